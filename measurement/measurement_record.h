@@ -18,6 +18,10 @@ constexpr int kValveCount = 12;
 constexpr double kFallbackCycleTime = 30.0;
 /// Entries of one valve's list of durations (0..5000; the compiler writes at most 5000).
 constexpr int kValveGraphEntries = 5001;
+/// Most points one measurement holds (2^27: about 37 hours at a 1 ms period, 155 days at 100 ms;
+/// 2 GiB of times and values). A run stops cleanly before it would store more, and the data file
+/// reader accepts every file of up to this many points, so whatever the program saves it can open.
+constexpr std::int64_t kMaxMeasurementPoints = std::int64_t{1} << 27;
 
 /// A pixel rectangle of the signal graph (left/top fixed at the press of a zoom drag).
 struct ZoomRectangle {
