@@ -130,4 +130,10 @@ int roundToInt(double x) {
     return static_cast<int>(r);
 }
 
+void appendShortest(std::string& out, double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
+}
+
 }  // namespace quendra

@@ -37,6 +37,10 @@ QString formatFixedQ(double value, int decimals);
 /// Appends the fixed-point text to `out` without a temporary string (for bulk writers).
 void appendFixed(std::string& out, double value, int decimals);
 
+/// Appends the shortest text that reads back as exactly `value` ("." separator, an exponent only
+/// where it is shorter, "-" for negatives); for files whose readers must get every bit back.
+void appendShortest(std::string& out, double value);
+
 /// Rounds to the nearest integer, halves to the even neighbour.
 double roundHalfEven(double x);
 

@@ -4,6 +4,7 @@
 #include "app/anchors.h"
 #include "app/app_icon.h"
 #include "app/forms.h"
+#include "app/help_location.h"
 #include "app/help_window.h"
 #include "app/ini_file.h"
 #include "app/io_error.h"
@@ -625,33 +626,71 @@ void TSDIAppForm::updateEditActions() {
 
 void TSDIAppForm::readSetup(quendra::IniFile& ini) {
     StartMaximized = ini.readBool(kSetup, QStringLiteral("Window maximized"), false);
-    Edit6->setText(ini.readString(kSetup, QStringLiteral("Period"), QStringLiteral("100")));
-    selectUnit(ComboBox3, ini.readString(kSetup, QStringLiteral("Period units"), QStringLiteral("ms")));
-    Edit7->setText(ini.readString(kSetup, QStringLiteral("Damping"), QStringLiteral("0")));
-    selectUnit(ComboBox4, ini.readString(kSetup, QStringLiteral("Damping units"), QStringLiteral("%")));
-    Edit10->setText(ini.readString(kSetup, QStringLiteral("Cycle time"), QStringLiteral("30")));
-    Edit8->setText(ini.readString(kSetup, QStringLiteral("Zero"), QStringLiteral("0")));
-    Edit2->setText(ini.readString(kSetup, QStringLiteral("Y min"), QStringLiteral("0")));
-    Edit3->setText(ini.readString(kSetup, QStringLiteral("Y max"), QStringLiteral("100")));
-    selectUnit(ComboBox1, ini.readString(kSetup, QStringLiteral("Y units"), QStringLiteral("mV")));
-    Edit4->setText(ini.readString(kSetup, QStringLiteral("X min"), QStringLiteral("0")));
-    Edit5->setText(ini.readString(kSetup, QStringLiteral("X max"), QStringLiteral("100")));
-    selectUnit(ComboBox2, ini.readString(kSetup, QStringLiteral("X units"), QStringLiteral("s")));
-    ShowCurrent->setChecked(ini.readBool(kSetup, QStringLiteral("Show current"), false));
-    CurrentEdit->setText(ini.readString(kSetup, QStringLiteral("Current"), QString()));
-    selectUnit(ComboBox5, ini.readString(kSetup, QStringLiteral("Current units"), QStringLiteral("uA")));
-    UsingPump->setChecked(ini.readBool(kSetup, QStringLiteral("Using pump"), true));
-    ShowPump->setChecked(ini.readBool(kSetup, QStringLiteral("Show pump"), false));
-    RunPumpIfStop->setChecked(ini.readBool(kSetup, QStringLiteral("Run pump if stop"), false));
-    RunPumpIfPause->setChecked(ini.readBool(kSetup, QStringLiteral("Run pump if pause"), false));
-    PumpEdit->setText(ini.readString(kSetup, QStringLiteral("Pump"), QStringLiteral("50")));
-    UsingValves->setChecked(ini.readBool(kSetup, QStringLiteral("Using valves"), true));
-    ShowValves->setChecked(ini.readBool(kSetup, QStringLiteral("Show valves"), false));
-    Stopifmaxtime1->setChecked(ini.readBool(kSetup, QStringLiteral("Max time stop"), false));
-    Changerange1->setChecked(ini.readBool(kSetup, QStringLiteral("Change range"), false));
-    Detectoroff->setChecked(ini.readBool(kSetup, QStringLiteral("Detector off"), false));
-    // Out of 2..4 comes to the nearer end (the spin edit's own range does exactly that).
-    Electrodes->setValue(ini.readInteger(kSetup, QStringLiteral("Electrodes"), 2));
+    showSetup(quendra::readMeasurementSetup(ini));
+}
+
+void TSDIAppForm::showSetup(const quendra::MeasurementSetup& s) {
+    Edit6->setText(s.period);
+    selectUnit(ComboBox3, s.periodUnits);
+    Edit7->setText(s.damping);
+    selectUnit(ComboBox4, s.dampingUnits);
+    Edit10->setText(s.cycleTime);
+    Edit8->setText(s.zero);
+    Edit2->setText(s.yMin);
+    Edit3->setText(s.yMax);
+    selectUnit(ComboBox1, s.yUnits);
+    Edit4->setText(s.xMin);
+    Edit5->setText(s.xMax);
+    selectUnit(ComboBox2, s.xUnits);
+    ShowCurrent->setChecked(s.showCurrent);
+    CurrentEdit->setText(s.current);
+    selectUnit(ComboBox5, s.currentUnits);
+    UsingPump->setChecked(s.usingPump);
+    ShowPump->setChecked(s.showPump);
+    RunPumpIfStop->setChecked(s.runPumpIfStop);
+    RunPumpIfPause->setChecked(s.runPumpIfPause);
+    PumpEdit->setText(s.pump);
+    UsingValves->setChecked(s.usingValves);
+    ShowValves->setChecked(s.showValves);
+    Stopifmaxtime1->setChecked(s.maxTimeStop);
+    Changerange1->setChecked(s.changeRange);
+    Detectoroff->setChecked(s.detectorOff);
+    Electrodes->setValue(s.electrodes);
+    Memo2->setPlainText(s.valveLines.join(u'\n'));
+    Memo1->setPlainText(s.infoLines.join(u'\n'));
+}
+
+quendra::MeasurementSetup TSDIAppForm::setupOfControls() const {
+    quendra::MeasurementSetup s;
+    s.period = Edit6->text();
+    s.periodUnits = unitName(ComboBox3);
+    s.damping = Edit7->text();
+    s.dampingUnits = unitName(ComboBox4);
+    s.cycleTime = Edit10->text();
+    s.zero = Edit8->text();
+    s.yMin = Edit2->text();
+    s.yMax = Edit3->text();
+    s.yUnits = unitName(ComboBox1);
+    s.xMin = Edit4->text();
+    s.xMax = Edit5->text();
+    s.xUnits = unitName(ComboBox2);
+    s.showCurrent = ShowCurrent->isChecked();
+    s.current = CurrentEdit->text();
+    s.currentUnits = unitName(ComboBox5);
+    s.usingPump = UsingPump->isChecked();
+    s.showPump = ShowPump->isChecked();
+    s.runPumpIfStop = RunPumpIfStop->isChecked();
+    s.runPumpIfPause = RunPumpIfPause->isChecked();
+    s.pump = PumpEdit->text();
+    s.usingValves = UsingValves->isChecked();
+    s.showValves = ShowValves->isChecked();
+    s.maxTimeStop = Stopifmaxtime1->isChecked();
+    s.changeRange = Changerange1->isChecked();
+    s.detectorOff = Detectoroff->isChecked();
+    s.electrodes = Electrodes->value();
+    s.valveLines = MemoLines(Memo2);
+    s.infoLines = MemoLines(Memo1);
+    return s;
 }
 
 void TSDIAppForm::writeSetup(quendra::IniFile& ini) {
@@ -688,18 +727,8 @@ void TSDIAppForm::FormCreate() {
     IniFileName = quendra::settingsFilePath(QStringLiteral("quendra.ini"));
     quendra::IniFile ini(IniFileName);
     IniFile = &ini;
+    // [Setup], then the valve program and the info text, each line as it was written.
     readSetup(ini);
-
-    Memo2->clear();
-    QStringList valveLines = ini.readSectionValues(kValves);
-    for (QString& line : valveLines) line.chop(1);  // the "=" added when the line was written
-    Memo2->setPlainText(valveLines.join(u'\n'));
-
-    // The info text is read like the valve program, so that its lines keep any "=" they hold.
-    Memo1->clear();
-    QStringList infoLines = ini.readSectionValues(kInfo);
-    for (QString& line : infoLines) line.chop(1);
-    Memo1->setPlainText(infoLines.join(u'\n'));
     IniFile = nullptr;
 
     Port = std::make_unique<TVicPort>();
@@ -797,7 +826,7 @@ void TSDIAppForm::HelpAbout1Execute() { quendra::dialogs().execModal(*AboutBox);
 void TSDIAppForm::Helpindex1Click() {
     auto* viewer = findChild<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly);
     if (!viewer) viewer = new THelpViewer(this);
-    viewer->openHelpFile(quendra::programDirectory() + QStringLiteral("/quendra.hlp"));
+    viewer->openHelpFile(quendra::helpFilePath(quendra::programDirectory()));
     viewer->show();
     viewer->raise();
 }

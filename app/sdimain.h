@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -209,6 +210,11 @@ public:
     void Graphsetup1Click();
     void Viewdatatext1Click();
     void Button2Click();
+    /// Puts the parameters, the valve program and the info text into their controls (each
+    /// change runs its handler); a unit name that no list entry has leaves that list as it was.
+    void showSetup(const quendra::MeasurementSetup& setup);
+    /// The parameters, the valve program and the info text as the controls hold them.
+    quendra::MeasurementSetup setupOfControls() const;
     /// "Quendra", or "Quendra [name]" for a data file.
     void SetCaption(const QString& fileName);
     /// The lines of a text control as the operator sees them; a line break at the very end
@@ -266,6 +272,9 @@ public:
     enum class SaveOutcome { Written, Cancelled, Failed };
     void FileNew1Execute();
     void FileOpen1Execute();
+    /// Opens the data file at `path` as Open does after its dialog (a running measurement is
+    /// stopped first); a file that cannot be read is reported in a message box.
+    void OpenDataFile(const QString& path);
     void FileSave1Execute();
     void FileExit1Execute();
     /// The save dialog and the writer; what became of the save.

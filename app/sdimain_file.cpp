@@ -8,6 +8,7 @@
 #include "app/operator_dialogs.h"
 #include "app/status_panel.h"
 #include "datafile/data_file.h"
+#include "datafile/file_setup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,77 +26,17 @@ const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
 const QString kSaveFilter = QStringLiteral("Data Files (*.qnd)");
 const QString kDefaultSuffix = QStringLiteral("qnd");
 
-QString selectedUnit(const QComboBox* list) { return list->currentIndex() < 0 ? QString() : list->currentText(); }
-
-void selectEntry(QComboBox* list, const QString& text) {
-    const int index = list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (index >= 0) list->setCurrentIndex(index);
-}
-
 quendra::DataFileContents contentsOf(const TSDIAppForm& w) {
     quendra::DataFileContents c;
-    quendra::DataFileSetup& s = c.setup;
-    s.dateTime = w.Record.StartText;
-    s.period = w.Edit6->text();
-    s.periodUnits = selectedUnit(w.ComboBox3);
-    s.damping = w.Edit7->text();
-    s.dampingUnits = selectedUnit(w.ComboBox4);
-    s.zero = w.Edit8->text();
-    s.cycleTime = w.Edit10->text();
-    s.yMin = w.Edit2->text();
-    s.yMax = w.Edit3->text();
-    s.yUnits = selectedUnit(w.ComboBox1);
-    s.xMin = w.Edit4->text();
-    s.xMax = w.Edit5->text();
-    s.xUnits = selectedUnit(w.ComboBox2);
-    s.current = w.CurrentEdit->text();
-    s.showCurrent = w.ShowCurrent->isChecked();
-    s.electrodes = w.Electrodes->value();
-    s.usingPump = w.UsingPump->isChecked();
-    s.showPump = w.ShowPump->isChecked();
-    s.pump = w.PumpEdit->text();
-    s.usingValves = w.UsingValves->isChecked();
-    s.showValves = w.ShowValves->isChecked();
-    c.valveLines = TSDIAppForm::MemoLines(w.Memo2);
-    c.infoLines = TSDIAppForm::MemoLines(w.Memo1);
+    const quendra::MeasurementSetup setup = w.setupOfControls();
+    c.setup = quendra::dataFileSetup(setup, w.Record.StartText);
+    c.valveLines = setup.valveLines;
+    c.infoLines = setup.infoLines;
     const auto count = static_cast<std::size_t>(std::max(0, w.Record.PointCount));
     c.values = std::span<const double>(w.Record.PointValues.data(), std::min(count, w.Record.PointValues.size()));
     c.unitFactor = w.Record.YUnitFactor;
     c.decimals = w.Record.SignalDecimals + 2;
     return c;
-}
-
-// Setting a control runs its change handler, as typing the value would.
-void applySetupLine(TSDIAppForm& w, const quendra::SetupLine& line) {
-    using quendra::SetupKey;
-    switch (line.key) {
-        case SetupKey::DateTime: w.Record.StartText = line.value; break;
-        case SetupKey::Period: w.Edit6->setText(line.value); break;
-        case SetupKey::PeriodUnits: selectEntry(w.ComboBox3, line.value); break;
-        case SetupKey::Damping: w.Edit7->setText(line.value); break;
-        case SetupKey::DampingUnits: selectEntry(w.ComboBox4, line.value); break;
-        case SetupKey::CycleTime: w.Edit10->setText(line.value); break;
-        case SetupKey::Zero: w.Edit8->setText(line.value); break;
-        case SetupKey::YMin: w.Edit2->setText(line.value); break;
-        case SetupKey::YMax: w.Edit3->setText(line.value); break;
-        case SetupKey::YUnits: selectEntry(w.ComboBox1, line.value); break;
-        case SetupKey::XMin: w.Edit4->setText(line.value); break;
-        case SetupKey::XMax: w.Edit5->setText(line.value); break;
-        case SetupKey::XUnits: selectEntry(w.ComboBox2, line.value); break;
-        case SetupKey::Current: w.CurrentEdit->setText(line.value); break;
-        case SetupKey::ShowCurrent: w.ShowCurrent->setChecked(line.ticked); break;
-        case SetupKey::Electrodes: {
-            long long count = 0;
-            if (quendra::parseWholeNumber(line.value.toStdString(), count) && count >= 2 && count <= 4)
-                w.Electrodes->setValue(static_cast<int>(count));
-            break;
-        }
-        case SetupKey::UsingPump: w.UsingPump->setChecked(line.ticked); break;
-        case SetupKey::ShowPump: w.ShowPump->setChecked(line.ticked); break;
-        case SetupKey::Pump: w.PumpEdit->setText(line.value); break;
-        case SetupKey::UsingValves: w.UsingValves->setChecked(line.ticked); break;
-        case SetupKey::ShowValves: w.ShowValves->setChecked(line.ticked); break;
-    }
 }
 
 void showStatus(StatusPanel* panel, const QString& text) {
@@ -121,7 +62,10 @@ void TSDIAppForm::FileOpen1Execute() {
     const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, OpenDialogFileName);
     if (path.isEmpty()) return;
     OpenDialogFileName = path;
+    OpenDataFile(path);
+}
 
+void TSDIAppForm::OpenDataFile(const QString& path) {
     if (Timer1->isActive() || Record.RunState != quendra::kStopped) BitBtn3Click();
     showStatus(Panel5, QStringLiteral("Loading"));
     quendra::LoadedDataFile file;
@@ -135,10 +79,11 @@ void TSDIAppForm::FileOpen1Execute() {
         return;
     }
 
-    for (const quendra::SetupLine& line : file.setup) applySetupLine(*this, line);
+    // Setting a control runs its change handler, as typing the value would.
+    quendra::MeasurementSetup setup = setupOfControls();
+    quendra::applyDataFile(file, setup, Record.StartText);
+    showSetup(setup);
     SetPeriod();
-    Memo1->setPlainText(file.infoLines.join(u'\n'));
-    Memo2->setPlainText(file.valveLines.join(u'\n'));
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
     XYFactors();

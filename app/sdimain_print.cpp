@@ -5,6 +5,7 @@
 #include "app/forms.h"
 #include "app/operator_dialogs.h"
 #include "report/printbox.h"
+#include "report/page_setup.h"
 #include "report/printwn.h"
 #include "report/report_printer.h"
 
@@ -19,32 +20,13 @@
 
 namespace {
 
-// The lines of a multi-line text; a final line break does not open another line.
 quendra::ReportTexts reportTexts(const TSDIAppForm& f) {
-    quendra::ReportTexts t;
-    t.yMin = f.Edit2->text();
-    t.yMax = f.Edit3->text();
-    t.yUnit = f.ComboBox1->currentText();
-    t.xMin = f.Edit4->text();
-    t.xMax = f.Edit5->text();
-    t.xUnit = f.ComboBox2->currentText();
-    t.period = f.Edit6->text();
-    t.periodUnit = f.ComboBox3->currentText();
-    t.damping = f.Edit7->text();
-    t.dampingUnit = f.ComboBox4->currentText();
-    t.zero = f.Edit8->text();
+    quendra::ReportTexts t = quendra::reportTexts(
+        f.setupOfControls(), f.DataFileName.isEmpty() ? QString() : QFileInfo(f.DataFileName).fileName(),
+        f.Record.StartText);
+    // The labels beside the zero offset and the cycle time, as they stand.
     t.zeroUnit = f.Label11->text();
-    t.cycleTime = f.Edit10->text();
     t.cycleTimeUnit = f.Label19->text();
-    t.current = f.CurrentEdit->text();
-    t.currentUnit = f.ComboBox5->currentText();
-    t.electrodes = f.Electrodes->value();
-    t.usingPump = f.UsingPump->isChecked();
-    t.pump = f.PumpEdit->text();
-    t.info = TSDIAppForm::MemoLines(f.Memo1);
-    t.valveProgram = TSDIAppForm::MemoLines(f.Memo2);
-    t.fileName = f.DataFileName.isEmpty() ? QString() : QFileInfo(f.DataFileName).fileName();
-    t.startText = f.Record.StartText;
     return t;
 }
 

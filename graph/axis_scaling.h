@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measurement/units.h"
+
 #include <QString>
 
 #include <array>
@@ -8,19 +10,6 @@
 namespace quendra {
 
 struct MeasurementRecord;
-
-/// One entry of a unit list: the name the list offers and its factor to the SI unit.
-struct UnitFactor {
-    const char* name;
-    double factor;
-};
-
-/// Volts per unit, indexed like the signal unit list ("uV", "mV", "V", "kV").
-inline constexpr std::array<UnitFactor, 4> SignalUnits{{{"uV", 0.000001}, {"mV", 0.001}, {"V", 1.0}, {"kV", 1000.0}}};
-/// Seconds per unit, indexed like the time unit list ("s", "min", "h").
-inline constexpr std::array<UnitFactor, 3> TimeUnits{{{"s", 1.0}, {"min", 60.0}, {"h", 3600.0}}};
-/// Seconds per unit, indexed like the period unit list ("ms", "s").
-inline constexpr std::array<UnitFactor, 2> PeriodUnits{{{"ms", 0.001}, {"s", 1.0}}};
 
 /// The axis texts as the operator typed them, the selected unit indexes (-1: nothing selected) and
 /// the size of the signal graph in pixels.

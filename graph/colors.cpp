@@ -116,17 +116,14 @@ quendra::GraphColors TGColor::colors() const {
 }
 
 void TGColor::FormCreate() {
-    const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    auto read = [&](const QString& key, std::uint32_t fallback) {
-        return static_cast<std::uint32_t>(ini.readInteger(kColors, key, static_cast<int>(fallback)));
-    };
-    const quendra::GraphColors defaults;
-    ValveLineColor = read(kValvesKey, defaults.ValveLine);
-    ValveBkgColor = read(kValveBkgKey, defaults.ValveBkg);
-    SignalLineColor = read(kSignalKey, defaults.SignalLine);
-    CurrentLineColor = read(kCurrentKey, defaults.CurrentLine);
-    PumpLineColor = read(kPumpKey, defaults.PumpLine);
-    BkgColor = read(kBkgKey, defaults.Bkg);
+    const quendra::GraphColors c =
+        quendra::readGraphColors(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
+    ValveLineColor = c.ValveLine;
+    ValveBkgColor = c.ValveBkg;
+    SignalLineColor = c.SignalLine;
+    CurrentLineColor = c.CurrentLine;
+    PumpLineColor = c.PumpLine;
+    BkgColor = c.Bkg;
 }
 
 void TGColor::FormPaint() {

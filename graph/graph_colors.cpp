@@ -1,6 +1,23 @@
 #include "graph_colors.h"
 
+#include "app/ini_file.h"
+
 namespace quendra {
+
+GraphColors readGraphColors(const IniFile& ini) {
+    const QString section = QStringLiteral("Colors");
+    auto read = [&](const char* key, std::uint32_t fallback) {
+        return static_cast<std::uint32_t>(ini.readInteger(section, QLatin1String(key), static_cast<int>(fallback)));
+    };
+    GraphColors c;
+    c.ValveLine = read("Valves", c.ValveLine);
+    c.ValveBkg = read("Valve Bkg", c.ValveBkg);
+    c.SignalLine = read("Capacitance", c.SignalLine);
+    c.CurrentLine = read("Potential", c.CurrentLine);
+    c.PumpLine = read("Pump", c.PumpLine);
+    c.Bkg = read("Bkg", c.Bkg);
+    return c;
+}
 
 QColor colorFromValue(std::uint32_t value) {
     return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),

@@ -6,6 +6,7 @@
 #include "app/operator_dialogs.h"
 #include "app/settings_location.h"
 #include "graph/graph_colors.h"
+#include "report/page_setup.h"
 #include "report/preview_shape.h"
 #include "report/report_printer.h"
 
@@ -227,38 +228,26 @@ void TPrintRep::setTextSampleColor(const QColor& color) {
 }
 
 void TPrintRep::FormCreate() {
-    const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    Edit1->setText(ini.readString(kPageSetup, QStringLiteral("Left"), QStringLiteral("2.0")));
-    Edit2->setText(ini.readString(kPageSetup, QStringLiteral("Right"), QStringLiteral("2.0")));
-    Edit3->setText(ini.readString(kPageSetup, QStringLiteral("Top"), QStringLiteral("2.0")));
-    Edit4->setText(ini.readString(kPageSetup, QStringLiteral("Bottom"), QStringLiteral("2.0")));
+    const quendra::PageSetup p =
+        quendra::readPageSetup(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
+    Edit1->setText(p.left);
+    Edit2->setText(p.right);
+    Edit3->setText(p.top);
+    Edit4->setText(p.bottom);
     // Only 1 means landscape; anything else is the first item, portrait.
-    setPageOrientationIndex(ini.readInteger(kPageSetup, QStringLiteral("Orientation"), 0));
-    LineWidth->setValue(ini.readInteger(kPageSetup, QStringLiteral("Line width"), 1));
-    const QColor line = quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Line color"), 255)));
-    Line->setPenColor(line);
-    Line->setBrushColor(line);
-    const QColor valve = quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Valve color"), 16711680)));
-    Valve->setPenColor(valve);
-    Valve->setBrushColor(valve);
-
-    QFont font(ini.readString(kPageSetup, QStringLiteral("Font name"), QStringLiteral("Arial")));
-    // A size below one point cannot be drawn; such a size reads as the smallest one.
-    font.setPointSize(std::max(1, ini.readInteger(kPageSetup, QStringLiteral("Font size"), 12)));
-    const QString style = ini.readString(kPageSetup, QStringLiteral("Font style"), QString());
-    font.setBold(style == QStringLiteral("Bold") || style == QStringLiteral("Bold, Italic"));
-    font.setItalic(style == QStringLiteral("Italic") || style == QStringLiteral("Bold, Italic"));
-    PageFont->setFont(font);
-    setPageFontColor(quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Font color"), 0))));
-
-    CheckBox1->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print graph"), true));
-    CheckBox2->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print valves"), true));
-    CheckBox3->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print info"), true));
-    CheckBox4->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print valve text"), true));
-    CheckBox5->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print grid"), true));
+    setPageOrientationIndex(p.orientation);
+    LineWidth->setValue(p.report.lineWidth);
+    Line->setPenColor(p.report.lineColor);
+    Line->setBrushColor(p.report.lineColor);
+    Valve->setPenColor(p.report.valveColor);
+    Valve->setBrushColor(p.report.valveColor);
+    PageFont->setFont(p.report.font);
+    setPageFontColor(p.report.fontColor);
+    CheckBox1->setChecked(p.report.dataGraph);
+    CheckBox2->setChecked(p.report.valveGraph);
+    CheckBox3->setChecked(p.report.infoText);
+    CheckBox4->setChecked(p.report.valveText);
+    CheckBox5->setChecked(p.report.drawGrid);
 }
 
 void TPrintRep::Refresh() {

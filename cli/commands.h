@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+namespace quendra::cli {
+
+/// Each command takes the command line from the program's name on (the command's own name is
+/// the first positional argument) and returns the exit status.
+int infoCommand(const QStringList& arguments);
+int exportCommand(const QStringList& arguments);
+
+}  // namespace quendra::cli

@@ -1,0 +1,186 @@
+// quendra-cli export: CSV, a picture of the graphs and the printed report, for many data files.
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/opened_measurement.h"
+
+#include "app/atomic_file.h"
+#include "app/ini_file.h"
+#include "app/io_error.h"
+#include "app/settings_location.h"
+#include "datafile/points_csv.h"
+#include "graph/graph_colors.h"
+#include "graph/setup_state.h"
+#include "report/page_setup.h"
+#include "report/report_pdf.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <optional>
+
+namespace quendra::cli {
+namespace {
+
+/// The graph area of the main window at its design size.
+constexpr QSize kDefaultPictureSize(485, 340);
+constexpr int kLargestPictureSide = 20000;
+
+std::optional<QSize> parseSize(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const int w = match.captured(1).toInt();
+    const int h = match.captured(2).toInt();
+    if (w < 1 || h < 1 || w > kLargestPictureSide || h > kLargestPictureSide) return std::nullopt;
+    return QSize(w, h);
+}
+
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// Writes one export atomically; a failure names the export and its reason.
+void writeOutput(const QString& path, std::string_view bytes) {
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const IoError& error) {
+        throw IoError(error.errorNumber(), QStringLiteral("cannot write %1: %2").arg(path, error.text()).toStdString());
+    }
+}
+
+struct ExportChoice {
+    bool csv = false;
+    bool png = false;
+    bool pdf = false;
+    QSize size = kDefaultPictureSize;
+    QString outputDir;  ///< empty: beside each input
+};
+
+/// Writes the chosen exports of one file; the first failure ends this file with IoError.
+void exportFile(const QString& path, const ExportChoice& choice, const GraphColors& colors, const PageSetup& page,
+                const QString& outputBase) {
+    OpenedMeasurement m = openMeasurement(path);
+    if (choice.csv) {
+        const std::string csv = encodePointsCsv(m.record.PointTimes, m.fileValues, m.setup.yUnits);
+        writeOutput(outputBase + QStringLiteral(".csv"), csv);
+    }
+    if (choice.png) {
+        const QByteArray png = pngBytes(drawGraphPicture(m.record, m.setup, colors, choice.size));
+        writeOutput(outputBase + QStringLiteral(".png"), std::string_view(png.constData(), png.size()));
+    }
+    if (choice.pdf) {
+        const QString name = QFileInfo(path).fileName();
+        const QByteArray pdf = reportPdf(page, m.record, reportTexts(m.setup, name, m.startText),
+                                         QStringLiteral("Quendra [") + name + u']');
+        writeOutput(outputBase + QStringLiteral(".pdf"), std::string_view(pdf.constData(), pdf.size()));
+    }
+}
+
+}  // namespace
+
+int exportCommand(const QStringList& arguments) {
+    const QString command = QStringLiteral("export");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes, for each data file, the chosen exports beside it (or into --output-dir) under the file's name "
+        "with the extension .csv, .png or .pdf. A file that fails is reported and the others are still done."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(command, QStringLiteral("The command."), QStringLiteral("export FILE.qnd..."));
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("Every point as CSV: time_s,potential_<signal unit>."));
+    const QCommandLineOption png(QStringLiteral("png"),
+                                 QStringLiteral("A picture of the signal graph (with the valve graph when the file "
+                                                "shows valves), drawn as the window draws it."));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Size of the picture in pixels (default 485x340)."),
+                                  QStringLiteral("WxH"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("The printed report as a one-page PDF."));
+    const QCommandLineOption outputDir(QStringLiteral("output-dir"),
+                                       QStringLiteral("Folder for the exports (created when missing)."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Settings file for the graph colours and the report's page "
+                                                     "setup (default: the program's quendra.ini)."),
+                                      QStringLiteral("FILE"));
+    parser.addOptions({csv, png, size, pdf, outputDir, settings});
+    if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return kSuccess;
+    }
+
+    ExportChoice choice;
+    choice.csv = parser.isSet(csv);
+    choice.png = parser.isSet(png);
+    choice.pdf = parser.isSet(pdf);
+    const QStringList files = parser.positionalArguments().mid(1);
+    if (files.isEmpty()) return usageError(QStringLiteral("export: no data file named"), command);
+    if (!choice.csv && !choice.png && !choice.pdf)
+        return usageError(QStringLiteral("export: choose at least one of --csv, --png, --pdf"), command);
+    if (parser.isSet(size)) {
+        if (!choice.png) return usageError(QStringLiteral("export: --size needs --png"), command);
+        const std::optional<QSize> parsed = parseSize(parser.value(size));
+        if (!parsed)
+            return usageError(QStringLiteral("export: --size wants WxH, 1 to %1 pixels each, not \"%2\"")
+                                  .arg(kLargestPictureSide)
+                                  .arg(parser.value(size)),
+                              command);
+        choice.size = *parsed;
+    }
+    if (parser.isSet(outputDir)) {
+        choice.outputDir = parser.value(outputDir);
+        if (!QDir().mkpath(choice.outputDir)) {
+            reportProblem(choice.outputDir, QStringLiteral("cannot create the folder"));
+            return kWorkFailed;
+        }
+    }
+
+    const QString settingsPath =
+        parser.isSet(settings) ? parser.value(settings) : settingsFilePath(QStringLiteral("quendra.ini"));
+    if (parser.isSet(settings) && !QFileInfo(settingsPath).isFile()) {
+        reportProblem(settingsPath, QStringLiteral("File not found"));
+        return kWorkFailed;
+    }
+    const IniFile ini(settingsPath);
+    const GraphColors colors = readGraphColors(ini);
+    const PageSetup page = readPageSetup(ini);
+
+    int status = kSuccess;
+    int failed = 0;
+    QHash<QString, QString> claimed;  // output base -> the input that writes it
+    for (const QString& path : files) {
+        const QFileInfo input(path);
+        const QString folder = choice.outputDir.isEmpty() ? input.path() : choice.outputDir;
+        const QString base = QDir(folder).filePath(input.completeBaseName());
+        const QString key = QFileInfo(base).absoluteFilePath();
+        if (claimed.contains(key)) {
+            reportProblem(path, QStringLiteral("same output name as %1; not exported").arg(claimed.value(key)));
+            status = kWorkFailed;
+            ++failed;
+            continue;
+        }
+        claimed.insert(key, path);
+        try {
+            exportFile(path, choice, colors, page, base);
+        } catch (const IoError& error) {
+            reportProblem(path, error.text());
+            status = kWorkFailed;
+            ++failed;
+        }
+    }
+    if (failed > 0 && files.size() > 1)
+        reportMessage(QStringLiteral("%1 of %2 files failed").arg(failed).arg(files.size()));
+    return status;
+}
+
+}  // namespace quendra::cli

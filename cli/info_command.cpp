@@ -1,0 +1,141 @@
+// quendra-cli info: what a data file holds, as text or JSON.
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/opened_measurement.h"
+
+#include "app/io_error.h"
+#include "app/numbers.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace quendra::cli {
+namespace {
+
+QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+QString shortest(double value) {
+    std::string text;
+    appendShortest(text, value);
+    return QString::fromStdString(text);
+}
+
+double durationSeconds(const OpenedMeasurement& m) { return m.record.PointCount * m.record.Period; }
+
+QString infoText(const OpenedMeasurement& m) {
+    const MeasurementSetup& s = m.setup;
+    QStringList lines;
+    lines << QStringLiteral("File: ") + m.path;
+    lines << QStringLiteral("Start of measurement: ") + m.startText;
+    lines << QStringLiteral("Period: ") + s.period + u' ' + s.periodUnits;
+    lines << QStringLiteral("Damping: ") + s.damping + u' ' + s.dampingUnits;
+    lines << QStringLiteral("Zero line: ") + s.zero + u' ' + s.yUnits;
+    lines << QStringLiteral("Cycle time: ") + s.cycleTime + QStringLiteral(" s");
+    lines << QStringLiteral("Signal axis: ") + s.yMin + QStringLiteral(" .. ") + s.yMax + u' ' + s.yUnits;
+    lines << QStringLiteral("Time axis: ") + s.xMin + QStringLiteral(" .. ") + s.xMax + u' ' + s.xUnits;
+    lines << QStringLiteral("Current program: ") + s.current;
+    lines << QStringLiteral("Show current: ") + yesNo(s.showCurrent);
+    lines << QStringLiteral("Electrodes: ") + QString::number(s.electrodes);
+    lines << QStringLiteral("Pump program: ") + s.pump;
+    lines << QStringLiteral("Using pump: ") + yesNo(s.usingPump);
+    lines << QStringLiteral("Show pump: ") + yesNo(s.showPump);
+    lines << QStringLiteral("Using valves: ") + yesNo(s.usingValves);
+    lines << QStringLiteral("Show valves: ") + yesNo(s.showValves);
+    lines << QStringLiteral("Valve program:");
+    for (const QString& line : s.valveLines) lines << QStringLiteral("    ") + line;
+    lines << QStringLiteral("Info text:");
+    for (const QString& line : s.infoLines) lines << QStringLiteral("    ") + line;
+    lines << QStringLiteral("Points: ") + QString::number(m.record.PointCount);
+    lines << QStringLiteral("Duration: ") + shortest(durationSeconds(m)) + QStringLiteral(" s");
+    if (m.unreadableLines > 0)
+        lines << QStringLiteral("Unreadable data lines (read as 0): ") + QString::number(m.unreadableLines);
+    return lines.join(u'\n') + u'\n';
+}
+
+QJsonObject infoJson(const OpenedMeasurement& m) {
+    const MeasurementSetup& s = m.setup;
+    // The keys of the data file's [Setup] section, so that scripts find what the file calls them.
+    QJsonObject setup{
+        {QStringLiteral("Date time"), m.startText},
+        {QStringLiteral("Period"), s.period},
+        {QStringLiteral("Period units"), s.periodUnits},
+        {QStringLiteral("Damping"), s.damping},
+        {QStringLiteral("Damping units"), s.dampingUnits},
+        {QStringLiteral("Zero"), s.zero},
+        {QStringLiteral("Cycle time"), s.cycleTime},
+        {QStringLiteral("Y min"), s.yMin},
+        {QStringLiteral("Y max"), s.yMax},
+        {QStringLiteral("Y units"), s.yUnits},
+        {QStringLiteral("X min"), s.xMin},
+        {QStringLiteral("X max"), s.xMax},
+        {QStringLiteral("X units"), s.xUnits},
+        {QStringLiteral("Current"), s.current},
+        {QStringLiteral("Show current"), s.showCurrent},
+        {QStringLiteral("Electrodes"), s.electrodes},
+        {QStringLiteral("Using pump"), s.usingPump},
+        {QStringLiteral("Show pump"), s.showPump},
+        {QStringLiteral("Pump"), s.pump},
+        {QStringLiteral("Using valves"), s.usingValves},
+        {QStringLiteral("Show valves"), s.showValves},
+    };
+    return QJsonObject{
+        {QStringLiteral("file"), m.path},
+        {QStringLiteral("setup"), setup},
+        {QStringLiteral("valveProgram"), QJsonArray::fromStringList(s.valveLines)},
+        {QStringLiteral("infoText"), QJsonArray::fromStringList(s.infoLines)},
+        {QStringLiteral("points"), m.record.PointCount},
+        {QStringLiteral("period_s"), m.record.Period},
+        {QStringLiteral("duration_s"), durationSeconds(m)},
+        {QStringLiteral("unreadableDataLines"), static_cast<double>(m.unreadableLines)},
+    };
+}
+
+}  // namespace
+
+int infoCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the setup, the programs, the info text, the number of points and the duration "
+                       "(points × period) of each data file."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("info"), QStringLiteral("The command."),
+                                 QStringLiteral("info FILE.qnd..."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Write one JSON array with an object for each file read."));
+    parser.addOption(json);
+    if (!parser.parse(arguments)) return usageError(parser.errorText(), QStringLiteral("info"));
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return kSuccess;
+    }
+    const QStringList files = parser.positionalArguments().mid(1);
+    if (files.isEmpty()) return usageError(QStringLiteral("info: no data file named"), QStringLiteral("info"));
+
+    int status = kSuccess;
+    QJsonArray all;
+    bool first = true;
+    for (const QString& path : files) {
+        try {
+            const OpenedMeasurement m = openMeasurement(path);
+            if (parser.isSet(json)) {
+                all.append(infoJson(m));
+            } else {
+                if (!first) std::fputs("\n", stdout);
+                std::fputs(infoText(m).toUtf8().constData(), stdout);
+                first = false;
+            }
+        } catch (const IoError& error) {
+            reportProblem(path, error.text());
+            status = kWorkFailed;
+        }
+    }
+    if (parser.isSet(json)) std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace quendra::cli

@@ -1,0 +1,91 @@
+// quendra-cli: measurements, exports and file information without any window.
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+    bool draws;  ///< draws text and pictures, so it needs the GUI application (offscreen)
+};
+
+const Command kCommands[] = {
+    {"info", "the setup, programs, info text, points and duration of data files", quendra::cli::infoCommand, false},
+    {"export", "CSV, a picture of the graphs and the printed report of data files", quendra::cli::exportCommand,
+     true},
+};
+
+const Command* findCommand(const QString& name) {
+    for (const Command& command : kCommands)
+        if (name == QLatin1String(command.name)) return &command;
+    return nullptr;
+}
+
+/// The first argument that is not an option: the command's name, if any.
+QString commandName(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (!argument.startsWith(u'-')) return argument;
+    }
+    return {};
+}
+
+/// Standard error carries this program's own messages, which scripts read; Qt's notes about its
+/// environment (a missing runtime folder on a machine without a desktop) are left out.
+void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qInstallMessageHandler(qtMessage);
+    const Command* command = findCommand(commandName(argc, argv));
+    std::unique_ptr<QCoreApplication> application;
+    if (command && command->draws) {
+        // Fonts and pictures need the GUI application; it never needs a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("quendra-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+
+    QCommandLineParser parser;
+    QString description = QStringLiteral("Quendra without a window.\n\nCommands:\n");
+    for (const Command& c : kCommands)
+        description += QStringLiteral("  %1  %2\n").arg(QLatin1String(c.name), -8).arg(QLatin1String(c.summary));
+    description += QStringLiteral("\n'quendra-cli COMMAND --help' tells the options of a command.\n"
+                                  "Exit status: 0 done, 1 a file or measurement failed, 2 wrong usage.");
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."),
+                                 QStringLiteral("COMMAND [options]"));
+    // Everything from the command on belongs to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments)) return quendra::cli::usageError(parser.errorText(), QString());
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        if (parser.isSet(QStringLiteral("help"))) parser.showHelp(quendra::cli::kSuccess);
+        return quendra::cli::usageError(QStringLiteral("no command given"), QString());
+    }
+    if (!command || positional.first() != QLatin1String(command->name))
+        return quendra::cli::usageError(QStringLiteral("unknown command \"%1\"").arg(positional.first()), QString());
+    QStringList forCommand = QStringList{arguments.first()} + positional;
+    if (parser.isSet(QStringLiteral("help"))) forCommand << QStringLiteral("--help");
+    return command->run(forCommand);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "datafile/data_file.h"
+#include "measurement/measurement_setup.h"
+
+namespace quendra {
+
+/// Applies what a data file holds to the parameters it was loaded over: each [Setup] line in
+/// file order (a unit name that the unit list does not offer and an "Electrodes" value outside
+/// 2..4 leave the parameter as it was; "Date time" goes to `startText`), then the valve program
+/// and the info text of the file. Keys that the file lacks keep their values.
+void applyDataFile(const LoadedDataFile& file, MeasurementSetup& setup, QString& startText);
+
+/// The [Setup] texts that a data file stores for the parameters and the start text.
+DataFileSetup dataFileSetup(const MeasurementSetup& setup, const QString& startText);
+
+}  // namespace quendra

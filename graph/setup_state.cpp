@@ -1,0 +1,76 @@
+#include "setup_state.h"
+
+#include "app/numbers.h"
+#include "graph/axis_scaling.h"
+#include "graph/signal_graph.h"
+#include "graph/valve_graph.h"
+#include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
+#include "measurement/step_program.h"
+#include "measurement/valve_program.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quendra {
+
+int applyMeasurementSetup(const MeasurementSetup& setup, MeasurementRecord& record) {
+    record.Period = periodSeconds(setup.period, unitIndex(PeriodUnits, setup.periodUnits));
+    takeCycleTime(setup.cycleTime, record);
+    compileCurrentProgram(setup.current, record);
+    compilePumpProgram(setup.pump, record);
+    const int rowEnd = compileValveProgram(setup.valveLines, record);
+    if (!setup.showValves) hideValveRows(record);
+    return rowEnd;
+}
+
+void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, int width, int height) {
+    AxisTexts texts;
+    texts.timeMin = setup.xMin;
+    texts.timeMax = setup.xMax;
+    texts.timeUnit = unitIndex(TimeUnits, setup.xUnits);
+    texts.signalMin = setup.yMin;
+    texts.signalMax = setup.yMax;
+    texts.signalUnit = unitIndex(SignalUnits, setup.yUnits);
+    texts.zero = setup.zero;
+    texts.width = width;
+    texts.height = height;
+    scaleAxes(texts, record);
+    record.Period = periodSeconds(setup.period, unitIndex(PeriodUnits, setup.periodUnits));
+    record.DampingFactor =
+        dampingFactor(numberValue(setup.damping), unitIndex(DampingUnits, setup.dampingUnits), record.Period);
+    record.DampingGain = 1.0 - record.DampingFactor;
+}
+
+QImage drawGraphPicture(MeasurementRecord& record, const MeasurementSetup& setup, const GraphColors& colors,
+                        QSize size) {
+    size = size.expandedTo(QSize(1, 1));
+    const int rowEnd = applyMeasurementSetup(setup, record);
+    // The graph area's own layout, measured from the top of the valve graph.
+    const GraphAreaLayout layout = graphAreaLayout(setup.showValves, rowEnd, size.height());
+    const int valveHeight = layout.valvesShown ? layout.valveHeight : 0;
+    const int signalTop = layout.valvesShown ? std::min(valveHeight + kValveGraphGap, size.height() - 1) : 0;
+    const int signalHeight = size.height() - signalTop;
+
+    scaleSetupAxes(setup, record, size.width(), signalHeight);
+    QImage signal(size.width(), signalHeight, QImage::Format_RGB32);
+    SignalGraphOptions options;
+    options.colors = colors;
+    options.showPump = setup.showPump;
+    options.showCurrent = setup.showCurrent;
+    drawSignalGraph(signal, record, options);
+
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    if (layout.valvesShown) {
+        QImage valves(size.width(), std::max(1, std::min(valveHeight, size.height())), QImage::Format_RGB32);
+        drawValveGraph(valves, record, colors);
+        painter.drawImage(0, 0, valves);
+    }
+    painter.drawImage(0, signalTop, signal);
+    return picture;
+}
+
+}  // namespace quendra

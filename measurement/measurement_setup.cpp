@@ -1,0 +1,57 @@
+#include "measurement_setup.h"
+
+#include "app/ini_file.h"
+
+#include <algorithm>
+
+namespace quendra {
+namespace {
+
+const QString kSetup = QStringLiteral("Setup");
+
+/// A stored multi-line text: each line came back as key "=" value, and the writer added one "="
+/// to every line, which is taken off again.
+QStringList storedLines(const IniFile& ini, const QString& section) {
+    QStringList lines = ini.readSectionValues(section);
+    for (QString& line : lines) line.chop(1);
+    return lines;
+}
+
+}  // namespace
+
+MeasurementSetup readMeasurementSetup(const IniFile& ini) {
+    MeasurementSetup s;
+    auto text = [&](const char* key, QString& field) { field = ini.readString(kSetup, QLatin1String(key), field); };
+    auto flag = [&](const char* key, bool& field) { field = ini.readBool(kSetup, QLatin1String(key), field); };
+    text("Period", s.period);
+    text("Period units", s.periodUnits);
+    text("Damping", s.damping);
+    text("Damping units", s.dampingUnits);
+    text("Cycle time", s.cycleTime);
+    text("Zero", s.zero);
+    text("Y min", s.yMin);
+    text("Y max", s.yMax);
+    text("Y units", s.yUnits);
+    text("X min", s.xMin);
+    text("X max", s.xMax);
+    text("X units", s.xUnits);
+    flag("Show current", s.showCurrent);
+    text("Current", s.current);
+    text("Current units", s.currentUnits);
+    flag("Using pump", s.usingPump);
+    flag("Show pump", s.showPump);
+    flag("Run pump if stop", s.runPumpIfStop);
+    flag("Run pump if pause", s.runPumpIfPause);
+    text("Pump", s.pump);
+    flag("Using valves", s.usingValves);
+    flag("Show valves", s.showValves);
+    flag("Max time stop", s.maxTimeStop);
+    flag("Change range", s.changeRange);
+    flag("Detector off", s.detectorOff);
+    s.electrodes = std::clamp(ini.readInteger(kSetup, QStringLiteral("Electrodes"), s.electrodes), 2, 4);
+    s.valveLines = storedLines(ini, QStringLiteral("Valves"));
+    s.infoLines = storedLines(ini, QStringLiteral("Info"));
+    return s;
+}
+
+}  // namespace quendra

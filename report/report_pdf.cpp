@@ -1,0 +1,37 @@
+#include "report_pdf.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace quendra {
+
+QByteArray reportPdf(const PageSetup& setup, const MeasurementRecord& record, const ReportTexts& texts,
+                     const QString& title) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Quendra"));
+        const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+        const QPageLayout layout(QPageSize(us ? QPageSize::Letter : QPageSize::A4),
+                                 setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        writer.setPageLayout(layout);
+
+        const QRect paper = layout.fullRectPixels(writer.resolution());
+        const PageDevice device =
+            PageDevice::centred(paper.width(), paper.height(), paper.width(), paper.height(), writer.resolution(),
+                                writer.resolution());
+        QPainter painter(&writer);
+        drawReportPage(painter, device, setup.reportSettings(), record, texts);
+    }
+    return bytes;
+}
+
+}  // namespace quendra

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "report/page_setup.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace quendra {
+
+struct MeasurementRecord;
+
+/// The report as a one-page PDF document, as the program prints it to a PDF file: 600 pixels per
+/// inch, no unprintable border, A4 or, where the system measures in US units, Letter, in the
+/// stored orientation. `title` becomes the document's title. Needs a GUI application (fonts).
+QByteArray reportPdf(const PageSetup& setup, const MeasurementRecord& record, const ReportTexts& texts,
+                     const QString& title);
+
+}  // namespace quendra

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# An installation into a staging folder and the Debian package built from it: the desktop entry,
+# the AppStream description and the data file type pass their validators, *.qnd files belong to
+# the window program, and the package holds every file with dependencies found by dpkg-shlibdeps.
+# Usage: packaging_test.sh BUILD_FOLDER
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+id=org.quendra.Quendra
+DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
+usr="$work/stage/usr"
+installed=(
+  bin/quendra
+  bin/quendra-cli
+  share/quendra/quendra.hlp
+  share/applications/$id.desktop
+  share/metainfo/$id.metainfo.xml
+  share/mime/packages/$id.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/icons/hicolor/16x16/apps/$id.png
+  share/icons/hicolor/48x48/apps/$id.png
+  share/icons/hicolor/256x256/apps/$id.png
+  share/man/man1/quendra.1.gz
+  share/man/man1/quendra-cli.1.gz
+)
+for f in "${installed[@]}"; do [ -f "$usr/$f" ] || fail "not installed: /usr/$f"; done
+
+desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "AppStream metainfo"
+xmllint --noout "$usr/share/mime/packages/$id.xml" || fail "MIME XML"
+
+# The MIME database built from the package's type knows *.qnd, and the desktop entry handles it.
+mkdir -p "$work/mime/packages"
+cp "$usr/share/mime/packages/$id.xml" "$work/mime/packages/"
+update-mime-database "$work/mime"
+grep -q '^[0-9]*:application/x-quendra-data:\*\.qnd$' "$work/mime/globs2" || fail "*.qnd not in the MIME globs"
+grep -q '^MimeType=application/x-quendra-data;$' "$usr/share/applications/$id.desktop" || fail "no MIME handler"
+grep -q '^Exec=quendra %f$' "$usr/share/applications/$id.desktop" || fail "Exec line"
+
+# PNG icons are pictures of their size; manual pages are readable.
+file "$usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q 'PNG image data, 48 x 48' || fail "48x48 icon"
+for page in quendra quendra-cli; do
+  zcat "$usr/share/man/man1/$page.1.gz" | grep -q '^\.TH' || fail "manual page $page"
+done
+
+# The installed command-line program runs from the staging folder.
+"$usr/bin/quendra-cli" --version | grep -q '^quendra-cli ' || fail "installed quendra-cli --version"
+
+# The Debian package.
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/*.deb)
+listing=$(dpkg-deb -c "$deb")
+for f in "${installed[@]}"; do
+  grep -q " \./usr/$f\$" <<<"$listing" || fail "not in the package: /usr/$f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+echo "packaging: $(basename "$deb") holds $(wc -l <<<"$listing") entries; Depends: $depends"
