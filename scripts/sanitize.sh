@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests with the address and undefined-behaviour sanitizers into ./build-sanitize and
 # runs them, together with the replay of every fuzz corpus and past finding (fuzz/); any report
-# fails the run. scripts/test.sh runs it after the ordinary tests.
+# fails the run. Slower than scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
