@@ -8,5 +8,6 @@ namespace quendra::cli {
 /// the first positional argument) and returns the exit status.
 int infoCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
+int peaksCommand(const QStringList& arguments);
 
 }  // namespace quendra::cli

@@ -2,11 +2,10 @@
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/opened_measurement.h"
+#include "cli/output_files.h"
 
-#include "app/atomic_file.h"
 #include "app/ini_file.h"
 #include "app/io_error.h"
-#include "app/settings_location.h"
 #include "datafile/points_csv.h"
 #include "graph/graph_colors.h"
 #include "graph/setup_state.h"
@@ -15,9 +14,7 @@
 
 #include <QBuffer>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -49,21 +46,11 @@ QByteArray pngBytes(const QImage& image) {
     return bytes;
 }
 
-/// Writes one export atomically; a failure names the export and its reason.
-void writeOutput(const QString& path, std::string_view bytes) {
-    try {
-        writeFileAtomically(path, bytes);
-    } catch (const IoError& error) {
-        throw IoError(error.errorNumber(), QStringLiteral("cannot write %1: %2").arg(path, error.text()).toStdString());
-    }
-}
-
 struct ExportChoice {
     bool csv = false;
     bool png = false;
     bool pdf = false;
     QSize size = kDefaultPictureSize;
-    QString outputDir;  ///< empty: beside each input
 };
 
 /// Writes the chosen exports of one file; the first failure ends this file with IoError.
@@ -108,10 +95,7 @@ int exportCommand(const QStringList& arguments) {
     const QCommandLineOption outputDir(QStringLiteral("output-dir"),
                                        QStringLiteral("Folder for the exports (created when missing)."),
                                        QStringLiteral("DIR"));
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QStringLiteral("Settings file for the graph colours and the report's page "
-                                                     "setup (default: the program's quendra.ini)."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption settings = settingsOption(QStringLiteral("the graph colours and the report's page setup"));
     parser.addOptions({csv, png, size, pdf, outputDir, settings});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
@@ -137,50 +121,29 @@ int exportCommand(const QStringList& arguments) {
                               command);
         choice.size = *parsed;
     }
-    if (parser.isSet(outputDir)) {
-        choice.outputDir = parser.value(outputDir);
-        if (!QDir().mkpath(choice.outputDir)) {
-            reportProblem(choice.outputDir, QStringLiteral("cannot create the folder"));
-            return kWorkFailed;
-        }
-    }
-
-    const QString settingsPath =
-        parser.isSet(settings) ? parser.value(settings) : settingsFilePath(QStringLiteral("quendra.ini"));
-    if (parser.isSet(settings) && !QFileInfo(settingsPath).isFile()) {
-        reportProblem(settingsPath, QStringLiteral("File not found"));
-        return kWorkFailed;
-    }
-    const IniFile ini(settingsPath);
+    const std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
+    if (!settingsPath) return kWorkFailed;
+    const IniFile ini(*settingsPath);
     const GraphColors colors = readGraphColors(ini);
     const PageSetup page = readPageSetup(ini);
 
-    int status = kSuccess;
+    OutputNames names(parser.value(outputDir));
+    if (!names.prepare()) return kWorkFailed;
     int failed = 0;
-    QHash<QString, QString> claimed;  // output base -> the input that writes it
     for (const QString& path : files) {
-        const QFileInfo input(path);
-        const QString folder = choice.outputDir.isEmpty() ? input.path() : choice.outputDir;
-        const QString base = QDir(folder).filePath(input.completeBaseName());
-        const QString key = QFileInfo(base).absoluteFilePath();
-        if (claimed.contains(key)) {
-            reportProblem(path, QStringLiteral("same output name as %1; not exported").arg(claimed.value(key)));
-            status = kWorkFailed;
+        const std::optional<QString> base = names.claim(path);
+        if (!base) {
             ++failed;
             continue;
         }
-        claimed.insert(key, path);
         try {
-            exportFile(path, choice, colors, page, base);
+            exportFile(path, choice, colors, page, *base);
         } catch (const IoError& error) {
             reportProblem(path, error.text());
-            status = kWorkFailed;
             ++failed;
         }
     }
-    if (failed > 0 && files.size() > 1)
-        reportMessage(QStringLiteral("%1 of %2 files failed").arg(failed).arg(files.size()));
-    return status;
+    return finish(failed, files.size());
 }
 
 }  // namespace quendra::cli

@@ -167,5 +167,43 @@ class Export(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(self.dir, "run1.csv")))
 
 
+class Peaks(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def test_csv_table_follows_the_peaks_settings(self):
+        settings = os.path.join(self.dir, "lab.ini")
+        with open(settings, "w", newline="") as f:
+            f.write("[Peaks]\r\nStart baseline from=0\r\nStart baseline to=5\r\n"
+                    "End baseline from=17\r\nEnd baseline to=20\r\n")
+        r = run("peaks", VALVES, "--csv", "--settings", settings, "--output-dir", self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(self.dir, "cli_valves_shown.peaks.csv"), newline="") as f:
+            rows = list(csv.DictReader(f))
+        self.assertEqual([row["Cycle"] for row in rows], ["1", "2", "3"])
+        for row in rows:
+            # The fixture's peaks stand about 45 mV above the baseline, 13 s into each 20 s cycle.
+            self.assertAlmostEqual(float(row["Height (V)"]), 0.045, delta=0.003)
+            self.assertAlmostEqual(float(row["Apex time (s)"]), 13.0, delta=0.3)
+            self.assertEqual(row["Flags"], "")
+
+    def test_tables_go_to_standard_output_without_csv(self):
+        r = run("peaks", VALVES)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Height (V)", r.stdout)
+        self.assertIn("\t", r.stdout)
+
+    def test_a_missing_settings_file_or_data_file_fails_with_status_1(self):
+        r = run("peaks", VALVES, "--settings", os.path.join(self.dir, "none.ini"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("none.ini: File not found", r.stderr)
+        r = run("peaks", os.path.join(self.dir, "none.qnd"), VALVES, "--csv", "--output-dir", self.dir)
+        self.assertEqual(r.returncode, 1)
+        self.assertTrue(os.path.isfile(os.path.join(self.dir, "cli_valves_shown.peaks.csv")))
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

@@ -1,0 +1,98 @@
+// quendra-cli peaks: the peak table of every data file, with the settings' evaluation.
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/opened_measurement.h"
+#include "cli/output_files.h"
+
+#include "analysis/peak_evaluation.h"
+#include "analysis/peak_summary.h"
+#include "analysis/peaks_settings.h"
+#include "analysis/sample_table.h"
+#include "app/atomic_file.h"
+#include "app/ini_file.h"
+#include "app/io_error.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace quendra::cli {
+namespace {
+
+/// The samples kept beside a data file; none when there is no such file.
+SampleTable samplesOf(const QString& dataFile) {
+    const QString path = sampleFileName(dataFile);
+    if (!QFileInfo(path).isFile()) return {};
+    return parseSampleFile(readWholeFile(path));
+}
+
+std::string peakTable(const OpenedMeasurement& m, const PeaksSettings& settings, TableFormat format) {
+    const std::vector<PeakResult> results =
+        evaluateMeasurement(m.record.PointValues, m.record.Period, m.record.CycleTime, settings.evaluation);
+    const SampleTable samples = samplesOf(m.path);
+    const PeakSummary summary = summarizePeaks(results, samples, settings.calibration);
+    return peakTableText(results, summary, samples.unit, settings.calibration, format);
+}
+
+}  // namespace
+
+int peaksCommand(const QStringList& arguments) {
+    const QString command = QStringLiteral("peaks");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Evaluates the peak of every cycle of each data file with the [Peaks] settings, and the samples "
+        "file beside it (FILE.qnd.samples) when there is one. Without --csv the tables go to standard output, "
+        "tab-separated."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(command, QStringLiteral("The command."), QStringLiteral("peaks FILE.qnd..."));
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("Write each table as CSV beside its file (or into --output-dir), "
+                                                "named FILE.peaks.csv."));
+    const QCommandLineOption outputDir(QStringLiteral("output-dir"),
+                                       QStringLiteral("Folder for the tables (created when missing)."),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption settings = settingsOption(QStringLiteral("the peak evaluation"));
+    parser.addOptions({csv, outputDir, settings});
+    if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return kSuccess;
+    }
+    const QStringList files = parser.positionalArguments().mid(1);
+    if (files.isEmpty()) return usageError(QStringLiteral("peaks: no data file named"), command);
+    if (parser.isSet(outputDir) && !parser.isSet(csv))
+        return usageError(QStringLiteral("peaks: --output-dir needs --csv"), command);
+
+    std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
+    if (!settingsPath) return kWorkFailed;
+    const PeaksSettings peaks = readPeaksSettings(IniFile(*settingsPath));
+
+    OutputNames names(parser.value(outputDir));
+    if (!names.prepare()) return kWorkFailed;
+    int failed = 0;
+    for (const QString& path : files) {
+        try {
+            if (parser.isSet(csv)) {
+                const std::optional<QString> base = names.claim(path);
+                if (!base) {
+                    ++failed;
+                    continue;
+                }
+                const OpenedMeasurement m = openMeasurement(path);
+                writeOutput(*base + QStringLiteral(".peaks.csv"), peakTable(m, peaks, TableFormat::Csv));
+            } else {
+                const OpenedMeasurement m = openMeasurement(path);
+                if (files.size() > 1) std::printf("%s\n", path.toLocal8Bit().constData());
+                std::fputs(peakTable(m, peaks, TableFormat::Tab).c_str(), stdout);
+            }
+        } catch (const IoError& error) {
+            reportProblem(path, error.text());
+            ++failed;
+        }
+    }
+    std::fflush(stdout);
+    return finish(failed, files.size());
+}
+
+}  // namespace quendra::cli
