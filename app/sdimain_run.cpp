@@ -28,7 +28,10 @@ class WindowTickSink final : public quendra::TickSink {
 public:
     explicit WindowTickSink(TSDIAppForm& form) : form_(form) {}
     void setValves(std::uint16_t mask) override { form_.SetValves(mask); }
-    void drawPoint(double time, double value) override { form_.DrawPoint(time, value); }
+    void drawPoint(double time, double value) override {
+        form_.PointStored();
+        form_.DrawPoint(time, value);
+    }
     void showPoint(const QString& time, const QString& signal, const QString& number) override {
         form_.Panel6->setText(time);
         form_.Panel8->setText(signal);
