@@ -98,7 +98,8 @@ struct SetupLine {
 struct LoadedDataFile {
     /// At least one of the four section headers was found; without any the bytes are not a data file.
     bool hasSection = false;
-    /// The keys found, in file order, each line giving one entry per key it contains. Applying
+    /// The keys found, in file order: a line that starts with a key gives that key alone, any
+    /// other line one entry per key it contains. Applying
     /// them in order leaves each control with the last value the file gives it.
     std::vector<SetupLine> setup;
     QStringList valveLines;
