@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -506,4 +508,27 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_EQ(w.Record.RunState, quendra::kStopped);
     EXPECT_EQ(w.Record.PointCount, 3);
+}
+
+// Saving through a symbolic link writes the link's target and keeps the link.
+TEST(FileCommands, SaveThroughALinkWritesItsTarget) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    QDir(folder.path()).mkdir(QStringLiteral("runs"));
+    const QString target = folder.file("runs/target.qnd");
+    const QString link = folder.file("link.qnd");
+    folder.writeFile("runs/target.qnd", "old");
+    ASSERT_TRUE(QFile::link(QStringLiteral("runs/target.qnd"), link));
+
+    ProgramRun run;
+    TSDIAppForm& w = run.w();
+    setPoints(w, {0.01, 0.02});
+    dialogs->saveNames = {link};
+    w.FileSave1Execute();
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    const QByteArray written = folder.readFile("runs/target.qnd");
+    EXPECT_TRUE(written.startsWith("[Setup]\r\n"));
+    ASSERT_TRUE(written.contains("[Data]\r\n"));
+    EXPECT_EQ(written.mid(written.indexOf("[Data]\r\n") + 8).count("\r\n"), 2);  // the two points
 }

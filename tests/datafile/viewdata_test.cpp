@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -123,6 +124,14 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
     dialogs->saveNames = {path};
     view->BitBtn2Click();
     EXPECT_EQ(folder.readFile("table.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
+
+    // Through a symbolic link: the link stays, its target gets the text.
+    folder.writeFile("target.txt", "old");
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("link.txt")));
+    dialogs->saveNames = {folder.file("link.txt")};
+    view->BitBtn2Click();
+    EXPECT_TRUE(QFileInfo(folder.file("link.txt")).isSymLink());
+    EXPECT_EQ(folder.readFile("target.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
 
     dialogs->saveNames = {folder.file("missing-folder/table.txt")};
     view->BitBtn2Click();
