@@ -2,6 +2,7 @@
 #include "app/forms.h"
 #include "app/sdimain.h"
 #include "graph/paint_box.h"
+#include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 using quendra::test::dataFile;
 
@@ -32,6 +34,7 @@ int differingPixels(const QImage& picture, int top, const QImage& part) {
 
 TEST(ExportPicture, HasThePixelsTheWindowDrawsForTheSameFile) {
     ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;  // the plain file's line that is no number is reported on opening
     // Colours of the settings (red signal line, pale yellow background), which both programs must use.
     folder.writeFile(QStringLiteral("quendra.ini"), "[Colors]\r\nCapacitance=255\r\nBkg=13434879\r\n");
     QTemporaryDir out;
