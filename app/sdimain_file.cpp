@@ -3,6 +3,8 @@
 // controls and the file.
 #include "app/sdimain.h"
 
+#include "analysis/peaks_window.h"
+#include "app/forms.h"
 #include "app/io_error.h"
 #include "app/numbers.h"
 #include "app/operator_dialogs.h"
@@ -112,6 +114,7 @@ void TSDIAppForm::FileNew1Execute() {
     Record.PointValues.clear();
     DataSaved = false;
     DataFileName.clear();
+    if (peaksWindow) peaksWindow->setSamples({});
     DrawGraph();
     SetCaption(QString());
     Panel3->setText(QString());
@@ -154,6 +157,13 @@ void TSDIAppForm::FileOpen1Execute() {
     Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
     DataFileName = path;
     SetCaption(path);
+    if (peaksWindow) {
+        try {
+            peaksWindow->openSamplesOf(path);
+        } catch (const quendra::IoError& error) {
+            quendra::dialogs().showError(this, error.text());
+        }
+    }
 }
 
 void TSDIAppForm::FileSave1Execute() { SaveWithDialog(); }
@@ -172,6 +182,8 @@ TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
     showStatus(Panel5, QStringLiteral("Saving"));
     try {
         quendra::writeDataFile(path, contentsOf(*this));
+        // The samples travel in a file of their own beside the data file, which stays as it was.
+        if (peaksWindow) peaksWindow->saveSamplesOf(path);
     } catch (const quendra::IoError& error) {
         Panel5->setText(kept);
         quendra::dialogs().showError(this, error.text());
