@@ -7,6 +7,7 @@
 #include "graph/colors.h"
 #include "instrument/devices.h"
 #include "instrument/module_codes.h"
+#include "measurement/measurement_run.h"
 #include "instrument/pumps.h"
 #include "report/printbox.h"
 #include "report/printwn.h"
@@ -69,6 +70,10 @@ void createPeaksWindow() {
         peaksWindow->activateWindow();
     });
     QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, SDIAppForm, [] { SDIAppForm->DataSaved = false; });
+    // A completed cycle is evaluated at once; the window's own timer catches stops and files.
+    if (SDIAppForm->measurementRun)
+        QObject::connect(SDIAppForm->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow,
+                         [] { peaksWindow->refresh(); });
 }
 
 }  // namespace
@@ -88,7 +93,9 @@ void createForms() {
 
 void destroyForms() {
     // The dialogs are children of the main window; delete them first, in reverse order, so each
-    // runs its own destruction while the main window still exists.
+    // runs its own destruction while the main window still exists. A measurement's worker uses
+    // the instrument of the Device window: it ends first.
+    if (SDIAppForm) SDIAppForm->EndRunAtExit();
     delete peaksWindow;
     peaksWindow = nullptr;
     delete Pump;
