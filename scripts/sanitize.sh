@@ -5,7 +5,7 @@
 #
 #   bash scripts/sanitize.sh          every test, windows included
 #   bash scripts/sanitize.sh core     the tests of the libraries and the fuzz replays only: about
-#                                     half the build; scripts/test.sh runs this after the ordinary tests
+#                                     half the build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
