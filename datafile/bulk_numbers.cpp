@@ -62,20 +62,13 @@ void appendFixedBulk(std::string& out, double value, int decimals) {
 
 bool readNumberLine(std::string_view text, double& value) {
     // End blanks are not part of the number (an editor or another program may leave them).
-    const std::size_t last = text.find_last_not_of(" \t");
-    text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (text.empty()) {
         value = 0.0;
         return true;
     }
-    // A decimal comma, as a program set to such a locale writes it, is the point it stands for.
-    const std::size_t comma = text.find(',');
-    const bool decimalComma = comma != std::string_view::npos && text.find(',', comma + 1) == std::string_view::npos &&
-                              text.find('.') == std::string_view::npos;
-    if (comma != std::string_view::npos && !decimalComma) return false;
-    const char separator = decimalComma ? ',' : '.';
 
-    // The direct way: blanks, a sign, digits, the separator and digits, nothing else.
+    // The direct way: blanks, a sign, digits, one "." or decimal "," and digits, nothing else.
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -90,7 +83,7 @@ bool readNumberLine(std::string_view text, double& value) {
         ++digits;
     }
     bool direct = i > integerStart;
-    if (direct && i < n && text[i] == separator) {
+    if (direct && i < n && (text[i] == '.' || text[i] == ',')) {
         const std::size_t fractionStart = ++i;
         while (i < n && text[i] >= '0' && text[i] <= '9' && digits < 18) {
             mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
@@ -105,13 +98,19 @@ bool readNumberLine(std::string_view text, double& value) {
         value = negative ? -magnitude : magnitude;
         return true;
     }
+
+    // A decimal comma, as a program set to such a locale writes it, is the point it stands for:
+    // one "," and no "." beside it.
+    const std::size_t comma = text.find(',');
     ParsedNumber parsed;
-    if (decimalComma) {
+    if (comma == std::string_view::npos) {
+        parsed = parseNumber(text);
+    } else {
+        if (text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos)
+            return false;
         std::string withPoint(text);
         withPoint[comma] = '.';
         parsed = parseNumber(std::string_view(withPoint));
-    } else {
-        parsed = parseNumber(text);
     }
     if (parsed.errorPos != 0 || !std::isfinite(parsed.value)) return false;
     value = parsed.value;

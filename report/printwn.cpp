@@ -163,6 +163,11 @@ TPrintRep::TPrintRep(QWidget* parent) : QDialog(parent) {
     CheckBox1 = checkBox(GroupBox1, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"), 72);
     CheckBox5 = checkBox(GroupBox1, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"), 96);
 
+    peaksPageCheck = new QCheckBox(QStringLiteral("Peaks page"), this);
+    peaksPageCheck->setObjectName(QStringLiteral("peaksPageCheck"));
+    peaksPageCheck->setGeometry(352, 176, 95, 17);
+    peaksPageCheck->setToolTip(QStringLiteral("A second page with the peak table and the calibration"));
+
     PageOrientation = new QGroupBox(QStringLiteral(" Page orientation "), this);
     PageOrientation->setGeometry(8, 232, 113, 57);
     PageOrientationItems = new QButtonGroup(PageOrientation);
@@ -248,6 +253,8 @@ void TPrintRep::FormCreate() {
     CheckBox3->setChecked(p.report.infoText);
     CheckBox4->setChecked(p.report.valveText);
     CheckBox5->setChecked(p.report.drawGrid);
+    peaksPageCheck->setChecked(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini")))
+                                   .readBool(kPageSetup, QStringLiteral("Print peaks"), false));
 }
 
 void TPrintRep::Refresh() {
@@ -300,6 +307,7 @@ void TPrintRep::writeSettings(quendra::IniFile& ini) {
     ini.writeBool(kPageSetup, QStringLiteral("Print info"), CheckBox3->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print valve text"), CheckBox4->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print grid"), CheckBox5->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print peaks"), peaksPageCheck->isChecked());
     ini.writeInteger(kPageSetup, QStringLiteral("Line color"), static_cast<int>(quendra::colorValue(Line->penColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Valve color"), static_cast<int>(quendra::colorValue(Valve->penColor())));
     const QFont font = PageFont->font();
@@ -340,6 +348,7 @@ quendra::ReportSettings TPrintRep::reportSettings() const {
     s.infoText = CheckBox3->isChecked();
     s.valveText = CheckBox4->isChecked();
     s.drawGrid = CheckBox5->isChecked();
+    s.peaksPage = peaksPageCheck->isChecked();
     return s;
 }
 
