@@ -139,12 +139,12 @@ TEST(IniFile, EncodingOfAHandEditedFileIsKept) {
 
 TEST(IniFile, MultiLineTextsComeBackAsTyped) {
     const QStringList typed = {"pH=7", "pH=8", "[Cu2+] = 10 uM", "V1=0 10", "V1=0 10", "a=", "  padded  ",
-                               "", "[Na+]", "=", "x\u00B5"};
+                               "", "[Na+]", "=", "x\u00B5", "\uFEFF\uFEFFmarked"};
     IniDocument doc = IniDocument::parse("[Setup]\r\nPeriod=1\r\n\r\n[Colors]\r\nc=1\r\n");
     doc.setTextLines("Info", typed);
     doc.setValue("Colors", "d", "2");
     const QStringList expected = {"pH=7", "pH=8", "[Cu2+] = 10 uM", "V1=0 10", "V1=0 10", "a=", "padded",
-                                  "[Na+]", "=", "x\u00B5"};
+                                  "[Na+]", "=", "x\u00B5", "\uFEFF\uFEFFmarked"};
     const IniDocument back = IniDocument::parse(doc.serialize());
     EXPECT_EQ(back.textLines("info"), expected);
     EXPECT_EQ(back.value("Colors", "d"), QStringLiteral("2"));
