@@ -22,19 +22,6 @@ QString trimBlanks(QStringView s) {
     return s.mid(begin, end - begin).toString();
 }
 
-/// Decodes UTF-8 that is known to be valid, a U+FEFF at the start kept as a character (the
-/// plain decoder would drop it as a byte-order mark, and the line would not come back whole).
-QString fromUtf8Keeping(std::string_view bytes) {
-    qsizetype marks = 0;
-    while (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
-        bytes.remove_prefix(kUtf8ByteOrderMark.size());
-        ++marks;
-    }
-    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (marks > 0) text.prepend(QString(marks, QChar(0xFEFF)));
-    return text;
-}
-
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 /// The section name of a header line: the whole line, less blanks, is "[" name "]" and the
@@ -67,7 +54,8 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         doc.byteOrderMark_ = std::string(kUtf8ByteOrderMark);
         bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
-    doc.utf8_ = isValidUtf8(bytes);
+    const TextDecoder decode(bytes);
+    doc.utf8_ = decode.isUtf8();
     doc.blocks_.emplace_back();
 
     bool endSeen = false;
@@ -86,7 +74,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
             if (!endSeen) doc.newLineEnd_ = line.end;
             endSeen = true;
         }
-        line.text = doc.utf8_ ? fromUtf8Keeping(line.bytes) : fromWindows1252(line.bytes);
+        line.text = decode(line.bytes);
         if (auto name = headerName(line.text)) {
             Block block;
             block.hasHeader = true;
