@@ -732,6 +732,7 @@ void TSDIAppForm::FormCreate() {
     IniFile = &ini;
     // [Setup], then the valve program and the info text, each line as it was written.
     readSetup(ini);
+    ini.close();
     IniFile = nullptr;
 
     Port = std::make_unique<TVicPort>();
@@ -764,13 +765,10 @@ void TSDIAppForm::FormClose() {
     IniFile = &ini;
     try {
         writeSetup(ini);
-        for (QPlainTextEdit* memo : {Memo2, Memo1}) {
-            const QString section = memo == Memo2 ? kValves : kInfo;
-            ini.eraseSection(section);
-            QStringList lines = MemoLines(memo);
-            lines.removeAll(QString());
-            for (const QString& line : lines) ini.writeString(section, line, QString());
-        }
+        ini.writeTextLines(kValves, MemoLines(Memo2));
+        ini.writeTextLines(kInfo, MemoLines(Memo1));
+        // All of it reaches the file at once, or none of it does.
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         // The program still ends: the operator is told which file could not be written.
         quendra::dialogs().showError(this, error.text());

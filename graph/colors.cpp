@@ -164,6 +164,7 @@ void TGColor::Button1Click() {
         ini.writeInteger(kColors, kCurrentKey, static_cast<int>(CurrentLineColor));
         ini.writeInteger(kColors, kPumpKey, static_cast<int>(PumpLineColor));
         ini.writeInteger(kColors, kBkgKey, static_cast<int>(BkgColor));
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         // The command ends at the failed write; the dialog stays open with the colours chosen.
         quendra::dialogs().showError(this, error.text());

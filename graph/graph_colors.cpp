@@ -7,7 +7,9 @@ namespace quendra {
 GraphColors readGraphColors(const IniFile& ini) {
     const QString section = QStringLiteral("Colors");
     auto read = [&](const char* key, std::uint32_t fallback) {
-        return static_cast<std::uint32_t>(ini.readInteger(section, QLatin1String(key), static_cast<int>(fallback)));
+        // A colour is 0xBBGGRR; anything outside that reads as the default.
+        return static_cast<std::uint32_t>(
+            ini.readInteger(section, QLatin1String(key), static_cast<int>(fallback), 0, 0xFFFFFF));
     };
     GraphColors c;
     c.ValveLine = read("Valves", c.ValveLine);

@@ -9,14 +9,6 @@ namespace {
 
 const QString kSetup = QStringLiteral("Setup");
 
-/// A stored multi-line text: each line came back as key "=" value, and the writer added one "="
-/// to every line, which is taken off again.
-QStringList storedLines(const IniFile& ini, const QString& section) {
-    QStringList lines = ini.readSectionValues(section);
-    for (QString& line : lines) line.chop(1);
-    return lines;
-}
-
 }  // namespace
 
 MeasurementSetup readMeasurementSetup(const IniFile& ini) {
@@ -49,8 +41,8 @@ MeasurementSetup readMeasurementSetup(const IniFile& ini) {
     flag("Change range", s.changeRange);
     flag("Detector off", s.detectorOff);
     s.electrodes = std::clamp(ini.readInteger(kSetup, QStringLiteral("Electrodes"), s.electrodes), 2, 4);
-    s.valveLines = storedLines(ini, QStringLiteral("Valves"));
-    s.infoLines = storedLines(ini, QStringLiteral("Info"));
+    s.valveLines = ini.readTextLines(QStringLiteral("Valves"));
+    s.infoLines = ini.readTextLines(QStringLiteral("Info"));
     return s;
 }
 

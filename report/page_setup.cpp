@@ -13,7 +13,9 @@ namespace {
 const QString kPageSetup = QStringLiteral("Page setup");
 
 QColor storedColor(const IniFile& ini, const char* key, std::uint32_t fallback) {
-    return colorFromValue(static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QLatin1String(key), static_cast<int>(fallback))));
+    // A colour is 0xBBGGRR; anything outside that reads as the default.
+    return colorFromValue(static_cast<std::uint32_t>(
+        ini.readInteger(kPageSetup, QLatin1String(key), static_cast<int>(fallback), 0, 0xFFFFFF)));
 }
 
 }  // namespace

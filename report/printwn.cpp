@@ -329,6 +329,7 @@ void TPrintRep::FormDeactivate() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         writeSettings(ini);
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(this, error.text());
     }
