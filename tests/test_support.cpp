@@ -6,9 +6,19 @@
 
 namespace quendra::test {
 
-ScopedSettingsFolder::ScopedSettingsFolder() { overrideSettingsDirectory(dir_.path()); }
+ScopedSettingsFolder::ScopedSettingsFolder()
+    : previousState_(qgetenv("XDG_STATE_HOME")), hadState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")) {
+    overrideSettingsDirectory(dir_.path());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/state")));
+}
 
-ScopedSettingsFolder::~ScopedSettingsFolder() { overrideSettingsDirectory(QString()); }
+ScopedSettingsFolder::~ScopedSettingsFolder() {
+    overrideSettingsDirectory(QString());
+    if (hadState_)
+        qputenv("XDG_STATE_HOME", previousState_);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
 
 QString ScopedSettingsFolder::file(const QString& name) const { return dir_.path() + u'/' + name; }
 

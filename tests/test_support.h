@@ -8,7 +8,8 @@
 namespace quendra::test {
 
 /// A settings folder of the test's own, in force while the object lives; every settings access
-/// of the program goes there instead of a real installation's folder.
+/// of the program goes there instead of a real installation's folder, and its subfolder "state"
+/// serves as the state folder ($XDG_STATE_HOME: the measurement journals).
 class ScopedSettingsFolder {
 public:
     ScopedSettingsFolder();
@@ -24,6 +25,8 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+    QByteArray previousState_;
+    bool hadState_ = false;
 };
 
 /// Full path of a fixture in tests/data.
