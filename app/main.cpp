@@ -2,6 +2,7 @@
 #include "app/sdimain.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -9,6 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Quendra"));
     quendra::createForms();
     SDIAppForm->show();
+    // Asked once the window stands, so that a recovered measurement shows in it.
+    QTimer::singleShot(0, SDIAppForm, &TSDIAppForm::OfferJournalRecovery);
     const int result = application.exec();
     quendra::destroyForms();
     return result;

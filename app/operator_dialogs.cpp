@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -22,6 +23,19 @@ OperatorDialogs::Answer OperatorDialogs::askYesNoCancel(QWidget* parent, const Q
     const auto button = QMessageBox::warning(parent, QStringLiteral("Quendra"), text,
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                              QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return Yes;
+    if (button == QMessageBox::No) return No;
+    return Cancel;
+}
+
+OperatorDialogs::Answer OperatorDialogs::askYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quendra"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    // A hidden Cancel takes Esc and the close box, which would otherwise count as No.
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->hide();
+    const int button = box.exec();
     if (button == QMessageBox::Yes) return Yes;
     if (button == QMessageBox::No) return No;
     return Cancel;

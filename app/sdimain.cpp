@@ -16,6 +16,7 @@
 #include "instrument/devices.h"
 #include "instrument/pumps.h"
 #include "instrument/vicport.h"
+#include "journal/measurement_journal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,6 +144,11 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(100);
+    Journal = std::make_unique<quendra::MeasurementJournal>();
+    JournalTimer = new QTimer(this);
+    JournalTimer->setObjectName(QStringLiteral("JournalTimer"));
+    JournalTimer->setInterval(1000);
+    connect(JournalTimer, &QTimer::timeout, this, &TSDIAppForm::JournalTimerTimer);
 
     layoutPanels();
     connectHandlers();
@@ -722,6 +728,7 @@ void TSDIAppForm::FormActivate() {
 
 void TSDIAppForm::FormClose() {
     BitBtn3Click();
+    if (DataSaved) JournalDiscard();
     if (Record.Zoomed) {
         Edit4->setText(Record.SavedXMinText);
         Edit5->setText(Record.SavedXMaxText);

@@ -33,6 +33,10 @@ class TVicPort;
 
 namespace quendra {
 class IniFile;
+class MeasurementJournal;
+struct DataFileContents;
+struct JournalSettings;
+struct LoadedDataFile;
 }
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
@@ -272,6 +276,11 @@ public:
     SaveOutcome SaveWithDialog();
     /// The unsaved-data prompt: true when the asking command may go on.
     bool AskDataNotSaved();
+    /// What a data file of the measurement would hold now.
+    quendra::DataFileContents FileContents() const;
+    /// Puts the parameters, the valve program and the info text of a read data file into the
+    /// controls, as typing them would, and takes up the period.
+    void ApplyFileSettings(const quendra::LoadedDataFile& file);
 
     // ---- Report printing (sdimain_print.cpp) ----------------------------------------------
     void Print1Click();
@@ -297,6 +306,24 @@ public:
     // end graph
     // file commands (sdimain_file.cpp):
     // end file commands
+    // crash journal (sdimain_journal.cpp):
+    /// The journal of the measurement, so that the death of the program loses no point of it.
+    std::unique_ptr<quendra::MeasurementJournal> Journal;
+    /// Hands the journal the settings as they are now, every second while it is open.
+    QTimer* JournalTimer = nullptr;
+    void JournalTimerTimer();
+    quendra::JournalSettings JournalSettingsNow() const;
+    /// A fresh measurement begins: its journal replaces any earlier one.
+    void JournalBegin();
+    /// Points from `firstNew` to the last stored one go to the journal.
+    void JournalPoints(std::int32_t firstNew);
+    /// The measurement was written to a data file.
+    void JournalSaved();
+    /// The measurement was discarded or replaced: its journal goes.
+    void JournalDiscard();
+    /// At program start: offers each measurement that an ended program left unsaved.
+    void OfferJournalRecovery();
+    // end crash journal
     // report printing (sdimain_print.cpp):
     // end report printing
 

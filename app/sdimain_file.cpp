@@ -115,6 +115,9 @@ void TSDIAppForm::FileNew1Execute() {
     DrawGraph();
     SetCaption(QString());
     Panel3->setText(QString());
+    JournalDiscard();
+    // A running measurement goes on from its first point, in a journal of its own.
+    if (Record.RunState != quendra::kStopped) JournalBegin();
 }
 
 void TSDIAppForm::FileOpen1Execute() {
@@ -135,10 +138,7 @@ void TSDIAppForm::FileOpen1Execute() {
         return;
     }
 
-    for (const quendra::SetupLine& line : file.setup) applySetupLine(*this, line);
-    SetPeriod();
-    Memo1->setPlainText(file.infoLines.join(u'\n'));
-    Memo2->setPlainText(file.valveLines.join(u'\n'));
+    ApplyFileSettings(file);
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
     XYFactors();
@@ -154,6 +154,7 @@ void TSDIAppForm::FileOpen1Execute() {
     Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
     DataFileName = path;
     SetCaption(path);
+    JournalDiscard();
 }
 
 void TSDIAppForm::FileSave1Execute() { SaveWithDialog(); }
@@ -178,6 +179,7 @@ TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
         return SaveOutcome::Failed;
     }
     DataSaved = true;
+    JournalSaved();
     Panel5->setText(kept);
     DataFileName = path;
     SetCaption(path);
@@ -191,9 +193,19 @@ bool TSDIAppForm::AskDataNotSaved() {
             // A cancelled save dialog lets the command go on unsaved; only a failed write stops it.
             return SaveWithDialog() != SaveOutcome::Failed;
         case quendra::OperatorDialogs::No:
+            JournalDiscard();
             return true;
         case quendra::OperatorDialogs::Cancel:
             break;
     }
     return false;
+}
+
+quendra::DataFileContents TSDIAppForm::FileContents() const { return contentsOf(*this); }
+
+void TSDIAppForm::ApplyFileSettings(const quendra::LoadedDataFile& file) {
+    for (const quendra::SetupLine& line : file.setup) applySetupLine(*this, line);
+    SetPeriod();
+    Memo1->setPlainText(file.infoLines.join(u'\n'));
+    Memo2->setPlainText(file.valveLines.join(u'\n'));
 }

@@ -125,6 +125,7 @@ void TSDIAppForm::BitBtn1Click() {
     Record.LastPointX = 0.0;
     Record.LastPointY = 0.0;
     Record.DampedValue = 0.0;
+    JournalBegin();
 }
 
 void TSDIAppForm::BitBtn2Click() {
@@ -188,7 +189,9 @@ void TSDIAppForm::Timer1Timer() {
     options.timeUnitName = ComboBox2->currentText();
     options.signalUnitName = ComboBox1->currentText();
     WindowTickSink sink(*this);
+    const std::int32_t firstNew = Record.PointCount;
     quendra::runAcquisitionTick(Record, instrument(), options, sink, quendra::burstWallClock());
+    JournalPoints(firstNew);
 }
 
 void TSDIAppForm::SetPeriod() { Record.Period = quendra::periodSeconds(Edit6->text(), ComboBox3->currentIndex()); }
