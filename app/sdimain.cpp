@@ -17,6 +17,7 @@
 #include "instrument/pumps.h"
 #include "instrument/vicport.h"
 #include "journal/measurement_journal.h"
+#include "measurement/measurement_run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +139,7 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
     StatusBar->setSizeGripEnabled(true);
     setStatusBar(StatusBar);
 
+    measurementRun = new quendra::MeasurementRun(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(110);
@@ -149,6 +151,10 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
     JournalTimer->setObjectName(QStringLiteral("JournalTimer"));
     JournalTimer->setInterval(1000);
     connect(JournalTimer, &QTimer::timeout, this, &TSDIAppForm::JournalTimerTimer);
+    // Points reach the journal from the run's worker, so a busy window holds none of them back.
+    measurementRun->setPointObserver([journal = Journal.get()](const quendra::StoredPoint& point) {
+        journal->appendPoint(static_cast<std::uint32_t>(point.index), point.time, point.value);
+    });
 
     layoutPanels();
     connectHandlers();
@@ -607,6 +613,7 @@ void TSDIAppForm::connectHandlers() {
         connect(ValveBoxes[static_cast<std::size_t>(v)], &ValveCheckBox::mouseChanged, this, valveHandlers[v]);
 
     connect(Timer1, &QTimer::timeout, this, &TSDIAppForm::Timer1Timer);
+    connectMeasurementRun();
     connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
 }
 

@@ -37,6 +37,8 @@ class MeasurementJournal;
 struct DataFileContents;
 struct JournalSettings;
 struct LoadedDataFile;
+class MeasurementRun;
+struct RunSwitches;
 }
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
@@ -288,19 +290,23 @@ public:
 
     // ---- Members of each subsystem's own (each subsystem adds only inside its block) ----
     // run control and tick (sdimain_run.cpp):
-    /// The galvanostat was switched on by this run (and not off for a pause), with the potential
-    /// range chosen for RangeBound volts.
-    bool GalvanostatRunning = false;
-    double RangeBound = 0.0;
-    /// The galvanostat was switched off by Pause ("Detector off during Pause").
-    bool DetectorOffForPause = false;
+    /// The measurement run: its instrument sequences, and its acquisition on a worker thread.
+    quendra::MeasurementRun* measurementRun = nullptr;
     /// The last live reading shown while paused (V), for the zero-line command.
     double LivePotential = 0.0;
     bool LivePotentialShown = false;
     void ShowRunPattern(std::int32_t runState);
-    void SwitchGalvanostatOn();
+    /// The valve check boxes show `mask` (no valve is switched).
+    void ShowValveMask(std::uint16_t mask);
+    /// The run switches as the controls set them.
+    quendra::RunSwitches runSwitches() const;
     /// Re-runs GalvanostatOn when a changed signal axis needs another potential range.
     void FollowPotentialRange();
+    /// Ends the run's worker without any instrument sequence, before the instrument goes away.
+    void EndRunAtExit();
+    void connectMeasurementRun();
+    void onRunPointStored(qint32 index, double time, double value);
+    void onRunStopped(const QString& message);
     // end run control and tick
     // graph (sdimain_graph.cpp):
     // end graph
@@ -313,10 +319,12 @@ public:
     QTimer* JournalTimer = nullptr;
     void JournalTimerTimer();
     quendra::JournalSettings JournalSettingsNow() const;
+    /// Index in the run of the record's first point (the run goes on counting through a New).
+    std::uint32_t JournalFirstIndex = 0;
     /// A fresh measurement begins: its journal replaces any earlier one.
     void JournalBegin();
-    /// Points from `firstNew` to the last stored one go to the journal.
-    void JournalPoints(std::int32_t firstNew);
+    /// New has emptied the measurement: a running one goes on in a journal of its own.
+    void JournalEmptied();
     /// The measurement was written to a data file.
     void JournalSaved();
     /// The measurement was discarded or replaced: its journal goes.

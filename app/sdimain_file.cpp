@@ -107,6 +107,7 @@ void showStatus(StatusPanel* panel, const QString& text) {
 
 void TSDIAppForm::FileNew1Execute() {
     if (!AskDataNotSaved()) return;
+    JournalEmptied();
     Record.PointCount = 0;
     Record.PointTimes.clear();
     Record.PointValues.clear();
@@ -115,9 +116,6 @@ void TSDIAppForm::FileNew1Execute() {
     DrawGraph();
     SetCaption(QString());
     Panel3->setText(QString());
-    JournalDiscard();
-    // A running measurement goes on from its first point, in a journal of its own.
-    if (Record.RunState != quendra::kStopped) JournalBegin();
 }
 
 void TSDIAppForm::FileOpen1Execute() {

@@ -25,20 +25,24 @@ quendra::JournalSettings TSDIAppForm::JournalSettingsNow() const {
 }
 
 void TSDIAppForm::JournalBegin() {
+    JournalFirstIndex = 0;
     Journal->begin(JournalSettingsNow());
     JournalTimer->start();
 }
 
-void TSDIAppForm::JournalTimerTimer() { Journal->updateSettings(JournalSettingsNow()); }
-
-void TSDIAppForm::JournalPoints(std::int32_t firstNew) {
-    const auto count = static_cast<std::int32_t>(
-        std::min({static_cast<std::size_t>(std::max(0, Record.PointCount)), Record.PointTimes.size(),
-                  Record.PointValues.size()}));
-    for (std::int32_t i = std::max(0, firstNew); i < count; ++i)
-        Journal->appendPoint(static_cast<std::uint32_t>(i), Record.PointTimes[static_cast<std::size_t>(i)],
-                             Record.PointValues[static_cast<std::size_t>(i)]);
+void TSDIAppForm::JournalEmptied() {
+    if (Record.RunState == quendra::kStopped) {
+        JournalDiscard();
+        return;
+    }
+    // The points that the run stores from now on (some may be on their way to the window
+    // already) make up the measurement.
+    JournalFirstIndex += static_cast<std::uint32_t>(std::max(0, Record.PointCount));
+    Journal->begin(JournalSettingsNow(), JournalFirstIndex);
+    JournalTimer->start();
 }
+
+void TSDIAppForm::JournalTimerTimer() { Journal->updateSettings(JournalSettingsNow()); }
 
 void TSDIAppForm::JournalSaved() {
     // A running measurement goes on storing points that no file holds yet: its journal stays.

@@ -30,7 +30,9 @@ void MeasurementJournal::push(Op op) {
     wake_.notify_one();
 }
 
-void MeasurementJournal::begin(const JournalSettings& settings) { push(Begin{settings}); }
+void MeasurementJournal::begin(const JournalSettings& settings, std::uint32_t firstIndex) {
+    push(Begin{settings, firstIndex});
+}
 void MeasurementJournal::adopt(OrphanJournal orphan) { push(Adopt{std::move(orphan)}); }
 void MeasurementJournal::updateSettings(const JournalSettings& settings) { push(settings); }
 void MeasurementJournal::markSaved(std::uint32_t pointCount) { push(SavedMark{pointCount}); }
@@ -109,7 +111,8 @@ void MeasurementJournal::run() {
 void MeasurementJournal::process(std::vector<Op>& ops) {
     for (Op& op : ops) {
         if (auto* batch = std::get_if<PointBatch>(&op)) {
-            if (file_.isOpen()) encodePointsRecord(batch->firstIndex, batch->timeValuePairs, unwritten_);
+            remember(*batch);
+            encodePoints(batch->firstIndex, batch->timeValuePairs);
         } else if (auto* settings = std::get_if<JournalSettings>(&op)) {
             if (file_.isOpen() && *settings != lastSettings_) {
                 encodeSettingsRecord(*settings, unwritten_);
@@ -128,8 +131,15 @@ void MeasurementJournal::process(std::vector<Op>& ops) {
                 continue;
             }
             writtenSize_ = kJournalMagic.size();
+            firstIndex_ = start->firstIndex;
             encodeSettingsRecord(start->settings, unwritten_);
             lastSettings_ = std::move(start->settings);
+            if (firstIndex_ == 0) {
+                recentPairs_.clear();  // a fresh run numbers its points from 0 again
+                recentFirst_ = 0;
+            } else {
+                encodePoints(recentFirst_, recentPairs_);
+            }
             // The new journal is on the disk before the first point is measured.
             writeOut();
             sync(true);
@@ -137,10 +147,43 @@ void MeasurementJournal::process(std::vector<Op>& ops) {
             removeCurrent();
             file_ = std::move(adopted->orphan.file);
             writtenSize_ = adopted->orphan.contents.readableSize;
+            firstIndex_ = 0;
+            recentPairs_.clear();
+            recentFirst_ = 0;
             lastSettings_ = adopted->orphan.contents.settings;
             // The torn tail goes, so that what is appended follows the last readable record.
             if (::ftruncate(file_.fd(), static_cast<off_t>(writtenSize_)) != 0) fail(IoError::fromErrno(errno).text());
         }
+    }
+}
+
+void MeasurementJournal::remember(const PointBatch& batch) {
+    constexpr std::size_t kRecentPairs = 2 * std::size_t{kMaxJournalBatchPoints};
+    if (recentFirst_ + recentPairs_.size() / 2 != batch.firstIndex) {
+        recentPairs_.clear();
+        recentFirst_ = batch.firstIndex;
+    }
+    recentPairs_.insert(recentPairs_.end(), batch.timeValuePairs.begin(), batch.timeValuePairs.end());
+    if (recentPairs_.size() > 2 * kRecentPairs) {
+        const std::size_t drop = recentPairs_.size() - kRecentPairs;
+        recentPairs_.erase(recentPairs_.begin(), recentPairs_.begin() + static_cast<std::ptrdiff_t>(drop));
+        recentFirst_ += static_cast<std::uint32_t>(drop / 2);
+    }
+}
+
+void MeasurementJournal::encodePoints(std::uint32_t firstIndex, std::span<const double> timeValuePairs) {
+    if (!file_.isOpen()) return;
+    // Points before the journal's first one belong to a measurement that was emptied.
+    if (firstIndex < firstIndex_) {
+        const std::size_t skip = std::min<std::size_t>(firstIndex_ - firstIndex, timeValuePairs.size() / 2);
+        timeValuePairs = timeValuePairs.subspan(2 * skip);
+        firstIndex = firstIndex_;
+    }
+    while (!timeValuePairs.empty()) {
+        const std::size_t count = std::min<std::size_t>(timeValuePairs.size() / 2, kMaxJournalBatchPoints);
+        encodePointsRecord(firstIndex - firstIndex_, timeValuePairs.first(2 * count), unwritten_);
+        timeValuePairs = timeValuePairs.subspan(2 * count);
+        firstIndex += static_cast<std::uint32_t>(count);
     }
 }
 

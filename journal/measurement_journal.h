@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <mutex>
 #include <thread>
 #include <variant>
@@ -38,13 +39,16 @@ public:
     MeasurementJournal(const MeasurementJournal&) = delete;
     MeasurementJournal& operator=(const MeasurementJournal&) = delete;
 
-    /// Starts the journal of a fresh measurement, replacing (deleting) this program's journal.
-    void begin(const JournalSettings& settings);
+    /// Starts the journal of a measurement, replacing (deleting) this program's journal. Its
+    /// points are those appended with index `firstIndex` and later, numbered from 0 in it: 0 for a
+    /// fresh run, the next index of the run when a running measurement was emptied by New (the
+    /// points of that index and later that were appended before are carried over).
+    void begin(const JournalSettings& settings, std::uint32_t firstIndex = 0);
     /// Continues a journal left by another program as this program's journal (after its
     /// measurement was recovered), replacing this program's journal; its damaged tail is cut off.
     void adopt(OrphanJournal orphan);
-    /// Point `index` (0-based; a lower index than the next one restarts the points there) at
-    /// `time` s with `value` V. Never waits for the disk. Dropped while no journal is open.
+    /// Point `index` of the run (0-based, consecutive) at `time` s with `value` V. Never waits for
+    /// the disk. Not written while no journal is open.
     void appendPoint(std::uint32_t index, double time, double value);
     /// The measurement's settings as they are now (written when they differ from the last).
     void updateSettings(const JournalSettings& settings);
@@ -72,6 +76,7 @@ private:
     struct Discard {};
     struct Begin {
         JournalSettings settings;
+        std::uint32_t firstIndex = 0;
     };
     struct Adopt {
         OrphanJournal orphan;
@@ -85,6 +90,8 @@ private:
     void sync(bool force);
     void fail(const QString& text);
     void removeCurrent();
+    void remember(const PointBatch& batch);
+    void encodePoints(std::uint32_t firstIndex, std::span<const double> timeValuePairs);
 
     const QString directory_;
     const JournalTiming timing_;
@@ -106,6 +113,11 @@ private:
     bool unsynced_ = false;
     std::chrono::steady_clock::time_point lastSync_{};
     std::optional<JournalSettings> lastSettings_;
+    std::uint32_t firstIndex_ = 0;  ///< run index of the open journal's point 0
+    // The latest points appended, journal or not, so that a journal begun at a later index of
+    // the same run gets those that came before the begin.
+    std::uint32_t recentFirst_ = 0;
+    std::vector<double> recentPairs_;
 
     std::thread thread_;
 };

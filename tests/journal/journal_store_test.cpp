@@ -89,6 +89,33 @@ TEST_F(JournalStore, LifecycleOfOneProgramsJournal) {
     EXPECT_EQ(c.settings->parameters, settingsWith("third run").parameters);
 }
 
+TEST_F(JournalStore, AMeasurementEmptiedWhileRunningGoesOnFromTheRunsNextPoint) {
+    MeasurementJournal journal(dir);
+    journal.begin(settingsWith("before New"));
+    for (std::uint32_t i = 0; i < 10; ++i) journal.appendPoint(i, i * 0.5, i);
+    journal.flush();
+    // New: the window had taken points 0..7; 8..12 were still on their way to it, some of them
+    // appended even while the old journal was being dropped.
+    journal.discard();
+    for (std::uint32_t i = 10; i < 13; ++i) journal.appendPoint(i, i * 0.5, i);
+    journal.begin(settingsWith("after New"), 8);
+    journal.appendPoint(13, 6.5, 13);
+    journal.flush();
+    const JournalContents c = readAt(journal.path());
+    ASSERT_EQ(c.pointCount(), 6u);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(c.values[k], 8.0 + k);
+        EXPECT_EQ(c.times[k], (8.0 + k) * 0.5);
+    }
+    EXPECT_EQ(c.settings->parameters, settingsWith("after New").parameters);
+
+    // A fresh run numbers from 0 again and takes nothing over.
+    journal.begin(settingsWith("fresh"));
+    journal.appendPoint(0, 0.0, 42.0);
+    journal.flush();
+    EXPECT_EQ(readAt(journal.path()).values, std::vector<double>{42.0});
+}
+
 TEST_F(JournalStore, PointsReachTheFileWithoutBeingFlushed) {
     MeasurementJournal journal(dir, {std::chrono::milliseconds(20), std::chrono::milliseconds(40)});
     journal.begin(settingsWith("background"));
