@@ -735,7 +735,7 @@ void TSDIAppForm::FormActivate() {
 
 void TSDIAppForm::FormClose() {
     BitBtn3Click();
-    if (DataSaved) JournalDiscard();
+    if (!HasUnsavedPoints()) JournalDiscard();
     if (Record.Zoomed) {
         Edit4->setText(Record.SavedXMinText);
         Edit5->setText(Record.SavedXMaxText);
@@ -772,6 +772,11 @@ void TSDIAppForm::showEvent(QShowEvent* event) {
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {
     if (!closing_) {
+        // The close box, File > Exit and the system's request to close all ask about unsaved points.
+        if (!AskDataNotSaved()) {
+            event->ignore();
+            return;
+        }
         closing_ = true;
         FormClose();
     }
