@@ -162,6 +162,11 @@ TPrintRep::TPrintRep(QWidget* parent) : QDialog(parent) {
     CheckBox1 = checkBox(GroupBox1, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"), 72);
     CheckBox5 = checkBox(GroupBox1, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"), 96);
 
+    peaksPageCheck = new QCheckBox(QStringLiteral("Peaks page"), this);
+    peaksPageCheck->setObjectName(QStringLiteral("peaksPageCheck"));
+    peaksPageCheck->setGeometry(352, 176, 95, 17);
+    peaksPageCheck->setToolTip(QStringLiteral("A second page with the peak table and the calibration"));
+
     PageOrientation = new QGroupBox(QStringLiteral(" Page orientation "), this);
     PageOrientation->setGeometry(8, 232, 113, 57);
     PageOrientationItems = new QButtonGroup(PageOrientation);
@@ -259,6 +264,7 @@ void TPrintRep::FormCreate() {
     CheckBox3->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print info"), true));
     CheckBox4->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print valve text"), true));
     CheckBox5->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print grid"), true));
+    peaksPageCheck->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print peaks"), false));
 }
 
 void TPrintRep::Refresh() {
@@ -311,6 +317,7 @@ void TPrintRep::writeSettings(quendra::IniFile& ini) {
     ini.writeBool(kPageSetup, QStringLiteral("Print info"), CheckBox3->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print valve text"), CheckBox4->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print grid"), CheckBox5->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print peaks"), peaksPageCheck->isChecked());
     ini.writeInteger(kPageSetup, QStringLiteral("Line color"), static_cast<int>(quendra::colorValue(Line->penColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Valve color"), static_cast<int>(quendra::colorValue(Valve->penColor())));
     const QFont font = PageFont->font();
@@ -351,6 +358,7 @@ quendra::ReportSettings TPrintRep::reportSettings() const {
     s.infoText = CheckBox3->isChecked();
     s.valveText = CheckBox4->isChecked();
     s.drawGrid = CheckBox5->isChecked();
+    s.peaksPage = peaksPageCheck->isChecked();
     return s;
 }
 
