@@ -241,11 +241,11 @@ void TPrintRep::FormCreate() {
     setPageOrientationIndex(ini.readInteger(kPageSetup, QStringLiteral("Orientation"), 0));
     LineWidth->setValue(ini.readInteger(kPageSetup, QStringLiteral("Line width"), 1));
     const QColor line = quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Line color"), 255)));
+        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Line color"), 255, 0, 0xFFFFFF)));
     Line->setPenColor(line);
     Line->setBrushColor(line);
     const QColor valve = quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Valve color"), 16711680)));
+        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Valve color"), 16711680, 0, 0xFFFFFF)));
     Valve->setPenColor(valve);
     Valve->setBrushColor(valve);
 
@@ -257,7 +257,7 @@ void TPrintRep::FormCreate() {
     font.setItalic(style == QStringLiteral("Italic") || style == QStringLiteral("Bold, Italic"));
     PageFont->setFont(font);
     setPageFontColor(quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Font color"), 0))));
+        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Font color"), 0, 0, 0xFFFFFF))));
 
     CheckBox1->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print graph"), true));
     CheckBox2->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print valves"), true));
@@ -339,6 +339,7 @@ void TPrintRep::FormDeactivate() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         writeSettings(ini);
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(this, error.text());
     }

@@ -7,13 +7,15 @@
 namespace quendra::test {
 
 ScopedSettingsFolder::ScopedSettingsFolder()
-    : previousState_(qgetenv("XDG_STATE_HOME")), hadState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")) {
+    : previous_(settingsFoldersOverride()),
+      previousState_(qgetenv("XDG_STATE_HOME")),
+      hadState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")) {
     overrideSettingsDirectory(dir_.path());
     qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/state")));
 }
 
 ScopedSettingsFolder::~ScopedSettingsFolder() {
-    overrideSettingsDirectory(QString());
+    overrideSettingsFolders(previous_);
     if (hadState_)
         qputenv("XDG_STATE_HOME", previousState_);
     else

@@ -3,13 +3,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "app/settings_location.h"
+
 #include <memory>
+#include <optional>
 
 namespace quendra::test {
 
 /// A settings folder of the test's own, in force while the object lives; every settings access
 /// of the program goes there instead of a real installation's folder, and its subfolder "state"
-/// serves as the state folder ($XDG_STATE_HOME: the measurement journals).
+/// serves as the state folder ($XDG_STATE_HOME: the measurement journals). The folders in force
+/// before come back at its end.
 class ScopedSettingsFolder {
 public:
     ScopedSettingsFolder();
@@ -24,7 +28,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QString previous_;
+    std::optional<SettingsFolders> previous_;
     QByteArray previousState_;
     bool hadState_ = false;
 };
