@@ -153,9 +153,18 @@ void readSetup(std::string_view bytes, const TextDecoder& decode, std::vector<Se
     while (auto line = lines.next()) {
         const std::size_t equals = line->find('=');
         if (equals != std::string_view::npos) {
-            for (const KeyText& k : kKeys) {
-                if (line->find(k.text) != std::string_view::npos)
-                    out.push_back({k.key, decode(line->substr(equals + 1)), k.ticked});
+            // A line the writer wrote starts with its key and gives that key alone, so that a text
+            // typed into one field ("Y min=Period=5") cannot change another; any other line gives
+            // every key it holds.
+            const auto leading = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                              [&](const KeyText& k) { return line->starts_with(k.text); });
+            if (leading != std::end(kKeys)) {
+                out.push_back({leading->key, decode(line->substr(equals + 1)), leading->ticked});
+            } else {
+                for (const KeyText& k : kKeys) {
+                    if (line->find(k.text) != std::string_view::npos)
+                        out.push_back({k.key, decode(line->substr(equals + 1)), k.ticked});
+                }
             }
         }
         if (isSectionHeader(*line)) break;

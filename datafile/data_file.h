@@ -92,7 +92,8 @@ struct SetupLine {
 /// What a data file holds, as read. Nothing in a file is an error: missing sections give empty
 /// lists, lines that match no key are passed over, unreadable [Data] lines give 0.
 struct LoadedDataFile {
-    /// The keys found, in file order, each line giving one entry per key it contains. Applying
+    /// The keys found, in file order: a line that starts with a key gives that key alone, any
+    /// other line one entry per key it contains. Applying
     /// them in order leaves each control with the last value the file gives it.
     std::vector<SetupLine> setup;
     QStringList valveLines;

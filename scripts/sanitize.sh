@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the tests with the address and undefined-behaviour sanitizers into ./build-sanitize and
-# runs them; any report fails the run. Slower than scripts/test.sh; run it before a release.
+# runs them, together with the replay of every fuzz corpus and past finding (fuzz/); any report
+# fails the run. Slower than scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRA_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+# -O1 keeps the sanitized tests quick, line tables are all a report needs, and the benchmarks
+# are left out: CI runs this after the ordinary build and must stay within its time.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DQUENDRA_BUILD_BENCH=OFF -DQUENDRA_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-sanitize -j "$(nproc)"
 cd build-sanitize

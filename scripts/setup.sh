@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Quendra needs on Debian 12, from Debian's packages.
 # Only missing packages are installed, so a second run costs a few seconds.
+# "setup.sh fuzz" also installs clang with libFuzzer and the coverage tools for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
   fonts-liberation locales
   xvfb xauth poppler-utils
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

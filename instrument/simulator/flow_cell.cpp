@@ -1,5 +1,6 @@
 #include "instrument/simulator/flow_cell.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -37,7 +38,7 @@ void FlowCell::setValves(double t, std::uint16_t mask) {
     }
     // Only a stream that moved forward while the valve was open carries sample to the detector.
     if (position_ > openedAt_) {
-        plugs_.push_back({openedAt_, position_});
+        plugs_.push_back({openedAt_, position_, sampleConcentration(injections_++)});
         if (plugs_.size() > kMaxPlugs) plugs_.pop_front();
     }
 }
@@ -47,6 +48,21 @@ double FlowCell::concentration(double x, double begin, double end) const {
     return 0.5 * (std::erf((x - begin) / s) - std::erf((x - end) / s));
 }
 
+double FlowCell::sampleConcentration(std::size_t n) const {
+    if (p_.samples.empty()) return 1.0;
+    return p_.samples[std::min(n, p_.samples.size() - 1)];
+}
+
+double FlowCell::response(double c) const {
+    if (!p_.nernstian) return p_.peakHeight * c;
+    return p_.nernstSlope * std::log10(1.0 + std::max(c, 0.0) / p_.background);
+}
+
+double FlowCell::peakHeightOf(double concentration, double volume) const {
+    const double fraction = std::erf(volume / (2.0 * p_.dispersion * std::numbers::sqrt2));
+    return response(concentration * std::min(fraction, 1.0));
+}
+
 double FlowCell::potential(double t) {
     advance(t);
     // The liquid at the detector now is what passed the valve one transport volume ago.
@@ -54,13 +70,21 @@ double FlowCell::potential(double t) {
     const double reach = 6.0 * p_.dispersion;
     while (!plugs_.empty() && x - plugs_.front().end > reach) plugs_.pop_front();
 
-    double c = 0.0;
+    // Where plugs overlap, the liquid is their mixture: fractions above 1 scale down.
+    double fraction = 0.0;
+    double sample = 0.0;
+    const auto add = [&](double begin, double end, double c) {
+        const double f = concentration(x, begin, end);
+        fraction += f;
+        sample += f * c;
+    };
     for (const Plug& plug : plugs_)
-        if (x > plug.begin - reach && x < plug.end + reach) c += concentration(x, plug.begin, plug.end);
-    if (sampleOpen_ && position_ > openedAt_) c += concentration(x, openedAt_, position_);
+        if (x > plug.begin - reach && x < plug.end + reach) add(plug.begin, plug.end, plug.concentration);
+    if (sampleOpen_ && position_ > openedAt_) add(openedAt_, position_, sampleConcentration(injections_));
+    if (fraction > 1.0) sample /= fraction;
 
     const double drift = p_.driftAmplitude * std::sin(2.0 * std::numbers::pi * time_ / p_.driftPeriod);
-    return p_.baseline + drift + p_.peakHeight * std::min(c, 1.0);
+    return p_.baseline + drift + response(sample);
 }
 
 }  // namespace quendra

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 namespace quendra {
 
@@ -20,7 +21,23 @@ public:
         double transportVolume = 5.0;    ///< full-speed seconds from the valve to the detector
         double dispersion = 0.6;         ///< spread (standard deviation) of a plug at the detector
         int sampleValve = 0;             ///< mask bit of the sample valve
+        /// Concentration of the sample of each injection in turn, the last one repeating; empty:
+        /// every injection carries the sample of concentration 1.
+        std::vector<double> samples;
+        /// The electrode's response to the concentration at the detector. Linear: peakHeight
+        /// volts per unit of concentration. Nernstian: nernstSlope volts per decade of the
+        /// concentration over the carrier's own (background) concentration.
+        bool nernstian = false;
+        double nernstSlope = 0.05916;    ///< volts per decade
+        double background = 1e-6;        ///< carrier concentration, same unit as the samples (> 0)
     };
+
+    /// Concentration of the sample of injection n (0-based).
+    double sampleConcentration(std::size_t n) const;
+    /// The model's true peak height, volts above the baseline, of a plug of `volume` full-speed
+    /// seconds carrying `concentration` (the concentration at the detector peaks at the plug's
+    /// middle, lowered by the spread).
+    double peakHeightOf(double concentration, double volume) const;
 
     FlowCell();
     explicit FlowCell(const Parameters& parameters);
@@ -40,10 +57,12 @@ private:
     struct Plug {
         double begin;  ///< stream position of the plug's front
         double end;    ///< stream position of its tail
+        double concentration;
     };
 
     void advance(double t);
     double concentration(double x, double begin, double end) const;
+    double response(double concentration) const;
 
     Parameters p_;
     double time_ = 0.0;
@@ -52,6 +71,7 @@ private:
     bool sampleOpen_ = false;
     double openedAt_ = 0.0;  ///< position when the sample valve opened
     std::deque<Plug> plugs_;
+    std::size_t injections_ = 0;  ///< plugs that have entered the stream
 };
 
 }  // namespace quendra

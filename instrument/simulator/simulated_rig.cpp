@@ -25,11 +25,20 @@ bool dataStrobe(std::uint8_t c) { return (c & kSelect) && !(c & kInit); }
 bool writeStrobe(std::uint8_t c) { return dataStrobe(c) && !(c & kAutoFeed) && !(c & kInput); }
 bool readStrobe(std::uint8_t c) { return dataStrobe(c) && (c & kAutoFeed); }
 
+FlowCell::Parameters cellParameters(const SimulatorSettings& settings) {
+    FlowCell::Parameters p;
+    p.samples = settings.samples;
+    p.nernstian = settings.nernstian;
+    p.nernstSlope = settings.nernstSlope;
+    p.background = settings.background;
+    return p;
+}
+
 }  // namespace
 
 SimulatedRig::SimulatedRig(const SimulatorSettings& settings, std::shared_ptr<RigClock> clock)
     : settings_(settings), clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
-      random_(settings.seed) {}
+      cell_(cellParameters(settings)), random_(settings.seed) {}
 
 bool SimulatedRig::open(QString&) { return true; }
 

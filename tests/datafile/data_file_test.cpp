@@ -144,6 +144,22 @@ TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
     EXPECT_EQ(file.unreadableLines, 0);
 }
 
+// A field may hold another key's text; it must not change that key on reading.
+TEST(DataFile, SetupTextsHoldingKeyTextsComeBackAsTyped) {
+    DataFileContents c;
+    c.setup = fullSetup();
+    c.setup.yMin = QStringLiteral("Period=5");
+    c.setup.xMax = QStringLiteral("Show pump=false");
+    c.setup.pump = QStringLiteral("50(10) Zero=3");
+    const auto values = lastValues(parse(encodeDataFile(c)).setup);
+    EXPECT_EQ(values.at(SetupKey::YMin), QStringLiteral("Period=5"));
+    EXPECT_EQ(values.at(SetupKey::Period), QStringLiteral("250"));
+    EXPECT_EQ(values.at(SetupKey::XMax), QStringLiteral("Show pump=false"));
+    EXPECT_EQ(values.at(SetupKey::ShowPump), QStringLiteral("true"));
+    EXPECT_EQ(values.at(SetupKey::Pump), QStringLiteral("50(10) Zero=3"));
+    EXPECT_EQ(values.at(SetupKey::Zero), QStringLiteral("-3"));
+}
+
 // Values far beyond a measurement's range take the long way of formatting and need more room.
 TEST(DataFile, HugeValuesAreWrittenInFull) {
     DataFileContents c;
@@ -160,7 +176,7 @@ TEST(DataFile, SetupKeysMatchAnywhereWithExactCase) {
     const LoadedDataFile file = parse(
         "Period=1\r\n"            // before [Setup]: not read
         "[Setup]\n"
-        "xx Period=2\n"           // anywhere in the line
+        "xx Period=2\n"           // anywhere in a line that starts with no key
         "period=3\n"              // letter case differs: no key
         "Pump=a=b\n"              // the value is all after the first "="
         "Show current=trueish\n"  // contains the key text

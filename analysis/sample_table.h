@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+/// What was injected in one cycle. A row with a concentration is a standard; a named row
+/// without one is an unknown.
+struct SampleRow {
+    QString name;
+    std::optional<double> concentration;
+
+    bool operator==(const SampleRow&) const = default;
+};
+
+/// One line of a sequence typed before the run: `replicates` consecutive cycles of one sample.
+struct SequenceEntry {
+    QString name;
+    std::optional<double> concentration;
+    std::int64_t replicates = 1;  ///< ≥ 1
+
+    bool operator==(const SequenceEntry&) const = default;
+};
+
+/// The samples of a measurement: the sequence, and the rows as the cycles completed or as they
+/// were edited. Row k belongs to cycle k. Kept beside the data file.
+struct SampleTable {
+    QString unit;                         ///< concentration unit of every row, as typed
+    std::vector<SequenceEntry> sequence;
+    std::vector<SampleRow> rows;
+
+    bool empty() const { return unit.isEmpty() && sequence.empty() && rows.empty(); }
+    bool operator==(const SampleTable&) const = default;
+};
+
+/// The sample the sequence puts in cycle k (0-based); an empty row beyond its end.
+SampleRow sequenceSample(const std::vector<SequenceEntry>& sequence, std::int64_t k);
+
+/// The sample of cycle k: the row when one is kept, otherwise the sequence's.
+SampleRow sampleForCycle(const SampleTable& table, std::int64_t k);
+
+/// Keeps a row for every cycle below `cycles`, filling new rows from the sequence; rows kept
+/// already are left as they are.
+void fillRowsFromSequence(SampleTable& table, std::int64_t cycles);
+
+/// The text of the samples file kept beside a data file: UTF-8, CR LF line ends, sections
+/// [Samples] ("Unit="), [Sequence] and [Rows] with one tab-separated line per entry
+/// (name, concentration or empty, replicates; name, concentration or empty).
+std::string encodeSampleFile(const SampleTable& table);
+
+/// Reads a samples file. Lines it does not understand are passed over; a concentration that is
+/// not a finite number is left empty, a replicate count that is not a whole number from 1 to
+/// kMaxReplicates counts 1. Never fails.
+SampleTable parseSampleFile(std::string_view bytes);
+
+/// Largest replicate count of one sequence entry.
+inline constexpr std::int64_t kMaxReplicates = 1000;
+/// Most rows kept; more rows in a file are passed over.
+inline constexpr std::int64_t kMaxSampleRows = 1000000;
+
+/// The name of the samples file that belongs to a data file: the data file's name with
+/// ".samples" appended.
+QString sampleFileName(const QString& dataFileName);
+
+}  // namespace quendra

@@ -1,0 +1,244 @@
+// The data file reader. Any bytes: it gives sane results and fails only with "File too large".
+// Contents taken from the input (as the controls could hold them), written and read back: the
+// same contents come back.
+
+#include "app/io_error.h"
+#include "app/numbers.h"
+#include "datafile/bulk_numbers.h"
+#include "datafile/data_file.h"
+#include "fuzz/fuzz_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+using namespace quendra;
+
+namespace {
+
+// Small enough that the cap is reached by inputs of a few kilobytes.
+constexpr std::int64_t kMaxPoints = 2000;
+
+void checkAnyBytes(std::string_view bytes) {
+    try {
+        const LoadedDataFile file = parseDataFile(bytes, kMaxPoints);
+        FUZZ_CHECK(static_cast<std::int64_t>(file.values.size()) <= kMaxPoints);
+        FUZZ_CHECK(file.unreadableLines >= 0);
+        FUZZ_CHECK(file.unreadableLines <= static_cast<std::int64_t>(file.values.size()));
+        for (double v : file.values) FUZZ_CHECK(std::isfinite(v));
+    } catch (const IoError&) {
+        // Only a [Data] section longer than the cap is refused.
+        FUZZ_CHECK(std::count(bytes.begin(), bytes.end(), '\n') >= kMaxPoints);
+    }
+}
+
+// ---- Contents from the input --------------------------------------------------------------------
+
+struct TextField {
+    const char* key;
+    QString DataFileSetup::*field;
+};
+
+const TextField kTextFields[] = {
+    {"Date time=", &DataFileSetup::dateTime}, {"Period=", &DataFileSetup::period},
+    {"Period units=", &DataFileSetup::periodUnits}, {"Damping=", &DataFileSetup::damping},
+    {"Damping units=", &DataFileSetup::dampingUnits}, {"Zero=", &DataFileSetup::zero},
+    {"Cycle time=", &DataFileSetup::cycleTime}, {"Y min=", &DataFileSetup::yMin},
+    {"Y max=", &DataFileSetup::yMax}, {"Y units=", &DataFileSetup::yUnits},
+    {"X min=", &DataFileSetup::xMin}, {"X max=", &DataFileSetup::xMax},
+    {"X units=", &DataFileSetup::xUnits}, {"Current=", &DataFileSetup::current},
+    {"Pump=", &DataFileSetup::pump},
+};
+
+struct FlagField {
+    const char* key;
+    bool DataFileSetup::*field;
+};
+
+const FlagField kFlagFields[] = {
+    {"Show current=", &DataFileSetup::showCurrent}, {"Using pump=", &DataFileSetup::usingPump},
+    {"Show pump=", &DataFileSetup::showPump},       {"Using valves=", &DataFileSetup::usingValves},
+    {"Show valves=", &DataFileSetup::showValves},
+};
+
+/// A [Setup] state no file gives, so that a key the reader misses shows.
+DataFileSetup untouchedSetup() {
+    DataFileSetup s;
+    for (const TextField& f : kTextFields) s.*(f.field) = QStringLiteral("\u2400untouched");
+    s.electrodes = -1;
+    for (const FlagField& f : kFlagFields) s.*(f.field) = !(DataFileSetup{}.*(f.field));
+    return s;
+}
+
+void takeSetupLine(const QString& line, DataFileSetup& s) {
+    for (const TextField& f : kTextFields) {
+        if (line.startsWith(QLatin1String(f.key))) {
+            s.*(f.field) = line.mid(static_cast<qsizetype>(std::strlen(f.key)));
+            return;
+        }
+    }
+    for (const FlagField& f : kFlagFields) {
+        if (line.startsWith(QLatin1String(f.key))) {
+            s.*(f.field) = line.mid(static_cast<qsizetype>(std::strlen(f.key))) == u"true";
+            return;
+        }
+    }
+    if (line.startsWith(u"Electrodes=")) {
+        const int n = line.mid(11).toInt();
+        if (n >= 2 && n <= 4) s.electrodes = n;
+    }
+}
+
+double unitFactorOf(const QString& unit) {
+    if (unit == u"uV") return 1e-6;
+    if (unit == u"mV") return 1e-3;
+    if (unit == u"kV") return 1e3;
+    return 1.0;
+}
+
+struct Contents {
+    DataFileSetup setup;
+    QStringList valveLines;
+    QStringList infoLines;
+    std::vector<double> volts;
+    double unitFactor = 1.0;
+    int decimals = 2;
+};
+
+qsizetype find(const QStringList& lines, const QString& header, qsizetype from, bool last) {
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        const qsizetype at = last ? lines.size() - 1 - (i - from) : i;
+        if (lines[at] == header) return at;
+    }
+    return -1;
+}
+
+/// Reads the input as a data file whose text sections may hold any line: [Valves] runs to the
+/// last "[Info]" and [Info] to the last "[Data]". A plain data file gives what the reader gives.
+Contents contentsFrom(std::string_view bytes) {
+    QStringList lines = fuzz::controlLines(bytes);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line end
+    Contents c;
+    c.setup.electrodes = 2;
+    const qsizetype setup = find(lines, QStringLiteral("[Setup]"), 0, false);
+    const qsizetype valves = find(lines, QStringLiteral("[Valves]"), setup + 1, false);
+    const qsizetype info = valves < 0 ? -1 : find(lines, QStringLiteral("[Info]"), valves + 1, true);
+    const qsizetype data = info < 0 ? -1 : find(lines, QStringLiteral("[Data]"), info + 1, true);
+    const auto end = [&](qsizetype next) { return next < 0 ? lines.size() : next; };
+    if (setup >= 0) {
+        for (qsizetype i = setup + 1; i < end(valves >= 0 ? valves : -1); ++i) takeSetupLine(lines[i], c.setup);
+    }
+    if (valves >= 0) c.valveLines = lines.mid(valves + 1, end(info) - valves - 1);
+    if (info >= 0) c.infoLines = lines.mid(info + 1, end(data) - info - 1);
+    c.unitFactor = unitFactorOf(c.setup.yUnits);
+    if (data >= 0) {
+        for (qsizetype i = data + 1; i < lines.size(); ++i) {
+            const QByteArray text = lines[i].toUtf8();
+            const double volts = numberValue(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) * c.unitFactor;
+            // Only what a measurement can hold: a finite value that stays finite in the axis unit.
+            c.volts.push_back(std::isfinite(volts) && std::isfinite(volts / c.unitFactor) ? volts : 0.0);
+        }
+        if (data + 1 < lines.size()) {
+            const qsizetype point = lines[data + 1].indexOf(u'.');
+            c.decimals = point < 0 ? 0 : static_cast<int>(std::min<qsizetype>(lines[data + 1].size() - point - 1, 20));
+        }
+    }
+    return c;
+}
+
+void applySetup(const std::vector<SetupLine>& lines, DataFileSetup& s) {
+    for (const SetupLine& line : lines) {
+        switch (line.key) {
+        case SetupKey::DateTime: s.dateTime = line.value; break;
+        case SetupKey::Period: s.period = line.value; break;
+        case SetupKey::PeriodUnits: s.periodUnits = line.value; break;
+        case SetupKey::Damping: s.damping = line.value; break;
+        case SetupKey::DampingUnits: s.dampingUnits = line.value; break;
+        case SetupKey::CycleTime: s.cycleTime = line.value; break;
+        case SetupKey::Zero: s.zero = line.value; break;
+        case SetupKey::YMin: s.yMin = line.value; break;
+        case SetupKey::YMax: s.yMax = line.value; break;
+        case SetupKey::YUnits: s.yUnits = line.value; break;
+        case SetupKey::XMin: s.xMin = line.value; break;
+        case SetupKey::XMax: s.xMax = line.value; break;
+        case SetupKey::XUnits: s.xUnits = line.value; break;
+        case SetupKey::Current: s.current = line.value; break;
+        case SetupKey::ShowCurrent: s.showCurrent = line.ticked; break;
+        case SetupKey::Electrodes: {
+            long long n = 0;
+            const QByteArray text = line.value.toUtf8();
+            if (parseWholeNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), n) && n >= 2 && n <= 4)
+                s.electrodes = static_cast<int>(n);
+            break;
+        }
+        case SetupKey::UsingPump: s.usingPump = line.ticked; break;
+        case SetupKey::ShowPump: s.showPump = line.ticked; break;
+        case SetupKey::Pump: s.pump = line.value; break;
+        case SetupKey::UsingValves: s.usingValves = line.ticked; break;
+        case SetupKey::ShowValves: s.showValves = line.ticked; break;
+        }
+    }
+}
+
+/// What a [Data] line written for `volts` reads back as.
+double writtenValue(double volts, double unitFactor, int decimals) {
+    const std::string text = formatFixed(volts / unitFactor, decimals);
+    double value = 0.0;
+    return readNumberLine(text, value) ? value : 0.0;
+}
+
+void checkRoundTrip(const Contents& c) {
+    DataFileContents out;
+    out.setup = c.setup;
+    out.valveLines = c.valveLines;
+    out.infoLines = c.infoLines;
+    out.values = c.volts;
+    out.unitFactor = c.unitFactor;
+    out.decimals = c.decimals;
+    const std::string bytes = encodeDataFile(out);
+    const LoadedDataFile in = parseDataFile(bytes);
+
+    DataFileSetup setup = untouchedSetup();
+    applySetup(in.setup, setup);
+    for (const TextField& f : kTextFields) FUZZ_CHECK(setup.*(f.field) == c.setup.*(f.field));
+    for (const FlagField& f : kFlagFields) FUZZ_CHECK(setup.*(f.field) == c.setup.*(f.field));
+    FUZZ_CHECK(setup.electrodes == c.setup.electrodes);
+    FUZZ_CHECK(in.valveLines == c.valveLines);
+    FUZZ_CHECK(in.infoLines == c.infoLines);
+    FUZZ_CHECK(in.values.size() == c.volts.size());
+    FUZZ_CHECK(in.unreadableLines == 0);
+    for (std::size_t i = 0; i < c.volts.size(); ++i) {
+        const double expected = writtenValue(c.volts[i], c.unitFactor, c.decimals);
+        FUZZ_CHECK(std::memcmp(&in.values[i], &expected, sizeof expected) == 0 || in.values[i] == expected);
+    }
+}
+
+/// Contents that the reader is known not to give back yet (a text line equal to a section header,
+/// a text that starts with U+FEFF). A campaign sets QUENDRA_FUZZ_SKIP_KNOWN to look past them; the
+/// tests never do.
+bool knownLoss(const Contents& c) {
+    static const bool skip = std::getenv("QUENDRA_FUZZ_SKIP_KNOWN") != nullptr;
+    if (!skip) return false;
+    const auto lost = [](const QString& text) {
+        return text.startsWith(QChar(0xFEFF)) || text == u"[Setup]" || text == u"[Valves]" || text == u"[Info]" ||
+               text == u"[Data]";
+    };
+    for (const QStringList* lines : {&c.valveLines, &c.infoLines})
+        if (std::any_of(lines->begin(), lines->end(), lost)) return true;
+    return std::any_of(std::begin(kTextFields), std::end(kTextFields),
+                       [&](const TextField& f) { return lost(c.setup.*(f.field)); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = fuzz::bytesOf(data, size);
+    checkAnyBytes(bytes);
+    const Contents contents = contentsFrom(bytes);
+    if (knownLoss(contents)) return 0;
+    checkRoundTrip(contents);
+    return 0;
+}

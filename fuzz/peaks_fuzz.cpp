@@ -1,0 +1,91 @@
+// The peak evaluation on any measurement: it never fails, its results stay within their cycles,
+// and a value it gives is finite unless the cycle is flagged.
+
+#include "analysis/peak_evaluation.h"
+#include "app/numbers.h"
+#include "fuzz/fuzz_check.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace quendra;
+
+namespace {
+
+/// The numbers of a line, separated by blanks.
+std::vector<double> numbersOf(const QString& line) {
+    std::vector<double> numbers;
+    for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) numbers.push_back(numberValue(word));
+    return numbers;
+}
+
+EvaluationSettings settingsFrom(const std::vector<double>& n) {
+    EvaluationSettings s;
+    const auto at = [&](std::size_t i, double fallback) { return i < n.size() ? n[i] : fallback; };
+    s.startBaseline = {at(0, 0.0), at(1, 2.0)};
+    s.endBaseline = {at(2, 27.0), at(3, 30.0)};
+    if (n.size() >= 6) s.peakWindow = TimeWindow{n[4], n[5]};
+    const int polarity = static_cast<int>(std::fabs(std::fmod(at(6, 0.0), 3.0)));
+    s.polarity = polarity == 1 ? PeakPolarity::Positive : polarity == 2 ? PeakPolarity::Negative : PeakPolarity::Automatic;
+    s.noPeakFactor = std::fabs(at(7, 3.0));
+    if (n.size() >= 10) {
+        s.lowLimit = n[8];
+        s.highLimit = n[9];
+    }
+    return s;
+}
+
+bool finiteOrNaN(double x) { return std::isfinite(x) || std::isnan(x); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Line 1: period and cycle time (s); line 2: the settings; then one point value (V) a line.
+    QStringList lines = fuzz::controlLines(fuzz::bytesOf(data, size));
+    while (lines.size() < 2) lines << QString();
+    const std::vector<double> timing = numbersOf(lines[0]);
+    const double period = timing.size() > 0 ? timing[0] : 0.1;
+    const double cycleTime = timing.size() > 1 ? timing[1] : 30.0;
+    const EvaluationSettings settings = settingsFrom(numbersOf(lines[1]));
+    std::vector<double> values;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        // Values a converter can give, or a data file holds: finite, within a wide range.
+        const double v = numberValue(lines[i]);
+        values.push_back(std::isfinite(v) && std::fabs(v) <= 1e6 ? v : 0.0);
+    }
+
+    const std::vector<PeakResult> results = evaluateMeasurement(values, period, cycleTime, settings);
+    const bool timingUsable = std::isfinite(period) && period > 0 && std::isfinite(cycleTime) && cycleTime > 0;
+    if (!timingUsable || values.empty()) {
+        FUZZ_CHECK(results.empty());
+        return 0;
+    }
+    FUZZ_CHECK(!results.empty());
+    FUZZ_CHECK(results.size() <= values.size());
+    const auto count = static_cast<std::int64_t>(values.size());
+    FUZZ_CHECK(results.back().cycle + 1 == cyclesWithPoints(count, period, cycleTime));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const PeakResult& r = results[i];
+        if (i > 0) FUZZ_CHECK(r.cycle > results[i - 1].cycle);
+        FUZZ_CHECK(r.cycleStart == static_cast<double>(r.cycle) * cycleTime);
+        // Every cycle reported holds a point; a complete one ends where the next begins.
+        const std::int64_t first = cycleFirstPoint(r.cycle, period, cycleTime);
+        FUZZ_CHECK(first < count);
+        FUZZ_CHECK(r.has(kIncomplete) == (cycleFirstPoint(r.cycle + 1, period, cycleTime) > count));
+        if (!std::isnan(r.apexTime)) {
+            FUZZ_CHECK(r.apexTime >= 0.0 && r.apexTime <= cycleTime);
+        } else {
+            FUZZ_CHECK(r.has(kNoPeak));
+        }
+        FUZZ_CHECK(std::isfinite(r.noise) && r.noise >= 0.0);
+        FUZZ_CHECK(std::isfinite(r.baselineLevel1) && std::isfinite(r.baselineLevel2));
+        FUZZ_CHECK(finiteOrNaN(r.width));
+        if (!std::isnan(r.width)) FUZZ_CHECK(r.width >= 0.0 && r.width <= cycleTime);
+        if (!r.has(kNoPeak)) {
+            FUZZ_CHECK(std::isfinite(r.height) && std::isfinite(r.area));
+            FUZZ_CHECK(!std::isnan(r.signalToNoise) && r.signalToNoise >= 0.0);
+        }
+        FUZZ_CHECK(finiteOrNaN(r.height) && finiteOrNaN(r.area));
+    }
+    return 0;
+}

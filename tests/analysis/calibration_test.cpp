@@ -1,0 +1,87 @@
+// Replicate statistics and calibration against figures worked out by hand.
+#include "analysis/calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace quendra;
+
+TEST(Replicates, MeanSdAndRsd) {
+    const ReplicateStats four = replicateStats(std::vector<double>{1, 2, 3, 4});
+    EXPECT_EQ(four.count, 4);
+    EXPECT_DOUBLE_EQ(four.mean, 2.5);
+    EXPECT_NEAR(four.sd, std::sqrt(5.0 / 3.0), 1e-12);
+    EXPECT_NEAR(four.rsdPercent, 51.63978, 1e-4);
+    const ReplicateStats one = replicateStats(std::vector<double>{5});
+    EXPECT_DOUBLE_EQ(one.mean, 5.0);
+    EXPECT_TRUE(std::isnan(one.sd));
+    EXPECT_TRUE(std::isnan(replicateStats(std::vector<double>{-1, 1}).rsdPercent));  // zero mean
+    EXPECT_EQ(replicateStats({}).count, 0);
+}
+
+TEST(Calibration, LinearFitByHand) {
+    // Sxx = 5, Sxy = 9.7, Syy = 18.9, SSres = 0.082.
+    const std::vector<CalibrationPoint> standards = {{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards);
+    ASSERT_TRUE(fit.valid);
+    EXPECT_NEAR(fit.slope, 1.94, 1e-12);
+    EXPECT_NEAR(fit.intercept, 0.15, 1e-12);
+    EXPECT_NEAR(fit.rSquared, 1.0 - 0.082 / 18.9, 1e-12);
+    EXPECT_NEAR(fit.slopeError, std::sqrt(0.041 / 5.0), 1e-12);
+    const std::vector<double> residuals = {0.01, -0.13, 0.23, -0.11};
+    ASSERT_EQ(fit.residuals.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(fit.residuals[i], residuals[i], 1e-12);
+
+    // At the standards' centre: x0 = 2.5 ± 4.303 × s(y/x)/b × sqrt(1 + 1/4).
+    const UnknownResult middle = readUnknown(fit, 5.0, 1);
+    EXPECT_NEAR(middle.concentration, 2.5, 1e-12);
+    const double half = 4.303 * std::sqrt(0.041) / 1.94 * std::sqrt(1.25);
+    EXPECT_NEAR(middle.low, 2.5 - half, 1e-9);
+    EXPECT_NEAR(middle.high, 2.5 + half, 1e-9);
+    EXPECT_FALSE(middle.extrapolated);
+    // Three replicates narrow it; a response beyond the top standard is extrapolated.
+    EXPECT_LT(readUnknown(fit, 5.0, 3).high, middle.high);
+    const UnknownResult above = readUnknown(fit, 9.0, 1);
+    EXPECT_NEAR(above.concentration, (9.0 - 0.15) / 1.94, 1e-12);
+    EXPECT_TRUE(above.extrapolated);
+}
+
+TEST(Calibration, NernstianFitReadsDecades) {
+    // 59 mV per decade through 1e-4, 1e-3 and 1e-2; the 0 standard has no logarithm and stays out.
+    const std::vector<CalibrationPoint> standards = {{0.0, 0.05}, {1e-4, 0.100}, {1e-3, 0.159}, {1e-2, 0.218}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Nernstian, standards);
+    ASSERT_TRUE(fit.valid);
+    EXPECT_EQ(fit.count, 3);
+    EXPECT_NEAR(fit.slope, 0.059, 1e-12);
+    EXPECT_NEAR(fit.intercept, 0.336, 1e-12);
+    EXPECT_NEAR(fit.rSquared, 1.0, 1e-12);
+    const UnknownResult u = readUnknown(fit, 0.1885, 2);
+    EXPECT_NEAR(u.concentration, std::pow(10.0, -2.5), 1e-12);
+    EXPECT_NEAR(u.low, u.concentration, 1e-9);  // a perfect line has no spread
+    EXPECT_FALSE(u.extrapolated);
+    EXPECT_TRUE(readUnknown(fit, 0.05, 1).extrapolated);
+}
+
+TEST(Calibration, TooFewStandards) {
+    EXPECT_FALSE(fitCalibration(CalibrationModel::Linear, std::vector<CalibrationPoint>{{1, 1}}).valid);
+    EXPECT_FALSE(fitCalibration(CalibrationModel::Linear, std::vector<CalibrationPoint>{{1, 1}, {1, 2}}).valid);
+    // Two standards give a line but no spread, so no interval.
+    const CalibrationFit two = fitCalibration(CalibrationModel::Linear, std::vector<CalibrationPoint>{{1, 1}, {3, 2}});
+    ASSERT_TRUE(two.valid);
+    EXPECT_TRUE(std::isnan(two.slopeError));
+    const UnknownResult u = readUnknown(two, 1.5, 1);
+    EXPECT_DOUBLE_EQ(u.concentration, 2.0);
+    EXPECT_TRUE(std::isnan(u.low));
+    EXPECT_FALSE(readUnknown(CalibrationFit{}, 1.0, 1).valid);
+}
+
+TEST(Calibration, StudentAndNernst) {
+    EXPECT_DOUBLE_EQ(studentT975(1), 12.706);
+    EXPECT_DOUBLE_EQ(studentT975(10), 2.228);
+    EXPECT_NEAR(studentT975(1000), 1.962, 1e-3);
+    EXPECT_NEAR(theoreticalNernstSlope(1, 25), 59.16, 0.005);
+    EXPECT_NEAR(theoreticalNernstSlope(2, 25), 29.58, 0.005);
+    EXPECT_NEAR(theoreticalNernstSlope(-1, 25), -59.16, 0.005);
+    EXPECT_NEAR(theoreticalNernstSlope(1, 37), 61.54, 0.01);
+}

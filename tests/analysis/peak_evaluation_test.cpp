@@ -1,0 +1,237 @@
+// Peaks of synthetic cycles with known answers.
+#include "analysis/peak_evaluation.h"
+#include "analysis/saved_values.h"
+#include "datafile/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+using namespace quendra;
+
+namespace {
+
+constexpr double kPeriod = 0.1;
+constexpr double kCycle = 30.0;
+
+/// A cycle's peak: Gaussian, or tailed (a wider Gaussian after the apex than before it).
+struct Shape {
+    double height = 0.06;  ///< V, signed
+    double centre = 13.0;  ///< s from the cycle start
+    double rise = 1.0;     ///< s, spread before the apex
+    double tail = 1.0;     ///< s, spread after it
+
+    double at(double t) const {
+        const double s = t < centre ? rise : tail;
+        return height * std::exp(-(t - centre) * (t - centre) / (2 * s * s));
+    }
+    double area() const { return height * std::sqrt(2 * std::numbers::pi) * (rise + tail) / 2; }
+    double width() const { return std::sqrt(2 * std::log(2.0)) * (rise + tail); }
+};
+
+struct Signal {
+    Shape peak;
+    double offset = 0.2;     ///< V
+    double slope = 1e-4;     ///< V/s, over the whole measurement
+    double noise = 0.0;      ///< V RMS
+    double clipAt = 1e9;     ///< V, the converter's top
+    double seconds = 3 * kCycle;
+};
+
+std::vector<double> make(const Signal& s) {
+    std::mt19937 random(7);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    std::vector<double> v;
+    for (std::int64_t i = 0; static_cast<double>(i) * kPeriod < s.seconds - 1e-9; ++i) {
+        const double t = static_cast<double>(i) * kPeriod;
+        const double inCycle = std::fmod(t, kCycle);
+        v.push_back(std::min(s.clipAt, s.offset + s.slope * t + s.peak.at(inCycle) + s.noise * gauss(random)));
+    }
+    return v;
+}
+
+struct Case {
+    const char* name;
+    Signal signal;
+    EvaluationSettings settings;
+    std::uint32_t flagsLast;   ///< flags of the last cycle
+    std::uint32_t flagsFirst;  ///< flags of the first
+    double heightTolerance;    ///< V
+    double apexTolerance = 0.005;   ///< s
+    double shapeTolerance = 3e-3;   ///< relative, of area and width
+};
+
+EvaluationSettings clippedAt(double v) {
+    EvaluationSettings s;
+    s.highLimit = v;
+    return s;
+}
+
+EvaluationSettings negativeOnly() {
+    EvaluationSettings s;
+    s.polarity = PeakPolarity::Negative;
+    return s;
+}
+
+}  // namespace
+
+TEST(PeakEvaluation, SyntheticCycles) {
+    Signal gaussian;
+    Signal tailed;
+    tailed.peak = {0.05, 12.0, 0.8, 2.5};
+    Signal negative;
+    negative.peak.height = -0.04;
+    Signal noisy;
+    noisy.noise = 0.0002;
+    Signal clipped;
+    clipped.slope = 0.0;
+    clipped.clipAt = 0.25;
+    Signal missing;
+    missing.peak.height = 0.0;
+    missing.noise = 0.0002;  // drift is not judged without a peak
+    // Pure noise reaches about 3 × noise somewhere among 250 points, so the factor is raised.
+    EvaluationSettings fivefold;
+    fivefold.noPeakFactor = 5.0;
+    Signal drifting;
+    drifting.slope = 5e-4;  // the windows 27 s apart differ by 13.5 mV, more than a tenth of 60 mV
+    Signal cutOff;
+    cutOff.seconds = 2 * kCycle + 20.0;  // the third cycle stops before its end baseline
+    Signal cutLate;
+    cutLate.seconds = 2 * kCycle + 28.0;  // inside the end baseline: it has both baselines
+
+    const Case cases[] = {
+        {"gaussian on a sloped baseline", gaussian, {}, 0, 0, 1e-6},
+        // The parabola through a tailed apex leans toward the tail.
+        {"tailed", tailed, {}, 0, 0, 1e-4, 0.05},
+        {"negative, found automatically", negative, {}, 0, 0, 1e-6},
+        {"negative, asked for", negative, negativeOnly(), 0, 0, 1e-6},
+        {"noise", noisy, {}, 0, 0, 3 * noisy.noise, 0.05, 1e-2},
+        {"clipped", clipped, clippedAt(0.25), kClipped, kClipped, 1e9},
+        {"missing peak", missing, fivefold, kNoPeak, kNoPeak, 5 * missing.noise},
+        {"drift", drifting, {}, kDrift, kDrift, 1e-6},
+        {"cut off before the end baseline", cutOff, {}, kIncomplete | kNoBaseline, 0, 1e-6},
+        {"cut off inside the end baseline", cutLate, {}, kIncomplete, 0, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = make(c.signal);
+        const std::vector<PeakResult> peaks = evaluateMeasurement(values, kPeriod, kCycle, c.settings);
+        ASSERT_EQ(peaks.size(), 3u);
+        EXPECT_EQ(peaks.front().flags, c.flagsFirst) << peakFlagText(peaks.front().flags);
+        EXPECT_EQ(peaks.back().flags, c.flagsLast) << peakFlagText(peaks.back().flags);
+        const PeakResult& p = peaks[1];
+        EXPECT_EQ(p.cycle, 1);
+        EXPECT_DOUBLE_EQ(p.cycleStart, kCycle);
+        if (c.heightTolerance > 1.0) continue;
+        const Shape& shape = c.signal.peak;
+        EXPECT_NEAR(p.height, shape.height, c.heightTolerance);
+        if (shape.height == 0.0) continue;
+        EXPECT_NEAR(p.apexTime, shape.centre, c.apexTolerance);
+        EXPECT_NEAR(p.area / shape.area(), 1.0, c.shapeTolerance);
+        EXPECT_NEAR(p.width / shape.width(), 1.0, c.shapeTolerance);
+        if (c.signal.noise > 0) {
+            EXPECT_NEAR(p.noise / c.signal.noise, 1.0, 0.25);
+            EXPECT_NEAR(p.signalToNoise, std::fabs(p.height) / p.noise, 1e-9);
+        } else {
+            EXPECT_LT(p.noise, 1e-9);
+        }
+        // The baseline under the apex is the sloped line itself.
+        EXPECT_NEAR(p.baselineAt(p.apexTime), c.signal.offset + c.signal.slope * (kCycle + p.apexTime),
+                    1e-9 + c.signal.noise);
+    }
+}
+
+TEST(PeakEvaluation, NoPeakFactorAndPolarityDecide) {
+    Signal s;
+    s.peak.height = 0.001;
+    s.noise = 0.0002;  // a peak of about 5 × noise
+    const std::vector<double> values = make(s);
+    EvaluationSettings strict;
+    strict.noPeakFactor = 10.0;
+    EXPECT_FALSE(evaluateMeasurement(values, kPeriod, kCycle, {})[1].has(kNoPeak));
+    EXPECT_TRUE(evaluateMeasurement(values, kPeriod, kCycle, strict)[1].has(kNoPeak));
+    // Asked for a negative peak, a positive one is no peak.
+    EXPECT_TRUE(evaluateMeasurement(values, kPeriod, kCycle, negativeOnly())[1].has(kNoPeak));
+    // A peak window that leaves the peak out finds none.
+    EvaluationSettings late;
+    late.peakWindow = TimeWindow{20.0, 26.0};
+    EXPECT_TRUE(evaluateMeasurement(values, kPeriod, kCycle, late)[1].has(kNoPeak));
+}
+
+TEST(PeakEvaluation, CyclesFollowThePointTimes) {
+    // 0.7 s does not divide 30 s: cycles hold 42 or 43 points, and point i lies at i × 0.7 s.
+    EXPECT_EQ(cycleFirstPoint(1, 0.7, 30.0), 43);
+    EXPECT_EQ(cycleFirstPoint(7, 0.7, 30.0), 300);  // 300 × 0.7 = 210 exactly on the boundary
+    EXPECT_EQ(completeCycleCount(42, 0.7, 30.0), 0);
+    EXPECT_EQ(completeCycleCount(43, 0.7, 30.0), 1);
+    EXPECT_EQ(cyclesWithPoints(43, 0.7, 30.0), 1);
+    EXPECT_EQ(cyclesWithPoints(44, 0.7, 30.0), 2);
+    // A cycle shorter than the period leaves empty cycles, which give no row.
+    const std::vector<double> few(5, 0.0);
+    const std::vector<PeakResult> rows = evaluateMeasurement(few, 1.0, 0.4, {});
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].cycle, 2);
+    for (double bad : {0.0, -1.0, std::nan(""), double{INFINITY}}) {
+        EXPECT_TRUE(evaluateMeasurement(few, bad, 30.0, {}).empty());
+        EXPECT_TRUE(evaluateMeasurement(few, 1.0, bad, {}).empty());
+    }
+}
+
+TEST(PeakEvaluation, LiveEqualsReopened) {
+    Signal s;
+    s.noise = 0.0003;
+    s.seconds = 10 * kCycle + 7.0;
+    const double period = 0.07;
+    std::vector<double> volts;
+    {
+        const std::vector<double> v = make(s);
+        // Resampled at a period that does not divide the cycle.
+        for (std::int64_t i = 0; static_cast<double>(i) * period < s.seconds; ++i)
+            volts.push_back(v[static_cast<std::size_t>(static_cast<double>(i) * period / kPeriod)]);
+    }
+    // What the data file gives back: the signal in mV with 4 decimals.
+    const double unitFactor = 0.001;
+    const int decimals = 4;
+    const std::vector<double> live = valuesAsSaved(volts, unitFactor, decimals);
+
+    DataFileContents contents;
+    contents.values = volts;
+    contents.unitFactor = unitFactor;
+    contents.decimals = decimals;
+    std::vector<double> reopened = parseDataFile(encodeDataFile(contents)).values;
+    for (double& v : reopened) v *= unitFactor;
+    ASSERT_EQ(reopened, live);
+
+    // Live: the points arrive one at a time and each cycle is evaluated once it is complete;
+    // at the stop the cut-off cycle follows.
+    std::vector<PeakResult> rows;
+    for (std::size_t n = 1; n <= live.size(); ++n) {
+        const std::span<const double> stored(live.data(), n);
+        const auto done = static_cast<std::int64_t>(rows.size());
+        for (const PeakResult& r : evaluateCycles(stored, period, kCycle, done, completeCycleCount(static_cast<std::int64_t>(n), period, kCycle), {}))
+            rows.push_back(r);
+    }
+    for (const PeakResult& r : evaluateCycles(live, period, kCycle, static_cast<std::int64_t>(rows.size()), INT64_MAX, {}))
+        rows.push_back(r);
+
+    const std::vector<PeakResult> after = evaluateMeasurement(reopened, period, kCycle, {});
+    ASSERT_EQ(rows.size(), 11u);
+    ASSERT_EQ(after.size(), rows.size());
+    EXPECT_TRUE(after.back().has(kIncomplete));
+    const auto bits = [](const PeakResult& r) {
+        return std::vector<std::uint64_t>{
+            static_cast<std::uint64_t>(r.cycle), std::bit_cast<std::uint64_t>(r.cycleStart),
+            std::bit_cast<std::uint64_t>(r.apexTime), std::bit_cast<std::uint64_t>(r.height),
+            std::bit_cast<std::uint64_t>(r.area), std::bit_cast<std::uint64_t>(r.width),
+            std::bit_cast<std::uint64_t>(r.noise), std::bit_cast<std::uint64_t>(r.signalToNoise),
+            std::bit_cast<std::uint64_t>(r.baselineTime1), std::bit_cast<std::uint64_t>(r.baselineLevel1),
+            std::bit_cast<std::uint64_t>(r.baselineTime2), std::bit_cast<std::uint64_t>(r.baselineLevel2), r.flags};
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bits(rows[i]), bits(after[i]));
+    }
+}
