@@ -34,7 +34,9 @@ void createForms() {
 
 void destroyForms() {
     // The dialogs are children of the main window; delete them first, in reverse order, so each
-    // runs its own destruction while the main window still exists.
+    // runs its own destruction while the main window still exists. A measurement's worker uses
+    // the instrument of the Device window: it ends first.
+    if (SDIAppForm) SDIAppForm->EndRunAtExit();
     delete Pump;
     Pump = nullptr;
     delete Device;

@@ -16,6 +16,7 @@
 #include "instrument/devices.h"
 #include "instrument/pumps.h"
 #include "instrument/vicport.h"
+#include "measurement/measurement_run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +138,7 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
     StatusBar->setSizeGripEnabled(true);
     setStatusBar(StatusBar);
 
+    measurementRun = new quendra::MeasurementRun(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(110);
@@ -603,6 +605,7 @@ void TSDIAppForm::connectHandlers() {
         connect(ValveBoxes[static_cast<std::size_t>(v)], &ValveCheckBox::mouseChanged, this, valveHandlers[v]);
 
     connect(Timer1, &QTimer::timeout, this, &TSDIAppForm::Timer1Timer);
+    connectMeasurementRun();
     connect(Timer2, &QTimer::timeout, this, &TSDIAppForm::Timer2Timer);
 }
 

@@ -33,6 +33,8 @@ class TVicPort;
 
 namespace quendra {
 class IniFile;
+class MeasurementRun;
+struct RunSwitches;
 }
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
@@ -282,19 +284,23 @@ public:
 
     // ---- Members of each subsystem's own (each subsystem adds only inside its block) ----
     // run control and tick (sdimain_run.cpp):
-    /// The galvanostat was switched on by this run (and not off for a pause), with the potential
-    /// range chosen for RangeBound volts.
-    bool GalvanostatRunning = false;
-    double RangeBound = 0.0;
-    /// The galvanostat was switched off by Pause ("Detector off during Pause").
-    bool DetectorOffForPause = false;
+    /// The measurement run: its instrument sequences, and its acquisition on a worker thread.
+    quendra::MeasurementRun* measurementRun = nullptr;
     /// The last live reading shown while paused (V), for the zero-line command.
     double LivePotential = 0.0;
     bool LivePotentialShown = false;
     void ShowRunPattern(std::int32_t runState);
-    void SwitchGalvanostatOn();
+    /// The valve check boxes show `mask` (no valve is switched).
+    void ShowValveMask(std::uint16_t mask);
+    /// The run switches as the controls set them.
+    quendra::RunSwitches runSwitches() const;
     /// Re-runs GalvanostatOn when a changed signal axis needs another potential range.
     void FollowPotentialRange();
+    /// Ends the run's worker without any instrument sequence, before the instrument goes away.
+    void EndRunAtExit();
+    void connectMeasurementRun();
+    void onRunPointStored(qint32 index, double time, double value);
+    void onRunStopped(const QString& message);
     // end run control and tick
     // graph (sdimain_graph.cpp):
     // end graph

@@ -6,9 +6,10 @@
 #include "app/status_panel.h"
 #include "graph/axis_scaling.h"
 #include "instrument/devices.h"
-#include "measurement/acquisition_tick.h"
+#include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
 #include "measurement/step_program.h"
+#include "measurement/stop_messages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,32 +20,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
+#include <new>
+
 namespace {
 
 quendra::DeviceOps& instrument() { return quendra::runInstrument(*Device); }
-
-/// The main window as the acquisition tick sees it.
-class WindowTickSink final : public quendra::TickSink {
-public:
-    explicit WindowTickSink(TSDIAppForm& form) : form_(form) {}
-    void setValves(std::uint16_t mask) override { form_.SetValves(mask); }
-    void drawPoint(double time, double value) override { form_.DrawPoint(time, value); }
-    void showPoint(const QString& time, const QString& signal, const QString& number) override {
-        form_.Panel6->setText(time);
-        form_.Panel8->setText(signal);
-        form_.Panel9->setText(number);
-    }
-    void showLivePotential(double volts, const QString& signal) override {
-        form_.LivePotential = volts;
-        form_.LivePotentialShown = true;
-        form_.Panel8->setText(signal);
-    }
-    void showClockNotCounting() override { form_.Panel9->setText(QStringLiteral("No clock")); }
-    void stop() override { form_.BitBtn3Click(); }
-
-private:
-    TSDIAppForm& form_;
-};
 
 }  // namespace
 
@@ -60,35 +41,96 @@ void TSDIAppForm::ShowRunPattern(std::int32_t runState) {
     ShowDeviceSetupAvailable(runState);
 }
 
-void TSDIAppForm::SwitchGalvanostatOn() {
-    instrument().GalvanostatOn(static_cast<std::uint8_t>(Electrodes->value()), 0.0, Record.YAbsMax,
-                               quendra::currentInForce(Record));
-    GalvanostatRunning = true;
-    RangeBound = Record.YAbsMax;
+quendra::RunSwitches TSDIAppForm::runSwitches() const {
+    quendra::RunSwitches s;
+    s.usingValves = UsingValves->isChecked();
+    s.usingPump = UsingPump->isChecked();
+    s.runPumpIfStop = RunPumpIfStop->isChecked();
+    s.runPumpIfPause = RunPumpIfPause->isChecked();
+    s.stopIfMaxTime = Stopifmaxtime1->isChecked();
+    s.detectorOffDuringPause = Detectoroff->isChecked();
+    s.electrodes = static_cast<std::uint8_t>(Electrodes->value());
+    s.timeUnitName = ComboBox2->currentText();
+    s.signalUnitName = ComboBox1->currentText();
+    return s;
 }
 
+void TSDIAppForm::connectMeasurementRun() {
+    using quendra::MeasurementRun;
+    connect(measurementRun, &MeasurementRun::pointStored, this, &TSDIAppForm::onRunPointStored);
+    connect(measurementRun, &MeasurementRun::pointShown, this, [this](const QString& time, const QString& signal,
+                                                                      const QString& number) {
+        Panel6->setText(time);
+        Panel8->setText(signal);
+        Panel9->setText(number);
+    });
+    connect(measurementRun, &MeasurementRun::valvesApplied, this, &TSDIAppForm::ShowValveMask);
+    connect(measurementRun, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
+        // Without a reading the zero-line command has no live value to take.
+        LivePotential = volts;
+        LivePotentialShown = std::isfinite(volts);
+        Panel8->setText(text);
+    });
+    connect(measurementRun, &MeasurementRun::clockNotCounting, this,
+            [this] { Panel9->setText(QStringLiteral("No clock")); });
+    connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
+        Panel5->setText(count > 0 ? QStringLiteral("Converter timeout")
+                                  : quendra::runPattern(Record.RunState, Record.Zoomed).status);
+    });
+    connect(measurementRun, &MeasurementRun::progressed, this, [this](const quendra::RunProgress& p) {
+        Record.CycleCount = p.CycleCount;
+        Record.ValveStepIndex = p.ValveStepIndex;
+        Record.PumpStepIndex = p.PumpStepIndex;
+        Record.CurrentStepIndex = p.CurrentStepIndex;
+        Record.NextPointTime = p.NextPointTime;
+        Record.SampleSum = p.SampleSum;
+        Record.SampleCount = p.SampleCount;
+        Record.ConverterTimeouts = p.ConverterTimeouts;
+    });
+    connect(measurementRun, &MeasurementRun::stopped, this, &TSDIAppForm::onRunStopped);
+}
+
+void TSDIAppForm::onRunPointStored(qint32, double time, double value) {
+    try {
+        Record.storePoint(time, value, Record.XMax);
+    } catch (const std::bad_alloc&) {
+        const double last = Record.PointCount > 0 ? Record.PointTimes[static_cast<std::size_t>(Record.PointCount) - 1] : 0.0;
+        measurementRun->stop();
+        quendra::dialogs().showError(this, quendra::outOfMemoryMessage(last));
+        return;
+    }
+    DrawPoint(time, value - Record.ZeroLine);
+}
+
+void TSDIAppForm::onRunStopped(const QString& message) {
+    Timer1->stop();
+    ShowRunPattern(quendra::kStopped);
+    for (StatusPanel* panel : {Panel5, Panel6, Panel7, Panel8, Panel9}) panel->clear();
+    if (Record.Zoomed) Panel5->setText(QStringLiteral("Zoom"));
+    Record.RunState = quendra::kStopped;
+    if (!message.isEmpty()) quendra::dialogs().showError(this, message);
+}
+
+void TSDIAppForm::EndRunAtExit() { measurementRun->halt(); }
+
 void TSDIAppForm::FollowPotentialRange() {
-    if (Record.RunState == quendra::kStopped || !GalvanostatRunning || !Changerange1->isChecked()) return;
-    if (quendra::potentialRangeFor(Record.YAbsMax) != quendra::potentialRangeFor(RangeBound)) SwitchGalvanostatOn();
+    if (Record.RunState == quendra::kStopped || !measurementRun->galvanostatOn() || !Changerange1->isChecked()) return;
+    if (quendra::potentialRangeFor(Record.YAbsMax) != quendra::potentialRangeFor(measurementRun->rangeBound()))
+        measurementRun->switchGalvanostatOn(static_cast<std::uint8_t>(Electrodes->value()), Record.YAbsMax,
+                                            quendra::currentInForce(Record));
 }
 
 void TSDIAppForm::BitBtn1Click() {
     if (Record.RunState == quendra::kRunning) return;
-    quendra::DeviceOps& device = instrument();
 
     if (Record.RunState == quendra::kPaused) {
+        if (!measurementRun->resume(Record, runSwitches())) return;
         ShowRunPattern(quendra::kRunning);
-        if (UsingPump->isChecked() && Record.PumpStepCount > 0) device.PumpRun(quendra::pumpSpeedInForce(Record));
-        device.TimerStart();
         Record.RunState = quendra::kRunning;
-        SetValves(quendra::resumeValveMask(Record));
-        if (DetectorOffForPause) {
-            DetectorOffForPause = false;
-            SwitchGalvanostatOn();
-        }
         return;
     }
 
+    quendra::DeviceOps& device = instrument();
     if (!device.DeviceTest() && quendra::dialogs().execModal(*Device) != QDialog::Accepted) return;
     if (!DataSaved && !AskDataNotSaved()) return;
 
@@ -105,20 +147,14 @@ void TSDIAppForm::BitBtn1Click() {
     DataSaved = false;
     Record.freshStart(Record.XMax, Record.StartText);
     LivePotentialShown = false;
-    DetectorOffForPause = false;
 
     DrawGraph();
 
     Record.CycleCount = 0;
-    Record.ValveStepIndex = 1;  // step 0 is applied right here
+    Record.ValveStepIndex = 1;  // step 0 is applied by the start
     Record.PumpStepIndex = 0;
     Record.CurrentStepIndex = 0;
-    if (UsingValves->isChecked()) SetValves(quendra::firstValveMask(Record));
-    if (UsingPump->isChecked() && Record.PumpStepCount > 0) device.PumpRun(Record.PumpStepSpeeds[0]);
     Timer1->start();
-    device.TimerStart();
-    device.TimerReset();
-    SwitchGalvanostatOn();
     // The redraw may have continued the line from old points: the live line starts afresh.
     Record.SampleSum = 0.0;
     Record.SampleCount = 0;
@@ -126,37 +162,21 @@ void TSDIAppForm::BitBtn1Click() {
     Record.LastPointX = 0.0;
     Record.LastPointY = 0.0;
     Record.DampedValue = 0.0;
+    measurementRun->start(device, Record, runSwitches(), quendra::runDrive());
 }
 
 void TSDIAppForm::BitBtn2Click() {
     if (Record.RunState != quendra::kRunning) return;
-    quendra::DeviceOps& device = instrument();
+    if (!measurementRun->pause()) return;
     ShowRunPattern(quendra::kPaused);
-    SetValves(Record.PauseValves);
-    if (UsingPump->isChecked() && !RunPumpIfPause->isChecked()) device.PumpStop();
     Record.RunState = quendra::kPaused;
-    device.TimerStop();
     LivePotentialShown = false;
-    if (Detectoroff->isChecked()) {
-        device.GalvanostatOff();
-        GalvanostatRunning = false;
-        DetectorOffForPause = true;
-    }
 }
 
 void TSDIAppForm::BitBtn3Click() {
     if (Record.RunState == quendra::kStopped) return;
-    quendra::DeviceOps& device = instrument();
-    device.GalvanostatOff();
-    GalvanostatRunning = false;
-    DetectorOffForPause = false;
-    Timer1->stop();
-    ShowRunPattern(quendra::kStopped);
-    for (StatusPanel* panel : {Panel5, Panel6, Panel7, Panel8, Panel9}) panel->clear();
-    SetValves(Record.StopValves);
-    if (UsingPump->isChecked() && !RunPumpIfStop->isChecked()) device.PumpStop();
-    if (Record.Zoomed) Panel5->setText(QStringLiteral("Zoom"));
-    Record.RunState = quendra::kStopped;
+    // A run that has ended by itself meanwhile has told the window so while this returned.
+    measurementRun->stop();
 }
 
 void TSDIAppForm::Run1Click() { BitBtn1Click(); }
@@ -181,15 +201,11 @@ void TSDIAppForm::FormKeyDown(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && BitBtn3->isEnabled()) BitBtn3Click();
 }
 
+// Every interval of the run timer hands the run the parameters in force; a run driven by its
+// caller (tests in virtual time) takes its burst here as well.
 void TSDIAppForm::Timer1Timer() {
-    quendra::TickOptions options;
-    options.usingValves = UsingValves->isChecked();
-    options.usingPump = UsingPump->isChecked();
-    options.stopIfMaxTime = Stopifmaxtime1->isChecked();
-    options.timeUnitName = ComboBox2->currentText();
-    options.signalUnitName = ComboBox1->currentText();
-    WindowTickSink sink(*this);
-    quendra::runAcquisitionTick(Record, instrument(), options, sink, quendra::burstWallClock());
+    measurementRun->update(Record, runSwitches());
+    measurementRun->tick();
 }
 
 void TSDIAppForm::SetPeriod() { Record.Period = quendra::periodSeconds(Edit6->text(), ComboBox3->currentIndex()); }
@@ -197,6 +213,10 @@ void TSDIAppForm::SetPeriod() { Record.Period = quendra::periodSeconds(Edit6->te
 void TSDIAppForm::SetValves(std::uint16_t mask) {
     if (!UsingValves->isChecked()) return;
     instrument().ValvesSet(mask);
+    ShowValveMask(mask);
+}
+
+void TSDIAppForm::ShowValveMask(std::uint16_t mask) {
     // Set from here, a box switches no valve: the valves follow the mouse only.
     for (int v = 0; v < quendra::kValveCount; ++v)
         ValveBoxes[static_cast<std::size_t>(v)]->setChecked((mask >> v) & 1u);

@@ -4,6 +4,8 @@
 
 namespace quendra {
 
+class BusLock;
+
 /// The instrument operations the rest of the program uses, at the units of the instrument
 /// interface: potentials in volts, times in seconds, currents in amperes (range bounds) or in the
 /// stored unit of the current program (steps), pump speed in percent with the sign as direction.
@@ -40,6 +42,10 @@ public:
 
     /// All four module tests, in order, each always run; true when all passed.
     virtual bool DeviceTest() = 0;
+
+    /// The lock that keeps the bus cycles of different threads apart, or nullptr when the
+    /// operations need none (a scripted instrument used by one thread at a time).
+    virtual BusLock* busLock() { return nullptr; }
 };
 
 }  // namespace quendra

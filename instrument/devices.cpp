@@ -87,24 +87,32 @@ void selectIndex(QComboBox* list, int index) { list->setCurrentIndex(index >= 0 
 
 // ---------------------------------------------------------------- module selection
 
-int TDevice::Selection::potentiostat() const { return w_.ComboBox1->currentIndex(); }
-int TDevice::Selection::timer() const { return w_.ComboBox2->currentIndex(); }
-int TDevice::Selection::valveController() const { return w_.ComboBox3->currentIndex(); }
-int TDevice::Selection::pumpController() const { return w_.ComboBox4->currentIndex(); }
-int TDevice::Selection::currentUnit() const {
-    return w_.currentUnits_ ? w_.currentUnits_->currentIndex() : 2;
+// The measurement's worker thread reads the selection while it runs: it reads these copies, which
+// follow the lists, never the lists themselves.
+void TDevice::Selection::follow(QComboBox* list, std::atomic<int>& index) {
+    index = list->currentIndex();
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [&index](int i) { index = i; });
+}
+
+void TDevice::Selection::followLists(TDevice& w) {
+    follow(w.ComboBox1, potentiostat_);
+    follow(w.ComboBox2, timer_);
+    follow(w.ComboBox3, valveController_);
+    follow(w.ComboBox4, pumpController_);
+    if (w.currentUnits_) follow(w.currentUnits_, currentUnit_);
 }
 
 // ---------------------------------------------------------------- construction
 
 TDevice::TDevice(QWidget* parent, QSpinBox* electrodes, QComboBox* currentUnits)
-    : QDialog(parent), electrodes_(electrodes), currentUnits_(currentUnits), selection_(*this),
+    : QDialog(parent), electrodes_(electrodes), currentUnits_(currentUnits),
       instrument_(io_, selection_) {
     setObjectName(QStringLiteral("Device"));
     setWindowTitle(QStringLiteral("Device setup"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(313, kDesignHeight + kPortLineHeight);
     buildControls();
+    selection_.followLists(*this);
     FormCreate();
 }
 

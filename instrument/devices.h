@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <atomic>
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -98,6 +100,7 @@ public:
     bool PumpTest() override { return instrument_.PumpTest(); }
     /// All four tests; the status texts show each result.
     bool DeviceTest() override;
+    quendra::BusLock* busLock() override { return instrument_.busLock(); }
 
     // Handlers.
     void FormCreate();
@@ -127,15 +130,18 @@ protected:
 private:
     class Selection final : public quendra::ModuleSelection {
     public:
-        explicit Selection(const TDevice& window) : w_(window) {}
-        int potentiostat() const override;
-        int timer() const override;
-        int valveController() const override;
-        int pumpController() const override;
-        int currentUnit() const override;
+        int potentiostat() const override { return potentiostat_; }
+        int timer() const override { return timer_; }
+        int valveController() const override { return valveController_; }
+        int pumpController() const override { return pumpController_; }
+        int currentUnit() const override { return currentUnit_; }
+        /// Starts following the window's lists (and the main window's current units).
+        void followLists(TDevice& window);
 
     private:
-        const TDevice& w_;
+        static void follow(QComboBox* list, std::atomic<int>& index);
+        std::atomic<int> potentiostat_{-1}, timer_{-1}, valveController_{-1}, pumpController_{-1};
+        std::atomic<int> currentUnit_{2};
     };
 
     void buildControls();

@@ -19,13 +19,20 @@ double factorValue(const QString& text) {
 
 }  // namespace
 
-void Instrument::SetPort(std::uint8_t address, std::uint8_t value) { busWrite(io_, address, value); }
+void Instrument::SetPort(std::uint8_t address, std::uint8_t value) {
+    const std::lock_guard bus(bus_);
+    busWrite(io_, address, value);
+}
 
-std::uint8_t Instrument::ReadPort(std::uint8_t address) { return busRead(io_, address); }
+std::uint8_t Instrument::ReadPort(std::uint8_t address) {
+    const std::lock_guard bus(bus_);
+    return busRead(io_, address);
+}
 
 // ---------------------------------------------------------------- potentiostat / galvanostat
 
 void Instrument::GalvanostatOn(std::uint8_t, double maxCurrent, double maxPotential, double current) {
+    const std::lock_guard bus(bus_);
     const int board = selection_.potentiostat();
     if (board != kPotentiostatKrv530 && board != kPotentiostatHob371) return;
     const bool krv = board == kPotentiostatKrv530;
@@ -59,6 +66,7 @@ void Instrument::GalvanostatOn(std::uint8_t, double maxCurrent, double maxPotent
 }
 
 void Instrument::GalvanostatOff() {
+    const std::lock_guard bus(bus_);
     switch (selection_.potentiostat()) {
     case kPotentiostatKrv530: SetPort(bus::kKrvSwitch, krvOffByte(CurrentRange)); break;
     case kPotentiostatHob371: SetPort(bus::kHobRange, 0); break;
@@ -67,6 +75,7 @@ void Instrument::GalvanostatOff() {
 }
 
 void Instrument::GalvanostatSetCurrent(double current) {
+    const std::lock_guard bus(bus_);
     if (selection_.potentiostat() == kPotentiostatNone) return;
     // A step is the typed value × 0.001 in the unit of the current units list; in amperes that is
     // current × 1000 × the unit. Before any range has been prepared there is no scale, and the
@@ -82,6 +91,7 @@ void Instrument::GalvanostatSetCurrent(double current) {
 }
 
 double Instrument::GalvanostatGetPotential() {
+    const std::lock_guard bus(bus_);
     if (selection_.potentiostat() == kPotentiostatNone) return 0.0;
     SetPort(bus::kConvert, 0);
     std::uint8_t high = 0;
@@ -98,6 +108,7 @@ double Instrument::GalvanostatGetPotential() {
 }
 
 bool Instrument::GalvanostatTest() {
+    const std::lock_guard bus(bus_);
     switch (selection_.potentiostat()) {
     case kPotentiostatNone: return true;
     case kPotentiostatKrv530: {
@@ -113,16 +124,24 @@ bool Instrument::GalvanostatTest() {
 
 // ---------------------------------------------------------------- timer module
 
-void Instrument::TimerStart() { SetPort(bus::kTimerStart, 0); }
+void Instrument::TimerStart() {
+    const std::lock_guard bus(bus_);
+    SetPort(bus::kTimerStart, 0);
+}
 
-void Instrument::TimerStop() { SetPort(bus::kTimerStop, 0); }
+void Instrument::TimerStop() {
+    const std::lock_guard bus(bus_);
+    SetPort(bus::kTimerStop, 0);
+}
 
 void Instrument::TimerReset() {
+    const std::lock_guard bus(bus_);
     SetPort(bus::kTimerReset, 0);
     lastTimerCount_ = 0;
 }
 
 double Instrument::GetTime() {
+    const std::lock_guard bus(bus_);
     // The module latches nothing: each byte is read at its own moment, and a carry, or a reader
     // held up for longer than a low-byte period, can fall between two of the reads. The upper
     // three bytes are read before and after the low byte; when both reads agree, no carry
@@ -144,6 +163,7 @@ double Instrument::GetTime() {
 }
 
 bool Instrument::TimerTest() {
+    const std::lock_guard bus(bus_);
     if (selection_.timer() == 0) return true;
     TimerStop();
     TimerReset();
@@ -157,6 +177,7 @@ bool Instrument::TimerTest() {
 // ---------------------------------------------------------------- valve and pump controllers
 
 void Instrument::ValvesSet(std::uint16_t mask) {
+    const std::lock_guard bus(bus_);
     if (selection_.valveController() == 0) return;
     ValveMask = mask;
     const ValveBytes bytes = valveBytes(mask);
@@ -166,33 +187,39 @@ void Instrument::ValvesSet(std::uint16_t mask) {
 }
 
 void Instrument::ValveSet(std::uint8_t valve, bool open) {
+    const std::lock_guard bus(bus_);
     if (selection_.valveController() == 0) return;
     const auto bit = static_cast<std::uint16_t>(1u << (valve & 15));
     ValvesSet(open ? static_cast<std::uint16_t>(ValveMask | bit) : static_cast<std::uint16_t>(ValveMask & ~bit));
 }
 
 bool Instrument::ValveTest() {
+    const std::lock_guard bus(bus_);
     if (selection_.valveController() == 0) return true;
     return ReadPort(bus::kValves1to4) == kValveIdentity;
 }
 
 void Instrument::PumpRun(double speed) {
+    const std::lock_guard bus(bus_);
     if (selection_.pumpController() == 0) return;
     SetPort(bus::kPumpSpeed, pumpSpeedByte(speed));
     SetPort(bus::kPumpRun, pumpRunByte(speed));
 }
 
 void Instrument::PumpStop() {
+    const std::lock_guard bus(bus_);
     if (selection_.pumpController() == 0) return;
     SetPort(bus::kPumpRun, 0);
 }
 
 bool Instrument::PumpTest() {
+    const std::lock_guard bus(bus_);
     if (selection_.pumpController() == 0) return true;
     return ReadPort(bus::kPumpSpeed) == kPumpIdentity;
 }
 
 ModuleTestResults Instrument::testModules() {
+    const std::lock_guard bus(bus_);
     ModuleTestResults r;
     r.potentiostat = GalvanostatTest();
     r.timer = TimerTest();

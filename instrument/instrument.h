@@ -1,5 +1,6 @@
 #pragma once
 
+#include "instrument/bus_lock.h"
 #include "instrument/calibration.h"
 #include "instrument/device_ops.h"
 
@@ -52,7 +53,8 @@ struct ModuleTestResults {
 
 /// The instrument: the two bus cycles and the drivers of the potentiostat/galvanostat with its
 /// converter, the timer module, the valve controller and the pump controller. No operation
-/// reports a failure; an absent module shows only as a failed test.
+/// reports a failure; an absent module shows only as a failed test. Every operation may be called
+/// from any thread: each holds the bus lock while it runs.
 class Instrument final : public DeviceOps {
 public:
     Instrument(PortIo& io, const ModuleSelection& selection) : io_(io), selection_(selection) {}
@@ -104,12 +106,17 @@ public:
     ModuleTestResults testModules();
     bool DeviceTest() override { return testModules().all(); }
 
+    /// The lock every operation above holds while it drives the bus; a caller holds it across a
+    /// sequence of operations that no other thread may interleave with.
+    BusLock* busLock() override { return &bus_; }
+
     /// Tries at an agreeing read of the timer's count per GetTime.
     static constexpr int kTimeReadAttempts = 4;
 
 private:
     PortIo& io_;
     const ModuleSelection& selection_;
+    BusLock bus_;
     /// The timer count of the last agreeing read.
     std::uint32_t lastTimerCount_ = 0;
 };

@@ -3,9 +3,12 @@
 #include "app/numbers.h"
 #include "instrument/device_ops.h"
 #include "measurement/measurement_record.h"
+#include "measurement/stop_messages.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 
 namespace quendra {
 
@@ -17,15 +20,30 @@ double stepElement(const std::vector<double>& table, std::int32_t index) {
     return table[static_cast<std::size_t>(std::clamp(index, 0, last))];
 }
 
-void storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink,
-                   double& t) {
+/// Stores the point that is due; false when the run ends here instead (the sink was told).
+bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double& t) {
+    if (r.SampleCount == 0) {
+        // A whole period without one good reading: the converter has stopped answering.
+        sink.abort(converterStoppedMessage(std::isnan(r.FirstTimeoutTime) ? r.NextPointTime : r.FirstTimeoutTime));
+        return false;
+    }
+    if (r.PointCount >= options.maxPoints) {
+        sink.abort(pointLimitMessage(options.maxPoints, r.LastPointTime));
+        return false;
+    }
+
     if (t >= r.CycleTime) {
+        const std::uint32_t completed = r.CycleCount;
         ++r.CycleCount;
         r.ValveStepIndex = 0;
         r.PumpStepIndex = 0;
         r.CurrentStepIndex = 0;
         device.TimerReset();
         t = 0.0;
+        // The late part of the cycle is dropped: the spacing of passes across the wrap says nothing.
+        r.LastPassTime = std::numeric_limits<double>::quiet_NaN();
+        r.LastPassGap = std::numeric_limits<double>::quiet_NaN();
+        sink.cycleCompleted(completed);
     }
 
     // The current advances at most one step per point; an end time of 0 never advances it.
@@ -38,13 +56,25 @@ void storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
     r.SampleSum /= r.SampleCount;
     const double time = r.NextPointTime;
     const std::int32_t number = r.PointCount;
-    r.storePoint(time, r.SampleSum, r.XMax);
+    sink.storePoint(r, time, r.SampleSum);
+    r.LastPointTime = time;
     sink.showPoint(formatFixedQ(time / r.XUnitFactor, r.TimeDecimals) + u' ' + options.timeUnitName,
                    signalText(r, r.SampleSum, options.signalUnitName), QString::number(number));
     sink.drawPoint(time, r.SampleSum - r.ZeroLine);
     r.SampleSum = 0.0;
     r.SampleCount = 0;
     r.NextPointTime += r.Period;
+    return true;
+}
+
+/// True when the pass at absolute time `T` comes so late after the one before that a whole
+/// period went by unseen: longer than a period beyond the spacing of the passes before, and past
+/// the period of the point now due. Periods shorter than a pass lag behind the clock by design and
+/// do not count as held up.
+bool heldUp(const MeasurementRecord& r, double T) {
+    if (std::isnan(r.LastPassTime) || std::isnan(r.LastPassGap)) return false;
+    const double gap = T - r.LastPassTime;
+    return gap >= r.Period + std::max(r.LastPassGap, 0.0) && T >= r.NextPointTime + r.Period;
 }
 
 }  // namespace
@@ -59,17 +89,32 @@ WallClock& wallClockInUse() {
     static WallClock clock = steadyClockSeconds;
     return clock;
 }
+
+bool& wallClockReplaced() {
+    static bool replaced = false;
+    return replaced;
+}
 }  // namespace
 
 const WallClock& burstWallClock() { return wallClockInUse(); }
 
 void setBurstWallClockForTesting(WallClock clock) {
+    wallClockReplaced() = static_cast<bool>(clock);
     wallClockInUse() = clock ? std::move(clock) : WallClock(steadyClockSeconds);
 }
+
+bool burstWallClockReplaced() { return wallClockReplaced(); }
 
 QString signalText(const MeasurementRecord& record, double volts, const QString& unitName) {
     return formatFixedQ((volts - record.ZeroLine) / record.YUnitFactor, record.SignalDecimals) + u' ' + unitName;
 }
+
+void TickSink::abort(const QString&) { stop(); }
+void TickSink::storePoint(MeasurementRecord& record, double time, double value) {
+    record.storePoint(time, value, record.XMax);
+}
+void TickSink::cycleCompleted(std::uint32_t) {}
+void TickSink::showConverterTimeouts(int) {}
 
 void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock) {
@@ -78,22 +123,46 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
     const double t0 = startClock + r.CycleCount * r.CycleTime;
     if (r.RunState == kPaused) {
         const double v = device.GalvanostatGetPotential();
-        sink.showLivePotential(v, signalText(r, v, options.signalUnitName));
+        if (std::isfinite(v)) {
+            sink.showLivePotential(v, signalText(r, v, options.signalUnitName));
+            sink.showConverterTimeouts(0);
+        } else {
+            ++r.ConverterTimeouts;
+            sink.showLivePotential(std::numeric_limits<double>::quiet_NaN(), QString());
+            sink.showConverterTimeouts(1);
+        }
         return;
     }
 
     const double wallStart = wallClock();
     const std::uint32_t startCycle = r.CycleCount;
     bool clockMoved = false;
+    int timeouts = 0;
     double T = t0;
     for (;;) {
         double t = device.GetTime();
         T = t + r.CycleCount * r.CycleTime;
         clockMoved = clockMoved || t != startClock;
-        r.SampleSum += device.GalvanostatGetPotential();
-        ++r.SampleCount;
+        if (heldUp(r, T)) {
+            sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
+            return;
+        }
+        if (!std::isnan(r.LastPassTime)) r.LastPassGap = T - r.LastPassTime;
+        r.LastPassTime = T;
 
-        if (T >= r.NextPointTime) storeDuePoint(r, device, options, sink, t);
+        const double v = device.GalvanostatGetPotential();
+        if (std::isfinite(v)) {
+            r.SampleSum += v;
+            ++r.SampleCount;
+            r.FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            // A conversion that timed out is no reading: left out of the point, and counted.
+            ++timeouts;
+            ++r.ConverterTimeouts;
+            if (std::isnan(r.FirstTimeoutTime)) r.FirstTimeoutTime = T;
+        }
+
+        if (T >= r.NextPointTime && !storeDuePoint(r, device, options, sink, t)) return;
 
         if (options.stopIfMaxTime && r.NextPointTime >= r.XMax) {
             sink.stop();
@@ -114,10 +183,12 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
             device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
         }
 
-        if (T - t0 >= kBurstLength) return;
-        if (wallClock() - wallStart >= kBurstWallLimit) {
+        const bool burstDone = T - t0 >= kBurstLength;
+        const bool wallLimit = !burstDone && wallClock() - wallStart >= kBurstWallLimit;
+        if (burstDone || wallLimit || (options.cancel && options.cancel->load(std::memory_order_relaxed))) {
             // A clock that counts, only slower than real time, ends its burst without a word.
-            if (!clockMoved && r.CycleCount == startCycle) sink.showClockNotCounting();
+            if (wallLimit && !clockMoved && r.CycleCount == startCycle) sink.showClockNotCounting();
+            sink.showConverterTimeouts(timeouts);
             return;
         }
     }

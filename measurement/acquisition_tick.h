@@ -1,14 +1,16 @@
 #pragma once
 
+#include "measurement/measurement_record.h"
+
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
 namespace quendra {
 
 class DeviceOps;
-struct MeasurementRecord;
 
 /// Instrument time one burst of the tick polls for (s).
 inline constexpr double kBurstLength = 0.105;
@@ -23,6 +25,11 @@ struct TickOptions {
     bool stopIfMaxTime = false;
     QString timeUnitName;    ///< text of the time unit list
     QString signalUnitName;  ///< text of the signal unit list
+    /// Most points the run may hold; the run stops cleanly rather than store one more.
+    std::int64_t maxPoints = kMaxMeasurementPoints;
+    /// When set and raised, the burst ends after the pass in progress (the run is being paused
+    /// or stopped from another thread).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 /// Where the tick puts what it does besides the instrument and the record: the main window.
@@ -35,12 +42,22 @@ public:
     virtual void drawPoint(double time, double value) = 0;
     /// A point was stored: its time, its signal and its 0-based number, as shown.
     virtual void showPoint(const QString& time, const QString& signal, const QString& number) = 0;
-    /// While paused: one live reading, in volts as read and as shown.
+    /// While paused: one live reading, in volts as read and as shown; NaN and an empty text when
+    /// the converter gave no reading.
     virtual void showLivePotential(double volts, const QString& signal) = 0;
     /// The burst ended on the real-time bound: the instrument clock is not counting.
     virtual void showClockNotCounting() = 0;
     /// Ends the run (the maximum time was reached).
     virtual void stop() = 0;
+    /// Ends the run with a message for the operator (the worker was held up, the converter stopped
+    /// answering, the run holds all the points it may); every point stored so far stays.
+    virtual void abort(const QString& message);
+    /// Puts the point into the record; a sink that keeps the points elsewhere only counts it.
+    virtual void storePoint(MeasurementRecord& record, double time, double value);
+    /// A program cycle has just been completed; `cycle` is its 0-based index.
+    virtual void cycleCompleted(std::uint32_t cycle);
+    /// Converter readings that timed out in the burst just ended (0: none).
+    virtual void showConverterTimeouts(int count);
 };
 
 /// Seconds of a monotonic real-time clock.
@@ -51,15 +68,22 @@ double steadyClockSeconds();
 /// another (an empty one returns to the steady clock).
 const WallClock& burstWallClock();
 void setBurstWallClockForTesting(WallClock clock);
+/// True while a test has replaced the burst clock: the test then drives time, and the bursts.
+bool burstWallClockReplaced();
 
 /// A signal value in volts as shown: less the zero line, in the signal unit with the signal
 /// decimals, then " " and the unit name.
 QString signalText(const MeasurementRecord& record, double volts, const QString& unitName);
 
-/// One event of the acquisition timer. Paused: one live reading. Running: passes of sampling,
-/// storing points, wrapping the cycle and stepping the current, valve and pump programs until
-/// the instrument clock has advanced kBurstLength, or kBurstWallLimit of real time has passed.
+/// One burst of the acquisition. Paused: one live reading. Running: passes of sampling, storing
+/// points, wrapping the cycle and stepping the current, valve and pump programs until the
+/// instrument clock has advanced kBurstLength, or kBurstWallLimit of real time has passed.
 /// Stopped: nothing.
+///
+/// A point is formed only from readings of its own period: a reading that timed out (not a
+/// finite number) is left out and counted; a point due without one good reading, a pass held up
+/// past a whole period (longer than a period beyond the usual spacing of passes) and a point
+/// beyond `options.maxPoints` end the run through `sink.abort` at the last point stored.
 void runAcquisitionTick(MeasurementRecord& record, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock);
 

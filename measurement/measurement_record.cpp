@@ -33,6 +33,11 @@ void MeasurementRecord::freshStart(double xMax, const QString& startText) {
     SampleSum = 0.0;
     SampleCount = 0;
     NextPointTime = 0.0;
+    LastPassTime = std::numeric_limits<double>::quiet_NaN();
+    LastPassGap = std::numeric_limits<double>::quiet_NaN();
+    LastPointTime = 0.0;
+    FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();
+    ConverterTimeouts = 0;
     LastPointX = 0.0;
     LastPointY = 0.0;
     DampedValue = 0.0;

@@ -2,7 +2,9 @@
 
 #include "app/numbers.h"
 #include "instrument/module_codes.h"
+#include "measurement/acquisition_tick.h"
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_run.h"
 
 #include <QDate>
 #include <QLocale>
@@ -20,6 +22,10 @@ DeviceOps* instrumentForTesting = nullptr;
 void setRunInstrumentForTesting(DeviceOps* instrument) { instrumentForTesting = instrument; }
 
 DeviceOps& runInstrument(DeviceOps& device) { return instrumentForTesting ? *instrumentForTesting : device; }
+
+RunDrive runDrive() {
+    return instrumentForTesting || burstWallClockReplaced() ? RunDrive::Caller : RunDrive::Worker;
+}
 
 RunPattern runPattern(std::int32_t runState, bool zoomed) {
     switch (runState) {

@@ -9,12 +9,16 @@ namespace quendra {
 
 class DeviceOps;
 struct MeasurementRecord;
+enum class RunDrive;
 
 /// The instrument that run control and the acquisition tick drive instead of the Device setup
 /// window's, while set (tests script the instrument with it); nullptr returns to the window's.
 void setRunInstrumentForTesting(DeviceOps* instrument);
 /// The instrument set for testing, or `device` when none is set.
 DeviceOps& runInstrument(DeviceOps& device);
+/// Who takes the bursts of a run started now: the run's worker, unless a test has put in an
+/// instrument or a burst clock of its own and so drives the bursts itself.
+RunDrive runDrive();
 
 /// What the run commands show for a run state: which of Run, Pause and Stop (buttons and menu
 /// items alike) are enabled, and the status text.

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "measurement/acquisition_tick.h"
+#include "measurement/measurement_record.h"
+#include "measurement/run_parameters.h"
+#include "measurement/run_worker.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace quendra {
+
+class DeviceOps;
+
+/// One point as the run stores it: 0-based index, nominal time (s) and value (V as read).
+struct StoredPoint {
+    std::int32_t index = 0;
+    double time = 0.0;
+    double value = 0.0;
+};
+
+/// Where the run stands after a burst: the bookkeeping a window keeps in its record.
+struct RunProgress {
+    std::uint32_t CycleCount = 0;
+    std::uint32_t ValveStepIndex = 0;
+    std::int32_t PumpStepIndex = 0;
+    std::int32_t CurrentStepIndex = 0;
+    double NextPointTime = 0.0;  ///< s
+    double SampleSum = 0.0;      ///< V, the running sum of the point being formed
+    std::int32_t SampleCount = 0;
+    std::int64_t ConverterTimeouts = 0;
+};
+
+/// Who takes the bursts of a running measurement.
+enum class RunDrive {
+    Worker,  ///< the run's own worker thread, burst after burst (the program, the command line)
+    Caller,  ///< whoever calls tick(), on its own thread (tests in virtual time)
+};
+
+/// A measurement run without any window: the start, pause, resume and stop sequences on the
+/// instrument, and the acquisition in bursts, on a worker thread that owns the bus while the
+/// measurement runs. Its bookkeeping is its own; what it produces reaches its owner as signals
+/// emitted on the thread the run lives on, in the order it happened, through that thread's event
+/// loop (at the latest when the owner calls a command). A window, or the command line, only
+/// shows and keeps what it receives, and nothing it does can shift, drop or invent a point.
+///
+/// Every instrument sequence holds the instrument's bus lock, so other users of the bus (the
+/// valve boxes, the pump window, the device window) never interleave with it.
+///
+/// Commands are called on the thread the run lives on. A run ends by Stop, or by itself: at the
+/// maximum time, when the worker was held up past a period, when the converter stopped
+/// answering, when it holds the most points a measurement may have. It then applies the stop
+/// sequence itself and emits stopped() with the reason.
+class MeasurementRun : public QObject {
+    Q_OBJECT
+public:
+    explicit MeasurementRun(QObject* parent = nullptr);
+    /// Ends the worker without touching the instrument.
+    ~MeasurementRun() override;
+
+    /// Receives every point as it is stored, on the thread that stores it (the worker). Must not
+    /// block and must not call the run. Set it while no run is active.
+    using PointObserver = std::function<void(const StoredPoint&)>;
+    void setPointObserver(PointObserver observer);
+
+    /// Most points a run may hold (kMaxMeasurementPoints unless lowered, as tests do).
+    void setPointLimit(std::int64_t limit);
+
+    /// Fresh start: takes the parameters of `record` (its step tables compiled, its axes set),
+    /// resets the bookkeeping, applies valve step 0 and pump step 0, starts and resets the timer
+    /// module, switches the galvanostat on, then takes bursts as `drive` says. The device must
+    /// outlive the run (or its next halt()). False when a run is active already.
+    bool start(DeviceOps& device, const MeasurementRecord& record, const RunSwitches& switches,
+               RunDrive drive = RunDrive::Worker);
+    /// Pause: the pause valves, the pump stopped unless it runs on, the timer module held, the
+    /// electrodes off when asked. Live readings go on. False unless running.
+    bool pause();
+    /// Resume: takes the parameters and the step indexes of `record` (its bookkeeping, which the
+    /// owner kept from progressed()), runs the pump step in force, restarts the timer module and
+    /// applies the valve step in force. False unless paused.
+    bool resume(const MeasurementRecord& record, const RunSwitches& switches);
+    /// Stop: galvanostat off, the stop valves, the pump stopped unless it runs on. Every point
+    /// stays. False (and nothing at all on the instrument) when no run is active.
+    bool stop();
+    /// Hands over the parameters in force now (a changed period, program, axis or switch); the
+    /// run takes them at its next burst.
+    void update(const MeasurementRecord& record, const RunSwitches& switches);
+    /// One burst now, on the calling thread (RunDrive::Caller only).
+    void tick();
+    /// Ends the worker at once, without any instrument sequence: for the program's end, before
+    /// the instrument goes away. The run counts as stopped afterwards.
+    void halt();
+
+    /// Switches the galvanostat on again with `electrodes` (2 to 4) for a largest potential of
+    /// `maxPotential` volts and the current `current` (stored unit), as a changed signal axis asks
+    /// while running.
+    void switchGalvanostatOn(std::uint8_t electrodes, double maxPotential, double current);
+    /// The galvanostat is on by this run, with the range chosen for rangeBound() volts.
+    bool galvanostatOn() const { return galvanostatOn_; }
+    double rangeBound() const { return rangeBound_; }
+
+    /// kStopped, kRunning or kPaused.
+    std::int32_t state() const { return state_; }
+
+    /// Emits what the worker has produced so far (called through the event loop as well).
+    void deliver();
+
+signals:
+    /// A point was stored: 0-based index, nominal time (s), value (V as read).
+    void pointStored(qint32 index, double time, double value);
+    /// The texts of a stored point: its time and signal with units, and its number.
+    void pointShown(const QString& time, const QString& signal, const QString& number);
+    /// A valve mask was applied to the valves.
+    void valvesApplied(quint16 mask);
+    /// While paused: a live reading (V) and its text; NaN and an empty text without a reading.
+    void livePotential(double volts, const QString& text);
+    /// A burst ended on the real-time bound: the instrument clock does not count.
+    void clockNotCounting();
+    /// Converter readings that timed out in the last burst; 0 once they answer again.
+    void converterTimeouts(int count);
+    /// Program cycle `cycle` (0-based) has been completed; its points have been emitted.
+    void cycleCompleted(quint32 cycle);
+    /// The bookkeeping after a burst.
+    void progressed(const quendra::RunProgress& progress);
+    /// The run has ended and the stop sequence has been applied; `message` says why when the run
+    /// ended by itself for a reason other than the maximum time (empty otherwise).
+    void stopped(const QString& message);
+
+private:
+    class Sink;
+
+    std::optional<std::chrono::milliseconds> step();
+    void burst();
+    void applyPending();
+    void stopSequence();
+    void post(std::function<void()> event);
+    void setValves(std::uint16_t mask);
+    RunProgress progress() const;
+
+    DeviceOps* device_ = nullptr;
+    RunDrive drive_ = RunDrive::Worker;
+    MeasurementRecord work_;  ///< parameters and bookkeeping; no point arrays
+    RunSwitches switches_;
+    WallClock wallClock_;
+    PointObserver observer_;
+    std::int64_t pointLimit_ = kMaxMeasurementPoints;
+    std::atomic<std::int32_t> state_{kStopped};
+    std::atomic<bool> galvanostatOn_{false};
+    double rangeBound_ = 0.0;
+    bool detectorOffForPause_ = false;
+    int lastTimeouts_ = 0;
+
+    std::mutex pendingMutex_;
+    std::optional<RunParameters> pending_;
+
+    std::mutex eventsMutex_;
+    std::vector<std::function<void()>> events_;
+    bool deliveryPosted_ = false;
+
+    RunWorker worker_;
+};
+
+}  // namespace quendra

@@ -1,0 +1,237 @@
+// The run without a window: its sequences, and the acquisition taken by the caller (virtual
+// time) or by its worker thread while the owning thread does nothing at all.
+#include "app/numbers.h"
+#include "measurement/measurement_run.h"
+#include "measurement/step_program.h"
+#include "measurement/stop_messages.h"
+#include "measurement/valve_program.h"
+#include "tests/measurement/fake_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using quendra::MeasurementRun;
+using quendra::RunDrive;
+
+namespace {
+
+/// A scripted instrument whose converter times out (gives NaN) on the samples `timesOut` picks,
+/// counted from 0.
+class TimeoutRig : public FakeRig {
+public:
+    std::function<bool(int)> timesOut = [](int) { return false; };
+    int samples = 0;
+    double GalvanostatGetPotential() override {
+        const double v = FakeRig::GalvanostatGetPotential();
+        return timesOut(samples++) ? std::numeric_limits<double>::quiet_NaN() : v;
+    }
+};
+
+/// What a run emitted, in order.
+struct Received {
+    std::vector<quendra::StoredPoint> points;
+    QStringList stops;
+    std::vector<int> timeouts;
+    std::vector<quint32> cycles;
+    std::vector<double> live;
+
+    explicit Received(MeasurementRun& run) {
+        QObject::connect(&run, &MeasurementRun::pointStored,
+                         [this](qint32 i, double t, double v) { points.push_back({i, t, v}); });
+        QObject::connect(&run, &MeasurementRun::stopped, [this](const QString& m) { stops << m; });
+        QObject::connect(&run, &MeasurementRun::converterTimeouts, [this](int n) { timeouts.push_back(n); });
+        QObject::connect(&run, &MeasurementRun::cycleCompleted, [this](quint32 c) { cycles.push_back(c); });
+        QObject::connect(&run, &MeasurementRun::livePotential, [this](double v, const QString&) { live.push_back(v); });
+    }
+};
+
+/// Period 0.1 s; every pass of the rig takes 0.01 s and reads its own start time as potential.
+class RunTest : public ::testing::Test {
+protected:
+    RunTest() {
+        r.Period = 0.1;
+        r.XMax = 1000;
+        r.TimeDecimals = 1;
+        r.SignalDecimals = 2;
+        r.YUnitFactor = 0.001;
+        r.CycleTime = 60;
+        quendra::compilePumpProgram(QStringLiteral("50"), r);
+        quendra::compileCurrentProgram(QString(), r);
+        quendra::compileValveProgram({"V1=0,SA"}, r);  // V1 open from the start and when stopped
+        switches.usingValves = true;
+        switches.usingPump = true;
+        rig.passLength = 0.01;
+    }
+
+    void start(RunDrive drive = RunDrive::Caller) {
+        ASSERT_TRUE(run.start(rig, r, switches, drive));
+        rig.log.clear();
+    }
+    /// Bursts until the clock has reached `seconds` or the run has ended.
+    void tickUntil(double seconds) {
+        for (int i = 0; i < 100000 && run.state() != quendra::kStopped && rig.clock < seconds; ++i) run.tick();
+    }
+    QStringList stopSequence() const { return {"GalvanostatOff", "ValvesSet 1", "PumpStop"}; }
+    /// The points are 0, 1, 2, ... periods (added up as the run does) and numbered in order.
+    void expectEvenlySpaced(double period) {
+        double due = 0;
+        for (std::size_t i = 0; i < got.points.size(); ++i) {
+            ASSERT_EQ(got.points[i].index, static_cast<qint32>(i));
+            ASSERT_EQ(got.points[i].time, due) << i;
+            due += period;
+        }
+    }
+
+    quendra::MeasurementRecord r;
+    TimeoutRig rig;
+    quendra::RunSwitches switches;
+    MeasurementRun run;
+    Received got{run};
+};
+
+}  // namespace
+
+TEST_F(RunTest, AWorkerHeldUpPastAPeriodStopsAtTheLastGoodPoint) {
+    struct Case {
+        double period, delay;
+        bool stops;
+    } cases[] = {
+        {0.1, 5.2, true},
+        {0.1, 0.085, false},   // shorter than a period: costs nothing
+        {0.001, 5.2, true},    // periods shorter than a pass lag behind by design, but not by 5 s
+        {0.001, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " s period, held up " << c.delay << " s");
+        r.Period = c.period;
+        rig.clock = 0;
+        got.points.clear();
+        got.stops.clear();
+        start();
+        tickUntil(10.4);
+        ASSERT_EQ(run.state(), quendra::kRunning);
+        const std::size_t before = got.points.size();
+        const double last = got.points.back().time;
+        rig.log.clear();
+        rig.clock += c.delay;  // the process was stopped, or the machine suspended
+        tickUntil(rig.clock + 1.0);
+        if (c.stops) {
+            EXPECT_EQ(run.state(), quendra::kStopped);
+            EXPECT_EQ(got.points.size(), before);  // nothing made up for the time held up
+            // The pass after the delay came one pass (0.01 s) plus the delay after the one before.
+            EXPECT_EQ(got.stops, QStringList{QStringLiteral("The measurement was interrupted for %1 s and stopped at %2 s: "
+                                                            "the points of that time could not be taken.")
+                                                 .arg(quendra::formatFixedQ(c.delay + 0.01, 1),
+                                                      quendra::formatFixedQ(last, 1))});
+            EXPECT_EQ(rig.commands(), stopSequence());
+        } else {
+            EXPECT_EQ(run.state(), quendra::kRunning);
+            EXPECT_GT(got.points.size(), before);
+            EXPECT_TRUE(got.stops.isEmpty());
+            run.stop();
+        }
+        expectEvenlySpaced(c.period);
+    }
+}
+
+TEST_F(RunTest, TimedOutReadingsAreLeftOutOfTheirPoint) {
+    r.Period = 1.0 / 16;
+    rig.passLength = 1.0 / 64;
+    rig.timesOut = [](int sample) { return sample == 2; };
+    start();
+    tickUntil(0.5);
+    ASSERT_GE(got.points.size(), 2u);
+    // Point 1 (due at 4/64 s) averages the samples at 1/64 .. 4/64 s but the one at 2/64.
+    EXPECT_DOUBLE_EQ(got.points[1].value, (1 + 3 + 4) / 64.0 / 3);
+    EXPECT_EQ(got.timeouts, (std::vector<int>{1, 0}));  // shown while they occur
+    EXPECT_EQ(run.state(), quendra::kRunning);
+    run.stop();
+}
+
+TEST_F(RunTest, AConverterThatStopsAnsweringStopsTheRunAtTheLastGoodPoint) {
+    rig.timesOut = [](int sample) { return sample >= 200; };  // from 2.0 s on
+    start();
+    tickUntil(10);
+    ASSERT_EQ(run.state(), quendra::kStopped);
+    EXPECT_EQ(got.stops, QStringList{"The converter stopped answering at 2.0 s; the measurement was stopped."});
+    ASSERT_EQ(got.points.size(), 21u);  // 0 .. 2.0 s; the one due at 2.0 s has its good readings
+    for (const quendra::StoredPoint& p : got.points) EXPECT_TRUE(std::isfinite(p.value));
+    EXPECT_NEAR(got.points.back().value, 1.95, 1e-9);  // 1.91 .. 1.99 s
+    expectEvenlySpaced(0.1);
+    EXPECT_EQ(rig.commands().mid(rig.commands().size() - 3), stopSequence());
+}
+
+TEST_F(RunTest, PausedWithoutAReadingShowsNoValue) {
+    start();
+    run.pause();
+    rig.timesOut = [](int) { return true; };
+    run.tick();
+    ASSERT_EQ(got.live.size(), 1u);
+    EXPECT_TRUE(std::isnan(got.live[0]));
+    EXPECT_EQ(got.timeouts.back(), 1);
+}
+
+TEST_F(RunTest, TheRunStopsBeforeItHoldsMorePointsThanAllowed) {
+    run.setPointLimit(5);
+    start();
+    tickUntil(10);
+    ASSERT_EQ(run.state(), quendra::kStopped);
+    EXPECT_EQ(got.points.size(), 5u);
+    EXPECT_EQ(got.stops, QStringList{"The measurement holds 5 points, the most one measurement can hold, and was "
+                                     "stopped at 0.4 s."});
+    EXPECT_EQ(rig.commands().mid(rig.commands().size() - 3), stopSequence());
+}
+
+// The worker gives exactly what bursts taken one after the other by the caller give: the same
+// instrument commands, samples, points and cycles, although the owning thread does nothing at
+// all (no event loop) until the run has ended by itself at the maximum time.
+TEST_F(RunTest, TheWorkerGivesWhatTheCallerGivesWhileItsOwnerIsBlocked) {
+    r.CycleTime = 4;
+    r.XMax = 20;
+    quendra::compilePumpProgram(QStringLiteral("50(1),20"), r);
+    quendra::compileValveProgram({"V1=2,1,SA", "V2=0,PA"}, r);
+    switches.stopIfMaxTime = true;
+
+    start(RunDrive::Caller);
+    tickUntil(1000);
+    ASSERT_EQ(run.state(), quendra::kStopped);
+    const QStringList callerLog = rig.log;
+    const std::vector<quendra::StoredPoint> callerPoints = got.points;
+    const std::vector<quint32> callerCycles = got.cycles;
+    EXPECT_EQ(callerPoints.size(), 200u);
+    EXPECT_EQ(callerCycles, (std::vector<quint32>{0, 1, 2, 3}));
+
+    TimeoutRig rig2;
+    rig2.passLength = rig.passLength;
+    MeasurementRun worker;
+    Received got2(worker);
+    std::vector<quendra::StoredPoint> observed;
+    std::thread::id observerThread;
+    worker.setPointObserver([&](const quendra::StoredPoint& p) {
+        observed.push_back(p);
+        observerThread = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(worker.start(rig2, r, switches, RunDrive::Worker));
+    for (int i = 0; i < 2000 && worker.state() != quendra::kStopped; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(worker.state(), quendra::kStopped);
+    EXPECT_TRUE(got2.points.empty());  // nothing reaches the owner before it looks
+    worker.stop();                     // already stopped: only waits for the worker and delivers
+    EXPECT_EQ(got2.points.size(), callerPoints.size());
+    for (std::size_t i = 0; i < std::min(callerPoints.size(), got2.points.size()); ++i) {
+        EXPECT_EQ(got2.points[i].time, callerPoints[i].time) << i;
+        EXPECT_EQ(got2.points[i].value, callerPoints[i].value) << i;
+    }
+    EXPECT_EQ(got2.cycles, callerCycles);
+    EXPECT_EQ(got2.stops, QStringList{QString()});
+    EXPECT_EQ(observed.size(), callerPoints.size());
+    EXPECT_NE(observerThread, std::this_thread::get_id());
+    QStringList workerLog = rig2.log;
+    // The caller's log was cleared after its start sequence; the worker's start sequence is 5 lines.
+    EXPECT_EQ(workerLog.mid(workerLog.size() - callerLog.size()), callerLog);
+}
