@@ -137,10 +137,11 @@ TEST(Galvanostat, PotentialReadsTheConverterAfterItsBusyBits) {
         rig.port.replies[149] = c.high;
         rig.port.replies[148] = {c.low};
         const double volts = rig.device.GalvanostatGetPotential();
-        if (std::isnan(c.volts))
+        if (std::isnan(c.volts)) {
             EXPECT_TRUE(std::isnan(volts)) << volts;
-        else
+        } else {
             EXPECT_NEAR(volts, c.volts, 1e-12);
+        }
         const Cycles cycles = rig.port.cycles();
         ASSERT_EQ(cycles.size(), static_cast<std::size_t>(c.highReads) + 2);
         EXPECT_EQ(cycles.front(), W(151, 0));
