@@ -766,6 +766,11 @@ void TSDIAppForm::showEvent(QShowEvent* event) {
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {
     if (!closing_) {
+        // The close box, File > Exit and the system's request to close all ask about unsaved points.
+        if (!AskDataNotSaved()) {
+            event->ignore();
+            return;
+        }
         closing_ = true;
         FormClose();
     }

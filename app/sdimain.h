@@ -33,6 +33,7 @@ class TVicPort;
 
 namespace quendra {
 class IniFile;
+struct LoadedDataFile;
 class MeasurementRun;
 struct RunSwitches;
 }
@@ -275,8 +276,13 @@ public:
     void FileExit1Execute();
     /// The save dialog and the writer; what became of the save.
     SaveOutcome SaveWithDialog();
-    /// The unsaved-data prompt: true when the asking command may go on.
+    /// The unsaved-data prompt, asked only while the measurement holds points that no file holds:
+    /// true when the asking command may go on.
     bool AskDataNotSaved();
+    /// The measurement holds points that no file holds.
+    bool HasUnsavedPoints() const;
+    /// A point was stored: the measurement is unsaved again, and the caption and Panel3 say so.
+    void PointStored();
 
     // ---- Report printing (sdimain_print.cpp) ----------------------------------------------
     void Print1Click();
@@ -305,6 +311,15 @@ public:
     // graph (sdimain_graph.cpp):
     // end graph
     // file commands (sdimain_file.cpp):
+    /// The measurement in memory was written to `path`: it is saved, the caption names the file.
+    void MeasurementSaved(const QString& path);
+    /// New: the points are given up (after the prompt); parameters and texts stay.
+    void MeasurementCleared();
+    /// Open: the measurement is replaced by the file read from `path`.
+    void MeasurementLoaded(const QString& path, quendra::LoadedDataFile file);
+    /// The caption: "Quendra", "Quendra [name]", or "Quendra [name]*" when points were stored
+    /// after the file was written.
+    void ShowFileCaption();
     // end file commands
     // report printing (sdimain_print.cpp):
     // end report printing

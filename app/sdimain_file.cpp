@@ -107,17 +107,11 @@ void showStatus(StatusPanel* panel, const QString& text) {
 
 void TSDIAppForm::FileNew1Execute() {
     if (!AskDataNotSaved()) return;
-    Record.PointCount = 0;
-    Record.PointTimes.clear();
-    Record.PointValues.clear();
-    DataSaved = false;
-    DataFileName.clear();
-    DrawGraph();
-    SetCaption(QString());
-    Panel3->setText(QString());
+    MeasurementCleared();
 }
 
 void TSDIAppForm::FileOpen1Execute() {
+    if (!AskDataNotSaved()) return;
     const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, OpenDialogFileName);
     if (path.isEmpty()) return;
     OpenDialogFileName = path;
@@ -126,40 +120,25 @@ void TSDIAppForm::FileOpen1Execute() {
     showStatus(Panel5, QStringLiteral("Loading"));
     quendra::LoadedDataFile file;
     try {
-        // The whole file is read before anything changes, so a file that cannot be read leaves the
-        // parameters, the texts and the points as they were.
+        // The whole file is read before anything changes, so a file that cannot be read, or is no
+        // data file, leaves the parameters, the texts and the points as they were.
         file = quendra::readDataFile(path);
     } catch (const quendra::IoError& error) {
         Panel5->setText(QString());
         quendra::dialogs().showError(this, error.text());
         return;
     }
-
-    for (const quendra::SetupLine& line : file.setup) applySetupLine(*this, line);
-    SetPeriod();
-    Memo1->setPlainText(file.infoLines.join(u'\n'));
-    Memo2->setPlainText(file.valveLines.join(u'\n'));
-
-    // The axes of the file give the unit its values were written in, and the period their spacing.
-    XYFactors();
-    std::vector<double> values = std::move(file.values);
-    for (double& value : values) value *= Record.YUnitFactor;
-    Record.replacePoints(std::move(values));
-
-    Panel5->setText(QString());
-    DrawGraph();
-    const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    BitBtn1->setToolTip(hint);
-    BitBtn1->setStatusTip(hint);
-    Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
-    DataFileName = path;
-    SetCaption(path);
+    const std::int64_t unreadable = file.unreadableLines;
+    const std::int64_t firstUnreadable = file.firstUnreadableLine;
+    MeasurementLoaded(path, std::move(file));
+    if (unreadable > 0) quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
 }
 
 void TSDIAppForm::FileSave1Execute() { SaveWithDialog(); }
 
 void TSDIAppForm::FileExit1Execute() {
-    if (AskDataNotSaved()) close();
+    // Closing asks about unsaved points, as the window's close box does.
+    close();
 }
 
 TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
@@ -177,23 +156,76 @@ TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
         quendra::dialogs().showError(this, error.text());
         return SaveOutcome::Failed;
     }
-    DataSaved = true;
     Panel5->setText(kept);
-    DataFileName = path;
-    SetCaption(path);
+    MeasurementSaved(path);
     return SaveOutcome::Written;
 }
 
+bool TSDIAppForm::HasUnsavedPoints() const { return !DataSaved && Record.PointCount > 0; }
+
 bool TSDIAppForm::AskDataNotSaved() {
-    if (DataSaved) return true;
+    if (!HasUnsavedPoints()) return true;
     switch (quendra::dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
         case quendra::OperatorDialogs::Yes:
             // A cancelled save dialog lets the command go on unsaved; only a failed write stops it.
             return SaveWithDialog() != SaveOutcome::Failed;
         case quendra::OperatorDialogs::No:
-            return true;
+            return true;  // the operator gives the unsaved points up
         case quendra::OperatorDialogs::Cancel:
             break;
     }
     return false;
+}
+
+void TSDIAppForm::PointStored() {
+    if (DataSaved) {
+        DataSaved = false;
+        ShowFileCaption();
+    }
+    // After New during a run the points belong to the run again.
+    if (Panel3->text().isEmpty()) Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
+}
+
+void TSDIAppForm::MeasurementSaved(const QString& path) {
+    DataSaved = true;
+    DataFileName = path;
+    ShowFileCaption();
+}
+
+void TSDIAppForm::MeasurementCleared() {
+    Record.PointCount = 0;
+    Record.PointTimes.clear();
+    Record.PointValues.clear();
+    DataSaved = false;
+    DataFileName.clear();
+    DrawGraph();
+    ShowFileCaption();
+    Panel3->setText(QString());
+}
+
+void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile file) {
+    for (const quendra::SetupLine& line : file.setup) applySetupLine(*this, line);
+    SetPeriod();
+    Memo1->setPlainText(file.infoLines.join(u'\n'));
+    Memo2->setPlainText(file.valveLines.join(u'\n'));
+
+    // The axes of the file give the unit its values were written in, and the period their spacing.
+    XYFactors();
+    std::vector<double> values = std::move(file.values);
+    for (double& value : values) value *= Record.YUnitFactor;
+    Record.replacePoints(std::move(values));
+
+    Panel5->setText(QString());
+    DrawGraph();
+    const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
+    BitBtn1->setToolTip(hint);
+    BitBtn1->setStatusTip(hint);
+    Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
+    // The file holds every point now in memory.
+    MeasurementSaved(path);
+}
+
+void TSDIAppForm::ShowFileCaption() {
+    SetCaption(DataFileName);
+    if (!DataFileName.isEmpty() && HasUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
 }

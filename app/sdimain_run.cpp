@@ -99,6 +99,7 @@ void TSDIAppForm::onRunPointStored(qint32, double time, double value) {
         quendra::dialogs().showError(this, quendra::outOfMemoryMessage(last));
         return;
     }
+    PointStored();
     DrawPoint(time, value - Record.ZeroLine);
 }
 

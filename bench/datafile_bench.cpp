@@ -4,6 +4,7 @@
 #include "app/settings_location.h"
 #include "datafile/data_file.h"
 #include "datafile/data_table.h"
+#include "datafile/data_text_model.h"
 #include "datafile/viewdta.h"
 #include "measurement/measurement_record.h"
 
@@ -78,7 +79,8 @@ void BM_ReadDataFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BuildDataTable(benchmark::State& state) {
+// The text that copying or writing the data text produces (the window shows lines on demand).
+void BM_DataTableText(benchmark::State& state) {
     const auto volts = signal(static_cast<std::size_t>(state.range(0)));
     quendra::DataTableSource source;
     source.values = volts;
@@ -90,12 +92,14 @@ void BM_BuildDataTable(benchmark::State& state) {
     source.timeUnit = QStringLiteral("s");
     source.currentUnit = QStringLiteral("uA");
     source.signalUnit = QStringLiteral("mV");
-    for (auto _ : state) benchmark::DoNotOptimize(quendra::buildDataTable({}, source));
+    quendra::DataTextModel model;
+    model.setTable({}, source);
+    for (auto _ : state) benchmark::DoNotOptimize(model.text("\r\n", true));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BuildDataTable)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataTableText)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
-// The data text window as the operator opens it: the table built and put into the editor.
+// The data text window as the operator opens it: the table set and the visible lines drawn.
 void BM_DataTextWindow(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -126,7 +130,7 @@ void BM_DataTextWindow(benchmark::State& state) {
     quendra::overrideSettingsDirectory(QString());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DataTextWindow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DataTextWindow)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

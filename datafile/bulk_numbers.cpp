@@ -61,7 +61,14 @@ void appendFixedBulk(std::string& out, double value, int decimals) {
 }
 
 bool readNumberLine(std::string_view text, double& value) {
-    // The direct way: blanks, a sign, digits, "." and digits, nothing else.
+    // End blanks are not part of the number (an editor or another program may leave them).
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty()) {
+        value = 0.0;
+        return true;
+    }
+
+    // The direct way: blanks, a sign, digits, one "." or decimal "," and digits, nothing else.
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -76,7 +83,7 @@ bool readNumberLine(std::string_view text, double& value) {
         ++digits;
     }
     bool direct = i > integerStart;
-    if (direct && i < n && text[i] == '.') {
+    if (direct && i < n && (text[i] == '.' || text[i] == ',')) {
         const std::size_t fractionStart = ++i;
         while (i < n && text[i] >= '0' && text[i] <= '9' && digits < 18) {
             mantissa = mantissa * 10 + static_cast<unsigned>(text[i++] - '0');
@@ -91,7 +98,20 @@ bool readNumberLine(std::string_view text, double& value) {
         value = negative ? -magnitude : magnitude;
         return true;
     }
-    const ParsedNumber parsed = parseNumber(text);
+
+    // A decimal comma, as a program set to such a locale writes it, is the point it stands for:
+    // one "," and no "." beside it.
+    const std::size_t comma = text.find(',');
+    ParsedNumber parsed;
+    if (comma == std::string_view::npos) {
+        parsed = parseNumber(text);
+    } else {
+        if (text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos)
+            return false;
+        std::string withPoint(text);
+        withPoint[comma] = '.';
+        parsed = parseNumber(std::string_view(withPoint));
+    }
     if (parsed.errorPos != 0 || !std::isfinite(parsed.value)) return false;
     value = parsed.value;
     return true;

@@ -19,10 +19,11 @@ constexpr int kFixedBulkRoom = 24;
 /// nullptr when the value must go through appendFixed.
 char* writeFixedBulk(char* out, double value, int decimals);
 
-/// Reads one [Data] line: true and the value when the whole text is a finite number as parseNumber
-/// (app/numbers.h) reads it, with the same value; false otherwise. Plain decimals such as
-/// "-12.3456" are converted directly (exactly, as long as they have at most 15 digits); every other
-/// form goes through parseNumber.
+/// Reads one [Data] line: true and the value when the text, with its end blanks (spaces, tabs)
+/// taken off and a decimal comma read as "." (a text with one "," and no "."), is a whole finite
+/// number as parseNumber (app/numbers.h) reads it, with the same value; false otherwise. A text of
+/// blanks only reads as 0. Plain decimals such as "-12.3456" are converted directly (exactly, as
+/// long as they have at most 15 digits); every other form goes through parseNumber.
 bool readNumberLine(std::string_view text, double& value);
 
 }  // namespace quendra

@@ -6,11 +6,17 @@
 #include "datafile/bulk_numbers.h"
 #include "datafile/text_encoding.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace quendra {
@@ -41,19 +47,46 @@ void appendFlag(std::string& out, std::string_view key, bool value) {
     out.append(kLineEnd);
 }
 
+bool isSectionHeader(std::string_view line) {
+    return line == kSetupHeader || line == kValvesHeader || line == kInfoHeader || line == kDataHeader;
+}
+
+/// A section header followed by at least one blank: how a text line that reads like a header is
+/// kept in the file. Any reader that compares whole lines sees no header in it.
+bool isHeaderWithBlanks(std::string_view line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    return end != std::string_view::npos && end + 1 < line.size() && isSectionHeader(line.substr(0, end + 1));
+}
+
 void appendLines(std::string& out, std::string_view header, const QStringList& lines) {
     out.append(header);
     out.append(kLineEnd);
     for (const QString& line : lines) {
+        const std::size_t start = out.size();
         appendText(out, line);
+        // One blank more, taken off again on reading, so such a line never ends its section.
+        const std::string_view written(out.data() + start, out.size() - start);
+        if (isSectionHeader(written) || isHeaderWithBlanks(written)) out.push_back(' ');
         out.append(kLineEnd);
     }
+}
+
+/// Room for each [Data] line: enough for the largest value at these decimals (one digit spare
+/// for rounding up), so that a long measurement's text is sized to what it needs.
+std::size_t dataLineRoom(std::span<const double> values, double unitFactor, int decimals) {
+    constexpr std::size_t kMostRoom = kFixedBulkRoom + kLineEnd.size();
+    double largest = 0.0;
+    for (const double value : values) largest = std::max(largest, std::fabs(value / unitFactor));
+    if (!(largest < 1e15) || decimals < 0 || decimals > 15) return kMostRoom;
+    const int wholeDigits = largest < 1.0 ? 1 : static_cast<int>(std::log10(largest)) + 2;
+    const auto room = static_cast<std::size_t>(1 + wholeDigits + 1 + decimals) + kLineEnd.size();
+    return std::min(room, kMostRoom);
 }
 
 /// The [Data] lines, written straight into the buffer: a million points are a few tens of
 /// milliseconds.
 void appendDataLines(std::string& out, std::span<const double> values, double unitFactor, int decimals) {
-    constexpr std::size_t kLineRoom = kFixedBulkRoom + kLineEnd.size();
+    const std::size_t kLineRoom = dataLineRoom(values, unitFactor, decimals);
     std::size_t at = out.size();
     out.resize(at + values.size() * kLineRoom);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -92,8 +125,12 @@ public:
             rest_ = {};
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNumber_;
         return line;
     }
+
+    /// Number of the line `next` returned last, counted from 1.
+    std::int64_t lineNumber() const { return lineNumber_; }
 
     /// Skips to the line after the first one equal to `header`; false when there is none.
     bool skipPast(std::string_view header) {
@@ -105,11 +142,8 @@ public:
 
 private:
     std::string_view rest_;
+    std::int64_t lineNumber_ = 0;
 };
-
-bool isSectionHeader(std::string_view line) {
-    return line == kSetupHeader || line == kValvesHeader || line == kInfoHeader || line == kDataHeader;
-}
 
 struct KeyText {
     std::string_view text;
@@ -177,7 +211,9 @@ QStringList readTextSection(std::string_view bytes, std::string_view header, con
     if (!lines.skipPast(header)) return result;
     while (auto line = lines.next()) {
         if (isSectionHeader(*line)) break;
-        result.append(decode(*line));
+        std::string_view text = *line;
+        if (isHeaderWithBlanks(text)) text.remove_suffix(1);  // the blank the writer added
+        result.append(decode(text));
     }
     return result;
 }
@@ -193,7 +229,7 @@ void readData(std::string_view bytes, std::int64_t maxPoints, LoadedDataFile& ou
         double value = 0.0;
         if (!line->empty() && !readNumberLine(*line, value)) {
             value = 0.0;
-            ++out.unreadableLines;
+            if (out.unreadableLines++ == 0) out.firstUnreadableLine = lines.lineNumber();
         }
         out.values.push_back(value);
     }
@@ -248,6 +284,8 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
     LoadedDataFile result;
     const TextDecoder decode(bytes);
     result.utf8 = decode.isUtf8();
+    for (const std::string_view header : {kSetupHeader, kValvesHeader, kInfoHeader, kDataHeader})
+        result.hasSection = result.hasSection || LineReader(bytes).skipPast(header);
     readSetup(bytes, decode, result.setup);
     result.infoLines = readTextSection(bytes, kInfoHeader, decode);
     result.valveLines = readTextSection(bytes, kValvesHeader, decode);
@@ -255,11 +293,68 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
     return result;
 }
 
-LoadedDataFile readDataFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > kMaxDataFileBytes) throwTooLarge();
-    const std::string bytes = readWholeFile(path);
-    return parseDataFile(bytes);
+std::string readFileCapped(const QString& path, std::int64_t maxBytes) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    // Not waiting for a pipe's writer: with none, the pipe reads as empty.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw IoError::fromErrno(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw IoError::fromErrno(errno);
+    if (S_ISDIR(st.st_mode)) throw IoError::fromErrno(EISDIR);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw IoError::fromErrno(errno);
+    // The size is only a hint for the first buffer and an early refusal: devices and pipes report
+    // none, and a file may grow while it is read. The cap holds on what is actually read.
+    if (S_ISREG(st.st_mode) && st.st_size > maxBytes) throwTooLarge();
+
+    std::string data;
+    const std::int64_t firstRoom = S_ISREG(st.st_mode) ? st.st_size + 1 : 65536;
+    try {
+        data.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(firstRoom, 1, maxBytes + 1)));
+        std::size_t used = 0;
+        for (;;) {
+            if (used == data.size()) {
+                if (static_cast<std::int64_t>(used) > maxBytes) throwTooLarge();
+                data.resize(static_cast<std::size_t>(
+                    std::min<std::int64_t>(static_cast<std::int64_t>(used) * 2, maxBytes + 1)));
+            }
+            const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw IoError::fromErrno(errno);
+            }
+            if (got == 0) break;
+            used += static_cast<std::size_t>(got);
+        }
+        if (static_cast<std::int64_t>(used) > maxBytes) throwTooLarge();
+        data.resize(used);
+    } catch (const std::bad_alloc&) {
+        throw IoError(ENOMEM, "Not enough memory");
+    }
+    return data;
+}
+
+LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
+    LoadedDataFile file = parseDataFile(readFileCapped(path, maxBytes));
+    if (!file.hasSection) {
+        const QString text = QStringLiteral("\"%1\" is not a data file: it has none of the sections [Setup], "
+                                            "[Valves], [Info] and [Data].")
+                                 .arg(path);
+        throw IoError(EINVAL, text.toStdString());
+    }
+    return file;
+}
+
+QString unreadableLinesMessage(std::int64_t count, std::int64_t firstLine) {
+    if (count == 1)
+        return QStringLiteral("1 line of [Data] could not be read and was loaded as 0; it is line %1").arg(firstLine);
+    return QStringLiteral("%1 lines of [Data] could not be read and were loaded as 0; the first is line %2")
+        .arg(count)
+        .arg(firstLine);
 }
 
 }  // namespace quendra

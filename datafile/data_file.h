@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measurement/measurement_record.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +51,9 @@ struct DataFileContents {
 
 /// The bytes of a data file: UTF-8 text, every line ended by CR LF, the sections [Setup],
 /// [Valves], [Info] and [Data] in this order. A [Data] line is one point's signal in the unit of
-/// the signal axis, fixed-point with exactly `decimals` digits after ".".
+/// the signal axis, fixed-point with exactly `decimals` digits after ".". A valve or info line
+/// that would read as a section header ("[Data]", also with blanks after it) gets one blank more,
+/// which the reader takes off again; every other line is written as it is.
 std::string encodeDataFile(const DataFileContents& contents);
 
 /// Writes the data file to `path` atomically: a failure (disk full, no permission, the medium
@@ -89,9 +93,11 @@ struct SetupLine {
     bool ticked = false;
 };
 
-/// What a data file holds, as read. Nothing in a file is an error: missing sections give empty
-/// lists, lines that match no key are passed over, unreadable [Data] lines give 0.
+/// What a data file holds, as read. Within a data file nothing is an error: missing sections give
+/// empty lists, lines that match no key are passed over, unreadable [Data] lines give 0.
 struct LoadedDataFile {
+    /// At least one of the four section headers was found; without any the bytes are not a data file.
+    bool hasSection = false;
     /// The keys found, in file order: a line that starts with a key gives that key alone, any
     /// other line one entry per key it contains. Applying
     /// them in order leaves each control with the last value the file gives it.
@@ -102,23 +108,42 @@ struct LoadedDataFile {
     std::vector<double> values;
     /// [Data] lines that were neither empty nor a finite number; each one loaded as 0.
     std::int64_t unreadableLines = 0;
+    /// Line number in the file (from 1) of the first of them; 0 when there is none.
+    std::int64_t firstUnreadableLine = 0;
     /// The text was UTF-8 (false: read as Windows-1252).
     bool utf8 = true;
 };
 
-/// Largest data file read, in bytes; a larger file is refused with "File too large".
-constexpr std::int64_t kMaxDataFileBytes = std::int64_t{1} << 30;
-/// Most points read from one file (about 43 days at the fastest period); more is refused with
-/// "File too large" rather than loading a measurement cut short without a word.
-constexpr std::int64_t kMaxDataFilePoints = std::int64_t{1} << 26;
+/// Most points read from one file: as many as a measurement can hold, so that every file the
+/// program saves opens again. More is refused with "File too large" rather than loading a
+/// measurement cut short without a word.
+constexpr std::int64_t kMaxDataFilePoints = kMaxMeasurementPoints;
+/// Room of the longest [Data] line the writer gives a measured signal: sign, 16 digits, point,
+/// CR LF (every value below 10^16 in the written unit and decimals).
+constexpr std::int64_t kMaxDataLineBytes = 24 + 2;
+/// Room for the [Setup], [Valves] and [Info] texts of one file.
+constexpr std::int64_t kMaxDataFileTextBytes = std::int64_t{64} << 20;
+/// Largest data file read, in bytes (about 3.5 GB): the texts and the most points at the longest
+/// line. Files, devices and pipes alike are read through this cap; beyond it "File too large".
+constexpr std::int64_t kMaxDataFileBytes = kMaxDataFileTextBytes + kMaxDataFilePoints * kMaxDataLineBytes;
 
 /// Reads the bytes of a data file. Sections end only at a line that is one of the four section
 /// headers exactly, so a text line holding "[" is kept. Lines end with CR LF or LF; a file that
 /// ends without a line end still has its last line. Throws IoError("File too large") beyond
-/// `maxPoints` points.
+/// `maxPoints` points. A pure function of the bytes: nothing else is read or changed.
 LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints = kMaxDataFilePoints);
 
-/// Reads the data file at `path`; IoError when it cannot be opened or read, or is too large.
-LoadedDataFile readDataFile(const QString& path);
+/// Reads at most `maxBytes` bytes of the file, device or pipe at `path`: IoError when it cannot be
+/// opened or read, IoError("File too large") when it holds more. Opening never waits for the
+/// writer of a named pipe.
+std::string readFileCapped(const QString& path, std::int64_t maxBytes);
+
+/// Reads the data file at `path`: IoError when it cannot be opened or read, is too large, or is no
+/// data file at all (none of the four section headers; the message names the file).
+LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes = kMaxDataFileBytes);
+
+/// What the operator is told when [Data] lines could not be read:
+/// "3 lines of [Data] could not be read and were loaded as 0; the first is line 57".
+QString unreadableLinesMessage(std::int64_t count, std::int64_t firstLine);
 
 }  // namespace quendra

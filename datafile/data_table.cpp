@@ -6,44 +6,61 @@
 
 namespace quendra {
 
-DataTable buildDataTable(const DataTableColumns& columns, const DataTableSource& source) {
-    DataTable table;
-    if (columns.pointNumber) table.header += QStringLiteral("Point\t");
-    if (columns.time) table.header += QStringLiteral("Time [") + source.timeUnit + QStringLiteral("]\t");
-    if (columns.current) table.header += QStringLiteral("Curr [") + source.currentUnit + QStringLiteral("]\t");
-    if (columns.potential) table.header += QStringLiteral("Pot [") + source.signalUnit + QStringLiteral("]\t");
+DataTableLines::DataTableLines(const DataTableColumns& columns, const DataTableSource& source)
+    : columns_(columns),
+      values_(source.values),
+      period_(source.period),
+      timeUnitFactor_(source.timeUnitFactor),
+      timeDecimals_(source.timeDecimals + 1),
+      signalUnitFactor_(source.signalUnitFactor),
+      signalDecimals_(source.signalDecimals + 1) {
+    if (columns.pointNumber) header_ += QStringLiteral("Point\t");
+    if (columns.time) header_ += QStringLiteral("Time [") + source.timeUnit + QStringLiteral("]\t");
+    if (columns.current) header_ += QStringLiteral("Curr [") + source.currentUnit + QStringLiteral("]\t");
+    if (columns.potential) header_ += QStringLiteral("Pot [") + source.signalUnit + QStringLiteral("]\t");
+}
 
-    const std::size_t count = source.values.size();
-    if (count == 0) {
-        table.body = "No data";
-        return table;
+void DataTableLines::appendLine(std::string& out, std::size_t i) const {
+    if (values_.empty()) {
+        out.append("No data");
+        return;
     }
-    std::string& out = table.body;
-    out.reserve(count * (static_cast<std::size_t>(source.timeDecimals + source.signalDecimals) + 32));
-    const int timeDecimals = source.timeDecimals + 1;
-    const int signalDecimals = source.signalDecimals + 1;
+    const std::size_t lineStart = out.size();
+    if (columns_.pointNumber) {
+        char digits[24];
+        const auto r = std::to_chars(digits, digits + sizeof digits, i);
+        out.append(digits, r.ptr);
+        out.push_back('\t');
+    }
+    if (columns_.time) {
+        appendFixedBulk(out, period_ * static_cast<double>(i) / timeUnitFactor_, timeDecimals_);
+        out.push_back('\t');
+    }
+    if (columns_.current) out.append("0\t");
+    if (columns_.potential) {
+        appendFixedBulk(out, values_[i] / signalUnitFactor_, signalDecimals_);
+        out.push_back('\t');
+    }
+    // The last cell's tab; a line without columns stays empty.
+    if (out.size() > lineStart) out.pop_back();
+}
+
+QString DataTableLines::line(std::size_t i) const {
+    std::string text;
+    appendLine(text, i);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool appendTableText(std::string& out, std::size_t count,
+                     const std::function<void(std::string&, std::size_t)>& appendLine, std::string_view lineEnd,
+                     bool endAfterLast, const LineProgress& progress, std::size_t step) {
+    if (step == 0) step = 1;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) out.push_back('\n');
-        const std::size_t lineStart = out.size();
-        if (columns.pointNumber) {
-            char digits[24];
-            const auto r = std::to_chars(digits, digits + sizeof digits, i);
-            out.append(digits, r.ptr);
-            out.push_back('\t');
-        }
-        if (columns.time) {
-            appendFixedBulk(out, source.period * static_cast<double>(i) / source.timeUnitFactor, timeDecimals);
-            out.push_back('\t');
-        }
-        if (columns.current) out.append("0\t");
-        if (columns.potential) {
-            appendFixedBulk(out, source.values[i] / source.signalUnitFactor, signalDecimals);
-            out.push_back('\t');
-        }
-        // The last cell's tab; a line without columns stays empty.
-        if (out.size() > lineStart) out.pop_back();
+        if (progress && i % step == 0 && !progress(i, count)) return false;
+        appendLine(out, i);
+        if (endAfterLast || i + 1 < count) out.append(lineEnd);
     }
-    return table;
+    return !progress || progress(count, count);
 }
 
 }  // namespace quendra

@@ -21,7 +21,10 @@ public:
     explicit TextDecoder(std::string_view wholeFile) : utf8_(isValidUtf8(wholeFile)) {}
     bool isUtf8() const { return utf8_; }
     QString operator()(std::string_view line) const {
-        return utf8_ ? QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())) : fromWindows1252(line);
+        if (!utf8_) return fromWindows1252(line);
+        // The UTF-8 decoder drops a byte order mark at the start; in a text line it is a character.
+        if (line.starts_with("\xEF\xBB\xBF")) return QChar(0xFEFF) + (*this)(line.substr(3));
+        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     }
 
 private:

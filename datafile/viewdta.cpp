@@ -8,14 +8,21 @@
 #include "datafile/data_table.h"
 #include "measurement/measurement_record.h"
 
+#include "datafile/data_text_model.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QMimeData>
+#include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include <algorithm>
 #include <string>
@@ -26,38 +33,32 @@ const QString kSetup = QStringLiteral("Setup");
 const QString kViewData = QStringLiteral("View data");
 const QString kInitialDirectory = QStringLiteral("Initial directory");
 
-/// The table: editable, but what the operator types or pastes stops at the typing limit.
-/// Text put in by the program is not limited.
-class TableEdit : public QPlainTextEdit {
+/// Draws a line of the table with its tabs at the window's tab stops, as a text control would.
+class TabbedLineDelegate : public QStyledItemDelegate {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    TabbedLineDelegate(qreal tabStop, QObject* parent) : QStyledItemDelegate(parent), tabStop_(tabStop) {}
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const QString typed = event->text();
-        const bool inserts = !typed.isEmpty() && (typed.front().isPrint() || typed.front() == u'\r' ||
-                                                  typed.front() == u'\t');
-        if (inserts && room() < typed.size()) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 
-    void insertFromMimeData(const QMimeData* source) override {
-        if (!source->hasText()) return;
-        const qsizetype free = std::max<qsizetype>(0, room());
-        insertPlainText(source->text().left(free));
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setTabStopDistance(tabStop_);
+        layout.setWrapMode(QTextOption::NoWrap);
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(option.rect).adjusted(2, 0, 0, 0), text, layout);
+        painter->restore();
     }
 
 private:
-    /// Characters that may still be typed, counting the selection that typing replaces.
-    qsizetype room() const {
-        const qsizetype length = document()->characterCount() - 1;
-        const QTextCursor cursor = textCursor();
-        const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
-        return TViewdata::kTypingLimit - (length - selected);
-    }
+    qreal tabStop_;
 };
 
 QCheckBox* columnBox(QWidget* parent, const QString& name, const QString& caption, int y) {
@@ -103,14 +104,17 @@ TViewdata::TViewdata(QWidget* parent, const quendra::MeasurementRecord& record, 
     Memo2->setTabStopDistance(tabStop);
     Memo2->setGeometry(8, 8, 202, 22);
 
-    Memo1 = new TableEdit(this);
+    Table = new quendra::DataTextModel(this);
+    Memo1 = new QListView(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFont(small);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Every line is as high as the next: the view places ten million of them without asking each.
+    Memo1->setUniformItemSizes(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabStopDistance(tabStop);
-    // The table is rebuilt, never undone: an undo stack would double the memory of a large table.
-    Memo1->setUndoRedoEnabled(false);
+    Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Memo1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    Memo1->setItemDelegate(new TabbedLineDelegate(tabStop, Memo1));
+    Memo1->setModel(Table);
     Memo1->setGeometry(8, 32, 202, 150);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Show data "), this);
@@ -187,34 +191,40 @@ void TViewdata::Refresh() {
     source.currentUnit = currentUnits_->currentText();
     source.signalUnit = signalUnits_->currentText();
 
-    const quendra::DataTable table = quendra::buildDataTable(columns, source);
-    Memo2->setPlainText(table.header);
-    // One assignment of the whole text: filling the editor line by line would take minutes.
-    Memo1->setPlainText(QString::fromLatin1(table.body.data(), static_cast<qsizetype>(table.body.size())));
+    Table->setTable(columns, source);
+    Memo2->setPlainText(Table->lines().header());
+}
+
+std::optional<std::string> TViewdata::tableText(std::string_view lineEnd, bool endAfterLast, const QString& what) {
+    const auto lines = static_cast<std::size_t>(Table->rowCount());
+    if (lines <= kProgressLines) return Table->text(lineEnd, endAfterLast);
+    QProgressDialog progress(what, QStringLiteral("Cancel"), 0, 1000, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const auto report = [&progress](std::size_t done, std::size_t total) {
+        progress.setValue(static_cast<int>(done * 1000 / std::max<std::size_t>(total, 1)));
+        return !progress.wasCanceled();
+    };
+    return Table->text(lineEnd, endAfterLast, report);
 }
 
 void TViewdata::BitBtn1Click() {
-    Memo1->selectAll();
-    Memo1->copy();
+    const std::optional<std::string> text = tableText("\n", false, QStringLiteral("Copying data to the clipboard"));
+    if (!text) return;
+    QApplication::clipboard()->setText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
 }
 
 void TViewdata::BitBtn2Click() {
     const QString path = quendra::dialogs().getSaveFileName(this, QStringLiteral("Data text file (*.txt)"),
                                                             QStringLiteral("txt"), InitialDirectory, false);
     if (path.isEmpty()) return;
+    std::optional<std::string> bytes = tableText("\r\n", true, QStringLiteral("Writing data to the text file"));
+    if (!bytes) return;
     const QByteArray header = Memo2->toPlainText().toUtf8();
-    const QByteArray table = Memo1->toPlainText().toUtf8();
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(header.size() + table.size() + table.count('\n') + 4));
-    bytes.append(header.constData(), static_cast<std::size_t>(header.size()));
-    bytes.append("\r\n");
-    for (const char c : table) {
-        if (c == '\n') bytes.push_back('\r');
-        bytes.push_back(c);
-    }
-    bytes.append("\r\n");
+    bytes->insert(0, std::string(header.constData(), static_cast<std::size_t>(header.size())) + "\r\n");
     try {
-        quendra::writeFileAtomically(path, bytes);
+        quendra::writeFileAtomically(path, *bytes);
     } catch (const quendra::IoError& error) {
         quendra::dialogs().showError(this, error.text());
     }

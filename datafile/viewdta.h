@@ -3,24 +3,33 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace quendra {
+class DataTextModel;
 struct MeasurementRecord;
 }
 
 /// The data text window ("View data text"): the stored points as a tab-separated table with a
 /// header line, the choice of columns, copying to the clipboard and writing to a text file.
 /// It reads the measurement record and the main window's unit lists and changes neither.
+/// The table's lines are formatted only when they come into view, so ten million points open at
+/// once; a line can be edited (double click or F2) and is copied and written as edited.
 class TViewdata : public QDialog {
     Q_OBJECT
 public:
-    /// Most characters the operator can type into the table (the table itself may be longer).
-    static constexpr int kTypingLimit = 5000000;
+    /// Tables of more lines than this show a cancellable progress window while they are copied
+    /// or written.
+    static constexpr std::size_t kProgressLines = 200000;
 
     /// The record and the main window's time, current and signal unit lists are read, never changed.
     /// Reads the window's settings (FormCreate).
@@ -30,7 +39,8 @@ public:
     ~TViewdata() override;
 
     QPlainTextEdit* Memo2 = nullptr;  // the header line
-    QPlainTextEdit* Memo1 = nullptr;  // the table
+    QListView* Memo1 = nullptr;       // the table, one line per row
+    quendra::DataTextModel* Table = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // "Point number"
     QCheckBox* CheckBox2 = nullptr;  // "Time"
@@ -55,6 +65,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The table's text with `lineEnd` between the lines (and after the last when `endAfterLast`),
+    /// or nothing when the operator cancelled the progress window titled `what`.
+    std::optional<std::string> tableText(std::string_view lineEnd, bool endAfterLast, const QString& what);
+
     const quendra::MeasurementRecord& record_;
     const QComboBox* timeUnits_;
     const QComboBox* currentUnits_;

@@ -14,14 +14,28 @@ namespace {
 
 bool sameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-/// The fast reader accepts exactly the finite numbers that fill the whole text, with their value.
+/// The fast reader accepts exactly the finite numbers that fill the whole text, with their value,
+/// once the text's end blanks are off and a lone decimal comma (no "." beside it) is a point; a
+/// text of blanks only is 0.
 void checkReader(std::string_view text) {
-    const quendra::ParsedNumber general = quendra::parseNumber(text);
-    const bool readable = general.errorPos == 0 && std::isfinite(general.value);
+    std::string normal(text);
+    normal.erase(normal.find_last_not_of(" \t") + 1);
+    const std::size_t comma = normal.find(',');
+    bool readable = true;
+    double expected = 0.0;
+    if (comma != std::string::npos &&
+        (normal.find(',', comma + 1) != std::string::npos || normal.find('.') != std::string::npos)) {
+        readable = false;
+    } else if (!normal.empty()) {
+        if (comma != std::string::npos) normal[comma] = '.';
+        const quendra::ParsedNumber general = quendra::parseNumber(std::string_view(normal));
+        readable = general.errorPos == 0 && std::isfinite(general.value);
+        expected = general.value;
+    }
     double value = 12345.0;
     const bool read = quendra::readNumberLine(text, value);
     FUZZ_CHECK(read == readable);
-    if (read) FUZZ_CHECK(sameDouble(value, general.value));
+    if (read) FUZZ_CHECK(sameDouble(value, expected));
 }
 
 /// The fast writer gives the general formatter's text, and that text reads back as it should.

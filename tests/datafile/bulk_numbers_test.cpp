@@ -53,19 +53,33 @@ TEST(BulkNumbers, FormatsExactlyLikeAppendFixed) {
     }
 }
 
+// A [Data] line is what parseNumber reads once end blanks are off and a decimal comma is a point.
 TEST(BulkNumbers, ReadsLinesExactlyLikeParseNumber) {
     const char* texts[] = {"12.3456", "-0.0000", "0", "+7", "  -3.25", "5.", ".5", "1e3", "1E-3", "-",
                            "", "abc", "1,5", "12.5x", "12.5 ", "1e999", "9007199254740993", "123456789012345678901",
-                           "0.1", "0.30000000000000004", "-123456.789012345", "00012.50"};
+                           "0.1", "0.30000000000000004", "-123456.789012345", "00012.50", "-0,125\t", "1,5e3",
+                           "1,2,3", "1,234.5", ",", " ", "1e309", "nan", "inf", "7.5 x "};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        const ParsedNumber parsed = parseNumber(std::string_view(text));
-        const bool expectedOk = parsed.errorPos == 0 && std::isfinite(parsed.value);
+        std::string normal(text);
+        normal.erase(normal.find_last_not_of(" \t") + 1);
+        const auto comma = normal.find(',');
+        bool expectedOk = true;
+        double expected = 0.0;
+        if (comma != std::string::npos && (normal.find(',', comma + 1) != std::string::npos ||
+                                           normal.find('.') != std::string::npos)) {
+            expectedOk = false;
+        } else if (!normal.empty()) {
+            if (comma != std::string::npos) normal[comma] = '.';
+            const ParsedNumber parsed = parseNumber(std::string_view(normal));
+            expectedOk = parsed.errorPos == 0 && std::isfinite(parsed.value);
+            expected = parsed.value;
+        }
         double value = 42;
         EXPECT_EQ(readNumberLine(text, value), expectedOk);
         if (expectedOk) {
-            EXPECT_EQ(value, parsed.value);
-            EXPECT_EQ(std::signbit(value), std::signbit(parsed.value));
+            EXPECT_EQ(value, expected);
+            EXPECT_EQ(std::signbit(value), std::signbit(expected));
         }
     }
     std::mt19937_64 random(7);

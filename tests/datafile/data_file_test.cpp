@@ -5,8 +5,20 @@
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -215,10 +227,12 @@ TEST(DataFile, DataLinesThatAreNotNumbersLoadAsZero) {
         bool readable;
     };
     const Case cases[] = {
-        {"", 0, true},          {"12.5", 12.5, true},  {"  -3e2", -300, true}, {"+1.5", 1.5, true},
-        {"1E-3", 0.001, true},  {"abc", 0, false},     {"1,5", 0, false},      {"12.5x", 0, false},
-        {"12.5 ", 0, false},    {"1e999", 0, false},   {"nan", 0, false},      {"   ", 0, false},
-        {"\x01\xff", 0, false},
+        {"", 0, true},           {"12.5", 12.5, true},     {"  -3e2", -300, true},  {"+1.5", 1.5, true},
+        {"1E-3", 0.001, true},   {"abc", 0, false},        {"1,5", 1.5, true},      {"-0,25", -0.25, true},
+        {"1,5e3", 1500, true},   {"12.5x", 0, false},      {"12.5 ", 12.5, true},   {"7.5 \t ", 7.5, true},
+        {"1e309", 0, false},     {"1e999", 0, false},      {"nan", 0, false},       {"NaN", 0, false},
+        {"inf", 0, false},       {"   ", 0, true},          {"1,234.5", 0, false},   {"1,2,3", 0, false},
+        {",", 0, false},         {"\x01\xff", 0, false},
     };
     std::string bytes = "[Data]\r\n";
     for (const Case& c : cases) bytes += std::string(c.line) + "\r\n";
@@ -231,6 +245,7 @@ TEST(DataFile, DataLinesThatAreNotNumbersLoadAsZero) {
         unreadable += cases[i].readable ? 0 : 1;
     }
     EXPECT_EQ(file.unreadableLines, unreadable);
+    EXPECT_EQ(file.firstUnreadableLine, 7);  // "abc", after the header and five lines
 }
 
 TEST(DataFile, LineEndsAndTheLastLine) {
@@ -270,6 +285,139 @@ TEST(DataFile, HostileInputLoadsWhatItCan) {
     // The 256 bytes hold one LF: two lines of garbage, then the partial line "7".
     EXPECT_EQ(file.values, (std::vector<double>{0, 0, 7}));
     EXPECT_EQ(file.unreadableLines, 2);
+    EXPECT_EQ(file.firstUnreadableLine, 5);
+}
+
+TEST(DataFile, UnreadableLinesAreToldWithCountAndFirstLine) {
+    EXPECT_EQ(unreadableLinesMessage(3, 57),
+              QStringLiteral("3 lines of [Data] could not be read and were loaded as 0; the first is line 57"));
+    EXPECT_EQ(unreadableLinesMessage(1, 9),
+              QStringLiteral("1 line of [Data] could not be read and was loaded as 0; it is line 9"));
+}
+
+// An info or valve line that reads like a header is kept as a line: it neither ends its section
+// here nor, with the blank the writer adds, in a reader that compares whole lines.
+TEST(DataFile, TextLinesThatLookLikeHeadersRoundTrip) {
+    const QString bom = QString(QChar(0xFEFF));
+    const QStringList lines = {
+        "[Data]",  "[Info]",   "[Valves]", "[Setup]",  "[Data] ", "[Data]  ", " [Data]", "[data]",
+        "[Data]\t", bom + "[Data]", bom + "text", "[Data]x", "",          "V1=0 5",   "[Info] [Data]",
+    };
+    DataFileContents c;
+    c.valveLines = lines;
+    c.infoLines = lines;
+    const std::vector<double> volts = {0.001, 0.002};
+    c.values = volts;
+    const std::string bytes = encodeDataFile(c);
+
+    const LoadedDataFile file = parse(bytes);
+    EXPECT_EQ(file.valveLines, lines);
+    EXPECT_EQ(file.infoLines, lines);
+    EXPECT_EQ(file.values.size(), 2u);
+
+    // Exactly the four headers of the file stand alone on their lines; the lines written for the
+    // header-like texts differ from them only by one blank at the end.
+    int headers = 0;
+    std::size_t start = 0;
+    std::vector<std::string> written;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        const std::string line = bytes.substr(start, end - start);
+        headers += line == "[Setup]" || line == "[Valves]" || line == "[Info]" || line == "[Data]";
+        written.push_back(line);
+        start = end + 2;
+    }
+    EXPECT_EQ(headers, 4);
+    EXPECT_NE(std::find(written.begin(), written.end(), "[Data] "), written.end());
+    EXPECT_NE(std::find(written.begin(), written.end(), "[Data]   "), written.end());
+    EXPECT_NE(std::find(written.begin(), written.end(), "\xEF\xBB\xBF[Data]"), written.end());
+    EXPECT_NE(std::find(written.begin(), written.end(), "[Data]\t"), written.end());
+}
+
+TEST(DataFile, BytesWithoutAnySectionAreNoDataFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool dataFile;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"lower case headers", "[setup]\r\nPeriod=1\r\n[data]\r\n1\r\n", false},
+        {"random bytes", std::string("\x7f\x45\x4c\x46\x02\x01\x00\xff[Dat", 13), false},
+        {"header with a blank", "[Data] \n1\n", false},
+        {"data only", "[Data]\n1\n", true},
+        {"info only", "[Info]", true},
+        {"after a byte order mark", "\xEF\xBB\xBF[Valves]\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse(c.bytes).hasSection, c.dataFile);
+    }
+
+    test::ScopedSettingsFolder folder;
+    folder.writeFile("notes.qnd", "[setup]\r\nPeriod=1\r\n");
+    try {
+        readDataFile(folder.file("notes.qnd"));
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("\"%1\" is not a data file: it has none of the sections [Setup], "
+                                           "[Valves], [Info] and [Data].")
+                                .arg(folder.file("notes.qnd")));
+    }
+}
+
+// The cap holds on what is read, whatever the size the system reports.
+TEST(DataFile, ReadingStopsAtTheCapForFilesDevicesAndPipes) {
+    auto expectTooLarge = [](const QString& path, std::int64_t cap) {
+        try {
+            readFileCapped(path, cap);
+            FAIL() << "no error for " << path.toStdString();
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("File too large"));
+        }
+    };
+    expectTooLarge(QStringLiteral("/dev/zero"), 1 << 20);
+    try {
+        readDataFile(QStringLiteral("/dev/zero"), 4096);
+        FAIL() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("File too large"));
+    }
+
+    test::ScopedSettingsFolder folder;
+    folder.writeFile("ten.qnd", "[Data]\n1\n2\n");  // 11 bytes
+    EXPECT_EQ(readFileCapped(folder.file("ten.qnd"), 11).size(), 11u);
+    expectTooLarge(folder.file("ten.qnd"), 10);
+
+    // A named pipe: with no writer it reads as empty (and is no data file) instead of waiting;
+    // with a writer that sends more than the cap it is refused.
+    const QString fifo = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(readFileCapped(fifo, 100), "");
+    // The writer opens the pipe only while a reader has it open, and writes until it is closed.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        const std::string chunk(4096, 'x');
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            while (!done && ::write(fd, chunk.data(), chunk.size()) > 0) {
+            }
+            ::close(fd);
+        }
+    });
+    try {
+        for (;;) readFileCapped(fifo, 10000);  // empty until the writer is in
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("File too large"));
+    }
+    done = true;
+    writer.join();
 }
 
 TEST(DataFile, TooManyPointsAreRefusedNotCut) {
@@ -371,4 +519,48 @@ TEST(DataFile, FailedWriteKeepsThePreviousFile) {
         }
         EXPECT_EQ(readWholeFile(disk.file("run.qnd")), old);
     }
+}
+
+// The largest measurement the program records is saved and opened again: well beyond the 2^26
+// points an earlier reader stopped at.
+TEST(DataFile, FileOfMoreThanTwoToTheTwentySixPointsOpensAgain) {
+    constexpr std::size_t kCount = (std::size_t{1} << 26) + 1;
+    // In memory where the system has such a folder: the test is about the reader, not the disk.
+    QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/quendra-XXXXXX")
+                                                                          : QString());
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.qnd"));
+    {
+        std::vector<double> volts(kCount, 0.0);
+        volts.front() = 0.25;
+        volts[kCount / 2] = -0.5;
+        volts.back() = 0.75;
+        DataFileContents c;
+        c.values = volts;
+        c.decimals = 2;
+        writeDataFile(path, c);
+    }
+    const LoadedDataFile file = readDataFile(path);
+    ASSERT_EQ(file.values.size(), kCount);
+    EXPECT_EQ(file.values.front(), 0.25);
+    EXPECT_EQ(file.values[kCount / 2], -0.5);
+    EXPECT_EQ(file.values.back(), 0.75);
+    EXPECT_EQ(file.values[kCount - 2], 0.0);
+    EXPECT_EQ(file.unreadableLines, 0);
+}
+
+// Whatever the program records fits the caps of the reader.
+TEST(DataFile, ReaderCapsHoldTheLargestMeasurement) {
+    static_assert(kMaxDataFilePoints >= kMaxMeasurementPoints);
+    // The longest line a recorded signal gives: 10 kV in microvolts with the most decimals the
+    // signal axis gives (7, and 2 more in the file).
+    DataFileContents c;
+    const std::vector<double> volts = {-10000.0};
+    c.values = volts;
+    c.unitFactor = 1e-6;
+    c.decimals = 9;
+    const std::string bytes = encodeDataFile(c);
+    const std::size_t dataLine = bytes.size() - (bytes.rfind("[Data]\r\n") + 8);
+    EXPECT_LE(static_cast<std::int64_t>(dataLine), kMaxDataLineBytes);
+    EXPECT_GE(kMaxDataFileBytes, kMaxDataFileTextBytes + kMaxMeasurementPoints * kMaxDataLineBytes);
 }

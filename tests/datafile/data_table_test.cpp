@@ -1,4 +1,5 @@
 #include "datafile/data_table.h"
+#include "datafile/data_text_model.h"
 
 #include <vector>
 
@@ -25,6 +26,20 @@ DataTableSource source() {
     return s;
 }
 
+/// The header and the lines joined by "\n", as the window shows them.
+struct Table {
+    QString header;
+    std::string body;
+};
+
+Table build(const DataTableColumns& columns, const DataTableSource& s) {
+    const DataTableLines lines(columns, s);
+    Table t{lines.header(), {}};
+    appendTableText(t.body, lines.lineCount(), [&](std::string& out, std::size_t i) { lines.appendLine(out, i); },
+                    "\n", false);
+    return t;
+}
+
 }  // namespace
 
 TEST(DataTable, ColumnChoices) {
@@ -45,7 +60,7 @@ TEST(DataTable, ColumnChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DataTable table = buildDataTable(c.columns, source());
+        const Table table = build(c.columns, source());
         EXPECT_EQ(table.header, QString::fromLatin1(c.header));
         EXPECT_EQ(table.body, c.body);
     }
@@ -54,7 +69,7 @@ TEST(DataTable, ColumnChoices) {
 TEST(DataTable, NoPointsGiveNoDataUnderTheHeader) {
     DataTableSource s = source();
     s.values = {};
-    const DataTable table = buildDataTable({}, s);
+    const Table table = build({}, s);
     EXPECT_EQ(table.header, QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
     EXPECT_EQ(table.body, "No data");
 }
@@ -65,7 +80,53 @@ TEST(DataTable, TimesFollowThePeriodAndTheTimeUnit) {
     s.timeUnitFactor = 60.0;
     s.timeDecimals = 2;
     s.timeUnit = QStringLiteral("min");
-    const DataTable table = buildDataTable({false, true, false, false}, s);
+    const Table table = build({false, true, false, false}, s);
     EXPECT_EQ(table.header, QStringLiteral("Time [min]\t"));
     EXPECT_EQ(table.body, "0.000\n0.500\n1.000");
+}
+
+// Copying and writing a long table can be cancelled part-way; the progress sees every step.
+TEST(DataTable, TextStopsWhenTheProgressCancels) {
+    const std::vector<double> volts(1000, 0.001);
+    DataTableSource s = source();
+    s.values = volts;
+    DataTextModel model;
+    model.setTable({true, false, false, false}, s);
+    std::vector<std::size_t> seen;
+    const auto cancelAt500 = [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, 1000u);
+        seen.push_back(done);
+        return done < 500;
+    };
+    EXPECT_FALSE(model.text("\r\n", true, cancelAt500, 100));
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 100, 200, 300, 400, 500}));
+
+    seen.clear();
+    const std::optional<std::string> all = model.text("\r\n", true, [&](std::size_t done, std::size_t) {
+        seen.push_back(done);
+        return true;
+    }, 400);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 400, 800, 1000}));
+    EXPECT_TRUE(all->starts_with("0\r\n1\r\n"));
+    EXPECT_TRUE(all->ends_with("\r\n998\r\n999\r\n"));
+}
+
+// Lines are made when asked for; an edited line stands in the text until the table is set again.
+TEST(DataTable, ModelGivesLinesOnDemandAndKeepsEdits) {
+    DataTextModel model;
+    model.setTable({}, source());
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1).data().toString(), QStringLiteral("1\t0.10\t0\t-500.000"));
+    EXPECT_TRUE(model.setData(model.index(1), QStringLiteral("edited \u00B5V"), Qt::EditRole));
+    EXPECT_EQ(model.index(1).data().toString(), QStringLiteral("edited \u00B5V"));
+    EXPECT_EQ(model.text("\n", false), "0\t0.00\t0\t12.346\nedited \xC2\xB5V\n2\t0.20\t0\t0.000");
+
+    model.setTable({}, source());
+    EXPECT_EQ(model.index(1).data().toString(), QStringLiteral("1\t0.10\t0\t-500.000"));
+    DataTableSource none = source();
+    none.values = {};
+    model.setTable({}, none);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.text("\r\n", true), "No data\r\n");
 }

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -37,6 +39,14 @@ public:
 };
 
 void setPoints(TSDIAppForm& w, std::vector<double> volts) { w.Record.replacePoints(std::move(volts)); }
+
+/// Points as a running measurement stores them: each one reaches the window.
+void storePoints(TSDIAppForm& w, int count) {
+    for (int i = 0; i < count; ++i) {
+        w.Record.storePoint(w.Record.NextPointTime, 0.001 * i, w.Record.XMax);
+        w.PointStored();
+    }
+}
 
 void selectUnit(QComboBox* list, const char* name) { list->setCurrentIndex(list->findText(QString::fromLatin1(name))); }
 
@@ -96,32 +106,151 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
     }
 }
 
-TEST(FileCommands, NothingIsAskedRightAfterStartButAfterNew) {
+// Every way out asks exactly when the measurement holds points that no file holds; Cancel then
+// keeps the measurement, and Open asks before its file dialog.
+TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
+    ScopedSettingsFolder folder;
+    struct State {
+        const char* name;
+        std::function<void(TSDIAppForm&, ScopedScriptedDialogs&)> make;
+        bool asks;
+    };
+    const auto save = [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+        dialogs->saveNames = {folder.file("kept.qnd")};
+        w.FileSave1Execute();
+        ASSERT_TRUE(w.DataSaved);
+    };
+    const State states[] = {
+        {"nothing measured", [](TSDIAppForm&, ScopedScriptedDialogs&) {}, false},
+        {"after New", [](TSDIAppForm& w, ScopedScriptedDialogs&) { w.FileNew1Execute(); }, false},
+        {"saved",
+         [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+             storePoints(w, 3);
+             save(w, dialogs);
+         },
+         false},
+        {"opened",
+         [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+             dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
+             w.FileOpen1Execute();
+         },
+         false},
+        {"unsaved", [](TSDIAppForm& w, ScopedScriptedDialogs&) { storePoints(w, 3); }, true},
+        {"saved, then more points",
+         [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+             storePoints(w, 3);
+             save(w, dialogs);
+             storePoints(w, 1);
+         },
+         true},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(TSDIAppForm&)> take;
+        std::function<bool(TSDIAppForm&)> wentOn;  // nullptr: Open, which shows its dialog
+    };
+    const Way ways[] = {
+        {"close box", [](TSDIAppForm& w) { w.close(); }, [](TSDIAppForm& w) { return !w.Port; }},
+        {"Exit", [](TSDIAppForm& w) { w.FileExit1Execute(); }, [](TSDIAppForm& w) { return !w.Port; }},
+        {"New", [](TSDIAppForm& w) { w.FileNew1Execute(); }, [](TSDIAppForm& w) { return w.Record.PointCount == 0; }},
+        {"Open", [](TSDIAppForm& w) { w.FileOpen1Execute(); }, nullptr},
+        {"Run",
+         [](TSDIAppForm& w) {
+             w.BitBtn1Click();
+             w.BitBtn3Click();
+         },
+         [](TSDIAppForm& w) { return w.Record.PointCount == 0; }},
+    };
+    for (const Way& way : ways) {
+        for (const State& state : states) {
+            SCOPED_TRACE(std::string(way.name) + ", " + state.name);
+            ScopedScriptedDialogs dialogs;
+            ProgramRun run;
+            TSDIAppForm& w = run.w();
+            state.make(w, dialogs);
+            const int points = w.Record.PointCount;
+            dialogs->questions.clear();
+            dialogs->proposedNames.clear();
+            dialogs->answers = {OperatorDialogs::Cancel};
+            way.take(w);
+            EXPECT_EQ(dialogs->questions.size(), state.asks ? 1 : 0);
+            if (state.asks) {
+                // Cancelled: the measurement stays, and no file dialog was shown.
+                EXPECT_EQ(w.Record.PointCount, points);
+                EXPECT_TRUE(w.Port);
+                EXPECT_TRUE(dialogs->proposedNames.isEmpty());
+            } else if (way.wentOn) {
+                EXPECT_TRUE(way.wentOn(w));
+            } else {
+                EXPECT_EQ(dialogs->proposedNames.size(), 1);  // the open dialog (cancelled here)
+            }
+        }
+    }
+}
+
+// A point stored after a save makes the measurement unsaved again; the caption marks it, and
+// after New during a run the start of the run shows again.
+TEST(FileCommands, PointsAfterASaveMakeItUnsavedAgain) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
     TSDIAppForm& w = run.w();
-    EXPECT_TRUE(w.DataSaved);
-    EXPECT_TRUE(w.AskDataNotSaved());
-    w.FileNew1Execute();
-    EXPECT_TRUE(dialogs->questions.isEmpty());
+    w.Record.StartText = QStringLiteral("15.12.2026 09:00:00");
+    storePoints(w, 2);
     EXPECT_FALSE(w.DataSaved);
-    EXPECT_TRUE(w.DataFileName.isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
+    dialogs->saveNames = {folder.file("run.qnd")};
+    w.FileSave1Execute();
+    EXPECT_TRUE(w.DataSaved);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
+
+    storePoints(w, 1);
+    EXPECT_FALSE(w.DataSaved);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]*"));
+    EXPECT_EQ(w.DataFileName, folder.file("run.qnd"));
 
     dialogs->answers = {OperatorDialogs::No};
     w.FileNew1Execute();
-    EXPECT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
+    EXPECT_EQ(w.Panel3->text(), QString());
+    storePoints(w, 1);
+    EXPECT_EQ(w.Panel3->text(), QStringLiteral("Run time: 15.12.2026 09:00:00"));
+    EXPECT_TRUE(w.HasUnsavedPoints());
 }
 
-TEST(FileCommands, TheCloseBoxNeverAsks) {
+// Loading is honest: a file that is no data file changes nothing; unreadable lines are told once.
+TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    run.w().DataSaved = false;
-    run.w().close();
-    EXPECT_FALSE(run.w().Port);
-    EXPECT_TRUE(dialogs->questions.isEmpty());
+    TSDIAppForm& w = run.w();
+    setPoints(w, {0.5, 0.25});
+    w.DataSaved = true;
+    w.Edit6->setText(QStringLiteral("300"));
+    w.Memo1->setPlainText(QStringLiteral("kept info"));
+    folder.writeFile("lower.qnd", "[setup]\r\nPeriod=1\r\n[data]\r\n1\r\n");
+    folder.writeFile("empty.qnd", "");
+    for (const char* name : {"lower.qnd", "empty.qnd"}) {
+        SCOPED_TRACE(name);
+        dialogs->errors.clear();
+        dialogs->openNames = {folder.file(name)};
+        w.FileOpen1Execute();
+        ASSERT_EQ(dialogs->errors.size(), 1);
+        EXPECT_TRUE(dialogs->errors.front().contains(folder.file(name)));
+        EXPECT_EQ(w.Record.PointCount, 2);
+        EXPECT_EQ(w.Edit6->text(), QStringLiteral("300"));
+        EXPECT_EQ(w.Memo1->toPlainText(), QStringLiteral("kept info"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
+    }
+
+    folder.writeFile("odd.qnd", "[Setup]\r\nY units=V\r\n[Data]\r\n1,5\r\n2.5 \r\nx\r\n3\r\nNaN\r\n1e309\r\n");
+    dialogs->errors.clear();
+    dialogs->openNames = {folder.file("odd.qnd")};
+    w.FileOpen1Execute();
+    EXPECT_EQ(dialogs->errors,
+              QStringList{"3 lines of [Data] could not be read and were loaded as 0; the first is line 6"});
+    EXPECT_EQ(w.Record.PointValues, (std::vector<double>{1.5, 2.5, 0, 3, 0, 0}));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [odd.qnd]"));
 }
 
 TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
@@ -229,7 +358,7 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         EXPECT_EQ(w.Panel5->text(), QString());
         EXPECT_EQ(w.DataFileName, path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
-        EXPECT_FALSE(w.DataSaved);  // Open leaves it as New set it
+        EXPECT_TRUE(w.DataSaved);  // the file holds every point
         ASSERT_EQ(w.Record.PointCount, static_cast<int>(volts.size()));
         ASSERT_EQ(w.Record.PointTimes.size(), volts.size());
         const double tolerance = 0.5 * std::pow(10.0, -writtenDecimals) * writtenFactor * (1 + 1e-9);
@@ -379,4 +508,27 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_EQ(w.Record.RunState, quendra::kStopped);
     EXPECT_EQ(w.Record.PointCount, 3);
+}
+
+// Saving through a symbolic link writes the link's target and keeps the link.
+TEST(FileCommands, SaveThroughALinkWritesItsTarget) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    QDir(folder.path()).mkdir(QStringLiteral("runs"));
+    const QString target = folder.file("runs/target.qnd");
+    const QString link = folder.file("link.qnd");
+    folder.writeFile("runs/target.qnd", "old");
+    ASSERT_TRUE(QFile::link(QStringLiteral("runs/target.qnd"), link));
+
+    ProgramRun run;
+    TSDIAppForm& w = run.w();
+    setPoints(w, {0.01, 0.02});
+    dialogs->saveNames = {link};
+    w.FileSave1Execute();
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    const QByteArray written = folder.readFile("runs/target.qnd");
+    EXPECT_TRUE(written.startsWith("[Setup]\r\n"));
+    ASSERT_TRUE(written.contains("[Data]\r\n"));
+    EXPECT_EQ(written.mid(written.indexOf("[Data]\r\n") + 8).count("\r\n"), 2);  // the two points
 }

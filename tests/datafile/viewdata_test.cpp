@@ -1,5 +1,6 @@
 #include "app/atomic_file.h"
 #include "app/ini_file.h"
+#include "datafile/data_text_model.h"
 #include "datafile/viewdta.h"
 #include "measurement/measurement_record.h"
 #include "tests/scripted_dialogs.h"
@@ -9,8 +10,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -47,6 +53,14 @@ struct MainWindowState {
     }
 };
 
+/// The table's lines as the view shows them, joined by "\n".
+QString shown(const TViewdata& view) {
+    QStringList lines;
+    const QAbstractItemModel* model = view.Memo1->model();
+    for (int row = 0; row < model->rowCount(); ++row) lines.append(model->index(row, 0).data().toString());
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 TEST(DataTextWindow, ShowsTheTableAndRebuildsItWhenABoxIsClicked) {
@@ -56,14 +70,14 @@ TEST(DataTextWindow, ShowsTheTableAndRebuildsItWhenABoxIsClicked) {
     auto view = main.window();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("View data text"));
     EXPECT_EQ(view->Memo2->toPlainText(), QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
-    EXPECT_EQ(view->Memo1->toPlainText(),
+    EXPECT_EQ(shown(*view),
               QStringLiteral("0\t0.00\t0\t12.346\n1\t0.10\t0\t-500.000\n2\t0.20\t0\t0.000"));
 
     view->CheckBox2->click();
     view->CheckBox3->click();
     view->CheckBox4->click();
     EXPECT_EQ(view->Memo2->toPlainText(), QStringLiteral("Point\t"));
-    EXPECT_EQ(view->Memo1->toPlainText(), QStringLiteral("0\n1\n2"));
+    EXPECT_EQ(shown(*view), QStringLiteral("0\n1\n2"));
 }
 
 TEST(DataTextWindow, TimesFollowThePeriodSetWhenShown) {
@@ -76,7 +90,7 @@ TEST(DataTextWindow, TimesFollowThePeriodSetWhenShown) {
     main.timeUnits.setCurrentIndex(1);  // min: the unit factor is the axes' to set; only the name shows
     view->show();
     EXPECT_EQ(view->Memo2->toPlainText(), QStringLiteral("Time [min]\t"));
-    EXPECT_EQ(view->Memo1->toPlainText(), QStringLiteral("0.00\n0.25\n0.50"));
+    EXPECT_EQ(shown(*view), QStringLiteral("0.00\n0.25\n0.50"));
 }
 
 TEST(DataTextWindow, CopiesTheTableWithoutItsHeader) {
@@ -84,9 +98,10 @@ TEST(DataTextWindow, CopiesTheTableWithoutItsHeader) {
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
     auto view = main.window();
-    view->Memo1->setPlainText(QStringLiteral("edited\tby hand"));
+    view->Table->setData(view->Table->index(1), QStringLiteral("edited\tby hand"), Qt::EditRole);
     view->BitBtn1Click();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("edited\tby hand"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("0\t0.00\t0\t12.346\nedited\tby hand\n2\t0.20\t0\t0.000"));
 }
 
 TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
@@ -109,6 +124,14 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
     dialogs->saveNames = {path};
     view->BitBtn2Click();
     EXPECT_EQ(folder.readFile("table.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
+
+    // Through a symbolic link: the link stays, its target gets the text.
+    folder.writeFile("target.txt", "old");
+    ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("link.txt")));
+    dialogs->saveNames = {folder.file("link.txt")};
+    view->BitBtn2Click();
+    EXPECT_TRUE(QFileInfo(folder.file("link.txt")).isSymLink());
+    EXPECT_EQ(folder.readFile("target.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
 
     dialogs->saveNames = {folder.file("missing-folder/table.txt")};
     view->BitBtn2Click();
@@ -139,29 +162,55 @@ TEST(DataTextWindow, KeepsItsChoicesAndTheInitialDirectory) {
     EXPECT_TRUE(view->CheckBox4->isChecked());
 }
 
-TEST(DataTextWindow, TypingAndPastingStopAtTheLimitButTheTableDoesNot) {
+// Long tables are copied and written behind a progress window that can cancel them.
+TEST(DataTextWindow, CopyingAndWritingALongTableCanBeCancelled) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
+    main.record.replacePoints(std::vector<double>(TViewdata::kProgressLines + 1, 0.001));
     auto view = main.window();
-    // 50000 lines of 99 characters and a line end: the limit less three.
-    QString text(TViewdata::kTypingLimit, u'x');
-    for (qsizetype i = 99; i < text.size(); i += 100) text[i] = u'\n';
-    text.chop(3);
-    view->Memo1->setPlainText(text);
-    view->Memo1->moveCursor(QTextCursor::End);
-    auto length = [&] { return view->Memo1->document()->characterCount() - 1; };
+    view->show();
+    ASSERT_EQ(view->Table->rowCount(), static_cast<int>(TViewdata::kProgressLines + 1));
+    auto cancelSoon = [&] {
+        QTimer::singleShot(0, view.get(), [&] {
+            const auto progress = view->findChildren<QProgressDialog*>();
+            ASSERT_EQ(progress.size(), 1);
+            progress.front()->cancel();
+        });
+    };
 
-    QApplication::clipboard()->setText(QStringLiteral("abcdef"));
-    view->Memo1->paste();
-    EXPECT_EQ(length(), TViewdata::kTypingLimit);
-    EXPECT_TRUE(view->Memo1->toPlainText().endsWith(QStringLiteral("xabc")));
-    QTest::keyClick(view->Memo1, Qt::Key_Z);
-    EXPECT_EQ(length(), TViewdata::kTypingLimit);
-    QTest::keyClick(view->Memo1, Qt::Key_Backspace);
-    QTest::keyClick(view->Memo1, Qt::Key_Z);
-    EXPECT_TRUE(view->Memo1->toPlainText().endsWith(QStringLiteral("xabz")));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    cancelSoon();
+    view->BitBtn1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    dialogs->saveNames = {folder.file("long.txt")};
+    cancelSoon();
+    view->BitBtn2Click();
+    EXPECT_FALSE(QFile::exists(folder.file("long.txt")));
 
-    view->Memo1->setPlainText(text + text);  // the program's own text is not limited
-    EXPECT_EQ(length(), 2 * text.size());
+    view->BitBtn1Click();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\n200000\t20000.00\t0\t1.000")));
+    dialogs->saveNames = {folder.file("long.txt")};
+    view->BitBtn2Click();
+    const QByteArray written = folder.readFile("long.txt");
+    EXPECT_EQ(written.count("\r\n"), static_cast<qsizetype>(TViewdata::kProgressLines + 2));
+    EXPECT_TRUE(written.endsWith("\r\n200000\t20000.00\t0\t1.000\r\n"));
+}
+
+// The window shows a table of ten million points without building its text.
+TEST(DataTextWindow, OpensTenMillionPointsWithoutBuildingTheirText) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    MainWindowState main;
+    main.record.replacePoints(std::vector<double>(10000000, -0.0025));
+    auto view = main.window();
+    view->show();
+    QApplication::processEvents();
+    const QAbstractItemModel* model = view->Memo1->model();
+    ASSERT_EQ(model->rowCount(), 10000000);
+    EXPECT_EQ(model->index(9999999, 0).data().toString(), QStringLiteral("9999999\t999999.90\t0\t-2.500"));
+    view->Memo1->scrollToBottom();
+    QApplication::processEvents();
+    const QRect last = view->Memo1->visualRect(model->index(9999999, 0));
+    EXPECT_TRUE(view->Memo1->viewport()->rect().intersects(last)) << last.y();
 }

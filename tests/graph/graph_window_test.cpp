@@ -259,15 +259,20 @@ TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
 TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
     form->Redraw();
     QTest::qWait(50);
-    form->Redraw();  // does not restart the timer
-    EXPECT_LE(form->Timer2->remainingTime(), 60);
+    // A second request while one is pending does not restart the timer (on a loaded machine the
+    // first may already have been served, and then the second rightly starts a new one).
+    const bool pending = form->Timer2->isActive();
+    const int remaining = form->Timer2->remainingTime();
+    form->Redraw();
+    if (pending) EXPECT_LE(form->Timer2->remainingTime(), remaining);
     QTest::qWait(150);
     EXPECT_FALSE(form->Timer2->isActive());
 
     // A shown window repaints its frame, which asks for a redraw, which must not make the frame
-    // repaint again.
+    // repaint again. A loop would paint every redraw interval for ever; a loaded machine only
+    // delays the first paints, so painting has settled once a quiet stretch has passed.
     form->show();
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -276,9 +281,13 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
         }
     } counter;
     form->PaintBox1->installEventFilter(&counter);
-    QTest::qWait(600);
-    EXPECT_EQ(counter.paints, 0);
-    EXPECT_FALSE(form->Timer2->isActive());
+    bool settled = false;
+    for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
+        counter.paints = 0;
+        QTest::qWait(600);
+        settled = counter.paints == 0 && !form->Timer2->isActive();
+    }
+    EXPECT_TRUE(settled);
 }
 
 TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {

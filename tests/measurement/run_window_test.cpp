@@ -129,6 +129,8 @@ TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
 }
 
 TEST_F(RunWindow, UnsavedDataPromptAnswers) {
+    // Only points that no file holds are asked about.
+    form->Record.replacePoints({0.01});
     form->DataSaved = false;
     form->DataFileName = QStringLiteral("/tmp/old.qnd");
     dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No,
@@ -144,6 +146,7 @@ TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     EXPECT_EQ(form->Record.RunState, quendra::kRunning);
     EXPECT_TRUE(form->DataFileName.isEmpty());
     form->BitBtn3Click();
+    form->Record.replacePoints({0.02});
 
     form->BitBtn1Click();  // Yes, and the save dialog cancelled: runs as well
     EXPECT_EQ(dialogs->questions.size(), 3);
