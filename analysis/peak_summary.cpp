@@ -67,24 +67,16 @@ std::string tabField(std::string text) {
 
 }  // namespace
 
-std::string peakTableText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
-                          const CalibrationSettings& settings, TableFormat format) {
-    const bool csv = format == TableFormat::Csv;
-    const char* lineEnd = csv ? "\r\n" : "\n";
+std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult> results, const PeakSummary& summary,
+                                                     const QString& unit, const CalibrationSettings& settings) {
     const std::string u = unit.toStdString();
     const std::string q = settings.quantity == PeakQuantity::Area ? "area (V s)" : "height (V)";
-    std::string out;
-    auto line = [&](const std::vector<std::string>& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i) out += csv ? ',' : '\t';
-            out += csv ? csvField(fields[i]) : tabField(fields[i]);
-        }
-        out += lineEnd;
-    };
     const std::string cu = " (" + u + ")";
-    line({"Cycle", "Start (s)", "Sample", "Concentration" + cu, "Apex time (s)", "Height (V)", "Area (V s)",
-          "Width (s)", "Noise (V)", "S/N", "Flags", "Replicates", "Mean " + q, "SD " + q, "RSD (%)",
-          "Found" + cu, "Low 95 %" + cu, "High 95 %" + cu, "Extrapolated"});
+    std::vector<std::vector<std::string>> cells;
+    cells.push_back({"Cycle", "Start (s)", "Sample", "Concentration" + cu, "Apex time (s)", "Height (V)", "Area (V s)",
+                     "Width (s)", "Noise (V)", "S/N", "Flags", "Replicates", "Mean " + q, "SD " + q, "RSD (%)",
+                     "Found" + cu, "Low 95 %" + cu, "High 95 %" + cu, "Extrapolated"});
+    const std::size_t columns = cells.front().size();
     for (std::size_t i = 0; i < results.size() && i < summary.samples.size(); ++i) {
         const PeakResult& r = results[i];
         const SampleRow& row = summary.samples[i];
@@ -104,19 +96,32 @@ std::string peakTableText(std::span<const PeakResult> results, const PeakSummary
         };
         if (g.firstRow == i) {
             constexpr int decimals = 6;
+            const auto found = [&g](double v) { return g.unknown.valid ? significantText(v, kFoundDigits) : std::string(); };
             f.push_back(std::to_string(g.stats.count));
             f.push_back(fixedOrEmpty(g.stats.mean, decimals));
             f.push_back(fixedOrEmpty(g.stats.sd, decimals));
             f.push_back(fixedOrEmpty(g.stats.rsdPercent, 2));
-            const auto sig = [](double v) { return significantText(v, kFoundDigits); };
-            f.push_back(g.unknown.valid ? sig(g.unknown.concentration) : std::string());
-            f.push_back(g.unknown.valid ? sig(g.unknown.low) : std::string());
-            f.push_back(g.unknown.valid ? sig(g.unknown.high) : std::string());
+            f.push_back(found(g.unknown.concentration));
+            f.push_back(found(g.unknown.low));
+            f.push_back(found(g.unknown.high));
             f.push_back(g.unknown.valid ? (g.unknown.extrapolated ? "yes" : "no") : std::string());
-        } else {
-            f.resize(19);
         }
-        line(f);
+        f.resize(columns);
+        cells.push_back(std::move(f));
+    }
+    return cells;
+}
+
+std::string peakTableText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
+                          const CalibrationSettings& settings, TableFormat format) {
+    const bool csv = format == TableFormat::Csv;
+    std::string out;
+    for (const std::vector<std::string>& row : peakTableCells(results, summary, unit, settings)) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i) out += csv ? ',' : '\t';
+            out += csv ? csvField(row[i]) : tabField(row[i]);
+        }
+        out += csv ? "\r\n" : "\n";
     }
     return out;
 }

@@ -60,6 +60,12 @@ enum class TableFormat : std::uint8_t {
     Tab,  ///< tab-separated, as the clipboard takes it, LF line ends
 };
 
+/// The peak table as cells: a header row with the units, then one row per result; the group's
+/// statistics and read-off concentration stand on its first row. Numbers use "." as separator;
+/// what cannot be measured is an empty cell. Columns 2 and 3 are the sample and its concentration.
+std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult> results, const PeakSummary& summary,
+                                                     const QString& unit, const CalibrationSettings& settings);
+
 /// The peak table as text: a header row with the units, then one row per result; the group's
 /// statistics and read-off concentration stand on its first row. "." is the decimal separator.
 std::string peakTableText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,

@@ -5,9 +5,15 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quendra {
+
+bool SampleTable::empty() const {
+    return unit.isEmpty() && sequence.empty() &&
+           std::all_of(rows.begin(), rows.end(), [](const SampleRow& r) { return r.name.isEmpty() && !r.concentration; });
+}
 
 SampleRow sequenceSample(const std::vector<SequenceEntry>& sequence, std::int64_t k) {
     if (k < 0) return {};

@@ -35,7 +35,8 @@ struct SampleTable {
     std::vector<SequenceEntry> sequence;
     std::vector<SampleRow> rows;
 
-    bool empty() const { return unit.isEmpty() && sequence.empty() && rows.empty(); }
+    /// No unit, no sequence, and no row with a name or a concentration.
+    bool empty() const;
     bool operator==(const SampleTable&) const = default;
 };
 

@@ -8,6 +8,9 @@ class TViewdata;
 class TGColor;
 class TDevice;
 class TPump;
+namespace quendra {
+class PeaksWindow;
+}
 
 /// The program's windows, each one global instance living from start to end.
 extern TSDIAppForm* SDIAppForm;
@@ -18,12 +21,14 @@ extern TViewdata* Viewdata;
 extern TGColor* GColor;
 extern TDevice* Device;
 extern TPump* Pump;
+/// The Peaks window, created after the others.
+extern quendra::PeaksWindow* peaksWindow;
 
 namespace quendra {
 
 /// Creates the windows in the start-up order: the main window, the about box, the print report
 /// dialog, the printing progress window, the data text window, the graph colours dialog, the
-/// Device setup window and the Pump window. The main window's creation reads its settings before
+/// Device setup window, the Pump window and the Peaks window. The main window's creation reads its settings before
 /// any other window exists.
 void createForms();
 

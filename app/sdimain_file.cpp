@@ -3,6 +3,8 @@
 // controls and the file.
 #include "app/sdimain.h"
 
+#include "analysis/peaks_window.h"
+#include "app/forms.h"
 #include "app/io_error.h"
 #include "app/numbers.h"
 #include "app/operator_dialogs.h"
@@ -151,6 +153,8 @@ TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
     showStatus(Panel5, QStringLiteral("Saving"));
     try {
         quendra::writeDataFile(path, contentsOf(*this));
+        // The samples travel in a file of their own beside the data file, which stays as it was.
+        if (peaksWindow) peaksWindow->saveSamplesOf(path);
     } catch (const quendra::IoError& error) {
         Panel5->setText(kept);
         quendra::dialogs().showError(this, error.text());
@@ -198,6 +202,7 @@ void TSDIAppForm::MeasurementCleared() {
     Record.PointValues.clear();
     DataSaved = false;
     DataFileName.clear();
+    if (peaksWindow) peaksWindow->setSamples({});
     DrawGraph();
     ShowFileCaption();
     Panel3->setText(QString());
@@ -223,6 +228,13 @@ void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile
     Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
     // The file holds every point now in memory.
     MeasurementSaved(path);
+    if (peaksWindow) {
+        try {
+            peaksWindow->openSamplesOf(path);
+        } catch (const quendra::IoError& error) {
+            quendra::dialogs().showError(this, error.text());
+        }
+    }
 }
 
 void TSDIAppForm::ShowFileCaption() {

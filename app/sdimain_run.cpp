@@ -77,16 +77,8 @@ void TSDIAppForm::connectMeasurementRun() {
         Panel5->setText(count > 0 ? QStringLiteral("Converter timeout")
                                   : quendra::runPattern(Record.RunState, Record.Zoomed).status);
     });
-    connect(measurementRun, &MeasurementRun::progressed, this, [this](const quendra::RunProgress& p) {
-        Record.CycleCount = p.CycleCount;
-        Record.ValveStepIndex = p.ValveStepIndex;
-        Record.PumpStepIndex = p.PumpStepIndex;
-        Record.CurrentStepIndex = p.CurrentStepIndex;
-        Record.NextPointTime = p.NextPointTime;
-        Record.SampleSum = p.SampleSum;
-        Record.SampleCount = p.SampleCount;
-        Record.ConverterTimeouts = p.ConverterTimeouts;
-    });
+    connect(measurementRun, &MeasurementRun::progressed, this,
+            [this](const quendra::RunProgress& progress) { progress.applyTo(Record); });
     connect(measurementRun, &MeasurementRun::stopped, this, &TSDIAppForm::onRunStopped);
 }
 

@@ -25,22 +25,28 @@ void checkExpansion(const QString& text) {
     FUZZ_CHECK(expanded.size() <= std::max<qsizetype>(text.size(), 4 * 1024 * 1024 + 64));
 }
 
-/// The open state of a valve at time t from its list alone, for lists whose toggle times rise:
-/// closed at the cycle start, toggled at each cumulative time up to t.
-std::optional<bool> stateFromList(const std::vector<double>& entries, double cycle, double t) {
-    // A first entry of 0 opens the valve at the cycle start; the list ends at the next 0.
-    bool open = entries[0] == 0.0;
+/// A valve's toggle times from its list alone, when they rise within the cycle: closed at the
+/// cycle start (open when the first entry is 0), toggled at each cumulative time up to the cycle
+/// end. Nothing for lists whose times do not rise.
+struct Toggles {
+    bool openAtStart = false;
+    std::vector<double> times;
+};
+
+std::optional<Toggles> togglesFromList(const std::vector<double>& entries, double cycle) {
+    Toggles toggles;
+    toggles.openAtStart = entries[0] == 0.0;
     double sum = 0.0;
-    for (std::size_t k = open ? 1 : 0; k < kValveGraphEntries - 1; ++k) {
-        if (k > 0 && entries[k] == 0.0) break;
+    for (std::size_t k = toggles.openAtStart ? 1 : 0; k < kValveGraphEntries - 1; ++k) {
+        if (k > 0 && entries[k] == 0.0) break;  // the list ends at a 0
         const double next = sum + entries[k];
-        if (!std::isfinite(next) || !(next > sum)) return std::nullopt;  // not a rising list
+        if (!std::isfinite(next) || !(next > sum)) return std::nullopt;
         sum = next;
         if (sum > cycle) break;
-        if (sum <= t) open = !open;
+        toggles.times.push_back(sum);
         if (sum == cycle) break;
     }
-    return open;
+    return toggles;
 }
 
 void checkTables(const MeasurementRecord& r, int rows) {
@@ -79,10 +85,13 @@ void checkTables(const MeasurementRecord& r, int rows) {
     for (int v = 0; v < kValveCount; ++v) {
         const auto index = static_cast<std::size_t>(v);
         if (!r.ValveUsed[index]) continue;
+        const std::optional<Toggles> toggles = togglesFromList(r.ValveGraph[index], cycle);
+        if (!toggles) continue;
+        std::size_t passed = 0;
         for (std::size_t j = 0; j < times.size(); ++j) {
-            const std::optional<bool> open = stateFromList(r.ValveGraph[index], cycle, times[j]);
-            if (!open) break;
-            FUZZ_CHECK(((states[j] >> v) & 1u) == (*open ? 1u : 0u));
+            while (passed < toggles->times.size() && toggles->times[passed] <= times[j]) ++passed;
+            const bool open = toggles->openAtStart != (passed % 2 == 1);
+            FUZZ_CHECK(((states[j] >> v) & 1u) == (open ? 1u : 0u));
         }
     }
 }

@@ -161,13 +161,7 @@ bool MeasurementRun::resume(const MeasurementRecord& record, const RunSwitches& 
     }
     switches_ = switches;
     RunParameters::of(record, switches).applyTo(work_);
-    work_.CycleCount = record.CycleCount;
-    work_.ValveStepIndex = record.ValveStepIndex;
-    work_.PumpStepIndex = record.PumpStepIndex;
-    work_.CurrentStepIndex = record.CurrentStepIndex;
-    work_.NextPointTime = record.NextPointTime;
-    work_.SampleSum = record.SampleSum;
-    work_.SampleCount = record.SampleCount;
+    RunProgress::of(record).applyTo(work_);
     forgetPassSpacing(work_);
     {
         const SequenceGuard bus(*device_);
@@ -255,7 +249,7 @@ void MeasurementRun::burst() {
     const bool running = work_.RunState == kRunning;
     runAcquisitionTick(work_, *device_, options, sink, wallClock_);
     if (running) {
-        const RunProgress now = progress();
+        const RunProgress now = RunProgress::of(work_);
         post([this, now] { emit progressed(now); });
     }
     if (sink.ended) {
@@ -302,17 +296,28 @@ void MeasurementRun::post(std::function<void()> event) {
     if (notify) QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
-RunProgress MeasurementRun::progress() const {
+RunProgress RunProgress::of(const MeasurementRecord& r) {
     RunProgress p;
-    p.CycleCount = work_.CycleCount;
-    p.ValveStepIndex = work_.ValveStepIndex;
-    p.PumpStepIndex = work_.PumpStepIndex;
-    p.CurrentStepIndex = work_.CurrentStepIndex;
-    p.NextPointTime = work_.NextPointTime;
-    p.SampleSum = work_.SampleSum;
-    p.SampleCount = work_.SampleCount;
-    p.ConverterTimeouts = work_.ConverterTimeouts;
+    p.CycleCount = r.CycleCount;
+    p.ValveStepIndex = r.ValveStepIndex;
+    p.PumpStepIndex = r.PumpStepIndex;
+    p.CurrentStepIndex = r.CurrentStepIndex;
+    p.NextPointTime = r.NextPointTime;
+    p.SampleSum = r.SampleSum;
+    p.SampleCount = r.SampleCount;
+    p.ConverterTimeouts = r.ConverterTimeouts;
     return p;
+}
+
+void RunProgress::applyTo(MeasurementRecord& r) const {
+    r.CycleCount = CycleCount;
+    r.ValveStepIndex = ValveStepIndex;
+    r.PumpStepIndex = PumpStepIndex;
+    r.CurrentStepIndex = CurrentStepIndex;
+    r.NextPointTime = NextPointTime;
+    r.SampleSum = SampleSum;
+    r.SampleCount = SampleCount;
+    r.ConverterTimeouts = ConverterTimeouts;
 }
 
 }  // namespace quendra

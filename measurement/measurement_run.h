@@ -36,6 +36,11 @@ struct RunProgress {
     double SampleSum = 0.0;      ///< V, the running sum of the point being formed
     std::int32_t SampleCount = 0;
     std::int64_t ConverterTimeouts = 0;
+
+    /// The bookkeeping of `record`.
+    static RunProgress of(const MeasurementRecord& record);
+    /// Writes it into `record`, leaving everything else alone.
+    void applyTo(MeasurementRecord& record) const;
 };
 
 /// Who takes the bursts of a running measurement.
@@ -142,7 +147,6 @@ private:
     void stopSequence();
     void post(std::function<void()> event);
     void setValves(std::uint16_t mask);
-    RunProgress progress() const;
 
     DeviceOps* device_ = nullptr;
     RunDrive drive_ = RunDrive::Worker;

@@ -2,10 +2,13 @@
 
 #include "app/numbers.h"
 
+#include <cmath>
+
 namespace quendra {
 
 namespace {
-QString seconds(double s) { return formatFixedQ(s, 1) + QStringLiteral(" s"); }
+// Tenths of a second say enough down to a tenth; below, they would read as 0.0 s.
+QString seconds(double s) { return formatFixedQ(s, std::fabs(s) >= 0.1 || s == 0.0 ? 1 : 3) + QStringLiteral(" s"); }
 }  // namespace
 
 QString interruptedMessage(double gap, double lastPoint) {

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Builds the tests with the address and undefined-behaviour sanitizers into ./build-sanitize and
 # runs them, together with the replay of every fuzz corpus and past finding (fuzz/); any report
-# fails the run. Slower than scripts/test.sh.
+# fails the run.
+#
+#   bash scripts/sanitize.sh          every test, windows included
+#   bash scripts/sanitize.sh core     the tests of the libraries and the fuzz replays only: about
+#                                     half the build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 # -O1 keeps the sanitized tests quick, line tables are all a report needs, and the benchmarks
-# are left out: CI runs this after the ordinary build and must stay within its time.
+# are left out.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DQUENDRA_BUILD_BENCH=OFF -DQUENDRA_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-sanitize -j "$(nproc)"
+selection=()
+if [ "${1:-}" = core ]; then
+  cmake --build build-sanitize -j "$(nproc)" --target quendra_core_checks
+  selection=(-L core)
+else
+  cmake --build build-sanitize -j "$(nproc)"
+fi
 cd build-sanitize
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
-  ctest --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --output-on-failure -j "$(nproc)" --timeout 600 "${selection[@]}"

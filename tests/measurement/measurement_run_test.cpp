@@ -235,3 +235,11 @@ TEST_F(RunTest, TheWorkerGivesWhatTheCallerGivesWhileItsOwnerIsBlocked) {
     // The caller's log was cleared after its start sequence; the worker's start sequence is 5 lines.
     EXPECT_EQ(workerLog.mid(workerLog.size() - callerLog.size()), callerLog);
 }
+
+TEST(StopMessages, ShortTimesKeepTheirDigits) {
+    EXPECT_EQ(quendra::interruptedMessage(0.0153, 0.02),
+              QStringLiteral("The measurement was interrupted for 0.015 s and stopped at 0.020 s: the points of that "
+                             "time could not be taken."));
+    EXPECT_EQ(quendra::converterStoppedMessage(12.34),
+              QStringLiteral("The converter stopped answering at 12.3 s; the measurement was stopped."));
+}

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 
@@ -217,4 +220,28 @@ TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
     EXPECT_EQ(form->Record.CurrentStepTimes, (std::vector<double>{40, 40}));
     form->Edit10->setText(QStringLiteral("0"));
     EXPECT_EQ(form->Record.CycleTime, 40.0);
+}
+
+TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
+    /// The converter answers its first three conversions only.
+    struct SilentRig : FakeRig {
+        int samples = 0;
+        double GalvanostatGetPotential() override {
+            const double v = FakeRig::GalvanostatGetPotential();
+            return samples++ < 3 ? v : std::numeric_limits<double>::quiet_NaN();
+        }
+    } silent;
+    quendra::setRunInstrumentForTesting(&silent);
+    form->BitBtn1Click();
+    form->Timer1Timer();
+    EXPECT_EQ(form->Panel5->text(), QStringLiteral("Converter timeout"));
+    for (int i = 0; i < 200 && form->Record.RunState != quendra::kStopped; ++i) form->Timer1Timer();
+
+    expectPattern(true, false, false, QString(), false);
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The converter stopped answering at ")));
+    ASSERT_GT(form->Record.PointCount, 0);
+    for (double v : form->Record.PointValues) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(silent.commands().mid(silent.commands().size() - 3),
+              (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
 }

@@ -1,0 +1,77 @@
+#include "analysis/peaks_session.h"
+
+#include "analysis/saved_values.h"
+
+#include <algorithm>
+
+namespace quendra {
+
+bool PeaksSession::update(const MeasurementView& view) {
+    const auto n = static_cast<std::int64_t>(view.values.size());
+    const bool newStart = view.startText != last_.startText;
+    const bool redo = stale_ || newStart || n < static_cast<std::int64_t>(saved_.size()) ||
+                      view.period != last_.period || view.cycleTime != last_.cycleTime ||
+                      view.unitFactor != last_.unitFactor || view.decimals != last_.decimals;
+    const bool hadRows = !results_.empty();
+    if (redo) {
+        if (newStart && view.running) samples_.rows.clear();
+        saved_.clear();
+        results_.clear();
+        stale_ = false;
+    }
+    last_ = view;
+    last_.values = {};
+
+    // Only points not yet converted are written and read as the file would.
+    if (n > static_cast<std::int64_t>(saved_.size())) {
+        const std::vector<double> added =
+            valuesAsSaved(view.values.subspan(saved_.size()), view.unitFactor, view.decimals);
+        saved_.insert(saved_.end(), added.begin(), added.end());
+    }
+
+    // A cut-off last cycle is evaluated once the run is over; it is replaced when the run goes on.
+    if (!results_.empty() && results_.back().has(kIncomplete)) results_.pop_back();
+    const std::int64_t done = results_.empty() ? 0 : results_.back().cycle + 1;
+    const std::int64_t upTo = view.running ? completeCycleCount(n, view.period, view.cycleTime)
+                                           : cyclesWithPoints(n, view.period, view.cycleTime);
+    const std::size_t before = results_.size();
+    if (upTo > done) {
+        const std::vector<PeakResult> added =
+            evaluateCycles(saved_, view.period, view.cycleTime, done, upTo, settings_.evaluation);
+        results_.insert(results_.end(), added.begin(), added.end());
+    }
+    const bool changed = redo ? hadRows || !results_.empty() : results_.size() != before || upTo > done;
+    if (changed) {
+        if (!results_.empty()) fillRowsFromSequence(samples_, results_.back().cycle + 1);
+        resummarize();
+    }
+    return changed;
+}
+
+void PeaksSession::setSettings(const PeaksSettings& settings) {
+    if (settings.evaluation != settings_.evaluation) stale_ = true;
+    settings_ = settings;
+    resummarize();
+}
+
+void PeaksSession::setSamples(const SampleTable& samples) {
+    samples_ = samples;
+    if (!results_.empty()) fillRowsFromSequence(samples_, results_.back().cycle + 1);
+    resummarize();
+}
+
+void PeaksSession::setRow(std::size_t row, const SampleRow& sample) {
+    if (row >= results_.size()) return;
+    const std::int64_t cycle = results_[row].cycle;
+    fillRowsFromSequence(samples_, cycle + 1);
+    if (cycle < static_cast<std::int64_t>(samples_.rows.size())) samples_.rows[static_cast<std::size_t>(cycle)] = sample;
+    resummarize();
+}
+
+void PeaksSession::setSequence(std::vector<SequenceEntry> sequence) { samples_.sequence = std::move(sequence); }
+
+void PeaksSession::setUnit(const QString& unit) { samples_.unit = unit; }
+
+void PeaksSession::resummarize() { summary_ = summarizePeaks(results_, samples_, settings_.calibration); }
+
+}  // namespace quendra

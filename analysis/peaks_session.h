@@ -1,0 +1,65 @@
+#pragma once
+
+#include "analysis/peak_summary.h"
+#include "analysis/peaks_settings.h"
+#include "analysis/sample_table.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quendra {
+
+/// What the peak table is evaluated from: the stored points of the measurement and how the data
+/// file would write them.
+struct MeasurementView {
+    std::span<const double> values;  ///< V, the stored points
+    double period = 1.0;             ///< s
+    double cycleTime = 30.0;         ///< s
+    double unitFactor = 1.0;         ///< V per unit of the signal axis, as the data file writes it
+    int decimals = 2;                ///< digits of a data file line
+    QString startText;               ///< start of the measurement: a new one restarts the table
+    bool running = false;            ///< the last cycle may still grow
+};
+
+/// The peak table of the measurement in hand: the results of its cycles, its samples and what
+/// they sum up to. Cycles are evaluated once each, when they are complete, on the values as the
+/// data file keeps them, so the table while running equals the table after saving and opening.
+class PeaksSession {
+public:
+    const std::vector<PeakResult>& results() const { return results_; }
+    const PeakSummary& summary() const { return summary_; }
+    const SampleTable& samples() const { return samples_; }
+    const PeaksSettings& settings() const { return settings_; }
+
+    /// Brings the table up to date with `view`: new complete cycles are evaluated (and their
+    /// rows filled from the sequence); a stopped measurement adds its cut-off last cycle. A new
+    /// start, fewer points than before, or another period, cycle time or file unit evaluates
+    /// everything again; a new start also clears the rows (the sequence stays). True when the
+    /// table changed.
+    bool update(const MeasurementView& view);
+
+    /// New settings: every cycle is evaluated again at the next update.
+    void setSettings(const PeaksSettings& settings);
+    /// Samples of another measurement (an opened file); rows beyond them follow the sequence.
+    void setSamples(const SampleTable& samples);
+    /// The sample of one row, typed after the run.
+    void setRow(std::size_t row, const SampleRow& sample);
+    void setSequence(std::vector<SequenceEntry> sequence);
+    void setUnit(const QString& unit);
+
+private:
+    void resummarize();
+
+    PeaksSettings settings_;
+    SampleTable samples_;
+    std::vector<PeakResult> results_;
+    PeakSummary summary_;
+    std::vector<double> saved_;  ///< the values as the data file keeps them, so far
+    MeasurementView last_;       ///< of the last update, without its values
+    bool stale_ = true;
+};
+
+}  // namespace quendra

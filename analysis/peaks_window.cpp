@@ -1,0 +1,423 @@
+#include "analysis/peaks_window.h"
+
+#include "analysis/calibration_plot.h"
+#include "analysis/number_text.h"
+#include "app/atomic_file.h"
+#include "app/ini_file.h"
+#include "app/io_error.h"
+#include "app/numbers.h"
+#include "app/operator_dialogs.h"
+#include "app/settings_location.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+namespace quendra {
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("quendra.ini");
+
+QString numberText(double v) { return QString::fromStdString(shortestText(v)); }
+
+std::optional<double> numberOf(const QLineEdit* edit) {
+    const QString t = edit->text().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const ParsedNumber n = parseNumber(t);
+    if (n.errorPos != 0 || !std::isfinite(n.value)) return std::nullopt;
+    return n.value;
+}
+
+QLineEdit* numberEdit(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(70);
+    return e;
+}
+
+}  // namespace
+
+CalibrationPlotBox::CalibrationPlotBox(const PeaksSession& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("calibrationPlot"));
+    setMinimumSize(200, 150);
+}
+
+void CalibrationPlotBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    drawCalibrationPlot(painter, QRectF(rect()), session_.summary(), session_.settings().calibration,
+                        session_.samples().unit);
+}
+
+PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), source_(std::move(source)) {
+    setObjectName(QStringLiteral("Peaks"));
+    setWindowTitle(QStringLiteral("Peaks"));
+    buildControls();
+    const IniFile ini(settingsFilePath(kSettingsFile));
+    const PeaksSettings settings = readPeaksSettings(ini);
+    session_.setSettings(settings);
+    showSettings(settings);
+    refreshTimer = new QTimer(this);
+    refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
+    refreshTimer->setInterval(kRefreshInterval);
+    connect(refreshTimer, &QTimer::timeout, this, [this] { refresh(); });
+    refreshTimer->start();
+}
+
+PeaksWindow::~PeaksWindow() {
+    try {
+        writeSettings();
+    } catch (const std::exception&) {
+        // The settings file cannot be written while the program ends; nothing is left to tell.
+    }
+}
+
+void PeaksWindow::buildControls() {
+    auto* settingsBox = new QGroupBox(QStringLiteral("Evaluation"), this);
+    auto* grid = new QGridLayout(settingsBox);
+    startFromEdit = numberEdit(settingsBox, QStringLiteral("startFromEdit"));
+    startToEdit = numberEdit(settingsBox, QStringLiteral("startToEdit"));
+    endFromEdit = numberEdit(settingsBox, QStringLiteral("endFromEdit"));
+    endToEdit = numberEdit(settingsBox, QStringLiteral("endToEdit"));
+    windowFromEdit = numberEdit(settingsBox, QStringLiteral("windowFromEdit"));
+    windowToEdit = numberEdit(settingsBox, QStringLiteral("windowToEdit"));
+    windowFromEdit->setPlaceholderText(QStringLiteral("auto"));
+    windowToEdit->setPlaceholderText(QStringLiteral("auto"));
+    int row = 0;
+    for (auto [label, from, to] : {std::tuple{"Start baseline (s)", startFromEdit, startToEdit},
+                                   std::tuple{"End baseline (s)", endFromEdit, endToEdit},
+                                   std::tuple{"Peak window (s)", windowFromEdit, windowToEdit}}) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), row, 0);
+        grid->addWidget(from, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("to"), settingsBox), row, 2);
+        grid->addWidget(to, row, 3);
+        ++row;
+    }
+    polarityList = new QComboBox(settingsBox);
+    polarityList->setObjectName(QStringLiteral("polarityList"));
+    polarityList->addItems({QStringLiteral("Automatic"), QStringLiteral("Positive"), QStringLiteral("Negative")});
+    noPeakFactorEdit = numberEdit(settingsBox, QStringLiteral("noPeakFactorEdit"));
+    quantityList = new QComboBox(settingsBox);
+    quantityList->setObjectName(QStringLiteral("quantityList"));
+    quantityList->addItems({QStringLiteral("Height"), QStringLiteral("Area")});
+    modelList = new QComboBox(settingsBox);
+    modelList->setObjectName(QStringLiteral("modelList"));
+    modelList->addItems({QStringLiteral("Linear"), QStringLiteral("Nernstian")});
+    chargeEdit = numberEdit(settingsBox, QStringLiteral("chargeEdit"));
+    temperatureEdit = numberEdit(settingsBox, QStringLiteral("temperatureEdit"));
+    unitEdit = numberEdit(settingsBox, QStringLiteral("unitEdit"));
+    marksCheck = new QCheckBox(QStringLiteral("Mark peaks on the graph"), settingsBox);
+    marksCheck->setObjectName(QStringLiteral("marksCheck"));
+    const std::pair<const char*, QWidget*> right[] = {
+        {"Polarity", polarityList},   {"No peak below (× noise)", noPeakFactorEdit}, {"Quantity", quantityList},
+        {"Calibration", modelList},   {"Charge z", chargeEdit},                     {"Temperature (°C)", temperatureEdit},
+        {"Concentration unit", unitEdit}};
+    int r = 0, c = 4;
+    for (const auto& [label, widget] : right) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), r, c);
+        grid->addWidget(widget, r, c + 1);
+        if (++r == 3) {
+            r = 0;
+            c += 2;
+        }
+    }
+    grid->addWidget(marksCheck, 3, 0, 1, 4);
+
+    auto* sequenceBox = new QGroupBox(QStringLiteral("Sequence"), this);
+    auto* sequenceLayout = new QVBoxLayout(sequenceBox);
+    sequenceTable = new QTableWidget(0, 3, sequenceBox);
+    sequenceTable->setObjectName(QStringLiteral("sequenceTable"));
+    sequenceTable->setHorizontalHeaderLabels({QStringLiteral("Sample"), QStringLiteral("Concentration"),
+                                              QStringLiteral("Replicates")});
+    sequenceTable->horizontalHeader()->setStretchLastSection(true);
+    addSequenceButton = new QPushButton(QStringLiteral("&Add"), sequenceBox);
+    addSequenceButton->setObjectName(QStringLiteral("addSequenceButton"));
+    removeSequenceButton = new QPushButton(QStringLiteral("&Remove"), sequenceBox);
+    removeSequenceButton->setObjectName(QStringLiteral("removeSequenceButton"));
+    auto* sequenceButtons = new QHBoxLayout;
+    sequenceButtons->addWidget(addSequenceButton);
+    sequenceButtons->addWidget(removeSequenceButton);
+    sequenceLayout->addWidget(sequenceTable);
+    sequenceLayout->addLayout(sequenceButtons);
+
+    resultTable = new QTableWidget(this);
+    resultTable->setObjectName(QStringLiteral("resultTable"));
+    resultTable->verticalHeader()->hide();
+
+    calibrationLabel = new QLabel(this);
+    calibrationLabel->setObjectName(QStringLiteral("calibrationLabel"));
+    calibrationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    plotBox = new CalibrationPlotBox(session_, this);
+
+    copyButton = new QPushButton(QStringLiteral("&Copy"), this);
+    copyButton->setObjectName(QStringLiteral("copyButton"));
+    saveCsvButton = new QPushButton(QStringLiteral("&Save CSV..."), this);
+    saveCsvButton->setObjectName(QStringLiteral("saveCsvButton"));
+    closeButton = new QPushButton(QStringLiteral("C&lose"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(settingsBox, 3);
+    top->addWidget(sequenceBox, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(calibrationLabel, 1);
+    bottom->addWidget(plotBox, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(copyButton);
+    buttons->addWidget(saveCsvButton);
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(resultTable, 3);
+    layout->addLayout(bottom, 2);
+    layout->addLayout(buttons);
+    resize(1000, 700);
+
+    for (QLineEdit* e : {startFromEdit, startToEdit, endFromEdit, endToEdit, windowFromEdit, windowToEdit,
+                         noPeakFactorEdit, chargeEdit, temperatureEdit, unitEdit})
+        connect(e, &QLineEdit::editingFinished, this, &PeaksWindow::onSettingsEdited);
+    for (QComboBox* l : {polarityList, quantityList, modelList})
+        connect(l, &QComboBox::currentIndexChanged, this, &PeaksWindow::onSettingsEdited);
+    connect(marksCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
+    connect(sequenceTable, &QTableWidget::cellChanged, this, &PeaksWindow::onSequenceEdited);
+    connect(addSequenceButton, &QPushButton::clicked, this, [this] {
+        sequenceTable->insertRow(sequenceTable->rowCount());
+    });
+    connect(removeSequenceButton, &QPushButton::clicked, this, [this] {
+        const int row = sequenceTable->currentRow();
+        if (row < 0) return;
+        sequenceTable->removeRow(row);
+        onSequenceEdited();
+    });
+    connect(resultTable, &QTableWidget::cellChanged, this, &PeaksWindow::onResultEdited);
+    connect(copyButton, &QPushButton::clicked, this, &PeaksWindow::onCopyClicked);
+    connect(saveCsvButton, &QPushButton::clicked, this, &PeaksWindow::onSaveCsvClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void PeaksWindow::showSettings(const PeaksSettings& s) {
+    filling_ = true;
+    const EvaluationSettings& e = s.evaluation;
+    startFromEdit->setText(numberText(e.startBaseline.from));
+    startToEdit->setText(numberText(e.startBaseline.to));
+    endFromEdit->setText(numberText(e.endBaseline.from));
+    endToEdit->setText(numberText(e.endBaseline.to));
+    windowFromEdit->setText(e.peakWindow ? numberText(e.peakWindow->from) : QString());
+    windowToEdit->setText(e.peakWindow ? numberText(e.peakWindow->to) : QString());
+    polarityList->setCurrentIndex(static_cast<int>(e.polarity));
+    noPeakFactorEdit->setText(numberText(e.noPeakFactor));
+    quantityList->setCurrentIndex(static_cast<int>(s.calibration.quantity));
+    modelList->setCurrentIndex(static_cast<int>(s.calibration.model));
+    chargeEdit->setText(numberText(s.calibration.charge));
+    temperatureEdit->setText(numberText(s.calibration.celsius));
+    marksCheck->setChecked(s.showMarks);
+    unitEdit->setText(session_.samples().unit);
+    filling_ = false;
+}
+
+void PeaksWindow::onSettingsEdited() {
+    if (filling_) return;
+    PeaksSettings s = session_.settings();
+    EvaluationSettings& e = s.evaluation;
+    const auto window = [](const QLineEdit* from, const QLineEdit* to, TimeWindow& w) {
+        const TimeWindow read{numberOf(from).value_or(w.from), numberOf(to).value_or(w.to)};
+        if (read.from <= read.to) w = read;
+    };
+    window(startFromEdit, startToEdit, e.startBaseline);
+    window(endFromEdit, endToEdit, e.endBaseline);
+    const auto wFrom = numberOf(windowFromEdit), wTo = numberOf(windowToEdit);
+    e.peakWindow = wFrom && wTo && *wFrom <= *wTo ? std::optional(TimeWindow{*wFrom, *wTo}) : std::nullopt;
+    e.polarity = static_cast<PeakPolarity>(std::max(0, polarityList->currentIndex()));
+    if (const auto f = numberOf(noPeakFactorEdit); f && *f >= 0) e.noPeakFactor = *f;
+    s.calibration.quantity = static_cast<PeakQuantity>(std::max(0, quantityList->currentIndex()));
+    s.calibration.model = static_cast<CalibrationModel>(std::max(0, modelList->currentIndex()));
+    if (const auto z = numberOf(chargeEdit); z && *z != 0) s.calibration.charge = *z;
+    if (const auto t = numberOf(temperatureEdit); t && *t > -273.15) s.calibration.celsius = *t;
+    const bool marks = s.showMarks != marksCheck->isChecked();
+    s.showMarks = marksCheck->isChecked();
+    if (unitEdit->text() != session_.samples().unit) {
+        session_.setUnit(unitEdit->text());
+        emit samplesEdited();
+    }
+    session_.setSettings(s);
+    showSettings(s);  // what could not be read shows the value in force
+    refresh();
+    showTable();
+    if (marks) emit marksChanged();
+}
+
+void PeaksWindow::setConverterLimits(double low, double high) {
+    if (low == lowLimit_ && high == highLimit_) return;
+    lowLimit_ = low;
+    highLimit_ = high;
+    PeaksSettings s = session_.settings();
+    s.evaluation.lowLimit = low;
+    s.evaluation.highLimit = high;
+    session_.setSettings(s);
+}
+
+bool PeaksWindow::refresh() {
+    if (!source_) return false;
+    if (!session_.update(source_())) return false;
+    showTable();
+    emit marksChanged();
+    return true;
+}
+
+void PeaksWindow::showTable() {
+    filling_ = true;
+    const std::vector<std::vector<std::string>> cells = peakTableCells(
+        session_.results(), session_.summary(), session_.samples().unit, session_.settings().calibration);
+    const auto columns = static_cast<int>(cells.front().size());
+    resultTable->setColumnCount(columns);
+    resultTable->setRowCount(static_cast<int>(cells.size()) - 1);
+    for (int c = 0; c < columns; ++c)
+        resultTable->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(cells[0][static_cast<std::size_t>(c)])));
+    for (std::size_t r = 1; r < cells.size(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QString text = QString::fromStdString(cells[r][static_cast<std::size_t>(c)]);
+            QTableWidgetItem* item = resultTable->item(static_cast<int>(r) - 1, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                resultTable->setItem(static_cast<int>(r) - 1, c, item);
+            }
+            if (item->text() != text) item->setText(text);
+            const bool editable = c == kSampleColumn || c == kConcentrationColumn;
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+            if (c == 10) item->setForeground(text.isEmpty() ? QBrush() : QBrush(Qt::darkRed));
+        }
+    }
+    calibrationLabel->setText(
+        calibrationText(session_.summary(), session_.settings().calibration, session_.samples().unit).join(u'\n'));
+    plotBox->update();
+    filling_ = false;
+}
+
+void PeaksWindow::showSequence() {
+    filling_ = true;
+    const std::vector<SequenceEntry>& sequence = session_.samples().sequence;
+    sequenceTable->setRowCount(static_cast<int>(sequence.size()));
+    for (int r = 0; r < sequenceTable->rowCount(); ++r) {
+        const SequenceEntry& e = sequence[static_cast<std::size_t>(r)];
+        sequenceTable->setItem(r, 0, new QTableWidgetItem(e.name));
+        sequenceTable->setItem(r, 1, new QTableWidgetItem(e.concentration ? numberText(*e.concentration) : QString()));
+        sequenceTable->setItem(r, 2, new QTableWidgetItem(QString::number(e.replicates)));
+    }
+    filling_ = false;
+}
+
+void PeaksWindow::onSequenceEdited() {
+    if (filling_) return;
+    std::vector<SequenceEntry> sequence;
+    const auto text = [this](int r, int c) {
+        const QTableWidgetItem* item = sequenceTable->item(r, c);
+        return item ? item->text().trimmed() : QString();
+    };
+    for (int r = 0; r < sequenceTable->rowCount(); ++r) {
+        if (text(r, 0).isEmpty() && text(r, 1).isEmpty() && text(r, 2).isEmpty()) continue;
+        SequenceEntry e{text(r, 0), std::nullopt, 1};
+        const ParsedNumber c = parseNumber(text(r, 1));
+        if (!text(r, 1).isEmpty() && c.errorPos == 0 && std::isfinite(c.value)) e.concentration = c.value;
+        long long count = 0;
+        if (parseWholeNumber(text(r, 2).toStdString(), count) && count >= 1 && count <= kMaxReplicates)
+            e.replicates = count;
+        sequence.push_back(e);
+    }
+    session_.setSequence(std::move(sequence));
+    emit samplesEdited();
+}
+
+void PeaksWindow::onResultEdited(int row, int column) {
+    if (filling_ || row < 0 || (column != kSampleColumn && column != kConcentrationColumn)) return;
+    const QTableWidgetItem* name = resultTable->item(row, kSampleColumn);
+    const QTableWidgetItem* concentration = resultTable->item(row, kConcentrationColumn);
+    SampleRow sample{name ? name->text() : QString(), std::nullopt};
+    if (concentration && !concentration->text().trimmed().isEmpty()) {
+        const ParsedNumber c = parseNumber(concentration->text().trimmed());
+        if (c.errorPos == 0 && std::isfinite(c.value)) sample.concentration = c.value;
+    }
+    session_.setRow(static_cast<std::size_t>(row), sample);
+    // Leave the edit's own handler before the items are rewritten.
+    QTimer::singleShot(0, this, [this] { showTable(); });
+    emit samplesEdited();
+}
+
+void PeaksWindow::onCopyClicked() {
+    const std::string text = peakTableText(session_.results(), session_.summary(), session_.samples().unit,
+                                           session_.settings().calibration, TableFormat::Tab);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void PeaksWindow::onSaveCsvClicked() {
+    const QString path = dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
+                                                   csvFileName_, true);
+    if (path.isEmpty()) return;
+    csvFileName_ = path;
+    try {
+        writeFileAtomically(path, peakTableText(session_.results(), session_.summary(), session_.samples().unit,
+                                                session_.settings().calibration, TableFormat::Csv));
+    } catch (const IoError& error) {
+        dialogs().showError(this, error.text());
+    }
+}
+
+void PeaksWindow::openSamplesOf(const QString& dataFile) {
+    const QString path = sampleFileName(dataFile);
+    SampleTable table;
+    if (QFile::exists(path)) table = parseSampleFile(readWholeFile(path));
+    setSamples(table);
+}
+
+void PeaksWindow::setSamples(const SampleTable& samples) {
+    session_.setSamples(samples);
+    unitEdit->setText(samples.unit);
+    showSequence();
+    showTable();
+}
+
+void PeaksWindow::saveSamplesOf(const QString& dataFile) {
+    const QString path = sampleFileName(dataFile);
+    if (session_.samples().empty()) {
+        if (QFile::exists(path) && std::remove(QFile::encodeName(path).constData()) != 0) throw IoError::fromErrno(errno);
+        return;
+    }
+    writeFileAtomically(path, encodeSampleFile(session_.samples()));
+}
+
+void PeaksWindow::hideEvent(QHideEvent* event) {
+    try {
+        writeSettings();
+    } catch (const SettingsWriteError& error) {
+        dialogs().showError(this, error.text());
+    }
+    QDialog::hideEvent(event);
+}
+
+void PeaksWindow::writeSettings() {
+    IniFile ini(settingsFilePath(kSettingsFile));
+    writePeaksSettings(ini, session_.settings());
+}
+
+}  // namespace quendra

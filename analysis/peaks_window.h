@@ -1,0 +1,125 @@
+#pragma once
+
+#include "analysis/peaks_session.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace quendra {
+
+/// The calibration plot of the Peaks window.
+class CalibrationPlotBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalibrationPlotBox(const PeaksSession& session, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {320, 220}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    const PeaksSession& session_;
+};
+
+/// The Peaks window: one row per evaluated cycle, filled while the run goes on, with the
+/// evaluation settings, the sequence typed before the run, the samples of each row, replicate
+/// statistics, the calibration and its plot, and the table's copy and CSV file.
+class PeaksWindow : public QDialog {
+    Q_OBJECT
+public:
+    /// Gives the measurement in hand each time the table is brought up to date.
+    using Source = std::function<MeasurementView()>;
+
+    PeaksWindow(QWidget* parent, Source source);
+    ~PeaksWindow() override;
+
+    PeaksSession& session() { return session_; }
+
+    /// Brings the table up to date with the measurement; the window's timer does it every
+    /// kRefreshInterval. True when the table changed.
+    bool refresh();
+    /// Interval of the window's check for new cycles, ms.
+    static constexpr int kRefreshInterval = 250;
+
+    /// The converter's limits in volts, for the "clipped" flag.
+    void setConverterLimits(double low, double high);
+
+    /// Takes the samples of another measurement and shows them.
+    void setSamples(const SampleTable& samples);
+    /// Takes the samples kept beside the data file `dataFile`, or none when there is no such
+    /// file. Throws IoError when it exists but cannot be read.
+    void openSamplesOf(const QString& dataFile);
+    /// Writes the samples beside the data file `dataFile` atomically; with no samples, removes a
+    /// samples file left there by an earlier measurement. Throws IoError.
+    void saveSamplesOf(const QString& dataFile);
+
+    // Controls.
+    QLineEdit* startFromEdit = nullptr;
+    QLineEdit* startToEdit = nullptr;
+    QLineEdit* endFromEdit = nullptr;
+    QLineEdit* endToEdit = nullptr;
+    QLineEdit* windowFromEdit = nullptr;
+    QLineEdit* windowToEdit = nullptr;
+    QComboBox* polarityList = nullptr;
+    QLineEdit* noPeakFactorEdit = nullptr;
+    QComboBox* quantityList = nullptr;
+    QComboBox* modelList = nullptr;
+    QLineEdit* chargeEdit = nullptr;
+    QLineEdit* temperatureEdit = nullptr;
+    QLineEdit* unitEdit = nullptr;
+    QCheckBox* marksCheck = nullptr;
+    QTableWidget* sequenceTable = nullptr;
+    QPushButton* addSequenceButton = nullptr;
+    QPushButton* removeSequenceButton = nullptr;
+    QTableWidget* resultTable = nullptr;
+    QLabel* calibrationLabel = nullptr;
+    CalibrationPlotBox* plotBox = nullptr;
+    QPushButton* copyButton = nullptr;
+    QPushButton* saveCsvButton = nullptr;
+    QPushButton* closeButton = nullptr;
+    QTimer* refreshTimer = nullptr;
+
+    /// Column of the sample name and of the concentration in the result table.
+    static constexpr int kSampleColumn = 2;
+    static constexpr int kConcentrationColumn = 3;
+
+signals:
+    /// The samples changed by hand: the measurement's files are no longer up to date.
+    void samplesEdited();
+    /// The peaks shown or the marks switch changed: the signal graph redraws its marks.
+    void marksChanged();
+
+public slots:
+    void onCopyClicked();
+    void onSaveCsvClicked();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildControls();
+    void showSettings(const PeaksSettings& s);
+    void onSettingsEdited();
+    void onSequenceEdited();
+    void onResultEdited(int row, int column);
+    void showTable();
+    void showSequence();
+    void writeSettings();
+
+    Source source_;
+    PeaksSession session_;
+    double lowLimit_ = -INFINITY, highLimit_ = INFINITY;
+    bool filling_ = false;
+    QString csvFileName_;
+};
+
+}  // namespace quendra
