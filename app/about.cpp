@@ -2,6 +2,7 @@
 
 #include "app/app_icon.h"
 #include "app/settings_location.h"
+#include "instrument/calibration.h"
 #include "instrument/port_status.h"
 
 #include <QLabel>
@@ -22,6 +23,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     Version = new QLabel(QStringLiteral("Version 1.0"), this);
     SettingsFolder = new QLabel(this);
     SettingsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SettingsFiles = new QLabel(this);
+    SettingsFiles->setObjectName(QStringLiteral("SettingsFiles"));
+    SettingsFiles->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SettingsFiles->setWordWrap(true);
     PortDriver = new QLabel(this);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
@@ -30,6 +35,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     layout->addWidget(ProductName, 0, Qt::AlignHCenter);
     layout->addWidget(Version, 0, Qt::AlignHCenter);
     layout->addWidget(SettingsFolder);
+    layout->addWidget(SettingsFiles);
     layout->addWidget(PortDriver);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     refreshDetails();
@@ -37,6 +43,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::refreshDetails() {
     SettingsFolder->setText(QStringLiteral("Settings folder: ") + quendra::settingsDirectory());
+    const quendra::SettingsFolders folders = quendra::currentSettingsFolders();
+    SettingsFiles->setText(quendra::describeSettingsFile(QStringLiteral("quendra.ini"), folders) + u'\n' +
+                           quendra::describeSettingsFile(QString::fromLatin1(quendra::kCalibrationFileName), folders));
     PortDriver->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
 }
 

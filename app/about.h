@@ -5,7 +5,8 @@
 class QLabel;
 class QPushButton;
 
-/// The about box: icon, "Quendra", "Version 1.0", and where the settings and the port driver are.
+/// The about box: icon, "Quendra", "Version 1.0", where the settings are (which files, and why
+/// there) and the port driver.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -15,10 +16,12 @@ public:
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;
     QLabel* SettingsFolder = nullptr;
+    /// One line for each of the settings and calibration files: the file in use and why.
+    QLabel* SettingsFiles = nullptr;
     QLabel* PortDriver = nullptr;
     QPushButton* OKButton = nullptr;
 
-    /// Refreshes the settings folder and port driver lines; runs each time the box is shown.
+    /// Refreshes the settings and port driver lines; runs each time the box is shown.
     void refreshDetails();
 
 protected:

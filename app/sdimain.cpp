@@ -695,16 +695,12 @@ void TSDIAppForm::FormCreate() {
     IniFile = &ini;
     readSetup(ini);
 
+    // The valve program and the info text come back line by line as they stand in the file.
     Memo2->clear();
-    QStringList valveLines = ini.readSectionValues(kValves);
-    for (QString& line : valveLines) line.chop(1);  // the "=" added when the line was written
-    Memo2->setPlainText(valveLines.join(u'\n'));
-
-    // The info text is read like the valve program, so that its lines keep any "=" they hold.
+    Memo2->setPlainText(ini.readTextLines(kValves).join(u'\n'));
     Memo1->clear();
-    QStringList infoLines = ini.readSectionValues(kInfo);
-    for (QString& line : infoLines) line.chop(1);
-    Memo1->setPlainText(infoLines.join(u'\n'));
+    Memo1->setPlainText(ini.readTextLines(kInfo).join(u'\n'));
+    ini.close();
     IniFile = nullptr;
 
     Port = std::make_unique<TVicPort>();
@@ -740,13 +736,10 @@ void TSDIAppForm::FormClose() {
     IniFile = &ini;
     try {
         writeSetup(ini);
-        for (QPlainTextEdit* memo : {Memo2, Memo1}) {
-            const QString section = memo == Memo2 ? kValves : kInfo;
-            ini.eraseSection(section);
-            QStringList lines = MemoLines(memo);
-            lines.removeAll(QString());
-            for (const QString& line : lines) ini.writeString(section, line, QString());
-        }
+        ini.writeTextLines(kValves, MemoLines(Memo2));
+        ini.writeTextLines(kInfo, MemoLines(Memo1));
+        // All of it reaches the file at once, or none of it does.
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         // The program still ends: the operator is told which file could not be written.
         quendra::dialogs().showError(this, error.text());

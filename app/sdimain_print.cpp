@@ -2,6 +2,8 @@
 // and the texts of the controls the report prints.
 #include "app/sdimain.h"
 
+#include "analysis/peaks_page.h"
+#include "analysis/peaks_window.h"
 #include "app/forms.h"
 #include "app/operator_dialogs.h"
 #include "report/printbox.h"
@@ -60,8 +62,15 @@ void TSDIAppForm::Print1Click() {
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
+    const auto peaksPage = [](QPainter& painter, const QRectF& area) {
+        const quendra::PeaksSession& peaks = peaksWindow->session();
+        quendra::drawPeaksPage(painter, area, peaks.results(), peaks.summary(), peaks.samples().unit,
+                               peaks.settings().calibration);
+    };
+    if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(printer, windowTitle(), PrintRep->reportSettings(), Record,
-                                                 reportTexts(*this), *PrintBox1);
+                                                 reportTexts(*this), *PrintBox1,
+                                                 peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
     if (!failure.isEmpty()) quendra::dialogs().showError(this, failure);
 }
 

@@ -4,7 +4,7 @@
 #include "app/io_error.h"
 #include "app/numbers.h"
 #include "datafile/bulk_numbers.h"
-#include "datafile/text_encoding.h"
+#include "app/text_encoding.h"
 
 #include <QFile>
 

@@ -167,6 +167,7 @@ void TViewdata::FormDestroy() {
         ini.writeBool(kViewData, QStringLiteral("Time"), CheckBox2->isChecked());
         ini.writeBool(kViewData, QStringLiteral("Current"), CheckBox3->isChecked());
         ini.writeBool(kViewData, QStringLiteral("Potential"), CheckBox4->isChecked());
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(parentWidget(), error.text());
     }

@@ -1,31 +1,16 @@
-// The settings store on any file: listings agree with single reads, and a write changes exactly
-// the key written, which then reads back as written.
+// The settings store on any bytes: read and written back unchanged they are the same bytes,
+// listings agree with single reads, a write changes exactly the key written, which then reads
+// back as written, also from the bytes written, and a multi-line text comes back as stored.
 
-#include "app/ini_file.h"
+#include "app/ini_document.h"
 #include "fuzz/fuzz_check.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <map>
-#include <memory>
 #include <utility>
 
 using namespace quendra;
 
 namespace {
-
-/// The settings file of every run, in a folder kept in memory where the system has one, so that
-/// the store's flushing to disk costs nothing.
-const QString& settingsFile() {
-    static const std::unique_ptr<QTemporaryDir> folder = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        return std::make_unique<QTemporaryDir>(base + QStringLiteral("/quendra-fuzz-XXXXXX"));
-    }();
-    static const QString file = folder->filePath(QStringLiteral("fuzz.ini"));
-    return file;
-}
 
 QString trimmed(const QString& s) {
     qsizetype b = 0;
@@ -35,14 +20,13 @@ QString trimmed(const QString& s) {
     return s.mid(b, e - b);
 }
 
-/// The names of the header lines of a file: "[" after blanks, the name up to "]".
+/// The names of the header lines of the input: a bracketed name and nothing else.
 QStringList sectionNames(const QStringList& lines) {
     QStringList names;
     for (const QString& line : lines) {
         const QString t = trimmed(line);
-        if (!t.startsWith(u'[')) continue;
-        const qsizetype close = t.indexOf(u']');
-        names << trimmed(t.mid(1, close < 0 ? -1 : close - 1));
+        if (t.size() >= 2 && t.startsWith(u'[') && t.endsWith(u']') && t.indexOf(u']') == t.size() - 1)
+            names << trimmed(t.mid(1, t.size() - 2));
     }
     return names;
 }
@@ -50,57 +34,42 @@ QStringList sectionNames(const QStringList& lines) {
 using Snapshot = std::map<std::pair<QString, QString>, QString>;
 
 /// Every (section, key) the listings give, with the value a single read gives; checks on the way
-/// that each listing entry is the key, "=" and that value, within the listing's size limit.
-Snapshot snapshot(const IniFile& ini, const QStringList& sections) {
+/// that each listing entry is the key, "=" and that value.
+Snapshot snapshot(const IniDocument& doc, const QStringList& sections) {
     Snapshot values;
     for (const QString& section : sections) {
-        const QStringList keys = ini.readSection(section);
-        const QStringList withValues = ini.readSectionValues(section);
+        const QStringList keys = doc.keys(section);
+        const QStringList withValues = doc.keyValues(section);
         FUZZ_CHECK(keys.size() == withValues.size());
-        qsizetype bytes = 0;
         for (qsizetype i = 0; i < keys.size(); ++i) {
-            bytes += keys[i].toUtf8().size() + 1;
-            const QString value = ini.readString(section, keys[i], QStringLiteral("\u2400missing"));
-            FUZZ_CHECK(value.size() <= IniFile::kMaxValueLength);
+            const QString value = doc.value(section, keys[i]).value_or(QStringLiteral("\u2400missing"));
             FUZZ_CHECK(withValues[i] == keys[i] + u'=' + value);
             values[{section.toCaseFolded(), keys[i].toCaseFolded()}] = value;
         }
-        FUZZ_CHECK(bytes <= IniFile::kMaxListingBytes);
     }
     return values;
 }
 
+bool oneLine(const QString& s) { return !s.contains(u'\n') && !s.contains(u'\r'); }
+
 /// What a write that reads back can carry: one line, no blanks at the ends, a key without "="
 /// that cannot be taken for a header, a section name without "]".
 bool writable(const QString& section, const QString& key, const QString& value) {
-    const auto oneLine = [](const QString& s) { return !s.contains(u'\n') && !s.contains(u'\r'); };
     return oneLine(section) && oneLine(key) && oneLine(value) && !section.isEmpty() && !section.contains(u']') &&
            trimmed(section) == section && !key.isEmpty() && !key.contains(u'=') && !key.startsWith(u'[') &&
-           trimmed(key) == key && trimmed(value) == value && value.size() <= IniFile::kMaxValueLength;
+           trimmed(key) == key && trimmed(value) == value;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::bytesOf(data, size);
-    const QString& path = settingsFile();
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    IniFile ini(path);
+    IniDocument doc = IniDocument::parse(bytes);
+    FUZZ_CHECK(doc.serialize() == bytes);
+
     const QStringList lines = fuzz::controlLines(bytes);
     QStringList sections = sectionNames(lines);
     sections.removeDuplicates();
-
-    // Integers and booleans never fail, whatever the value holds.
-    for (const QString& section : sections) {
-        for (const QString& key : ini.readSection(section)) {
-            (void)ini.readInteger(section, key, 7);
-            (void)ini.readBool(section, key, true);
-        }
-    }
 
     // The write: the last line "section|key|value" of the input, or a key of the first section.
     QString section = sections.isEmpty() ? QStringLiteral("Setup") : sections.first();
@@ -114,15 +83,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!writable(section, key, value)) return 0;
     sections << section;
+    // The section of the multi-line text below is the one the text replaces.
+    const QString textSection = QStringLiteral("Fuzz text");
+    sections.removeIf([&](const QString& s) { return s.compare(textSection, Qt::CaseInsensitive) == 0; });
+    if (section.compare(textSection, Qt::CaseInsensitive) == 0) return 0;
 
-    const Snapshot before = snapshot(ini, sections);
-    ini.writeString(section, key, value);
-    FUZZ_CHECK(ini.readString(section, key, QStringLiteral("\u2400missing")) == value);
-    Snapshot after = snapshot(ini, sections);
+    // Integers never fail, whatever the value holds, and stay in 32 bits.
+    for (const QString& s : sections)
+        for (const QString& k : doc.keys(s)) (void)parseSettingsInteger(doc.value(s, k).value_or(QString()));
+
+    const Snapshot before = snapshot(doc, sections);
+    doc.setValue(section, key, value);
+    FUZZ_CHECK(doc.value(section, key) == value);
+    Snapshot after = snapshot(doc, sections);
     // Nothing else changed; the key written is the only new one.
     after.erase({section.toCaseFolded(), key.toCaseFolded()});
     Snapshot expected = before;
     expected.erase({section.toCaseFolded(), key.toCaseFolded()});
     FUZZ_CHECK(after == expected);
+
+    // A multi-line text of the input's lines, stored in a section of its own.
+    QStringList text;
+    for (const QString& line : lines)
+        if (!trimmed(line).isEmpty()) text << trimmed(line);
+    doc.setTextLines(textSection, text);
+    FUZZ_CHECK(doc.textLines(textSection) == text);
+
+    // The bytes written read back as the document they came from.
+    const IniDocument back = IniDocument::parse(doc.serialize());
+    FUZZ_CHECK(back.value(section, key) == value);
+    FUZZ_CHECK(back.textLines(textSection) == text);
+    Snapshot reread = snapshot(back, sections);
+    reread.erase({section.toCaseFolded(), key.toCaseFolded()});
+    FUZZ_CHECK(reread == expected);
     return 0;
 }

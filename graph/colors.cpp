@@ -118,7 +118,8 @@ quendra::GraphColors TGColor::colors() const {
 void TGColor::FormCreate() {
     const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     auto read = [&](const QString& key, std::uint32_t fallback) {
-        return static_cast<std::uint32_t>(ini.readInteger(kColors, key, static_cast<int>(fallback)));
+        // A colour is 0xBBGGRR; anything outside that reads as the default.
+        return static_cast<std::uint32_t>(ini.readInteger(kColors, key, static_cast<int>(fallback), 0, 0xFFFFFF));
     };
     const quendra::GraphColors defaults;
     ValveLineColor = read(kValvesKey, defaults.ValveLine);
@@ -167,6 +168,7 @@ void TGColor::Button1Click() {
         ini.writeInteger(kColors, kCurrentKey, static_cast<int>(CurrentLineColor));
         ini.writeInteger(kColors, kPumpKey, static_cast<int>(PumpLineColor));
         ini.writeInteger(kColors, kBkgKey, static_cast<int>(BkgColor));
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         // The command ends at the failed write; the dialog stays open with the colours chosen.
         quendra::dialogs().showError(this, error.text());

@@ -278,6 +278,8 @@ void TDevice::FormClose() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     const QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4};
     for (int i = 0; i < 4; ++i) ini.writeInteger(kSection, QString::fromLatin1(kSelectionKeys[i]), lists[i]->currentIndex());
+    calibration.close();
+    ini.close();
 }
 
 void TDevice::TabControl1Change() {

@@ -81,6 +81,7 @@ void TPump::FormClose() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     const QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4};
     for (int n = 0; n < 4; ++n) ini.writeString(kSection, QString::fromLatin1(kPresets[n].key), edits[n]->text());
+    ini.close();
 }
 
 void TPump::done(int result) {

@@ -172,6 +172,11 @@ TPrintRep::TPrintRep(QWidget* parent) : QDialog(parent) {
     CheckBox1 = checkBox(GroupBox1, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"), 72);
     CheckBox5 = checkBox(GroupBox1, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"), 96);
 
+    peaksPageCheck = new QCheckBox(QStringLiteral("Peaks page"), this);
+    peaksPageCheck->setObjectName(QStringLiteral("peaksPageCheck"));
+    peaksPageCheck->setGeometry(352, 176, 95, 17);
+    peaksPageCheck->setToolTip(QStringLiteral("A second page with the peak table and the calibration"));
+
     PageOrientation = new QGroupBox(QStringLiteral(" Page orientation "), this);
     PageOrientation->setGeometry(8, 232, 113, 57);
     PageOrientationItems = new QButtonGroup(PageOrientation);
@@ -246,11 +251,11 @@ void TPrintRep::FormCreate() {
     setPageOrientationIndex(ini.readInteger(kPageSetup, QStringLiteral("Orientation"), 0));
     LineWidth->setValue(ini.readInteger(kPageSetup, QStringLiteral("Line width"), 1));
     const QColor line = quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Line color"), 255)));
+        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Line color"), 255, 0, 0xFFFFFF)));
     Line->setPenColor(line);
     Line->setBrushColor(line);
     const QColor valve = quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Valve color"), 16711680)));
+        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Valve color"), 16711680, 0, 0xFFFFFF)));
     Valve->setPenColor(valve);
     Valve->setBrushColor(valve);
 
@@ -262,13 +267,14 @@ void TPrintRep::FormCreate() {
     font.setItalic(style == QStringLiteral("Italic") || style == QStringLiteral("Bold, Italic"));
     PageFont->setFont(font);
     setPageFontColor(quendra::colorFromValue(
-        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Font color"), 0))));
+        static_cast<std::uint32_t>(ini.readInteger(kPageSetup, QStringLiteral("Font color"), 0, 0, 0xFFFFFF))));
 
     CheckBox1->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print graph"), true));
     CheckBox2->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print valves"), true));
     CheckBox3->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print info"), true));
     CheckBox4->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print valve text"), true));
     CheckBox5->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print grid"), true));
+    peaksPageCheck->setChecked(ini.readBool(kPageSetup, QStringLiteral("Print peaks"), false));
 }
 
 void TPrintRep::Refresh() {
@@ -321,6 +327,7 @@ void TPrintRep::writeSettings(quendra::IniFile& ini) {
     ini.writeBool(kPageSetup, QStringLiteral("Print info"), CheckBox3->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print valve text"), CheckBox4->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print grid"), CheckBox5->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print peaks"), peaksPageCheck->isChecked());
     ini.writeInteger(kPageSetup, QStringLiteral("Line color"), static_cast<int>(quendra::colorValue(Line->penColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Valve color"), static_cast<int>(quendra::colorValue(Valve->penColor())));
     const QFont font = PageFont->font();
@@ -342,6 +349,7 @@ void TPrintRep::FormDeactivate() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         writeSettings(ini);
+        ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(this, error.text());
     }
@@ -361,6 +369,7 @@ quendra::ReportSettings TPrintRep::reportSettings() const {
     s.infoText = CheckBox3->isChecked();
     s.valveText = CheckBox4->isChecked();
     s.drawGrid = CheckBox5->isChecked();
+    s.peaksPage = peaksPageCheck->isChecked();
     return s;
 }
 

@@ -53,6 +53,7 @@ public:
     QCheckBox* CheckBox3 = nullptr;  // "Info text"
     QCheckBox* CheckBox4 = nullptr;  // "Valve text"
     QCheckBox* CheckBox5 = nullptr;  // "Draw grid"
+    QCheckBox* peaksPageCheck = nullptr;  // "Peaks page": a second page with the peak table
     QGroupBox* PageOrientation = nullptr;  // " Page orientation ": item 0 portrait, 1 landscape
     QButtonGroup* PageOrientationItems = nullptr;
     QLabel* Label6 = nullptr;        // "Line width"

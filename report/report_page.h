@@ -29,6 +29,7 @@ struct ReportSettings {
     bool infoText = true;
     bool valveText = true;
     bool drawGrid = true;
+    bool peaksPage = false;            ///< a second page with the peak table and the calibration
 };
 
 /// The main window's texts that the report prints, as they stand.

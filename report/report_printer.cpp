@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace quendra {
@@ -66,8 +67,17 @@ QString proposedPdfName(const QString& dataFileName) {
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
+QRectF marginArea(const PageDevice& d, const ReportMargins& m) {
+    const double left = m.left * d.dpiX / 2.54 - d.offsetLeft;
+    const double top = m.top * d.dpiY / 2.54 - d.offsetTop;
+    const double right = d.physicalWidth - m.right * d.dpiX / 2.54 - d.offsetLeft;
+    const double bottom = d.physicalHeight - m.bottom * d.dpiY / 2.54 - d.offsetTop;
+    return QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
+}
+
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
-                    const MeasurementRecord& record, const ReportTexts& texts, TPrintBox1& progressWindow) {
+                    const MeasurementRecord& record, const ReportTexts& texts, TPrintBox1& progressWindow,
+                    const ReportPageDrawer& secondPage) {
     progressWindow.Status->clear();
     progressWindow.ProgressBar1->setValue(0);
     progressWindow.show();
@@ -85,6 +95,11 @@ QString printReport(QPrinter& printer, const QString& title, const ReportSetting
         return failure;
     }
     drawReportPage(painter, device, settings, record, texts, &progressWindow);
+    if (settings.peaksPage && secondPage && printer.newPage()) {
+        painter.setFont(settings.font);
+        painter.setPen(settings.fontColor);
+        secondPage(painter, marginArea(device, settings.margins));
+    }
     const bool ended = painter.end();
     progressWindow.hide();
     if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)

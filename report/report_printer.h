@@ -2,8 +2,12 @@
 
 #include "report/report_page.h"
 
+#include <QRectF>
 #include <QString>
 
+#include <functional>
+
+class QPainter;
 class QPrinter;
 class TPrintBox1;
 
@@ -26,10 +30,19 @@ PageDevice pageDevice(const QPrinter& printer);
 /// an unsaved measurement.
 QString proposedPdfName(const QString& dataFileName);
 
-/// Prints the report as one page on `printer` with the job title `title`, showing the progress
-/// window while the page is drawn. Returns the empty text, or the text to show when the printer
+/// Draws a further page into the area inside the margins (device pixels of the painter).
+using ReportPageDrawer = std::function<void(QPainter& painter, const QRectF& area)>;
+
+/// Prints the report on `printer` with the job title `title`, showing the progress window while
+/// the page is drawn: one page, and a second one drawn by `secondPage` when the settings ask for
+/// the peaks page and one is given. Returns the empty text, or the text to show when the printer
 /// refused the job; the job is then ended and the progress window hidden.
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
-                    const MeasurementRecord& record, const ReportTexts& texts, TPrintBox1& progressWindow);
+                    const MeasurementRecord& record, const ReportTexts& texts, TPrintBox1& progressWindow,
+                    const ReportPageDrawer& secondPage = {});
+
+/// The area inside the report's margins on a page of `device`, in device pixels relative to the
+/// printable area.
+QRectF marginArea(const PageDevice& device, const ReportMargins& margins);
 
 }  // namespace quendra

@@ -6,9 +6,11 @@
 
 namespace quendra::test {
 
-ScopedSettingsFolder::ScopedSettingsFolder() { overrideSettingsDirectory(dir_.path()); }
+ScopedSettingsFolder::ScopedSettingsFolder() : previous_(settingsFoldersOverride()) {
+    overrideSettingsDirectory(dir_.path());
+}
 
-ScopedSettingsFolder::~ScopedSettingsFolder() { overrideSettingsDirectory(QString()); }
+ScopedSettingsFolder::~ScopedSettingsFolder() { overrideSettingsFolders(previous_); }
 
 QString ScopedSettingsFolder::file(const QString& name) const { return dir_.path() + u'/' + name; }
 

@@ -3,12 +3,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "app/settings_location.h"
+
 #include <memory>
+#include <optional>
 
 namespace quendra::test {
 
 /// A settings folder of the test's own, in force while the object lives; every settings access
-/// of the program goes there instead of a real installation's folder.
+/// of the program goes there instead of a real installation's folder. The folders in force
+/// before come back at its end.
 class ScopedSettingsFolder {
 public:
     ScopedSettingsFolder();
@@ -23,7 +27,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QString previous_;
+    std::optional<SettingsFolders> previous_;
 };
 
 /// Full path of a fixture in tests/data.

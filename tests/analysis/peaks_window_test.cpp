@@ -1,6 +1,7 @@
 // The Peaks window offscreen, and the samples file beside the data file through the program's
 // own Save and Open.
 #include "analysis/calibration_plot.h"
+#include "analysis/peaks_page.h"
 #include "analysis/peaks_window.h"
 #include "app/forms.h"
 #include "app/sdimain.h"
@@ -202,5 +203,46 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         SDIAppForm->FileSave1Execute();
         EXPECT_FALSE(QFile::exists(samples));
         destroyForms();
+    }
+}
+
+TEST(PeaksWindow, PrintedPageHoldsTheTableAsFarAsItFits) {
+    SampleTable t;
+    t.unit = QStringLiteral("mM");
+    t.sequence = {{QStringLiteral("Std"), 1.0, 2}, {QStringLiteral("Std"), 2.0, 2}, {QStringLiteral("X"), std::nullopt, 2}};
+    PeaksSession session;
+    session.setSamples(t);
+    const std::vector<double> all = cycles({1, 1, 2, 2, 1.5, 1.5});
+    MeasurementView v;
+    v.values = all;
+    v.period = 0.1;
+    v.cycleTime = 30.0;
+    v.unitFactor = 0.001;
+    v.decimals = 4;
+    session.update(v);
+    ASSERT_EQ(session.results().size(), 6u);
+
+    for (int height : {1400, 240}) {
+        SCOPED_TRACE(height);
+        QImage page(1000, height, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter p(&page);
+        QFont font = p.font();
+        font.setPixelSize(14);
+        p.setFont(font);
+        const int printed = drawPeaksPage(p, QRectF(20, 20, 960, height - 40), session.results(), session.summary(),
+                                          t.unit, session.settings().calibration);
+        if (height > 1000) {
+            EXPECT_EQ(printed, 6);
+        } else {
+            EXPECT_GT(printed, 0);  // a short page takes what fits and says how many rows are left
+            EXPECT_LT(printed, 6);
+        }
+        p.end();
+        // Ink below the calibration plot, where the table stands.
+        int ink = 0;
+        for (int y = height * 3 / 10; y < height - 20; ++y)
+            for (int x = 20; x < 980; ++x) ink += page.pixelColor(x, y).lightness() < 128;
+        EXPECT_GT(ink, 200);
     }
 }

@@ -1,11 +1,13 @@
 #include "app/about.h"
 #include "app/application_name.h"
+#include "app/atomic_file.h"
 #include "app/forms.h"
 #include "app/help_window.h"
 #include "app/sdimain.h"
 #include "app/settings_location.h"
 #include "app/status_panel.h"
 #include "graph/colors.h"
+#include "graph/graph_colors.h"
 #include "graph/paint_box.h"
 #include "datafile/viewdta.h"
 #include "instrument/devices.h"
@@ -31,6 +33,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -280,8 +286,8 @@ TEST(MainWindow, SettingsSurviveARestart) {
         EXPECT_TRUE(w.ShowValves->isChecked());
         EXPECT_TRUE(w.Detectoroff->isChecked());
         EXPECT_EQ(w.Electrodes->value(), 3);
-        // Empty lines are not kept; blanks at the ends and around the first "=" go.
-        EXPECT_EQ(w.Memo2->toPlainText(), "V1=10,20,SA\nV2=0,5\nV3=1=2");
+        // Empty lines are not kept, nor the blanks at the ends of a line.
+        EXPECT_EQ(w.Memo2->toPlainText(), "V1=10,20,SA\nV2 = 0,5\nV3=1=2");
         // Info lines keep what follows their first "=".
         EXPECT_EQ(w.Memo1->toPlainText(), "pH=7\nbuffer\nsecond line");
     }
@@ -455,4 +461,176 @@ TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
     const QString ini = QString::fromUtf8(folder.readFile("quendra.ini"));
     EXPECT_TRUE(ini.contains(QStringLiteral("[Setup]")));  // the main window did write its settings
     EXPECT_FALSE(ini.contains(QStringLiteral("[Pump]"))) << ini.toStdString();
+}
+
+namespace {
+
+/// True when every line of `before`, with its line end, stands in `after` in the same order.
+bool keepsEveryLine(const QByteArray& before, const QByteArray& after) {
+    qsizetype from = 0;
+    qsizetype at = 0;
+    while (at < before.size()) {
+        qsizetype end = at;
+        while (end < before.size() && before[end] != '\n' && before[end] != '\r') ++end;
+        if (end < before.size()) end += (before[end] == '\r' && end + 1 < before.size() && before[end + 1] == '\n') ? 2 : 1;
+        const qsizetype found = after.indexOf(before.mid(at, end - at), from);
+        if (found < 0) return false;
+        from = found + (end - at);
+        at = end;
+    }
+    return true;
+}
+
+struct SeenControls {
+    QString period;
+    bool usingPump;
+    int electrodes;
+    QString valves;
+    QString info;
+};
+
+SeenControls seen() {
+    const TSDIAppForm& w = *SDIAppForm;
+    return {w.Edit6->text(), w.UsingPump->isChecked(), w.Electrodes->value(), w.Memo2->toPlainText(),
+            w.Memo1->toPlainText()};
+}
+
+QByteArray manyInfoLines(int count) {
+    QByteArray text = "[Info]\r\n";
+    for (int i = 0; i < count; ++i) text += "line " + QByteArray::number(i) + " pH=7=\r\n";
+    return text;
+}
+
+QString manyInfoText(int count) {
+    QStringList lines;
+    for (int i = 0; i < count; ++i) lines << QStringLiteral("line %1 pH=7").arg(i);
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
+TEST(MainWindow, HandEditedSettingsFilesComeBackWhole) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        SeenControls expected;
+    };
+    const Case cases[] = {
+        {"repeated info and valve keys",
+         "[Valves]\r\nV1=0 10=\r\nV1=5 15=\r\n[Info]\r\npH=7=\r\npH=8=\r\npH=\r\n",
+         {"100", true, 2, "V1=0 10\nV1=5 15", "pH=7\npH=8\npH"}},
+        {"lines starting with [",
+         "[Info]\r\n[Cu2+] = 10 uM=\r\n[Na+]=\r\n[Setup]\r\nPeriod=5\r\n",
+         {"5", true, 2, "", "[Cu2+] = 10 uM\n[Na+]"}},
+        {"20 000 info lines", manyInfoLines(20000), {"100", true, 2, "", manyInfoText(20000)}},
+        {"windows-1252 in owned and unowned sections",
+         "[Notes]\r\nrinse with 5 \xB5L=\xE4\r\n[Setup]\r\nPeriod=250\r\n[Info]\r\n25 \xB0" "C=\r\n",
+         {"250", true, 2, "", "25 \u00B0C"}},
+        {"cr-only line ends", "[Setup]\rPeriod=250\r[Valves]\rV1=0 10=\r[Info]\rnote=\r",
+         {"250", true, 2, "V1=0 10", "note"}},
+        {"lf line ends", "[Setup]\nPeriod=250\n[Valves]\nV1=0 10=\n\n[Info]\nnote=\n",
+         {"250", true, 2, "V1=0 10", "note"}},
+        {"hand-typed lines without the closing =", "[Valves]\r\nV1=0 10\r\n[Info]\r\npH=7\r\nplain words\r\n",
+         {"100", true, 2, "V1=0 10", "pH=7\nplain words"}},
+        {"a bracketed header only", "[Setup]  \r\n  Period = 9\r\n[ Info ]\r\na=\r\n", {"9", true, 2, "", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedSettingsFolder folder;
+        ScopedScriptedDialogs dialogs;
+        folder.writeFile("quendra.ini", c.file);
+        for (int start = 0; start < 2; ++start) {
+            ProgramRun run;
+            const SeenControls got = seen();
+            EXPECT_EQ(got.period, c.expected.period);
+            EXPECT_EQ(got.usingPump, c.expected.usingPump);
+            EXPECT_EQ(got.electrodes, c.expected.electrodes);
+            EXPECT_EQ(got.valves, c.expected.valves);
+            EXPECT_EQ(got.info, c.expected.info);
+            run.close();
+        }
+        EXPECT_TRUE(dialogs->errors.isEmpty());
+        const QByteArray written = folder.readFile("quendra.ini");
+        EXPECT_TRUE(keepsEveryLine(c.file, written)) << written.left(400).toStdString();
+    }
+}
+
+TEST(MainWindow, IntegersBeyond32BitsGiveTheDefaults) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    folder.writeFile("quendra.ini", "[Setup]\r\nUsing pump=4294967296\r\nUsing valves=0x-1\r\nElectrodes=8589934595\r\n"
+                                    "Show pump=0x 1\r\n[Colors]\r\nCapacitance=99999999999\r\nBkg=-1\r\n");
+    ProgramRun run;
+    EXPECT_TRUE(SDIAppForm->UsingPump->isChecked());
+    EXPECT_TRUE(SDIAppForm->UsingValves->isChecked());
+    EXPECT_FALSE(SDIAppForm->ShowPump->isChecked());
+    EXPECT_EQ(SDIAppForm->Electrodes->value(), 2);
+    const quendra::GraphColors defaults;
+    EXPECT_EQ(GColor->SignalLineColor, defaults.SignalLine);
+    EXPECT_EQ(GColor->BkgColor, defaults.Bkg);
+}
+
+TEST(MainWindow, ADiskThatFillsDuringCloseChangesNothing) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QByteArray before = "[Setup]\r\nPeriod=100\r\n[Valves]\r\nV1=0 10=\r\n";
+    folder.writeFile("quendra.ini", before);
+    {
+        ProgramRun run;
+        SDIAppForm->Edit6->setText("250");
+        SDIAppForm->Memo2->setPlainText(QStringLiteral("V1=0 10\nV2=5 15"));
+        quendra::failNextAtomicWrite(quendra::AtomicWriteStep::Write, ENOSPC, 30);
+        run.close();
+    }
+    EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("Unable to write to %1").arg(folder.file("quendra.ini"))});
+    // None of the main window's writes landed (other windows' own keys may have been added since).
+    const QByteArray after = folder.readFile("quendra.ini");
+    EXPECT_TRUE(keepsEveryLine(before, after));
+    EXPECT_FALSE(after.contains("250"));
+    EXPECT_FALSE(after.contains("V2"));
+}
+
+TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
+    ScopedSettingsFolder program;
+    ScopedSettingsFolder home;
+    ScopedScriptedDialogs dialogs;
+    program.writeFile("quendra.ini", "[Setup]\r\nPeriod=250\r\n[Info]\r\nbeside the program=\r\n");
+    const QString user = home.file("quendra");
+    quendra::overrideSettingsFolders(quendra::SettingsFolders{program.path(), false, user});
+    {
+        ProgramRun run;
+        EXPECT_EQ(SDIAppForm->Edit6->text(), "250");
+        EXPECT_EQ(SDIAppForm->Memo1->toPlainText(), "beside the program");
+        SDIAppForm->HelpAbout1Execute();
+        const QString about = AboutBox->SettingsFiles->text();
+        EXPECT_TRUE(about.contains(program.file("quendra.ini"))) << about.toStdString();
+        EXPECT_TRUE(about.contains(QStringLiteral("not writable"))) << about.toStdString();
+        SDIAppForm->Memo1->setPlainText(QStringLiteral("changed"));
+        run.close();
+    }
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    EXPECT_EQ(program.readFile("quendra.ini"), QByteArray("[Setup]\r\nPeriod=250\r\n[Info]\r\nbeside the program=\r\n"));
+    {
+        ProgramRun run;
+        EXPECT_EQ(SDIAppForm->Edit6->text(), "250");
+        EXPECT_EQ(SDIAppForm->Memo1->toPlainText(), "changed");
+        AboutBox->refreshDetails();
+        EXPECT_TRUE(AboutBox->SettingsFiles->text().contains(user + "/quendra.ini"));
+    }
+}
+
+TEST(MainWindow, AReadOnlySettingsFileIsNotReplaced) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QByteArray before = "[Setup]\r\nPeriod=100\r\n";
+    folder.writeFile("quendra.ini", before);
+    ::chmod(QFile::encodeName(folder.file("quendra.ini")).constData(), 0444);
+    {
+        ProgramRun run;
+        SDIAppForm->Edit6->setText("250");
+        run.close();
+    }
+    ASSERT_GE(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors.front(), QStringLiteral("Unable to write to %1").arg(folder.file("quendra.ini")));
+    EXPECT_EQ(folder.readFile("quendra.ini"), before);
 }

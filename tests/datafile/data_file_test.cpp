@@ -1,7 +1,7 @@
 #include "app/atomic_file.h"
 #include "app/io_error.h"
 #include "datafile/data_file.h"
-#include "datafile/text_encoding.h"
+#include "app/text_encoding.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
 

@@ -144,6 +144,7 @@ TEST(DataTextWindow, KeepsItsChoicesAndTheInitialDirectory) {
     quendra::IniFile ini(folder.file("quendra.ini"));
     ini.writeString(QStringLiteral("Setup"), QStringLiteral("Initial directory"), QStringLiteral("/data/runs"));
     ini.writeBool(QStringLiteral("View data"), QStringLiteral("Current"), false);
+    ini.close();
     MainWindowState main;
     {
         auto view = main.window();

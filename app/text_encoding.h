@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 namespace quendra {
@@ -13,6 +14,12 @@ bool isValidUtf8(std::string_view bytes);
 /// Decodes 8-bit text written on a Windows system in its Western code page (Windows-1252).
 /// The five bytes that page leaves unassigned become the control characters of the same number.
 QString fromWindows1252(std::string_view bytes);
+
+/// True when every character of `text` has a byte in Windows-1252.
+bool fitsWindows1252(QStringView text);
+
+/// The Windows-1252 bytes of `text`; a character the page lacks becomes "?".
+std::string toWindows1252(QStringView text);
 
 /// How the text lines of one file are decoded: UTF-8 when the whole file is valid UTF-8,
 /// Windows-1252 otherwise, so that "µ" or "°" from either kind of system comes back unmangled.

@@ -1,0 +1,70 @@
+// Settings file: the main window's start and close with a large experiment description.
+#include "app/ini_document.h"
+#include "app/ini_file.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QStringList infoLines(int count, int variant) {
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i) lines << QStringLiteral("Sample %1: pH=%2, 25 \u00B0C").arg(i).arg(variant + i % 14);
+    return lines;
+}
+
+const char* const kSetupKeys[] = {"Window maximized", "Period", "Period units", "Damping", "Damping units",
+                                  "Cycle time", "Zero", "Y min", "Y max", "Y units", "X min", "X max",
+                                  "X units", "Current", "Current units", "Show current", "Using pump",
+                                  "Show pump", "Run pump if stop", "Run pump if pause", "Pump", "Using valves",
+                                  "Show valves", "Max time stop", "Change range", "Detector off", "Electrodes"};
+
+/// Opening the file, writing [Setup], the valve program and an info text of `lines` lines that
+/// differs from the stored one, and closing it (one atomic replace, synced to disk).
+void BM_MainWindowCloseWithInfoLines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quendra.ini"));
+    {
+        quendra::IniFile ini(path);
+        ini.writeTextLines(QStringLiteral("Info"), infoLines(count, 0));
+        ini.close();
+    }
+    const QStringList valves = {QStringLiteral("V1=0 10"), QStringLiteral("V2=5 15")};
+    int variant = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QStringList info = infoLines(count, ++variant % 2);
+        state.ResumeTiming();
+        quendra::IniFile ini(path);
+        for (const char* key : kSetupKeys)
+            ini.writeString(QStringLiteral("Setup"), QString::fromLatin1(key), QString::number(variant));
+        ini.writeTextLines(QStringLiteral("Valves"), valves);
+        ini.writeTextLines(QStringLiteral("Info"), info);
+        ini.close();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_MainWindowCloseWithInfoLines)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// Reading the file back at start: the info text of `lines` lines.
+void BM_MainWindowStartWithInfoLines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    quendra::IniDocument doc;
+    doc.setTextLines(QStringLiteral("Info"), infoLines(count, 0));
+    const std::string bytes = doc.serialize();
+    for (auto _ : state) {
+        const quendra::IniDocument read = quendra::IniDocument::parse(bytes);
+        benchmark::DoNotOptimize(read.textLines(QStringLiteral("Info")));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_MainWindowStartWithInfoLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
