@@ -1,3 +1,4 @@
+#include "app/application_name.h"
 #include "app/forms.h"
 #include "app/sdimain.h"
 
@@ -6,8 +7,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quendra"));
+    quendra::nameApplication();
     quendra::createForms();
     SDIAppForm->show();
     // Asked once the window stands, so that a recovered measurement shows in it.

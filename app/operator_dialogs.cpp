@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -72,6 +73,12 @@ QFont OperatorDialogs::getFont(QWidget* parent, const QFont& initial) {
 }
 
 bool OperatorDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
+    // Output to a PDF file has no printer to choose and nothing is printed from here: what can
+    // be set up is the page. The print dialog would offer a Print button that prints nothing.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -35,7 +35,8 @@ public:
     virtual QColor getColor(QWidget* parent, const QColor& initial);
     /// Font chooser preset with `initial`; returns the preset when cancelled.
     virtual QFont getFont(QWidget* parent, const QFont& initial);
-    /// The system's printer setup dialog for `printer`; true when confirmed.
+    /// The system's printer setup dialog for `printer`, or the page setup (paper size,
+    /// orientation) when it writes PDF files; true when confirmed.
     virtual bool printerSetup(QWidget* parent, QPrinter& printer);
     /// Shows a dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execModal(QDialog& dialog);

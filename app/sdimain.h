@@ -212,6 +212,9 @@ public:
     void HelpAbout1Execute();
     void Helpindex1Click();
     void Devicetest1Click();
+    /// Setup > Device setup is available only while no measurement runs or is paused; otherwise
+    /// the item is disabled and its tip says why.
+    void ShowDeviceSetupAvailable(std::int32_t runState);
     void Graphsetup1Click();
     void Viewdatatext1Click();
     void Button2Click();

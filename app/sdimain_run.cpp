@@ -38,6 +38,7 @@ void TSDIAppForm::ShowRunPattern(std::int32_t runState) {
     BitBtn3->setEnabled(pattern.stop);
     Stop1->setEnabled(pattern.stop);
     Panel5->setText(pattern.status);
+    ShowDeviceSetupAvailable(runState);
 }
 
 quendra::RunSwitches TSDIAppForm::runSwitches() const {
