@@ -418,6 +418,7 @@ void PeaksWindow::hideEvent(QHideEvent* event) {
 void PeaksWindow::writeSettings() {
     IniFile ini(settingsFilePath(kSettingsFile));
     writePeaksSettings(ini, session_.settings());
+    ini.close();  // one atomic write; a failure reaches the caller, which shows it
 }
 
 }  // namespace quendra

@@ -1,12 +1,14 @@
+#include "app/application_name.h"
 #include "app/forms.h"
 #include "app/sdimain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quendra"));
+    quendra::nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Quendra"));
     QApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
 
@@ -20,9 +22,13 @@ int main(int argc, char* argv[]) {
 
     quendra::createForms();
     SDIAppForm->show();
-    // After the first activation, which starts every session with an empty, saved measurement.
+    // Asked once the window stands, so that a recovered measurement shows in it. A file named on
+    // the command line opens after that, and a recovered measurement is offered for saving first.
     const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty()) SDIAppForm->OpenDataFile(files.first());
+    QTimer::singleShot(0, SDIAppForm, [files] {
+        SDIAppForm->OfferJournalRecovery();
+        if (!files.isEmpty() && SDIAppForm->AskDataNotSaved()) SDIAppForm->OpenDataFile(files.first());
+    });
     const int result = application.exec();
     quendra::destroyForms();
     return result;

@@ -52,12 +52,12 @@ ParsedNumber parseNumber(std::string_view text) {
     const auto result =
         std::from_chars(source.data(), source.data() + source.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        // Beyond the range of a double: an overflow keeps its sign, an underflow is zero.
+        // An underflow is zero. An overflow is no number at all: an infinite period or cycle
+        // time would hold a run that never stores a point, so it fails like text without digits.
         const std::size_t e = source.find_first_of("eE");
         const bool underflow = e != std::string_view::npos && e + 1 < source.size() && source[e + 1] == '-';
-        const bool negative = source.front() == '-';
-        value = underflow ? 0.0 : HUGE_VAL;
-        if (negative) value = -value;
+        if (!underflow) return {0.0, static_cast<int>(start + 1)};
+        value = 0.0;
     }
     return {value, end == n ? 0 : static_cast<int>(end + 1)};
 }

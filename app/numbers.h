@@ -17,7 +17,8 @@ struct ParsedNumber {
 
 /// Reads optional leading blanks, an optional sign, digits, an optional "." with digits and an
 /// optional exponent ("E"/"e", optional sign, digits). "." is the separator whatever the locale.
-/// A text without digits gives 0 (with a non-zero errorPos).
+/// A text without digits gives 0 (with a non-zero errorPos); so does a number beyond the range of
+/// a double, whose errorPos is its first character. The value is therefore always finite.
 ParsedNumber parseNumber(std::string_view text);
 ParsedNumber parseNumber(const QString& text);
 

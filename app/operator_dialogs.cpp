@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -22,6 +24,19 @@ OperatorDialogs::Answer OperatorDialogs::askYesNoCancel(QWidget* parent, const Q
     const auto button = QMessageBox::warning(parent, QStringLiteral("Quendra"), text,
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                              QMessageBox::Yes);
+    if (button == QMessageBox::Yes) return Yes;
+    if (button == QMessageBox::No) return No;
+    return Cancel;
+}
+
+OperatorDialogs::Answer OperatorDialogs::askYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quendra"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    // A hidden Cancel takes Esc and the close box, which would otherwise count as No.
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Cancel)->hide();
+    const int button = box.exec();
     if (button == QMessageBox::Yes) return Yes;
     if (button == QMessageBox::No) return No;
     return Cancel;
@@ -58,6 +73,12 @@ QFont OperatorDialogs::getFont(QWidget* parent, const QFont& initial) {
 }
 
 bool OperatorDialogs::printerSetup(QWidget* parent, QPrinter& printer) {
+    // Output to a PDF file has no printer to choose and nothing is printed from here: what can
+    // be set up is the page. The print dialog would offer a Print button that prints nothing.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

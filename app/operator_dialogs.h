@@ -22,6 +22,8 @@ public:
 
     /// Warning box with Yes, No and Cancel; closing it without an answer is Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text);
+    /// Question box with Yes and No; closing it without an answer (or Esc) is Cancel.
+    virtual Answer askYesNo(QWidget* parent, const QString& text);
     /// Message box showing an error text.
     virtual void showError(QWidget* parent, const QString& text);
     /// Open dialog; the empty text when cancelled. `filter` in Qt form ("Data Files (*.qnd);;...").
@@ -33,7 +35,8 @@ public:
     virtual QColor getColor(QWidget* parent, const QColor& initial);
     /// Font chooser preset with `initial`; returns the preset when cancelled.
     virtual QFont getFont(QWidget* parent, const QFont& initial);
-    /// The system's printer setup dialog for `printer`; true when confirmed.
+    /// The system's printer setup dialog for `printer`, or the page setup (paper size,
+    /// orientation) when it writes PDF files; true when confirmed.
     virtual bool printerSetup(QWidget* parent, QPrinter& printer);
     /// Shows a dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execModal(QDialog& dialog);

@@ -17,6 +17,7 @@
 #include "instrument/devices.h"
 #include "instrument/pumps.h"
 #include "instrument/vicport.h"
+#include "journal/measurement_journal.h"
 #include "measurement/measurement_run.h"
 
 #include <QAction>
@@ -146,6 +147,15 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(100);
+    Journal = std::make_unique<quendra::MeasurementJournal>();
+    JournalTimer = new QTimer(this);
+    JournalTimer->setObjectName(QStringLiteral("JournalTimer"));
+    JournalTimer->setInterval(1000);
+    connect(JournalTimer, &QTimer::timeout, this, &TSDIAppForm::JournalTimerTimer);
+    // Points reach the journal from the run's worker, so a busy window holds none of them back.
+    measurementRun->setPointObserver([journal = Journal.get()](const quendra::StoredPoint& point) {
+        journal->appendPoint(static_cast<std::uint32_t>(point.index), point.time, point.value);
+    });
 
     layoutPanels();
     connectHandlers();
@@ -336,6 +346,8 @@ void TSDIAppForm::buildMenu() {
     Setup1 = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
     Graphsetup1 = item(Setup1, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
     Devicetest1 = item(Setup1, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
+    // The tip of the item says why it is unavailable during a measurement.
+    Setup1->setToolTipsVisible(true);
 
     Help1 = menu(QStringLiteral("Help1"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
     Helpindex1 = item(Help1, QStringLiteral("Helpindex1"), QStringLiteral("&Help index"));
@@ -755,6 +767,10 @@ void TSDIAppForm::FormActivate() {
 
 void TSDIAppForm::FormClose() {
     BitBtn3Click();
+    if (!HasUnsavedPoints()) JournalDiscard();
+    // The application closes its remaining windows as it quits; the Pump window's speeds are
+    // stored only when the operator closes that window.
+    if (Pump) Pump->endWithProgram();
     if (Record.Zoomed) {
         Edit4->setText(Record.SavedXMinText);
         Edit5->setText(Record.SavedXMaxText);
@@ -838,8 +854,19 @@ void TSDIAppForm::Helpindex1Click() {
 }
 
 void TSDIAppForm::Devicetest1Click() {
+    // Its test stops, resets and restarts the timer, and its controls switch the galvanostat and
+    // choose the modules the run drives: none of that may reach a measurement in progress.
+    if (Record.RunState != quendra::kStopped) return;
     Device->DeviceTest();
     quendra::dialogs().execModal(*Device);
+}
+
+void TSDIAppForm::ShowDeviceSetupAvailable(std::int32_t runState) {
+    const bool available = runState == quendra::kStopped;
+    Devicetest1->setEnabled(available);
+    const QString tip = available ? QString() : QStringLiteral("Not while a measurement runs or is paused: stop it first");
+    Devicetest1->setToolTip(tip);
+    Devicetest1->setStatusTip(tip);
 }
 
 void TSDIAppForm::Graphsetup1Click() {

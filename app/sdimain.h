@@ -34,6 +34,9 @@ class TVicPort;
 
 namespace quendra {
 class IniFile;
+class MeasurementJournal;
+struct DataFileContents;
+struct JournalSettings;
 struct LoadedDataFile;
 class MeasurementRun;
 struct RunSwitches;
@@ -210,6 +213,9 @@ public:
     void HelpAbout1Execute();
     void Helpindex1Click();
     void Devicetest1Click();
+    /// Setup > Device setup is available only while no measurement runs or is paused; otherwise
+    /// the item is disabled and its tip says why.
+    void ShowDeviceSetupAvailable(std::int32_t runState);
     void Graphsetup1Click();
     void Viewdatatext1Click();
     void Button2Click();
@@ -285,6 +291,11 @@ public:
     /// The unsaved-data prompt, asked only while the measurement holds points that no file holds:
     /// true when the asking command may go on.
     bool AskDataNotSaved();
+    /// What a data file of the measurement would hold now.
+    quendra::DataFileContents FileContents() const;
+    /// Puts the parameters, the valve program and the info text of a read data file into the
+    /// controls, as typing them would, and takes up the period.
+    void ApplyFileSettings(const quendra::LoadedDataFile& file);
     /// The measurement holds points that no file holds.
     bool HasUnsavedPoints() const;
     /// A point was stored: the measurement is unsaved again, and the caption and Panel3 say so.
@@ -327,6 +338,26 @@ public:
     /// after the file was written.
     void ShowFileCaption();
     // end file commands
+    // crash journal (sdimain_journal.cpp):
+    /// The journal of the measurement, so that the death of the program loses no point of it.
+    std::unique_ptr<quendra::MeasurementJournal> Journal;
+    /// Hands the journal the settings as they are now, every second while it is open.
+    QTimer* JournalTimer = nullptr;
+    void JournalTimerTimer();
+    quendra::JournalSettings JournalSettingsNow() const;
+    /// Index in the run of the record's first point (the run goes on counting through a New).
+    std::uint32_t JournalFirstIndex = 0;
+    /// A fresh measurement begins: its journal replaces any earlier one.
+    void JournalBegin();
+    /// New has emptied the measurement: a running one goes on in a journal of its own.
+    void JournalEmptied();
+    /// The measurement was written to a data file.
+    void JournalSaved();
+    /// The measurement was discarded or replaced: its journal goes.
+    void JournalDiscard();
+    /// At program start: offers each measurement that an ended program left unsaved.
+    void OfferJournalRecovery();
+    // end crash journal
     // report printing (sdimain_print.cpp):
     // end report printing
 

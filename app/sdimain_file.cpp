@@ -50,6 +50,7 @@ void showStatus(StatusPanel* panel, const QString& text) {
 
 void TSDIAppForm::FileNew1Execute() {
     if (!AskDataNotSaved()) return;
+    JournalEmptied();
     MeasurementCleared();
 }
 
@@ -77,6 +78,7 @@ void TSDIAppForm::OpenDataFile(const QString& path) {
     const std::int64_t unreadable = file.unreadableLines;
     const std::int64_t firstUnreadable = file.firstUnreadableLine;
     MeasurementLoaded(path, std::move(file));
+    JournalDiscard();
     if (unreadable > 0) quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
 }
 
@@ -106,6 +108,7 @@ TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
     }
     Panel5->setText(kept);
     MeasurementSaved(path);
+    JournalSaved();
     return SaveOutcome::Written;
 }
 
@@ -118,6 +121,7 @@ bool TSDIAppForm::AskDataNotSaved() {
             // A cancelled save dialog lets the command go on unsaved; only a failed write stops it.
             return SaveWithDialog() != SaveOutcome::Failed;
         case quendra::OperatorDialogs::No:
+            JournalDiscard();
             return true;  // the operator gives the unsaved points up
         case quendra::OperatorDialogs::Cancel:
             break;
@@ -153,11 +157,7 @@ void TSDIAppForm::MeasurementCleared() {
 }
 
 void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile file) {
-    // Setting a control runs its change handler, as typing the value would.
-    quendra::MeasurementSetup setup = setupOfControls();
-    quendra::applyDataFile(file, setup, Record.StartText);
-    showSetup(setup);
-    SetPeriod();
+    ApplyFileSettings(file);
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
     XYFactors();
@@ -185,4 +185,14 @@ void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile
 void TSDIAppForm::ShowFileCaption() {
     SetCaption(DataFileName);
     if (!DataFileName.isEmpty() && HasUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
+}
+
+quendra::DataFileContents TSDIAppForm::FileContents() const { return contentsOf(*this); }
+
+void TSDIAppForm::ApplyFileSettings(const quendra::LoadedDataFile& file) {
+    // Setting a control runs its change handler, as typing the value would.
+    quendra::MeasurementSetup setup = setupOfControls();
+    quendra::applyDataFile(file, setup, Record.StartText);
+    showSetup(setup);
+    SetPeriod();
 }

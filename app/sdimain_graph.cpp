@@ -19,9 +19,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
+
+const QString kNoScaleHint =
+    QStringLiteral("An axis whose two bounds are equal has no scale: no read-out or zoom until they differ");
 
 /// The colours of the colours dialog, read at every drawing.
 quendra::GraphColors graphColors() { return GColor ? GColor->colors() : quendra::GraphColors{}; }
@@ -109,6 +115,11 @@ void TSDIAppForm::PaintBox1Paint() {
 
 void TSDIAppForm::PaintBox2MouseDown(Qt::MouseButton button, int x, int y) {
     const int height = PaintBox2->height();
+    if ((button == Qt::RightButton || button == Qt::LeftButton) && !quendra::axesReadable(Record)) {
+        // Through an axis without a scale every position reads as infinite.
+        StatusBar->showMessage(kNoScaleHint, 5000);
+        return;
+    }
     if (button == Qt::RightButton) {
         Record.SavedStatus = Panel5->text();
         Panel5->setText(QStringLiteral("Zoom"));
@@ -158,7 +169,12 @@ void TSDIAppForm::PaintBox2MouseUp(Qt::MouseButton, int x, int y) {
     Record.Zooming = false;
     if (!quendra::isZoomRectangle(Record.ZoomRect)) return;
     // All four texts from the scales before the zoom; each change only requests the redraw.
-    const quendra::ZoomTexts texts = quendra::zoomTexts(Record, x, y, PaintBox2->height());
+    const std::optional<quendra::ZoomTexts> zoom = quendra::zoomTexts(Record, x, y, PaintBox2->height());
+    if (!zoom) {
+        StatusBar->showMessage(kNoScaleHint, 5000);
+        return;
+    }
+    const quendra::ZoomTexts& texts = *zoom;
     if (!Record.Zoomed) {
         Record.SavedXMinText = Edit4->text();
         Record.SavedXMaxText = Edit5->text();

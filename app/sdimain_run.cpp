@@ -38,6 +38,7 @@ void TSDIAppForm::ShowRunPattern(std::int32_t runState) {
     BitBtn3->setEnabled(pattern.stop);
     Stop1->setEnabled(pattern.stop);
     Panel5->setText(pattern.status);
+    ShowDeviceSetupAvailable(runState);
 }
 
 quendra::RunSwitches TSDIAppForm::runSwitches() const {
@@ -154,6 +155,7 @@ void TSDIAppForm::BitBtn1Click() {
     Record.LastPointX = 0.0;
     Record.LastPointY = 0.0;
     Record.DampedValue = 0.0;
+    JournalBegin();
     measurementRun->start(device, Record, runSwitches(), quendra::runDrive());
 }
 

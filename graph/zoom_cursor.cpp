@@ -4,6 +4,7 @@
 #include "measurement/measurement_record.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quendra {
 
@@ -16,6 +17,12 @@ void invertPixel(QImage& canvas, int x, int y) {
 }
 
 }  // namespace
+
+bool axesReadable(const MeasurementRecord& record) {
+    auto usable = [](double v) { return v != 0.0 && std::isfinite(v); };
+    return usable(record.XScale) && usable(record.YScale) && usable(record.XUnitFactor) &&
+           usable(record.YUnitFactor);
+}
 
 double timeAtPixel(const MeasurementRecord& record, int x) {
     return (x / record.XScale + record.XMin) / record.XUnitFactor;
@@ -52,12 +59,19 @@ NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int hei
     return best;
 }
 
-ZoomTexts zoomTexts(const MeasurementRecord& record, int releaseX, int releaseY, int height) {
+std::optional<ZoomTexts> zoomTexts(const MeasurementRecord& record, int releaseX, int releaseY, int height) {
+    if (!axesReadable(record)) return std::nullopt;
+    const double xMin = timeAtPixel(record, record.ZoomRect.left);
+    const double xMax = timeAtPixel(record, releaseX);
+    const double yMax = signalAtPixel(record, record.ZoomRect.top, height);
+    const double yMin = signalAtPixel(record, releaseY, height);
+    for (double v : {xMin, xMax, yMax, yMin})
+        if (!std::isfinite(v)) return std::nullopt;
     ZoomTexts texts;
-    texts.xMin = formatFixedQ(timeAtPixel(record, record.ZoomRect.left), record.TimeDecimals);
-    texts.xMax = formatFixedQ(timeAtPixel(record, releaseX), record.TimeDecimals);
-    texts.yMax = formatFixedQ(signalAtPixel(record, record.ZoomRect.top, height), record.SignalDecimals);
-    texts.yMin = formatFixedQ(signalAtPixel(record, releaseY, height), record.SignalDecimals);
+    texts.xMin = formatFixedQ(xMin, record.TimeDecimals);
+    texts.xMax = formatFixedQ(xMax, record.TimeDecimals);
+    texts.yMax = formatFixedQ(yMax, record.SignalDecimals);
+    texts.yMin = formatFixedQ(yMin, record.SignalDecimals);
     return texts;
 }
 

@@ -3,10 +3,17 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 namespace quendra {
 
 struct MeasurementRecord;
 struct ZoomRectangle;
+
+/// Whether pixels can be read as axis values: both scales and both unit factors non-zero and
+/// finite. An axis that never had two different bounds has no scale, and every read-out and zoom
+/// through it would be infinite.
+bool axesReadable(const MeasurementRecord& record);
 
 /// The time under pixel column x of the signal graph, in the time unit shown.
 double timeAtPixel(const MeasurementRecord& record, int x);
@@ -28,11 +35,12 @@ struct NearestPoint {
 NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int height);
 
 /// The axis texts of a zoom: the time and signal values under the rectangle's left/top corner and
-/// under the release point, written with the record's decimals and no unit.
+/// under the release point, written with the record's decimals and no unit. None when the axes
+/// are not readable or a bound would not be finite: there is then no zoom.
 struct ZoomTexts {
     QString xMin, xMax, yMin, yMax;
 };
-ZoomTexts zoomTexts(const MeasurementRecord& record, int releaseX, int releaseY, int height);
+std::optional<ZoomTexts> zoomTexts(const MeasurementRecord& record, int releaseX, int releaseY, int height);
 
 /// Whether a dragged rectangle makes a zoom: dragged right and down by at least one pixel.
 bool isZoomRectangle(const ZoomRectangle& rect);

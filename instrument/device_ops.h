@@ -19,6 +19,9 @@ public:
                                double current) = 0;
     virtual void GalvanostatOff() = 0;
     virtual void GalvanostatSetCurrent(double current) = 0;
+    /// One conversion of the electrode potential, in volts. A conversion that has not finished
+    /// after the converter's poll limit is not a reading: the result is then a quiet NaN, and
+    /// callers leave it out of any average. Every other result comes from a 12-bit code.
     virtual double GalvanostatGetPotential() = 0;
     virtual bool GalvanostatTest() = 0;
 

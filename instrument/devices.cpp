@@ -21,6 +21,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString kSection = QStringLiteral("Device setup");
@@ -28,6 +31,8 @@ const char* const kSelectionKeys[] = {"Potentiostat", "Timer", "Valve controller
 const QString kOk = QStringLiteral("OK");
 const QString kNotReady = QStringLiteral("not ready");
 const QString kNoReading = QStringLiteral("...");
+/// The live reading when no conversion of a half-second's readout finished.
+const QString kNoConverterReading = QStringLiteral("no reading");
 
 /// The client height the window's controls need; the port-driver line sits below it.
 constexpr int kDesignHeight = 217;
@@ -213,6 +218,8 @@ void TDevice::buildControls() {
     PortDriverLabel->setObjectName(QStringLiteral("PortDriverLabel"));
     PortDriverLabel->setGeometry(8, kDesignHeight - 2, 297, kPortLineHeight);
     PortDriverLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PortDriverLabel->setWordWrap(true);
+    PortDriverLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -316,9 +323,20 @@ void TDevice::RadioGroup1Click() {
 void TDevice::Timer1Timer() {
     DeviceTest();
     if (radioGroup1Index() != 1) return;
+    // A timed-out conversion is no reading: the average is over the readings there are.
     double sum = 0.0;
-    for (int k = 0; k < 100; ++k) sum += instrument_.GalvanostatGetPotential();
-    Panel4->setText(quendra::formatFixedQ(sum / 100.0 * 1000.0, 2) + QStringLiteral(" mV"));
+    int valid = 0;
+    for (int k = 0; k < 100; ++k) {
+        const double volts = instrument_.GalvanostatGetPotential();
+        if (std::isnan(volts)) continue;
+        sum += volts;
+        ++valid;
+    }
+    if (valid == 0) {
+        Panel4->setText(kNoConverterReading);
+        return;
+    }
+    Panel4->setText(quendra::formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
 }
 
 bool TDevice::DeviceTest() {
@@ -336,6 +354,12 @@ void TDevice::setRadioGroup1Index(int index) { (index == 1 ? RadioGroup1On : Rad
 
 void TDevice::showPortDriver() {
     PortDriverLabel->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
+    // The reason a port did not open is what the operator has to act on: the line wraps, and the
+    // window grows downwards until all of it shows.
+    const int width = PortDriverLabel->width();
+    const int height = std::max(kPortLineHeight, PortDriverLabel->heightForWidth(width));
+    PortDriverLabel->setGeometry(8, kDesignHeight - 2, width, height);
+    setFixedSize(313, kDesignHeight - 2 + height + 2);
 }
 
 // ---------------------------------------------------------------- window events

@@ -5,6 +5,7 @@
 #include "instrument/module_codes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quendra {
 
@@ -50,6 +51,11 @@ void Instrument::GalvanostatOn(std::uint8_t, double maxCurrent, double maxPotent
     CurrentZero = kCodeZero - numberValue(Calibration.CurrentZeroText[CurrentRange]);
     CurrentScale = factorValue(Calibration.CurrentFactorText[CurrentRange]) * currentLsb[CurrentRange];
 
+    // The KRV-530 takes its current range only from the off byte and keeps it through the on
+    // byte, which carries no range. The board is therefore put on the range just chosen (and
+    // off) before the current code scaled for that range reaches it, and only then switched on:
+    // every switch-on drives the same current, whatever range the last switch-off carried.
+    if (krv) SetPort(bus::kKrvSwitch, krvOffByte(CurrentRange));
     GalvanostatSetCurrent(current);
 
     // The electrode count changes none of the writes.
@@ -94,6 +100,9 @@ double Instrument::GalvanostatGetPotential() {
         if (high < kConverterBusy) break;
     }
     const std::uint8_t low = ReadPort(bus::kCurrentHigh);
+    // Still busy after the last poll (or no board driving the lines): the byte is no part of a
+    // result, and a code built from it would lie far outside the converter's range.
+    if (high >= kConverterBusy) return std::numeric_limits<double>::quiet_NaN();
     const int code = low + 256 * high;
     return (code - PotentialZero) * PotentialScale;
 }
@@ -128,22 +137,29 @@ void Instrument::TimerStop() {
 void Instrument::TimerReset() {
     const std::lock_guard bus(bus_);
     SetPort(bus::kTimerReset, 0);
+    lastTimerCount_ = 0;
 }
 
 double Instrument::GetTime() {
     const std::lock_guard bus(bus_);
-    std::uint32_t count = 0;
+    // The module latches nothing: each byte is read at its own moment, and a carry, or a reader
+    // held up for longer than a low-byte period, can fall between two of the reads. The upper
+    // three bytes are read before and after the low byte; when both reads agree, no carry
+    // reached them meanwhile and the low byte belongs to them.
     for (int attempt = 0; attempt < kTimeReadAttempts; ++attempt) {
-        const std::uint8_t b0 = ReadPort(bus::kTimerStop);
         const std::uint8_t b1 = ReadPort(bus::kTimerStart);
         const std::uint8_t b2 = ReadPort(bus::kTimerReset);
         const std::uint8_t b3 = ReadPort(bus::kTimerByte3);
-        count = timerCount(b0, b1, b2, b3);
-        // The low byte wraps every 2.56 ms, far longer than these reads take: when it has not
-        // gone down, no carry left it while the higher bytes were read.
-        if (ReadPort(bus::kTimerStop) >= b0) break;
+        const std::uint8_t b0 = ReadPort(bus::kTimerStop);
+        const bool same = ReadPort(bus::kTimerStart) == b1 && ReadPort(bus::kTimerReset) == b2 &&
+                          ReadPort(bus::kTimerByte3) == b3;
+        if (same) {
+            lastTimerCount_ = timerCount(b0, b1, b2, b3);
+            break;
+        }
     }
-    return timerSeconds(count);
+    // Without an agreeing read the clock stands still for once rather than jump.
+    return timerSeconds(lastTimerCount_);
 }
 
 bool Instrument::TimerTest() {

@@ -89,9 +89,9 @@ public:
     void TimerStart() override;
     void TimerStop() override;
     void TimerReset() override;
-    /// The timer count in seconds. The four count bytes are not latched by the module, so the low
-    /// byte is read once more afterwards: when it went down, a carry may have reached a byte
-    /// already read, and the count is read again.
+    /// The timer count in seconds. The module latches nothing, so a count is taken only when the
+    /// upper three bytes read the same before and after the low byte; up to kTimeReadAttempts
+    /// tries, after which the last count so taken (0 after TimerReset) is returned again.
     double GetTime() override;
     bool TimerTest() override;
 
@@ -110,13 +110,15 @@ public:
     /// sequence of operations that no other thread may interleave with.
     BusLock* busLock() override { return &bus_; }
 
-    /// Reads of the timer's count before a value is returned as it stands.
+    /// Tries at an agreeing read of the timer's count per GetTime.
     static constexpr int kTimeReadAttempts = 4;
 
 private:
     PortIo& io_;
     const ModuleSelection& selection_;
     BusLock bus_;
+    /// The timer count of the last agreeing read.
+    std::uint32_t lastTimerCount_ = 0;
 };
 
 }  // namespace quendra

@@ -86,11 +86,16 @@ void TPump::FormClose() {
 
 void TPump::done(int result) {
     try {
-        FormClose();
+        if (!programEnding_) FormClose();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(this, error.text());
     }
     QDialog::done(result);
+}
+
+void TPump::endWithProgram() {
+    programEnding_ = true;
+    hide();
 }
 
 void TPump::Button1Click() { accept(); }

@@ -40,9 +40,14 @@ public:
 
     /// Closing the window, whatever closes it, stores the speed texts.
     void done(int result) override;
+    /// The program is ending: the window goes away without storing the speeds typed in it, and
+    /// nothing that closes it from now on stores them.
+    void endWithProgram();
 
 private:
     void runAt(const QLineEdit* speed);
+
+    bool programEnding_ = false;
 
     quendra::DeviceOps& device_;
 };

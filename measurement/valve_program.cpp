@@ -96,9 +96,13 @@ QString readValveItems(const QString& list, int valve, MeasurementRecord& record
             record.PauseValves |= bit;
         } else if (n < kMaxEntries && validNumber(item, value)) {
             entries[static_cast<std::size_t>(n)] = value;
-            // A zero toggle time between two durations joins them into one.
+            // A zero toggle time between two durations joins them into one. The zero and the
+            // duration taken in are cleared: left standing, the duration would be read as a
+            // toggle of its own once the next item overwrites only the zero.
             if (n > 1 && entries[static_cast<std::size_t>(n - 1)] == 0.0) {
                 entries[static_cast<std::size_t>(n - 2)] += entries[static_cast<std::size_t>(n)];
+                entries[static_cast<std::size_t>(n - 1)] = 0.0;
+                entries[static_cast<std::size_t>(n)] = 0.0;
                 n -= 2;
             }
             ++n;

@@ -39,16 +39,24 @@ QFont arial(int pixels) {
 // Preview parts whose sizes come out negative (margins beyond the paper) are shown empty.
 void place(QWidget* w, const QRect& r) { w->setGeometry(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height())); }
 
+// A label at least `w` wide, and as wide as its text needs in the font it is shown in.
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = 40) {
     auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 16);
+    l->setGeometry(x, y, std::max(w, l->sizeHint().width()), 16);
     return l;
 }
 
-QLineEdit* marginEdit(QWidget* parent, const QString& name, int y) {
+// The right end of the widest of `labels`, plus a small gap: where a control beside them may start.
+int besideLabels(std::initializer_list<const QLabel*> labels, int atLeast) {
+    int x = atLeast;
+    for (const QLabel* l : labels) x = std::max(x, l->geometry().right() + 5);
+    return x;
+}
+
+QLineEdit* marginEdit(QWidget* parent, const QString& name, int x, int y) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setGeometry(48, y, 41, 21);
+    e->setGeometry(x, y, 41, 21);
     return e;
 }
 
@@ -146,14 +154,16 @@ TPrintRep::TPrintRep(QWidget* parent) : QDialog(parent) {
 
     GroupBox3 = new QGroupBox(QStringLiteral(" Margins [cm] "), this);
     GroupBox3->setGeometry(232, 32, 105, 129);
-    label(GroupBox3, QStringLiteral("Left"), 8, 26);
-    label(GroupBox3, QStringLiteral("Right"), 8, 50);
-    label(GroupBox3, QStringLiteral("Top"), 8, 74);
-    label(GroupBox3, QStringLiteral("Bottom"), 8, 98);
-    Edit1 = marginEdit(GroupBox3, QStringLiteral("Edit1"), 24);
-    Edit2 = marginEdit(GroupBox3, QStringLiteral("Edit2"), 48);
-    Edit3 = marginEdit(GroupBox3, QStringLiteral("Edit3"), 72);
-    Edit4 = marginEdit(GroupBox3, QStringLiteral("Edit4"), 96);
+    const QLabel* marginLabels[] = {label(GroupBox3, QStringLiteral("Left"), 8, 26),
+                                    label(GroupBox3, QStringLiteral("Right"), 8, 50),
+                                    label(GroupBox3, QStringLiteral("Top"), 8, 74),
+                                    label(GroupBox3, QStringLiteral("Bottom"), 8, 98)};
+    // The edits stand at 48 unless a label's text needs more room in the font at hand.
+    const int editX = besideLabels({marginLabels[0], marginLabels[1], marginLabels[2], marginLabels[3]}, 48);
+    Edit1 = marginEdit(GroupBox3, QStringLiteral("Edit1"), editX, 24);
+    Edit2 = marginEdit(GroupBox3, QStringLiteral("Edit2"), editX, 48);
+    Edit3 = marginEdit(GroupBox3, QStringLiteral("Edit3"), editX, 72);
+    Edit4 = marginEdit(GroupBox3, QStringLiteral("Edit4"), editX, 96);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Print range "), this);
     GroupBox1->setGeometry(232, 168, 105, 121);
@@ -182,7 +192,7 @@ TPrintRep::TPrintRep(QWidget* parent) : QDialog(parent) {
     Label6 = label(this, QStringLiteral("Line width"), 128, 236, 56);
     LineWidth = new QSpinBox(this);
     LineWidth->setObjectName(QStringLiteral("LineWidth"));
-    LineWidth->setGeometry(184, 232, 33, 22);
+    LineWidth->setGeometry(besideLabels({Label6}, 184), 232, 33, 22);
     LineWidth->setRange(INT_MIN, INT_MAX);
 
     PageFont = new QLabel(QStringLiteral("Printer font"), this);

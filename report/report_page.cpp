@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quendra {
 
@@ -141,6 +142,9 @@ private:
     void valveGraph();
     void valveTrace(int valve, int top);
     void cycleLines(int yTop, int yBottom);
+    void framesOverMasks();
+    /// Top and bottom of the valve graph's frame.
+    std::pair<int, int> valveGraphRows() const;
     void texts(const ReportTexts& texts, int ruleWidth);
 
     QPainter& p_;
@@ -179,6 +183,7 @@ void PageDrawer::draw(const ReportTexts& texts) {
         valveGraph();
         ruleWidth = frameWidth_;
     }
+    framesOverMasks();
     this->texts(texts, ruleWidth);
     status("ready");
     p_.restore();
@@ -217,6 +222,31 @@ void PageDrawer::dataGraph(const ReportTexts& texts) {
     blank(p_, -o, g_.bottomEdge(), g_.width + o, g_.height + o, shift_);
     blank(p_, -o, -o, g_.left, g_.height + o, shift_);
     blank(p_, g_.rightEdge(), -o, g_.width + o, g_.height + o, shift_);
+}
+
+void PageDrawer::framesOverMasks() {
+    // On a vector page the masks lie right against the frames' outer edges (and the valve
+    // graph's masks run the page's full height, past the data graph too), and whoever turns the
+    // page into pixels later rounds both at a resolution of his own: a mask can then take a
+    // frame's last pixel column or row. Drawn once more over all masks, the frames stay at any
+    // resolution. On an image the masks never reach a frame's pixels.
+    if (shift_ == 0.0) return;
+    p_.setBrush(Qt::NoBrush);
+    if (s_.dataGraph) {
+        p_.setPen(pen(Qt::black, frameWidth_));
+        outline(p_, g_.left, g_.graphTop, g_.rightEdge(), g_.bottomEdge());
+    }
+    if (s_.valveGraph) {
+        const auto [top, bottom] = valveGraphRows();
+        p_.setPen(pen(s_.frameColor, frameWidth_));
+        outline(p_, g_.left, top, g_.rightEdge(), bottom);
+    }
+}
+
+std::pair<int, int> PageDrawer::valveGraphRows() const {
+    const int used = static_cast<int>(std::count(r_.ValveUsed.begin(), r_.ValveUsed.end(), true));
+    const int bottom = g_.graphTop - g_.rowHeight;
+    return {bottom - g_.rowHeight * used, bottom};
 }
 
 void PageDrawer::cycleLines(int yTop, int yBottom) {
@@ -273,9 +303,8 @@ void PageDrawer::signalLine() {
 
 void PageDrawer::valveGraph() {
     const int h = g_.rowHeight;
-    const int used = static_cast<int>(std::count(r_.ValveUsed.begin(), r_.ValveUsed.end(), true));
-    const int bottom = g_.graphTop - h;
-    const int top = bottom - h * used;
+    const auto [top, bottom] = valveGraphRows();
+    const bool used = top < bottom;
 
     p_.setPen(pen(s_.frameColor, frameWidth_));
     outline(p_, g_.left, top, g_.rightEdge(), bottom);
@@ -284,7 +313,7 @@ void PageDrawer::valveGraph() {
         const int y = top + r_.ValveRow[v] * h;
         p_.drawLine(g_.left, y, g_.rightEdge(), y);
     }
-    if (used > 0) {
+    if (used) {
         p_.setPen(dashedPen(s_.frameColor, frameWidth_, device_.dpiX));
         cycleLines(top, bottom);
     }

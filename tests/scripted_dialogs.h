@@ -25,6 +25,7 @@ public:
     std::function<int(QDialog&)> modalResult;
 
     Answer askYesNoCancel(QWidget*, const QString& text) override;
+    Answer askYesNo(QWidget* parent, const QString& text) override { return askYesNoCancel(parent, text); }
     void showError(QWidget*, const QString& text) override;
     QString getOpenFileName(QWidget*, const QString&, const QString& proposed) override;
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString& proposed, bool) override;

@@ -6,11 +6,21 @@
 
 namespace quendra::test {
 
-ScopedSettingsFolder::ScopedSettingsFolder() : previous_(settingsFoldersOverride()) {
+ScopedSettingsFolder::ScopedSettingsFolder()
+    : previous_(settingsFoldersOverride()),
+      previousState_(qgetenv("XDG_STATE_HOME")),
+      hadState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")) {
     overrideSettingsDirectory(dir_.path());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/state")));
 }
 
-ScopedSettingsFolder::~ScopedSettingsFolder() { overrideSettingsFolders(previous_); }
+ScopedSettingsFolder::~ScopedSettingsFolder() {
+    overrideSettingsFolders(previous_);
+    if (hadState_)
+        qputenv("XDG_STATE_HOME", previousState_);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
 
 QString ScopedSettingsFolder::file(const QString& name) const { return dir_.path() + u'/' + name; }
 

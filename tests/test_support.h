@@ -11,7 +11,8 @@
 namespace quendra::test {
 
 /// A settings folder of the test's own, in force while the object lives; every settings access
-/// of the program goes there instead of a real installation's folder. The folders in force
+/// of the program goes there instead of a real installation's folder, and its subfolder "state"
+/// serves as the state folder ($XDG_STATE_HOME: the measurement journals). The folders in force
 /// before come back at its end.
 class ScopedSettingsFolder {
 public:
@@ -28,6 +29,8 @@ public:
 private:
     QTemporaryDir dir_;
     std::optional<SettingsFolders> previous_;
+    QByteArray previousState_;
+    bool hadState_ = false;
 };
 
 /// Full path of a fixture in tests/data.

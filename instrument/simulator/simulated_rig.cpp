@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quendra {
 
@@ -218,7 +219,8 @@ void SimulatedRig::startConversion() {
     const double volts = cellPotential() + settings_.noise * gauss_(random_);
     const double lsb = PotentialLsb[static_cast<std::size_t>(potentialRange_)];
     conversionCode_ = limitCode(kCodeZero + volts / lsb);
-    conversionDone_ = clock_->now() + settings_.conversionTime;
+    conversionDone_ = converterAnswering_ ? clock_->now() + settings_.conversionTime
+                                          : std::numeric_limits<double>::infinity();
 }
 
 void SimulatedRig::flowChanged() {

@@ -48,6 +48,9 @@ public:
     int currentCode() const { return currentCode_; }
     bool timerRunning() const { return timerRunning_; }
     std::uint32_t timerCount();
+    /// A converter that stops answering: from the next start command on, no conversion finishes
+    /// (the busy bits stay set) until it answers again.
+    void setConverterAnswering(bool answering) { converterAnswering_ = answering; }
     /// Volts the converter sees at this moment (flow cell plus imposed current, no noise);
     /// 0 while the cell is switched off.
     double cellPotential();
@@ -81,6 +84,7 @@ private:
     int conversionCode_ = 2048;
     int shownResult_ = 2048;  ///< converter result shown while a conversion runs
     double conversionDone_ = 0.0;
+    bool converterAnswering_ = true;
 
     // Timer.
     bool timerRunning_ = false;

@@ -1,4 +1,5 @@
 #include "app/about.h"
+#include "app/application_name.h"
 #include "app/atomic_file.h"
 #include "app/forms.h"
 #include "app/help_window.h"
@@ -8,6 +9,11 @@
 #include "graph/colors.h"
 #include "graph/graph_colors.h"
 #include "graph/paint_box.h"
+#include "datafile/viewdta.h"
+#include "instrument/devices.h"
+#include "instrument/pumps.h"
+#include "report/printbox.h"
+#include "report/printwn.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -414,6 +420,47 @@ TEST(MainWindow, AboutBoxNamesTheProgramAndTheSettingsFolder) {
     EXPECT_EQ(AboutBox->OKButton->text(), QStringLiteral("OK"));
     EXPECT_TRUE(AboutBox->SettingsFolder->text().endsWith(folder.path()));
     EXPECT_FALSE(AboutBox->PortDriver->text().isEmpty());
+}
+
+TEST(WindowTitles, AreExactlyTheCaptions) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QString testName = QCoreApplication::applicationName();
+    quendra::nameApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Quendra"));
+    // No display name of the program's own: it follows the application name. A display name set
+    // would be appended by the platform to every title that does not already end with it.
+    QCoreApplication::setApplicationName(QStringLiteral("title probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("title probe"));
+    QCoreApplication::setApplicationName(testName);
+
+    ProgramRun run;
+    const std::pair<const QWidget*, const char*> windows[] = {
+        {SDIAppForm, "Quendra"},         {AboutBox, "About"},     {PrintRep, "Print report"},
+        {PrintBox1, "Printing"},         {Viewdata, "View data text"}, {GColor, "Graph colors"},
+        {Device, "Device setup"},        {Pump, "Pump direct control"},
+    };
+    for (const auto& [window, caption] : windows) EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
+    SDIAppForm->SetCaption(QStringLiteral("/data/run1.qnd"));
+    EXPECT_EQ(SDIAppForm->windowTitle(), QStringLiteral("Quendra [run1.qnd]"));
+}
+
+TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    {
+        ProgramRun run;
+        SDIAppForm->Button2Click();
+        ASSERT_TRUE(Pump->isVisible());
+        Pump->Edit1->setText(QStringLiteral("33"));
+        run.close();
+        // As the application quits it closes every window still open.
+        QApplication::closeAllWindows();
+        EXPECT_FALSE(Pump->isVisible());
+    }
+    const QString ini = QString::fromUtf8(folder.readFile("quendra.ini"));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[Setup]")));  // the main window did write its settings
+    EXPECT_FALSE(ini.contains(QStringLiteral("[Pump]"))) << ini.toStdString();
 }
 
 namespace {

@@ -36,9 +36,16 @@ const ParseCase kParseCases[] = {
     {"1,5", 1, 2},
     {"3e", 3, 2},
     {"3e+", 3, 2},
-    {"1e400", HUGE_VAL, 0},
-    {"-1e400", -HUGE_VAL, 0},
-    {"1e-400", 0, 0},
+    // A number beyond the range of a double is no number, like any other text that is not one.
+    {"1e999", 0, 1},
+    {"-1e400", 0, 1},
+    {"  1e400", 0, 3},
+    {"1e308", 1e308, 0},
+    {"1e-400", 0, 0},  // an underflow is zero, a number all the same
+    {"inf", 0, 1},
+    {"-inf", 0, 2},
+    {"nan", 0, 1},
+    {"infinity", 0, 1},
 };
 
 struct FormatCase {

@@ -105,6 +105,35 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     EXPECT_EQ(form->Panel5->text(), "");
 }
 
+TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
+    // A settings file edited by hand: both time bounds 5 from the start, so the time axis never
+    // had a scale.
+    ScopedSettingsFolder folder;
+    folder.writeFile(QStringLiteral("quendra.ini"), "[Setup]\r\nX min=5\r\nX max=5\r\n");
+    ScopedScriptedDialogs dialogs;
+    quendra::createForms();
+    TSDIAppForm* form = SDIAppForm;
+    form->FormActivate();
+    form->XYFactors();
+    ASSERT_EQ(form->Record.XScale, 0.0);
+    form->Record.PointTimes = {0, 1};
+    form->Record.PointValues = {0.01, 0.02};
+    form->Record.PointCount = 2;
+
+    form->PaintBox2MouseDown(Qt::RightButton, 100, 20);
+    form->PaintBox2MouseMove(200, 80);
+    form->PaintBox2MouseUp(Qt::RightButton, 200, 80);
+    form->PaintBox2MouseDown(Qt::LeftButton, 100, 20);
+    EXPECT_FALSE(form->Record.Zooming);
+    EXPECT_FALSE(form->Record.Zoomed);
+    EXPECT_FALSE(form->Record.CursorShown);
+    for (const QLineEdit* e : {form->Edit4, form->Edit5, form->Edit2, form->Edit3})
+        EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
+    EXPECT_EQ(QStringList({form->Edit4->text(), form->Edit5->text()}), QStringList({"5", "5"}));
+    for (const StatusPanel* p : {form->Panel5, form->Panel6, form->Panel8, form->Panel9}) EXPECT_EQ(p->text(), "");
+    quendra::destroyForms();
+}
+
 TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
     zoomExampleAxes();
     const QStringList typed = axisTexts();

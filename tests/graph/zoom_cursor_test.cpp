@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 using namespace quendra;
 using namespace quendra::test;
 
@@ -32,11 +35,42 @@ TEST(Zoom, WorkedExample) {
     EXPECT_EQ(readout(timeAtPixel(r, 100), r.TimeDecimals + 1, "s"), "25.0000 s");
     EXPECT_EQ(readout(signalAtPixel(r, 20, 164), r.SignalDecimals, "mV"), "87.805 mV");
     r.ZoomRect = {100, 20, 200, 80};
-    const ZoomTexts texts = zoomTexts(r, 200, 80, 164);
+    const std::optional<ZoomTexts> zoom = zoomTexts(r, 200, 80, 164);
+    ASSERT_TRUE(zoom);
+    const ZoomTexts& texts = *zoom;
     EXPECT_EQ(texts.xMin, "25.000");
     EXPECT_EQ(texts.xMax, "50.000");
     EXPECT_EQ(texts.yMax, "87.805");
     EXPECT_EQ(texts.yMin, "51.220");
+}
+
+TEST(Zoom, AnAxisWithoutAScaleGivesNoZoom) {
+    // Equal bounds from the very first scaling leave a scale of 0; nothing may read through it.
+    struct Case {
+        const char* what;
+        double MeasurementRecord::*field;
+        double value;
+    } cases[] = {
+        {"time scale 0", &MeasurementRecord::XScale, 0.0},
+        {"signal scale 0", &MeasurementRecord::YScale, 0.0},
+        {"infinite time scale", &MeasurementRecord::XScale, HUGE_VAL},
+        {"signal scale NaN", &MeasurementRecord::YScale, NAN},
+        {"time unit factor 0", &MeasurementRecord::XUnitFactor, 0.0},
+    };
+    EXPECT_TRUE(axesReadable(zoomExample()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementRecord r = zoomExample();
+        r.*c.field = c.value;
+        r.ZoomRect = {100, 20, 200, 80};
+        EXPECT_FALSE(axesReadable(r));
+        EXPECT_FALSE(zoomTexts(r, 200, 80, 164));
+    }
+    // Scales so small that a corner lies beyond the range of a double.
+    MeasurementRecord tiny = zoomExample();
+    tiny.XScale = 1e-308;
+    tiny.ZoomRect = {100, 20, 200, 80};
+    EXPECT_FALSE(zoomTexts(tiny, 200, 80, 164));
 }
 
 TEST(Zoom, ReadoutIsTheAxisAsDrawn) {

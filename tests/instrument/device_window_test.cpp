@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 
@@ -169,4 +170,74 @@ TEST(DeviceWindow, TabsShowTheirPages) {
         d.TabControl1->setCurrentIndex(tab);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(pages[p]->isVisibleTo(&d), p == tab);
     }
+}
+
+TEST(DeviceWindow, AConverterThatDoesNotAnswerShowsNoReading) {
+    WindowRig w;
+    TDevice d(nullptr, &w.electrodes, &w.units);
+    d.setRadioGroup1Index(1);
+    w.rig->setConverterAnswering(false);
+    d.Timer1Timer();
+    EXPECT_EQ(d.Panel4->text(), QStringLiteral("no reading"));
+
+    w.rig->setConverterAnswering(true);
+    d.Timer1Timer();
+    EXPECT_NEAR(readingMillivolts(d), 10.0, 2.5);  // the rig's baseline again
+
+    CloseTVicPort();  // no port: the lines read as an empty bus
+    d.Timer1Timer();
+    EXPECT_EQ(d.Panel4->text(), QStringLiteral("no reading"));
+}
+
+namespace {
+
+/// A port that never opens, for the reason given.
+class RefusingPort final : public quendra::PortBackend {
+public:
+    explicit RefusingPort(QString reason) : reason_(std::move(reason)) {}
+    bool open(QString& error) override {
+        error = reason_;
+        return false;
+    }
+    void close() override {}
+    std::uint8_t read(std::uint16_t) override { return 0xFF; }
+    void write(std::uint16_t, std::uint8_t) override {}
+    QString description() const override { return QStringLiteral("/dev/parport0 (ppdev)"); }
+
+private:
+    QString reason_;
+};
+
+}  // namespace
+
+TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
+    quendra::test::ScopedSettingsFolder folder;
+    quendra::test::ScopedScriptedDialogs dialogs;
+    const QString reason =
+        QStringLiteral("permission denied on /dev/parport0: join the group lp and log in again");
+    quendra::setPortBackendForTesting(std::make_unique<RefusingPort>(reason));
+    OpenTVicPort();
+    QSpinBox electrodes;
+    TDevice d(nullptr, &electrodes);
+    d.show();
+    const QLabel* line = d.PortDriverLabel;
+    EXPECT_TRUE(line->text().endsWith(reason));
+    const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10000),
+                                                          Qt::TextWordWrap, line->text());
+    EXPECT_GT(needed.height(), line->fontMetrics().height());  // longer than one line
+    EXPECT_LE(needed.width(), line->width());
+    EXPECT_LE(needed.height(), line->height());
+    EXPECT_LE(line->geometry().bottom(), d.height());
+    EXPECT_EQ(d.width(), 313);
+    d.hide();
+    CloseTVicPort();
+    quendra::setPortBackendForTesting(nullptr);
+}
+
+TEST(DeviceWindow, AShortPortDriverLineKeepsTheWindowsSize) {
+    WindowRig w;
+    TDevice d(nullptr, &w.electrodes, &w.units);
+    d.show();
+    EXPECT_EQ(d.size(), QSize(313, 235));
+    d.hide();
 }

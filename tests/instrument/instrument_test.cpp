@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using quendra::test::BusCycle;
 using quendra::test::R;
@@ -63,9 +65,10 @@ TEST(Galvanostat, OnAndOffWriteTheRangeCurrentAndSwitchBytes) {
         Cycles on;
         Cycles off;
     } cases[] = {
-        {1, 0.0, {W(150, 14), W(148, 8), W(149, 0), W(116, 29)}, {W(116, 192)}},
-        {1, 0.5, {W(150, 12), W(148, 8), W(149, 0), W(116, 29)}, {W(116, 192)}},
-        {1, -3.0, {W(150, 8), W(148, 8), W(149, 0), W(116, 29)}, {W(116, 192)}},
+        // KRV-530: off on the chosen range (6 × 32), the current code, then on.
+        {1, 0.0, {W(150, 14), W(116, 192), W(148, 8), W(149, 0), W(116, 29)}, {W(116, 192)}},
+        {1, 0.5, {W(150, 12), W(116, 192), W(148, 8), W(149, 0), W(116, 29)}, {W(116, 192)}},
+        {1, -3.0, {W(150, 8), W(116, 192), W(148, 8), W(149, 0), W(116, 29)}, {W(116, 192)}},
         {2, 7.0, {W(150, 8), W(148, 8), W(149, 0), W(126, 5)}, {W(126, 0)}},
         {0, 1.0, {}, {}},
         {-1, 1.0, {}, {}},  // no board chosen: nothing to switch
@@ -110,6 +113,7 @@ TEST(Galvanostat, CalibrationTextsBecomeZeroAndScaleAtSwitchOn) {
 }
 
 TEST(Galvanostat, PotentialReadsTheConverterAfterItsBusyBits) {
+    constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         std::deque<std::uint8_t> high;
         std::uint8_t low;
@@ -119,7 +123,10 @@ TEST(Galvanostat, PotentialReadsTheConverterAfterItsBusyBits) {
         {{0x08}, 0x00, 1, 0.0244},
         {{0x07}, 0xF6, 1, 0.0},
         {{0x1F, 0x10, 0x07}, 0xFF, 3, 0.00244 * (2047 - 2038)},
-        {{0xF8}, 0x00, 100, (0xF800 - 2038) * 0.00244},  // never ready: the busy byte is taken as it is
+        // Never ready: no reading at all, whatever the busy byte holds.
+        {{0xF8}, 0x00, 100, kNoReading},
+        {{0x10}, 0x00, 100, kNoReading},
+        {{0xFF}, 0xFF, 100, kNoReading},  // no board on the lines
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.highReads);
@@ -129,7 +136,12 @@ TEST(Galvanostat, PotentialReadsTheConverterAfterItsBusyBits) {
         rig.port.clear();
         rig.port.replies[149] = c.high;
         rig.port.replies[148] = {c.low};
-        EXPECT_NEAR(rig.device.GalvanostatGetPotential(), c.volts, 1e-12);
+        const double volts = rig.device.GalvanostatGetPotential();
+        if (std::isnan(c.volts)) {
+            EXPECT_TRUE(std::isnan(volts)) << volts;
+        } else {
+            EXPECT_NEAR(volts, c.volts, 1e-12);
+        }
         const Cycles cycles = rig.port.cycles();
         ASSERT_EQ(cycles.size(), static_cast<std::size_t>(c.highReads) + 2);
         EXPECT_EQ(cycles.front(), W(151, 0));
@@ -264,16 +276,49 @@ TEST(Timer, CommandsAndCountBytes) {
         rig.port.clear();
         rig.port.replies = {{132, {c.b0}}, {133, {c.b1}}, {134, {c.b2}}, {135, {c.b3}}};
         EXPECT_DOUBLE_EQ(rig.device.GetTime(), c.seconds);
-        EXPECT_EQ(rig.port.cycles(), (Cycles{R(132, c.b0), R(133, c.b1), R(134, c.b2), R(135, c.b3), R(132, c.b0)}));
+        // The upper bytes, the low byte, the upper bytes again.
+        EXPECT_EQ(rig.port.cycles(), (Cycles{R(133, c.b1), R(134, c.b2), R(135, c.b3), R(132, c.b0), R(133, c.b1),
+                                             R(134, c.b2), R(135, c.b3)}));
     }
 }
 
-TEST(Timer, ACarrySeenInTheLowByteMakesTheCountBeReadAgain) {
+TEST(Timer, UpperBytesThatChangeAroundTheLowByteMakeTheCountBeReadAgain) {
+    struct Case {
+        const char* what;
+        std::map<std::uint8_t, std::deque<std::uint8_t>> replies;
+        double seconds;
+        std::size_t reads;
+    } cases[] = {
+        {"carry into byte 1 during the first try",
+         {{133, {0xFF, 0x00}}, {134, {0x00, 0x00}}, {135, {0}}, {132, {0xFE, 0x02}}}, 0x0002 * 1e-5, 5 + 7},
+        {"carry into byte 2 seen only by the second read of byte 2",
+         {{133, {0xFF, 0xFF, 0x00}}, {134, {0x00, 0x01}}, {135, {0}}, {132, {0xFE, 0x03}}}, 0x010003 * 1e-5, 6 + 7},
+        {"carry into byte 3",
+         {{133, {0xFF, 0xFF, 0x00}}, {134, {0xFF, 0xFF, 0x00}}, {135, {0x00, 0x01}}, {132, {0xF0, 0x01}}},
+         0x01000001 * 1e-5, 7 + 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.port.replies = c.replies;
+        EXPECT_DOUBLE_EQ(rig.device.GetTime(), c.seconds);
+        EXPECT_EQ(rig.port.cycles().size(), c.reads);
+    }
+}
+
+TEST(Timer, WithoutAnAgreeingReadTheLastGoodCountIsKept) {
     Rig rig;
-    // First pass: low byte 0xFE, and 0x01 when read again: it wrapped meanwhile.
-    rig.port.replies = {{132, {0xFE, 0x01, 0x02, 0x02}}, {133, {0xFF, 0x00}}, {134, {0x00, 0x01}}, {135, {0}}};
-    EXPECT_DOUBLE_EQ(rig.device.GetTime(), (0x010000 + 0x02) * 1e-5);
-    EXPECT_EQ(rig.port.cycles().size(), 10u);
+    rig.port.replies = {{133, {0x27}}, {134, {0}}, {135, {0}}, {132, {0x10}}};
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.1);
+    // Byte 1 now differs at every second read: no try agrees, the clock stays where it was.
+    rig.port.replies = {{133, {0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38}}, {132, {0x20}}};
+    rig.port.clear();
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.1);
+    EXPECT_EQ(rig.port.cycles().size(), static_cast<std::size_t>(5 * quendra::Instrument::kTimeReadAttempts));
+    // After a reset, a read without agreement gives the count the reset left: 0.
+    rig.device.TimerReset();
+    rig.port.replies[133] = {0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48};
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.0);
 }
 
 TEST(Timer, TestStopsResetsStartsTenTimesAndLeavesItRunning) {

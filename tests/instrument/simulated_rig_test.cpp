@@ -105,6 +105,7 @@ TEST(SimulatedRigModules, PotentiostatSwitchRangesAndCurrent) {
     SimRig krv;
     krv.device.GalvanostatOn(2, 0.0, 0.1, 0.0);
     EXPECT_TRUE(krv.rig.galvanostatOn());
+    EXPECT_EQ(krv.rig.currentRange(), 6);  // from the off byte written just before switching on
     EXPECT_EQ(krv.rig.potentialRange(), 3);
     EXPECT_EQ(krv.rig.currentCode(), 2048);
     EXPECT_EQ(krv.device.ReadPort(bus::kKrvSwitch), 217);
@@ -226,4 +227,100 @@ TEST(TimerCarry, APlainReadTearsAtACarryAndGetTimeNeverDoes) {
         EXPECT_GT(worstPlain, 0.6);
         EXPECT_LT(worstGetTime, 2 * kTimerTick);
     }
+}
+
+namespace {
+
+/// The rig's port, with a reader that is held up (the clock moves on) right after chosen bus
+/// reads: after read `pauseAfter` (counted from 1), or after every read when `everyRead`.
+class PausingPort final : public PortIo {
+public:
+    PausingPort(SimulatedRig& rig, ManualClock& clock) : rig_(rig), clock_(clock) {}
+    int pauseAfter = 0;
+    bool everyRead = false;
+    double pause = 0.0;
+    int reads = 0;
+
+    std::uint8_t read(std::uint16_t port) override {
+        const std::uint8_t value = rig_.read(port);
+        if (port == kDataRegister) {
+            ++reads;
+            if (everyRead || reads == pauseAfter) clock_.advance(pause);
+        }
+        return value;
+    }
+    void write(std::uint16_t port, std::uint8_t value) override { rig_.write(port, value); }
+
+private:
+    SimulatedRig& rig_;
+    ManualClock& clock_;
+};
+
+/// A rig in virtual time read through a PausingPort, its timer counting from `start`.
+struct PausedReaderRig {
+    PausedReaderRig() {
+        device.TimerStart();
+        device.TimerReset();
+        start = clock->now();
+    }
+    /// Seconds the timer has counted.
+    double elapsed() const { return clock->now() - start; }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    SimulatedRig rig{quiet(), clock};
+    PausingPort port{rig, *clock};
+    FixedModuleSelection selection;
+    Instrument device{port, selection};
+    double start = 0.0;
+};
+
+}  // namespace
+
+TEST(TimerCarry, AReaderHeldUpBetweenAnyTwoBytesNeverGetsATornCount) {
+    // Around each carry (2.56 ms into byte 1, 0.655 s into byte 2, 167.8 s into byte 3), the
+    // reader is held up after one of its reads for about a low-byte period or a whole carry.
+    const double carries[] = {0x100 * kTimerTick, 0x10000 * kTimerTick, 0x1000000 * kTimerTick};
+    const double pauses[] = {1.3e-3, 2.56e-3, 3e-3, 0.3, 0.655, 0.7, 167.77216, 170.0};
+    for (const double carry : carries) {
+        for (const double lead : {5e-6, 20e-6, 40e-6, 1.2e-3}) {
+            for (const double pause : pauses) {
+                for (int boundary = 1; boundary <= 4 * 7; ++boundary) {
+                    SCOPED_TRACE(testing::Message() << "carry " << carry << " lead " << lead << " pause " << pause
+                                                    << " after read " << boundary);
+                    PausedReaderRig r;
+                    r.clock->set(r.start + carry - lead);
+                    r.port.reads = 0;
+                    r.port.pauseAfter = boundary;
+                    r.port.pause = pause;
+                    const double before = r.elapsed();
+                    const double read = r.device.GetTime();
+                    const double after = r.elapsed();
+                    // A value the count held while GetTime ran (one tick for the rounding of
+                    // the clock into ticks).
+                    EXPECT_GE(read, before - kTimerTick);
+                    EXPECT_LE(read, after + kTimerTick);
+                }
+            }
+        }
+    }
+}
+
+TEST(TimerCarry, AReaderHeldUpAtEveryByteKeepsTheLastGoodCount) {
+    PausedReaderRig r;
+    r.clock->set(r.start + 1.0);
+    const double good = r.device.GetTime();
+    EXPECT_NEAR(good, 1.0, 1e-4);
+    // Held up for a whole low-byte period at every byte: no try can agree, and the read still
+    // ends after its bounded tries with the count it had.
+    r.port.everyRead = true;
+    r.port.pause = 2.56e-3 * 3;
+    r.port.reads = 0;
+    EXPECT_EQ(r.device.GetTime(), good);
+    EXPECT_LE(r.port.reads, 7 * Instrument::kTimeReadAttempts);
+    // Short holds at every byte leave the upper bytes alone most of the time.
+    r.port.pause = 20e-6;
+    const double before = r.elapsed();
+    const double read = r.device.GetTime();
+    EXPECT_GE(read, before - kTimerTick);
+    EXPECT_LE(read, r.elapsed() + kTimerTick);
 }

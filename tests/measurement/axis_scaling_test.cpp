@@ -137,5 +137,9 @@ TEST(AxisScaling, PeriodFromTextAndUnit) {
     EXPECT_DOUBLE_EQ(quendra::periodSeconds(QStringLiteral("0"), 0), 1.0);
     EXPECT_DOUBLE_EQ(quendra::periodSeconds(QStringLiteral("-3"), 1), 1.0);
     EXPECT_DOUBLE_EQ(quendra::periodSeconds(QStringLiteral("fast"), 0), 1.0);
+    for (const char* invalid : {"1e999", "inf", "nan", "1e400"}) {
+        SCOPED_TRACE(invalid);
+        EXPECT_DOUBLE_EQ(quendra::periodSeconds(QString::fromLatin1(invalid), 1), 1.0);
+    }
     EXPECT_DOUBLE_EQ(quendra::periodSeconds(QStringLiteral("250x"), 0), 0.25);
 }

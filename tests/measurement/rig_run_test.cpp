@@ -7,6 +7,7 @@
 #include "measurement/run_control.h"
 #include "tests/instrument/window_rig.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +129,98 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     EXPECT_FALSE(env.rig->galvanostatOn());
 
     quendra::setRunInstrumentForTesting(nullptr);
+    quendra::setBurstWallClockForTesting({});
+    quendra::destroyForms();
+}
+
+TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
+    // At program start the board was last switched off with current range 0; every Run must
+    // nevertheless put it on the range its current code is scaled for.
+    quendra::test::WindowRig env;
+    quendra::createForms();
+    TSDIAppForm& form = *SDIAppForm;
+    quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
+    form.CurrentEdit->setText(QStringLiteral("100(4),-50(3)"));
+    form.FormActivate();
+    EXPECT_EQ(env.rig->currentRange(), 0);
+
+    struct BoardState {
+        bool on;
+        int range;
+        int code;
+    };
+    std::vector<BoardState> runs;
+    for (int run = 0; run < 2; ++run) {
+        form.DataSaved = true;  // no prompt before the second run
+        form.BitBtn1Click();
+        ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+        runs.push_back({env.rig->galvanostatOn(), env.rig->currentRange(), env.rig->currentCode()});
+        form.BitBtn3Click();
+    }
+    EXPECT_TRUE(runs[0].on);
+    EXPECT_EQ(runs[0].range, 6);  // the range GalvanostatOn scaled the current code for
+    EXPECT_EQ(runs[1].on, runs[0].on);
+    EXPECT_EQ(runs[1].range, runs[0].range);
+    EXPECT_EQ(runs[1].code, runs[0].code);
+
+    quendra::setBurstWallClockForTesting({});
+    quendra::destroyForms();
+}
+
+TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
+    quendra::test::WindowRig env;
+    quendra::createForms();
+    TSDIAppForm& form = *SDIAppForm;
+    quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
+    form.Edit6->setText(QStringLiteral("500"));  // ms
+    form.FormActivate();
+    EXPECT_TRUE(form.Devicetest1->isEnabled());
+
+    // Were the window to come up, the operator would let its test run and switch the electrodes.
+    env.dialogs->modalResult = [](QDialog& dialog) {
+        auto& device = static_cast<TDevice&>(dialog);
+        device.FormActivate();
+        for (int k = 0; k < 3; ++k) device.Timer1Timer();
+        device.setRadioGroup1Index(1);
+        device.reject();
+        return int(QDialog::Rejected);
+    };
+
+    form.BitBtn1Click();
+    ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+    const double start = env.clock->now();
+    auto runFor = [&](double seconds) {
+        while (env.clock->now() - start < seconds) form.Timer1Timer();
+    };
+    runFor(1.2);
+    for (const std::int32_t state : {quendra::kRunning, quendra::kPaused}) {
+        SCOPED_TRACE(state);
+        if (state == quendra::kPaused) {
+            form.BitBtn2Click();
+            form.BitBtn1Click();  // resumed at once: the clock never stood still for long
+        }
+        EXPECT_FALSE(form.Devicetest1->isEnabled());
+        EXPECT_TRUE(form.Devicetest1->toolTip().startsWith(QStringLiteral("Not while a measurement")));
+        form.Devicetest1->trigger();
+        form.Devicetest1Click();
+        EXPECT_EQ(env.dialogs->modalsShown, 0);
+    }
+    runFor(3.2);
+
+    // The timer counted on from Run, and the points kept their spacing.
+    EXPECT_NEAR(env.rig->timerCount() * 1e-5, env.clock->now() - start, 0.01);
+    EXPECT_TRUE(env.rig->galvanostatOn());
+    ASSERT_GE(form.Record.PointCount, 6);
+    for (int i = 0; i < form.Record.PointCount; ++i)
+        EXPECT_EQ(form.Record.PointTimes[static_cast<std::size_t>(i)], 0.5 * i);
+
+    form.BitBtn3Click();
+    EXPECT_TRUE(form.Devicetest1->isEnabled());
+    EXPECT_FALSE(form.Devicetest1->toolTip().startsWith(QStringLiteral("Not while a measurement")));
+    env.dialogs->modalResult = {};
+    form.Devicetest1Click();
+    EXPECT_EQ(env.dialogs->modalsShown, 1);
+
     quendra::setBurstWallClockForTesting({});
     quendra::destroyForms();
 }

@@ -46,7 +46,10 @@ TEST(StepProgram, RecordTablesAndCycleTime) {
     EXPECT_DOUBLE_EQ(r.CycleTime, quendra::kFallbackCycleTime);
     EXPECT_FALSE(quendra::takeCycleTime(QStringLiteral("0"), r));
     EXPECT_FALSE(quendra::takeCycleTime(QStringLiteral("-5"), r));
-    EXPECT_FALSE(quendra::takeCycleTime(QStringLiteral("x"), r));
+    for (const char* invalid : {"x", "1e999", "inf", "nan", "-1e999"}) {
+        SCOPED_TRACE(invalid);
+        EXPECT_FALSE(quendra::takeCycleTime(QString::fromLatin1(invalid), r));
+    }
     EXPECT_DOUBLE_EQ(r.CycleTime, quendra::kFallbackCycleTime);
     EXPECT_TRUE(quendra::takeCycleTime(QStringLiteral("45"), r));
 

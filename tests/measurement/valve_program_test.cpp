@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using quendra::MeasurementRecord;
@@ -50,6 +51,11 @@ TEST(ValveProgram, ItemsOfOneValve) {
     } cases[] = {
         {"V1=SA", {0}, 1, 0},                    // open the whole cycle, and while stopped
         {"V1=5,0,3", {8}, 0, 0},                 // a zero between durations joins them
+        {"V1=10,0,5,5", {15, 5}, 0, 0},          // ... and leaves nothing of the join behind
+        {"V1=5,0,3,7", {8, 7}, 0, 0},
+        {"V1=0,0,5", {5}, 0, 0},                 // open at 0, closed at 0 again: closed to 5 s
+        {"V1=5,0,0,3", {5, 3}, 0, 0},            // two zero toggles cancel out
+        {"V1=4,0,2,0,1,6", {7, 6}, 0, 0},        // two joins in a row
         {"V1=0*(2,3),4", {4}, 0, 0},             // a zero count drops the group and its comma
         {"V1=2*(1,2*(3))", {1, 3, 3, 1, 3, 3}, 0, 0},
         {"V1=-2*(4)", {4, 4}, 0, 0},             // the sign of a count is ignored
@@ -63,6 +69,11 @@ TEST(ValveProgram, ItemsOfOneValve) {
         SCOPED_TRACE(c.line);
         const MeasurementRecord r = compiled({c.line});
         EXPECT_EQ(durations(r, 1), c.list);
+        // Past the list's ending zero every entry stays 0: the valve graph and the step tables
+        // read entries there too.
+        const auto& row = r.ValveGraph[0];
+        EXPECT_EQ(std::count(row.begin() + static_cast<long>(c.list.size()), row.end(), 0.0),
+                  static_cast<long>(row.size() - c.list.size()));
         EXPECT_EQ(r.StopValves, c.stop);
         EXPECT_EQ(r.PauseValves, c.pause);
     }
@@ -80,6 +91,13 @@ TEST(ValveProgram, LinesAndLabels) {
     EXPECT_EQ(r.ValveLineTop[0], 48);
     EXPECT_EQ(r.ValveLineTop[3], 62);
     EXPECT_EQ(r.ValveLineTop[4], 76);
+}
+
+TEST(ValveProgram, AJoinedZeroLeavesNoStepBehind) {
+    // V1 open 15..20 s and closed to the cycle end (no reopening at 25 s); V2 open 8..15 s only.
+    const MeasurementRecord r = compiled({"V1=10,0,5,5", "V2=5,0,3,7"});
+    EXPECT_EQ(r.ValveStepTimes, (std::vector<double>{0, 8, 15, 20, 60}));
+    EXPECT_EQ(r.ValveStepStates, (std::vector<std::uint16_t>{0, 2, 1, 0, 0}));
 }
 
 TEST(ValveProgram, TogglesAtAndBeyondTheCycleEnd) {

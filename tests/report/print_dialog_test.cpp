@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDir>
 #include <QSpinBox>
 #include <QTest>
@@ -181,6 +184,52 @@ TEST(PrintRep, PrinterSetupTakesThePrintersOrientation) {
     dialog.Button4->click();
     EXPECT_EQ(dialog.pageOrientationIndex(), 1);
     EXPECT_EQ(dialog.Page->size(), QSize(160, 113));
+}
+
+TEST(PrintRep, PrinterSetupForPdfOutputIsAPageSetup) {
+    ScopedSettingsFolder folder;
+    QPrinter& printer = a4Printer();
+    if (printer.outputFormat() != QPrinter::PdfFormat) GTEST_SKIP() << "a system printer is installed";
+    TPrintRep dialog;
+    QString shown;
+    // The operator picks landscape in whatever setup dialog comes up and confirms it.
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) return;
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        for (QRadioButton* b : modal->findChildren<QRadioButton*>())
+            if (b->text().remove(u'&') == QStringLiteral("Landscape")) b->click();
+        modal->accept();
+    });
+    dialog.Button4->click();
+    EXPECT_EQ(shown, QStringLiteral("QPageSetupDialog"));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(dialog.pageOrientationIndex(), 1);
+    a4Printer();
+}
+
+TEST(PrintRep, LabelsShowTheirWholeTextBesideTheirControls) {
+    ScopedSettingsFolder folder;
+    a4Printer();
+    TPrintRep dialog;
+    dialog.show();
+    struct Beside {
+        const char* label;
+        const QWidget* control;
+    } rows[] = {{"Line width", dialog.LineWidth}, {"Left", dialog.Edit1}, {"Right", dialog.Edit2},
+                {"Top", dialog.Edit3},           {"Bottom", dialog.Edit4}};
+    for (const Beside& row : rows) {
+        SCOPED_TRACE(row.label);
+        const QLabel* found = nullptr;
+        for (const QLabel* l : dialog.findChildren<QLabel*>())
+            if (l->text() == QString::fromLatin1(row.label)) found = l;
+        ASSERT_TRUE(found);
+        EXPECT_GE(found->contentsRect().width(), found->fontMetrics().horizontalAdvance(found->text()));
+        EXPECT_EQ(found->parentWidget(), row.control->parentWidget());
+        EXPECT_LT(found->geometry().right(), row.control->geometry().left());
+        EXPECT_LE(row.control->geometry().right(), row.control->parentWidget()->contentsRect().right());
+    }
+    dialog.hide();
 }
 
 TEST(PrintRep, ClosingWritesTheSettingsCancelIncluded) {

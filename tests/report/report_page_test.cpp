@@ -6,8 +6,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -350,3 +355,82 @@ TEST(ReportPage, ProgressNamesEachBlockAndCountsThePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The page drawn into a PDF file at 600 pixels per inch, A4 without border, as a PDF printer
+/// does it, and the rasteriser's picture of it at `dpi` pixels per inch.
+QImage pdfPagePicture(const QString& pdf, int dpi) {
+    QProcess rasteriser;
+    const QString stem = pdf + QStringLiteral("-%1").arg(dpi);
+    rasteriser.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                                  QStringLiteral("-singlefile"), pdf, stem});
+    if (!rasteriser.waitForFinished(60000) || rasteriser.exitCode() != 0) return {};
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool nearDark(const QImage& image, double x, double y) {
+    // The stroke's centre, give or take the rasteriser's rounding to a pixel.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = static_cast<int>(std::floor(x)) + dx, py = static_cast<int>(std::floor(y)) + dy;
+            if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+            const QColor c = image.pixelColor(px, py);
+            if (c.red() < 128 && c.green() < 128 && c.blue() < 128) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(ReportPage, FramesSurviveRasterisingThePdfAtAnyResolution) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("frames.pdf"));
+    ReportSettings s = settings();
+    s.frameColor = Qt::black;
+    s.drawGrid = false;
+    s.infoText = false;
+    s.valveText = false;
+    quendra::MeasurementRecord r = measurement();
+    r.PointCount = 0;
+    PageDevice d;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        d = PageDevice::centred(writer.width(), writer.height(), writer.width(), writer.height(), 600, 600);
+        QPainter painter(&writer);
+        quendra::drawReportPage(painter, d, s, r, texts());
+    }
+    const PageGeometry g = quendra::pageGeometry(d, s.margins, r);
+    const int valveBottom = g.graphTop - g.rowHeight;
+    const int valveTop = valveBottom - g.rowHeight;
+    struct Box {
+        const char* what;
+        int top, bottom;
+    } boxes[] = {{"data graph", g.graphTop, g.bottomEdge()}, {"valve graph", valveTop, valveBottom}};
+
+    for (const int dpi : {100, 150, 200, 300}) {
+        const QImage picture = pdfPagePicture(pdf, dpi);
+        if (picture.isNull()) GTEST_SKIP() << "pdftoppm is not available";
+        const double k = dpi / 600.0;  // picture pixels per page pixel
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(testing::Message() << box.what << " at " << dpi << " dpi");
+            // Each edge is a one-pixel stroke along the frame's outermost page pixels.
+            const double left = (g.left + 0.5) * k, right = (g.rightEdge() - 0.5) * k;
+            const double top = (box.top + 0.5) * k, bottom = (box.bottom - 0.5) * k;
+            int missing[4] = {};  // left, right, top, bottom: places where the edge is not dark
+            for (int i = 1; i < 10; ++i) {
+                const double y = top + (bottom - top) * i / 10.0;
+                const double x = left + (right - left) * i / 10.0;
+                missing[0] += !nearDark(picture, left, y);
+                missing[1] += !nearDark(picture, right, y);
+                missing[2] += !nearDark(picture, x, top);
+                missing[3] += !nearDark(picture, x, bottom);
+            }
+            EXPECT_EQ(std::vector<int>(missing, missing + 4), std::vector<int>(4, 0)) << "left, right, top, bottom";
+        }
+    }
+}

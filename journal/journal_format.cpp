@@ -1,0 +1,173 @@
+#include "journal/journal_format.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace quendra {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the journal is written in the machine's byte order");
+
+enum RecordKind : std::uint8_t { kSettingsRecord = 1, kPointsRecord = 2, kSavedRecord = 3 };
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+template <typename T>
+void put(std::string& out, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    out.append(bytes, sizeof(T));
+}
+
+void putText(std::string& out, const QByteArray& text) {
+    put(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+// Reserves the frame, lets `fill` append the body, then writes length and CRC into the frame.
+template <typename Fill>
+void frame(std::string& out, RecordKind kind, Fill&& fill) {
+    const std::size_t head = out.size();
+    out.append(8, '\0');
+    out.push_back(static_cast<char>(kind));
+    fill();
+    const std::string_view body(out.data() + head + 8, out.size() - head - 8);
+    const auto length = static_cast<std::uint32_t>(body.size());
+    const std::uint32_t crc = crc32(body);
+    std::memcpy(out.data() + head, &length, 4);
+    std::memcpy(out.data() + head + 4, &crc, 4);
+}
+
+/// Reads the body of one record front to back; any read past its end marks it malformed.
+class BodyReader {
+public:
+    explicit BodyReader(std::string_view body) : rest_(body) {}
+    template <typename T>
+    T get() {
+        T value{};
+        if (rest_.size() < sizeof(T)) {
+            bad_ = true;
+            return value;
+        }
+        std::memcpy(&value, rest_.data(), sizeof(T));
+        rest_.remove_prefix(sizeof(T));
+        return value;
+    }
+    QByteArray text() {
+        const auto size = get<std::uint32_t>();
+        if (bad_ || rest_.size() < size) {
+            bad_ = true;
+            return {};
+        }
+        QByteArray bytes(rest_.data(), static_cast<qsizetype>(size));
+        rest_.remove_prefix(size);
+        return bytes;
+    }
+    std::string_view rest() const { return rest_; }
+    bool wholeAndSound() const { return !bad_ && rest_.empty(); }
+
+private:
+    std::string_view rest_;
+    bool bad_ = false;
+};
+
+// Applies one record's body; false when it makes no sense (then reading ends before it).
+bool applyRecord(std::string_view body, JournalContents& contents) {
+    BodyReader reader(body.substr(1));
+    switch (static_cast<std::uint8_t>(body[0])) {
+        case kSettingsRecord: {
+            JournalSettings settings;
+            settings.period = reader.get<double>();
+            settings.startText = QString::fromUtf8(reader.text());
+            settings.parameters = reader.text();
+            if (!reader.wholeAndSound()) return false;
+            contents.settings = std::move(settings);
+            return true;
+        }
+        case kPointsRecord: {
+            const auto first = reader.get<std::uint32_t>();
+            const std::string_view pairs = reader.rest();
+            if (pairs.empty() || pairs.size() % 16 != 0 || first > contents.values.size()) return false;
+            const std::size_t count = pairs.size() / 16;
+            contents.times.resize(first);
+            contents.values.resize(first);
+            if (contents.savedPointCount && *contents.savedPointCount > first) contents.savedPointCount.reset();
+            contents.times.reserve(first + count);
+            contents.values.reserve(first + count);
+            for (std::size_t i = 0; i < count; ++i) {
+                double pair[2];
+                std::memcpy(pair, pairs.data() + i * 16, 16);
+                contents.times.push_back(pair[0]);
+                contents.values.push_back(pair[1]);
+            }
+            return true;
+        }
+        case kSavedRecord: {
+            const auto count = reader.get<std::uint32_t>();
+            if (!reader.wholeAndSound() || count > contents.values.size()) return false;
+            contents.savedPointCount = count;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) {
+    crc = ~crc;
+    for (const char b : bytes) crc = kCrcTable[(crc ^ static_cast<std::uint8_t>(b)) & 0xFFu] ^ (crc >> 8);
+    return ~crc;
+}
+
+void encodeSettingsRecord(const JournalSettings& settings, std::string& out) {
+    frame(out, kSettingsRecord, [&] {
+        put(out, settings.period);
+        putText(out, settings.startText.toUtf8());
+        putText(out, settings.parameters);
+    });
+}
+
+void encodePointsRecord(std::uint32_t firstIndex, std::span<const double> timeValuePairs, std::string& out) {
+    frame(out, kPointsRecord, [&] {
+        put(out, firstIndex);
+        out.append(reinterpret_cast<const char*>(timeValuePairs.data()), timeValuePairs.size_bytes());
+    });
+}
+
+void encodeSavedRecord(std::uint32_t pointCount, std::string& out) {
+    frame(out, kSavedRecord, [&] { put(out, pointCount); });
+}
+
+JournalContents readJournal(std::string_view bytes) {
+    JournalContents contents;
+    if (!bytes.starts_with(kJournalMagic)) return contents;
+    contents.recognised = true;
+    std::size_t at = kJournalMagic.size();
+    contents.readableSize = at;
+    while (bytes.size() - at >= 8) {
+        std::uint32_t length = 0, crc = 0;
+        std::memcpy(&length, bytes.data() + at, 4);
+        std::memcpy(&crc, bytes.data() + at + 4, 4);
+        if (length == 0 || length > kMaxJournalRecordBody || bytes.size() - at - 8 < length) break;
+        const std::string_view body = bytes.substr(at + 8, length);
+        if (crc32(body) != crc || !applyRecord(body, contents)) break;
+        at += 8 + length;
+        contents.readableSize = at;
+    }
+    return contents;
+}
+
+}  // namespace quendra

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quendra {
+
+// A journal file is an 8-byte header followed by records. Every record is framed as
+//   u32 body length (1 .. kMaxJournalRecordBody), u32 CRC-32 of the body, body
+// with the body's first byte naming its kind. All numbers are little-endian; doubles are IEEE 754
+// binary64. A record that is cut short, fails its CRC or makes no sense ends the readable part:
+// after a crash at any byte the records before it are read as written and nothing after.
+
+/// The first bytes of every journal file ("QNDJ", then format version 1).
+inline constexpr std::string_view kJournalMagic{"QNDJ\x01\x00\x00\x00", 8};
+/// Largest body of one record (bytes); a length beyond it is read as damage.
+inline constexpr std::uint32_t kMaxJournalRecordBody = 16u << 20;
+/// Most points one points record carries (each 16 bytes of body).
+inline constexpr std::uint32_t kMaxJournalBatchPoints = 65536;
+
+/// What rebuilds a measurement besides its points.
+struct JournalSettings {
+    QString startText;     ///< date and time of the fresh start, as shown
+    double period = 1.0;   ///< s, in force at the start
+    QByteArray parameters; ///< the measurement's parameter texts, valve program and info text (opaque here)
+    friend bool operator==(const JournalSettings&, const JournalSettings&) = default;
+};
+
+/// CRC-32 (the polynomial of zip and PNG, reflected, 0xEDB88320) of `bytes`, continuing `crc`.
+std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
+
+/// Appends a settings record to `out`.
+void encodeSettingsRecord(const JournalSettings& settings, std::string& out);
+/// Appends a points record: points firstIndex, firstIndex + 1, ... with their (time s, value V)
+/// pairs interleaved in `timeValuePairs` (even length, at most 2 × kMaxJournalBatchPoints).
+void encodePointsRecord(std::uint32_t firstIndex, std::span<const double> timeValuePairs, std::string& out);
+/// Appends a record saying that the measurement was saved when it held `pointCount` points.
+void encodeSavedRecord(std::uint32_t pointCount, std::string& out);
+
+/// What a journal holds, as far as it can be read.
+struct JournalContents {
+    bool recognised = false;  ///< the file starts with the journal header
+    std::optional<JournalSettings> settings;  ///< the last settings record
+    std::vector<double> times;   ///< s, one per point
+    std::vector<double> values;  ///< V, one per point
+    /// Point count of the last saved record, while no later record took points away.
+    std::optional<std::uint32_t> savedPointCount;
+    /// Bytes from the start up to the end of the last readable record (the rest is damage or a
+    /// record cut short by a crash).
+    std::size_t readableSize = 0;
+
+    std::size_t pointCount() const { return values.size(); }
+    /// Holds points that no data file holds.
+    bool hasUnsavedPoints() const { return !values.empty() && savedPointCount != values.size(); }
+};
+
+/// Reads a journal's bytes. A points record restarts the points at its first index (the
+/// measurement was emptied by New while running); one that would leave a gap ends the readable part.
+JournalContents readJournal(std::string_view bytes);
+
+}  // namespace quendra

@@ -1,0 +1,239 @@
+#include "journal/measurement_journal.h"
+
+#include "app/io_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+namespace quendra {
+
+using SteadyClock = std::chrono::steady_clock;
+
+MeasurementJournal::MeasurementJournal(QString directory, JournalTiming timing)
+    : directory_(std::move(directory)), timing_(timing), thread_([this] { run(); }) {}
+
+MeasurementJournal::~MeasurementJournal() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void MeasurementJournal::push(Op op) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.push_back(std::move(op));
+    }
+    wake_.notify_one();
+}
+
+void MeasurementJournal::begin(const JournalSettings& settings, std::uint32_t firstIndex) {
+    push(Begin{settings, firstIndex});
+}
+void MeasurementJournal::adopt(OrphanJournal orphan) { push(Adopt{std::move(orphan)}); }
+void MeasurementJournal::updateSettings(const JournalSettings& settings) { push(settings); }
+void MeasurementJournal::markSaved(std::uint32_t pointCount) { push(SavedMark{pointCount}); }
+void MeasurementJournal::discard() { push(Discard{}); }
+
+void MeasurementJournal::appendPoint(std::uint32_t index, double time, double value) {
+    // Only the queue is touched here, and the writer holds the lock just to take the queue over.
+    std::lock_guard lock(mutex_);
+    if (!pending_.empty()) {
+        auto* batch = std::get_if<PointBatch>(&pending_.back());
+        if (batch) {
+            const std::size_t count = batch->timeValuePairs.size() / 2;
+            if (batch->firstIndex + count == index && count < kMaxJournalBatchPoints) {
+                batch->timeValuePairs.push_back(time);
+                batch->timeValuePairs.push_back(value);
+                return;
+            }
+        }
+    }
+    PointBatch batch;
+    batch.firstIndex = index;
+    batch.timeValuePairs.reserve(256);
+    batch.timeValuePairs.push_back(time);
+    batch.timeValuePairs.push_back(value);
+    pending_.push_back(std::move(batch));
+}
+
+void MeasurementJournal::flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t ticket = ++flushRequested_;
+    wake_.notify_one();
+    done_.wait(lock, [&] { return flushDone_ >= ticket; });
+}
+
+QString MeasurementJournal::path() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+QString MeasurementJournal::lastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+void MeasurementJournal::run() {
+    auto nextWrite = SteadyClock::now() + timing_.writeInterval;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // A pass is due at the write interval, and when the last write must reach the disk.
+        auto due = nextWrite;
+        if (unsynced_) due = std::min(due, lastSync_ + timing_.syncInterval);
+        wake_.wait_until(lock, due, [&] { return stopping_ || flushRequested_ != flushDone_; });
+        std::vector<Op> ops;
+        ops.swap(pending_);
+        const bool stop = stopping_;
+        const std::uint64_t ticket = flushRequested_;
+        const bool force = stop || ticket != flushDone_;
+        lock.unlock();
+
+        process(ops);
+        writeOut();
+        sync(force);
+
+        lock.lock();
+        path_ = file_.isOpen() ? file_.path() : QString();
+        flushDone_ = ticket;
+        done_.notify_all();
+        if (stop && pending_.empty()) break;
+        const auto now = SteadyClock::now();
+        if (now >= nextWrite) nextWrite = now + timing_.writeInterval;
+    }
+    lock.unlock();
+    file_.close();
+}
+
+void MeasurementJournal::process(std::vector<Op>& ops) {
+    for (Op& op : ops) {
+        if (auto* batch = std::get_if<PointBatch>(&op)) {
+            remember(*batch);
+            encodePoints(batch->firstIndex, batch->timeValuePairs);
+        } else if (auto* settings = std::get_if<JournalSettings>(&op)) {
+            if (file_.isOpen() && *settings != lastSettings_) {
+                encodeSettingsRecord(*settings, unwritten_);
+                lastSettings_ = std::move(*settings);
+            }
+        } else if (auto* saved = std::get_if<SavedMark>(&op)) {
+            if (file_.isOpen()) encodeSavedRecord(saved->pointCount, unwritten_);
+        } else if (std::holds_alternative<Discard>(op)) {
+            removeCurrent();
+        } else if (auto* start = std::get_if<Begin>(&op)) {
+            removeCurrent();
+            try {
+                file_ = createJournalFile(directory_);
+            } catch (const IoError& error) {
+                fail(error.text());
+                continue;
+            }
+            writtenSize_ = kJournalMagic.size();
+            firstIndex_ = start->firstIndex;
+            encodeSettingsRecord(start->settings, unwritten_);
+            lastSettings_ = std::move(start->settings);
+            if (firstIndex_ == 0) {
+                recentPairs_.clear();  // a fresh run numbers its points from 0 again
+                recentFirst_ = 0;
+            } else {
+                encodePoints(recentFirst_, recentPairs_);
+            }
+            // The new journal is on the disk before the first point is measured.
+            writeOut();
+            sync(true);
+        } else if (auto* adopted = std::get_if<Adopt>(&op)) {
+            removeCurrent();
+            file_ = std::move(adopted->orphan.file);
+            writtenSize_ = adopted->orphan.contents.readableSize;
+            firstIndex_ = 0;
+            recentPairs_.clear();
+            recentFirst_ = 0;
+            lastSettings_ = adopted->orphan.contents.settings;
+            // The torn tail goes, so that what is appended follows the last readable record.
+            if (::ftruncate(file_.fd(), static_cast<off_t>(writtenSize_)) != 0) fail(IoError::fromErrno(errno).text());
+        }
+    }
+}
+
+void MeasurementJournal::remember(const PointBatch& batch) {
+    constexpr std::size_t kRecentPairs = 2 * std::size_t{kMaxJournalBatchPoints};
+    if (recentFirst_ + recentPairs_.size() / 2 != batch.firstIndex) {
+        recentPairs_.clear();
+        recentFirst_ = batch.firstIndex;
+    }
+    recentPairs_.insert(recentPairs_.end(), batch.timeValuePairs.begin(), batch.timeValuePairs.end());
+    if (recentPairs_.size() > 2 * kRecentPairs) {
+        const std::size_t drop = recentPairs_.size() - kRecentPairs;
+        recentPairs_.erase(recentPairs_.begin(), recentPairs_.begin() + static_cast<std::ptrdiff_t>(drop));
+        recentFirst_ += static_cast<std::uint32_t>(drop / 2);
+    }
+}
+
+void MeasurementJournal::encodePoints(std::uint32_t firstIndex, std::span<const double> timeValuePairs) {
+    if (!file_.isOpen()) return;
+    // Points before the journal's first one belong to a measurement that was emptied.
+    if (firstIndex < firstIndex_) {
+        const std::size_t skip = std::min<std::size_t>(firstIndex_ - firstIndex, timeValuePairs.size() / 2);
+        timeValuePairs = timeValuePairs.subspan(2 * skip);
+        firstIndex = firstIndex_;
+    }
+    while (!timeValuePairs.empty()) {
+        const std::size_t count = std::min<std::size_t>(timeValuePairs.size() / 2, kMaxJournalBatchPoints);
+        encodePointsRecord(firstIndex - firstIndex_, timeValuePairs.first(2 * count), unwritten_);
+        timeValuePairs = timeValuePairs.subspan(2 * count);
+        firstIndex += static_cast<std::uint32_t>(count);
+    }
+}
+
+void MeasurementJournal::writeOut() {
+    if (!file_.isOpen()) {
+        unwritten_.clear();
+        return;
+    }
+    std::string_view rest(unwritten_);
+    std::size_t at = writtenSize_;
+    while (!rest.empty()) {
+        const ssize_t n = ::pwrite(file_.fd(), rest.data(), rest.size(), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // Nothing half-written stays behind the last whole record; the next pass tries again.
+            const int error = n < 0 ? errno : ENOSPC;
+            if (::ftruncate(file_.fd(), static_cast<off_t>(writtenSize_)) != 0) {
+                // The next write goes to the same offset and covers the remnant all the same.
+            }
+            fail(IoError::fromErrno(error).text());
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+        at += static_cast<std::size_t>(n);
+    }
+    if (!unwritten_.empty()) unsynced_ = true;
+    writtenSize_ = at;
+    unwritten_.clear();
+}
+
+void MeasurementJournal::sync(bool force) {
+    if (!unsynced_ || !file_.isOpen()) return;
+    const auto now = SteadyClock::now();
+    if (!force && now < lastSync_ + timing_.syncInterval) return;
+    if (::fdatasync(file_.fd()) != 0) fail(IoError::fromErrno(errno).text());
+    lastSync_ = now;
+    unsynced_ = false;
+}
+
+void MeasurementJournal::fail(const QString& text) {
+    std::lock_guard lock(mutex_);
+    lastError_ = text;
+}
+
+void MeasurementJournal::removeCurrent() {
+    file_.remove();
+    unwritten_.clear();
+    writtenSize_ = 0;
+    unsynced_ = false;
+    lastSettings_.reset();
+}
+
+}  // namespace quendra
