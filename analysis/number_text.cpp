@@ -1,6 +1,6 @@
 #include "analysis/number_text.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "analysis/peaks_settings.h"
 
 #include "analysis/number_text.h"
-#include "app/ini_file.h"
-#include "app/numbers.h"
+#include "base/ini_file.h"
+#include "base/numbers.h"
 
 #include <array>
 #include <cmath>

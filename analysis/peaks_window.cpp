@@ -2,12 +2,12 @@
 
 #include "analysis/calibration_plot.h"
 #include "analysis/number_text.h"
-#include "app/atomic_file.h"
-#include "app/ini_file.h"
-#include "app/io_error.h"
-#include "app/numbers.h"
-#include "app/operator_dialogs.h"
-#include "app/settings_location.h"
+#include "base/atomic_file.h"
+#include "base/ini_file.h"
+#include "base/io_error.h"
+#include "base/numbers.h"
+#include "base/settings_location.h"
+#include "dialogs/operator_dialogs.h"
 
 #include <QCheckBox>
 #include <QClipboard>

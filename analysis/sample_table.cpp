@@ -1,7 +1,7 @@
 #include "analysis/sample_table.h"
 
 #include "analysis/number_text.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "analysis/saved_values.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <string>
 

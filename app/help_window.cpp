@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-THelpViewer::THelpViewer(QWidget* parent) : QDialog(parent) {
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Quendra Help"));
     resize(720, 560);
     auto* layout = new QVBoxLayout(this);
@@ -19,7 +19,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QDialog(parent) {
     layout->addWidget(close, 0, Qt::AlignRight);
 }
 
-void THelpViewer::openHelpFile(const QString& path) {
+void HelpWindow::openHelpFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Browser->setHtml(QStringLiteral("<h2>Help file not found</h2><p>Cannot open the help file <tt>%1</tt>.</p>")

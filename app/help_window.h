@@ -6,10 +6,10 @@ class QTextBrowser;
 
 /// The program's help viewer: shows the HTML help file at its default topic, and says so when the
 /// file is missing.
-class THelpViewer : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit THelpViewer(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     /// Opens the help file at its start; a missing or unreadable file is reported in the viewer.
     void openHelpFile(const QString& path);

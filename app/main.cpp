@@ -1,6 +1,6 @@
 #include "app/application_name.h"
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,16 +20,17 @@ int main(int argc, char* argv[]) {
                                  QStringLiteral("[file.qnd]"));
     parser.process(application);
 
-    quendra::createForms();
-    SDIAppForm->show();
+    quendra::createWindows();
+    mainWindow->show();
     // Asked once the window stands, so that a recovered measurement shows in it. A file named on
     // the command line opens after that, and a recovered measurement is offered for saving first.
     const QStringList files = parser.positionalArguments();
-    QTimer::singleShot(0, SDIAppForm, [files] {
-        SDIAppForm->OfferJournalRecovery();
-        if (!files.isEmpty() && SDIAppForm->AskDataNotSaved()) SDIAppForm->OpenDataFile(files.first());
+    QTimer::singleShot(0, mainWindow, [files] {
+        mainWindow->OfferJournalRecovery();
+        if (!files.isEmpty() && mainWindow->AskDataNotSaved())
+            mainWindow->OpenDataFile(files.first());
     });
     const int result = application.exec();
-    quendra::destroyForms();
+    quendra::destroyWindows();
     return result;
 }

@@ -1,7 +1,7 @@
 // Draws the main window as it starts, without a display, and saves it as a PNG picture: the
 // headless way of seeing the program.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -11,17 +11,17 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QString target = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("quendra-main-window.png");
-    quendra::createForms();
-    SDIAppForm->show();
+    quendra::createWindows();
+    mainWindow->show();
     // Let the deferred redraw happen before the picture is taken.
     QTimer::singleShot(400, [&] {
-        const bool saved = SDIAppForm->grab().save(target);
+        const bool saved = mainWindow->grab().save(target);
         std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n",
                      target.toLocal8Bit().constData());
-        SDIAppForm->close();
+        mainWindow->close();
         application.exit(saved ? 0 : 1);
     });
     const int result = application.exec();
-    quendra::destroyForms();
+    quendra::destroyWindows();
     return result;
 }

@@ -1,11 +1,11 @@
 // Data file and data text speed: writing and reading a file of a million points, building the
 // data text table, and filling the data text window.
-#include "app/atomic_file.h"
-#include "app/settings_location.h"
+#include "base/atomic_file.h"
+#include "base/settings_location.h"
 #include "datafile/data_file.h"
 #include "datafile/data_table.h"
 #include "datafile/data_text_model.h"
-#include "datafile/viewdta.h"
+#include "datafile/data_text_window.h"
 #include "measurement/measurement_record.h"
 
 #include <QApplication>
@@ -119,7 +119,7 @@ void BM_DataTextWindow(benchmark::State& state) {
     currentUnits.addItem(QStringLiteral("uA"));
     signalUnits.addItem(QStringLiteral("mV"));
     {
-        TViewdata window(nullptr, record, &timeUnits, &currentUnits, &signalUnits);
+        DataTextWindow window(nullptr, record, &timeUnits, &currentUnits, &signalUnits);
         window.show();
         QApplication::processEvents();
         for (auto _ : state) {

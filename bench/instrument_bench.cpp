@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/settings_location.h"
+#include "base/settings_location.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Settings file: the main window's start and close with a large experiment description.
-#include "app/ini_document.h"
-#include "app/ini_file.h"
+#include "base/ini_document.h"
+#include "base/ini_file.h"
 
 #include <QFile>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "cli/opened_measurement.h"
 #include "cli/output_files.h"
 
-#include "app/ini_file.h"
-#include "app/io_error.h"
+#include "base/ini_file.h"
+#include "base/io_error.h"
 #include "datafile/points_csv.h"
 #include "graph/graph_colors.h"
 #include "graph/setup_state.h"

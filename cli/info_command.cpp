@@ -3,8 +3,8 @@
 #include "cli/commands.h"
 #include "cli/opened_measurement.h"
 
-#include "app/io_error.h"
-#include "app/numbers.h"
+#include "base/io_error.h"
+#include "base/numbers.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

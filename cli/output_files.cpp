@@ -2,9 +2,9 @@
 
 #include "cli/cli_status.h"
 
-#include "app/atomic_file.h"
-#include "app/io_error.h"
-#include "app/settings_location.h"
+#include "base/atomic_file.h"
+#include "base/io_error.h"
+#include "base/settings_location.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "analysis/peak_summary.h"
 #include "analysis/peaks_settings.h"
 #include "analysis/sample_table.h"
-#include "app/atomic_file.h"
-#include "app/ini_file.h"
-#include "app/io_error.h"
+#include "base/atomic_file.h"
+#include "base/ini_file.h"
+#include "base/io_error.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

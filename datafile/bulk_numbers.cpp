@@ -1,6 +1,6 @@
 #include "bulk_numbers.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <charconv>
 #include <cmath>

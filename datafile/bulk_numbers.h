@@ -5,7 +5,7 @@
 
 namespace quendra {
 
-/// The same text as appendFixed (app/numbers.h), produced several times faster for the values a
+/// The same text as appendFixed (base/numbers.h), produced several times faster for the values a
 /// measurement holds: the value is scaled to an integer and its digits written directly. Values
 /// whose rounding cannot be decided that way (too large, too many decimals, too near a half, not
 /// finite) go through appendFixed itself, so the two never differ.
@@ -21,7 +21,7 @@ char* writeFixedBulk(char* out, double value, int decimals);
 
 /// Reads one [Data] line: true and the value when the text, with its end blanks (spaces, tabs)
 /// taken off and a decimal comma read as "." (a text with one "," and no "."), is a whole finite
-/// number as parseNumber (app/numbers.h) reads it, with the same value; false otherwise. A text of
+/// number as parseNumber (base/numbers.h) reads it, with the same value; false otherwise. A text of
 /// blanks only reads as 0. Plain decimals such as "-12.3456" are converted directly (exactly, as
 /// long as they have at most 15 digits); every other form goes through parseNumber.
 bool readNumberLine(std::string_view text, double& value);

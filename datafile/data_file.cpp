@@ -1,10 +1,10 @@
 #include "data_file.h"
 
-#include "app/atomic_file.h"
-#include "app/io_error.h"
-#include "app/numbers.h"
+#include "base/atomic_file.h"
+#include "base/io_error.h"
+#include "base/numbers.h"
+#include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
-#include "app/text_encoding.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "file_setup.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "measurement/units.h"
 
 namespace quendra {

@@ -1,6 +1,6 @@
 #include "points_csv.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <algorithm>
 

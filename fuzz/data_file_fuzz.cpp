@@ -2,8 +2,8 @@
 // Contents taken from the input (as the controls could hold them), written and read back: the
 // same contents come back.
 
-#include "app/io_error.h"
-#include "app/numbers.h"
+#include "base/io_error.h"
+#include "base/numbers.h"
 #include "datafile/bulk_numbers.h"
 #include "datafile/data_file.h"
 #include "fuzz/fuzz_check.h"

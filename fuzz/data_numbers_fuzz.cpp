@@ -1,7 +1,7 @@
 // The fast number reader and writer of [Data] lines against the general number conversion: for
 // any text and any value they must give exactly what the general one gives.
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "datafile/bulk_numbers.h"
 #include "fuzz/fuzz_check.h"
 

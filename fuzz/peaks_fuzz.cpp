@@ -2,7 +2,7 @@
 // and a value it gives is finite unless the cycle is flagged.
 
 #include "analysis/peak_evaluation.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fuzz/fuzz_check.h"
 
 #include <cmath>

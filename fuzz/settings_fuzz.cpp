@@ -2,7 +2,7 @@
 // listings agree with single reads, a write changes exactly the key written, which then reads
 // back as written, also from the bytes written, and a multi-line text comes back as stored.
 
-#include "app/ini_document.h"
+#include "base/ini_document.h"
 #include "fuzz/fuzz_check.h"
 
 #include <map>

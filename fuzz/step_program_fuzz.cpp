@@ -2,7 +2,7 @@
 // cumulative step times, the closing entry at the cycle end, and every value safe to send to the
 // instrument.
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fuzz/fuzz_check.h"
 #include "instrument/module_codes.h"
 #include "measurement/measurement_record.h"

@@ -1,7 +1,7 @@
 // The valve program compiler on any text: the step tables are sorted, inside the cycle and agree
 // with each valve's list; repeat groups expand within their bounds.
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "fuzz/fuzz_check.h"
 #include "measurement/measurement_record.h"
 #include "measurement/valve_program.h"

@@ -1,6 +1,6 @@
 #include "axis_scaling.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "measurement/measurement_record.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "graph_colors.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 namespace quendra {
 

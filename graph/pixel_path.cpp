@@ -1,6 +1,6 @@
 #include "pixel_path.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <QPainter>
 

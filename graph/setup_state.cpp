@@ -1,6 +1,6 @@
 #include "setup_state.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "graph/axis_scaling.h"
 #include "graph/signal_graph.h"
 #include "graph/valve_graph.h"

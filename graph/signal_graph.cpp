@@ -1,6 +1,6 @@
 #include "signal_graph.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "graph/pixel_path.h"
 #include "measurement/measurement_record.h"
 

@@ -1,6 +1,6 @@
 #include "zoom_cursor.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "measurement/measurement_record.h"
 
 #include <algorithm>

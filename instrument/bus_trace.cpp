@@ -1,6 +1,6 @@
 #include "instrument/bus_trace.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "instrument/calibration.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 namespace quendra {
 

@@ -1,6 +1,6 @@
 #include "instrument/instrument.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "instrument/bus.h"
 #include "instrument/module_codes.h"
 

@@ -1,6 +1,6 @@
 #include "instrument/module_codes.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 

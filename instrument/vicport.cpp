@@ -1,7 +1,7 @@
 #include "instrument/vicport.h"
 
-#include "app/ini_file.h"
-#include "app/settings_location.h"
+#include "base/ini_file.h"
+#include "base/settings_location.h"
 #include "instrument/bus_trace.h"
 #include "instrument/direct_port.h"
 #include "instrument/port_driver.h"

@@ -1,6 +1,6 @@
 #include "journal/journal_store.h"
 
-#include "app/io_error.h"
+#include "base/io_error.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "journal/measurement_journal.h"
 
-#include "app/io_error.h"
+#include "base/io_error.h"
 
 #include <algorithm>
 #include <cerrno>

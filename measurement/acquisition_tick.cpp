@@ -1,6 +1,6 @@
 #include "acquisition_tick.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "instrument/device_ops.h"
 #include "measurement/measurement_record.h"
 #include "measurement/stop_messages.h"

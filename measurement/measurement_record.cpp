@@ -1,6 +1,6 @@
 #include "measurement_record.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 #include <limits>

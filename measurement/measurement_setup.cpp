@@ -1,6 +1,6 @@
 #include "measurement_setup.h"
 
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "run_control.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "instrument/module_codes.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/measurement_record.h"

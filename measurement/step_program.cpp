@@ -1,6 +1,6 @@
 #include "step_program.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "measurement/measurement_record.h"
 
 namespace quendra {

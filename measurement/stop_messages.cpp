@@ -1,6 +1,6 @@
 #include "measurement/stop_messages.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "page_geometry.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "measurement/measurement_record.h"
 
 

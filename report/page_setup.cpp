@@ -1,7 +1,7 @@
 #include "page_setup.h"
 
-#include "app/ini_file.h"
-#include "app/numbers.h"
+#include "base/ini_file.h"
+#include "base/numbers.h"
 #include "graph/graph_colors.h"
 #include "measurement/measurement_setup.h"
 

@@ -1,6 +1,6 @@
 #include "report_page.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "graph/signal_graph.h"
 #include "measurement/measurement_record.h"
 #include "report/page_lines.h"

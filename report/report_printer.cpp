@@ -1,6 +1,6 @@
 #include "report_printer.h"
 
-#include "report/printbox.h"
+#include "report/print_progress_window.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -76,10 +76,10 @@ QRectF marginArea(const PageDevice& d, const ReportMargins& m) {
 }
 
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
-                    const MeasurementRecord& record, const ReportTexts& texts, TPrintBox1& progressWindow,
-                    const ReportPageDrawer& secondPage) {
+                    const MeasurementRecord& record, const ReportTexts& texts,
+                    PrintProgressWindow& progressWindow, const ReportPageDrawer& secondPage) {
     progressWindow.Status->clear();
-    progressWindow.ProgressBar1->setValue(0);
+    progressWindow.progressBar->setValue(0);
     progressWindow.show();
     progressWindow.repaint();
 

@@ -9,7 +9,7 @@
 
 class QPainter;
 class QPrinter;
-class TPrintBox1;
+class PrintProgressWindow;
 
 namespace quendra {
 
@@ -38,8 +38,8 @@ using ReportPageDrawer = std::function<void(QPainter& painter, const QRectF& are
 /// the peaks page and one is given. Returns the empty text, or the text to show when the printer
 /// refused the job; the job is then ended and the progress window hidden.
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
-                    const MeasurementRecord& record, const ReportTexts& texts, TPrintBox1& progressWindow,
-                    const ReportPageDrawer& secondPage = {});
+                    const MeasurementRecord& record, const ReportTexts& texts,
+                    PrintProgressWindow& progressWindow, const ReportPageDrawer& secondPage = {});
 
 /// The area inside the report's margins on a page of `device`, in device pixels relative to the
 /// printable area.

@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 # The source files each target is about.
 declare -A sources=(
   [data_file]="datafile/data_file.cpp datafile/text_encoding.cpp datafile/bulk_numbers.cpp"
-  [data_numbers]="datafile/bulk_numbers.cpp app/numbers.cpp"
-  [settings]="app/ini_file.cpp"
+  [data_numbers]="datafile/bulk_numbers.cpp base/numbers.cpp"
+  [settings]="base/ini_file.cpp"
   [valve_program]="measurement/valve_program.cpp"
   [step_program]="measurement/step_program.cpp instrument/module_codes.cpp"
   [peaks]="analysis/peak_evaluation.cpp"

@@ -1,6 +1,6 @@
 #include "test_support.h"
 
-#include "app/settings_location.h"
+#include "base/settings_location.h"
 
 #include <QFile>
 

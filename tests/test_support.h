@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/settings_location.h"
+#include "base/settings_location.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "instrument/simulator/simulator_settings.h"
 
-#include "app/ini_file.h"
-#include "app/numbers.h"
+#include "base/ini_file.h"
+#include "base/numbers.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // The [Peaks] section of the settings file.
 #include "analysis/peaks_settings.h"
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "analysis/calibration_plot.h"
 #include "analysis/peaks_page.h"
 #include "analysis/peaks_window.h"
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -152,14 +152,15 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
     const QString samples = data + QStringLiteral(".samples");
     QByteArray companion;
     {
-        createForms();
-        SDIAppForm->FormActivate();
-        SDIAppForm->Edit6->setText(QStringLiteral("100"));
-        SDIAppForm->ComboBox3->setCurrentIndex(SDIAppForm->ComboBox3->findText(QStringLiteral("ms")));
-        SDIAppForm->Edit10->setText(QStringLiteral("30"));
-        SDIAppForm->Record.replacePoints(cycles({1, 2}));
+        createWindows();
+        mainWindow->onFirstShown();
+        mainWindow->periodEdit->setText(QStringLiteral("100"));
+        mainWindow->periodUnitCombo->setCurrentIndex(
+            mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
+        mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
+        mainWindow->Record.replacePoints(cycles({1, 2}));
         dialogs->saveNames = {plain};
-        SDIAppForm->FileSave1Execute();
+        mainWindow->onSave();
         EXPECT_FALSE(QFile::exists(plain + QStringLiteral(".samples")));  // nothing to keep
 
         SampleTable t;
@@ -167,19 +168,19 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         t.sequence = {{QStringLiteral("Std"), 1.0, 1}, {QStringLiteral("Unknown"), std::nullopt, 1}};
         peaksWindow->session().setSamples(t);
         dialogs->saveNames = {data};
-        SDIAppForm->FileSave1Execute();
+        mainWindow->onSave();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         // The data file is byte for byte what it is without samples.
         EXPECT_EQ(folder.readFile(QStringLiteral("run.qnd")), folder.readFile(QStringLiteral("plain.qnd")));
         companion = folder.readFile(QStringLiteral("run.qnd.samples"));
         EXPECT_TRUE(companion.startsWith("[Samples]\r\nUnit=mM\r\n[Sequence]\r\nStd\t1\t1\r\n"));
-        destroyForms();
+        destroyWindows();
     }
     {
-        createForms();
-        SDIAppForm->FormActivate();
+        createWindows();
+        mainWindow->onFirstShown();
         dialogs->openNames = {data};
-        SDIAppForm->FileOpen1Execute();
+        mainWindow->onOpen();
         peaksWindow->refresh();
         EXPECT_EQ(peaksWindow->session().samples().unit, QStringLiteral("mM"));
         ASSERT_EQ(peaksWindow->resultTable->rowCount(), 2);
@@ -188,21 +189,21 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
 
         // Saved again, the samples file reads the same but for the rows the cycles filled.
         dialogs->saveNames = {data};
-        SDIAppForm->FileSave1Execute();
+        mainWindow->onSave();
         const QByteArray again = folder.readFile(QStringLiteral("run.qnd.samples"));
         EXPECT_TRUE(again.startsWith(companion));
         EXPECT_TRUE(again.endsWith("[Rows]\r\nStd\t1\r\nUnknown\t\r\n"));
         EXPECT_EQ(parseSampleFile(again.toStdString()).sequence, parseSampleFile(companion.toStdString()).sequence);
 
         // New forgets them, and saving a measurement without samples removes a stale file.
-        SDIAppForm->DataSaved = true;
-        SDIAppForm->FileNew1Execute();
+        mainWindow->DataSaved = true;
+        mainWindow->onNew();
         EXPECT_TRUE(peaksWindow->session().samples().empty());
-        SDIAppForm->Record.replacePoints(cycles({1}));
+        mainWindow->Record.replacePoints(cycles({1}));
         dialogs->saveNames = {data};
-        SDIAppForm->FileSave1Execute();
+        mainWindow->onSave();
         EXPECT_FALSE(QFile::exists(samples));
-        destroyForms();
+        destroyWindows();
     }
 }
 

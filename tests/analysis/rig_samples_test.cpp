@@ -2,7 +2,7 @@
 // does: heights against the flow cell's own, the Nernstian slope, the unknowns read off.
 #include "analysis/peak_evaluation.h"
 #include "analysis/peak_summary.h"
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "instrument/instrument.h"
 #include "instrument/port_io.h"
 #include "instrument/simulated_rig.h"

@@ -1,19 +1,19 @@
-#include "app/about.h"
+#include "app/about_dialog.h"
 #include "app/application_name.h"
-#include "app/atomic_file.h"
-#include "app/forms.h"
 #include "app/help_window.h"
-#include "app/sdimain.h"
-#include "app/settings_location.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
-#include "graph/colors.h"
+#include "base/atomic_file.h"
+#include "base/settings_location.h"
+#include "datafile/data_text_window.h"
 #include "graph/graph_colors.h"
+#include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
-#include "datafile/viewdta.h"
-#include "instrument/devices.h"
-#include "instrument/pumps.h"
-#include "report/printbox.h"
-#include "report/printwn.h"
+#include "instrument/device_setup_window.h"
+#include "instrument/pump_window.h"
+#include "report/print_progress_window.h"
+#include "report/print_report_dialog.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -48,10 +48,10 @@ namespace {
 /// The windows of one program start, torn down at the end of the scope.
 class ProgramRun {
 public:
-    ProgramRun() { quendra::createForms(); }
-    ~ProgramRun() { quendra::destroyForms(); }
+    ProgramRun() { quendra::createWindows(); }
+    ~ProgramRun() { quendra::destroyWindows(); }
     /// Closes the main window as the operator's close box does (writes the settings).
-    void close() { SDIAppForm->close(); }
+    void close() { mainWindow->close(); }
 };
 
 QStringList items(const QComboBox* list) {
@@ -66,7 +66,7 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = *SDIAppForm;
+    MainWindow& w = *mainWindow;
 
     struct Row {
         const char* name;
@@ -131,26 +131,27 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
         EXPECT_EQ(widget->statusTip(), r.hint ? QString::fromUtf8(r.hint) : QString());
     }
 
-    EXPECT_EQ(items(w.ComboBox3), (QStringList{"ms", "s"}));
-    EXPECT_EQ(items(w.ComboBox4), (QStringList{"%", "ms", "s"}));
-    EXPECT_EQ(items(w.ComboBox1), (QStringList{"uV", "mV", "V", "kV"}));
-    EXPECT_EQ(items(w.ComboBox2), (QStringList{"s", "min", "h"}));
-    EXPECT_EQ(items(w.ComboBox5), (QStringList{"pA", "nA", "uA", "mA", "A"}));
-    for (QComboBox* list : {w.ComboBox1, w.ComboBox2, w.ComboBox3, w.ComboBox4, w.ComboBox5})
+    EXPECT_EQ(items(w.periodUnitCombo), (QStringList{"ms", "s"}));
+    EXPECT_EQ(items(w.dampingUnitCombo), (QStringList{"%", "ms", "s"}));
+    EXPECT_EQ(items(w.signalUnitCombo), (QStringList{"uV", "mV", "V", "kV"}));
+    EXPECT_EQ(items(w.timeUnitCombo), (QStringList{"s", "min", "h"}));
+    EXPECT_EQ(items(w.currentUnitCombo), (QStringList{"pA", "nA", "uA", "mA", "A"}));
+    for (QComboBox* list : {w.signalUnitCombo, w.timeUnitCombo, w.periodUnitCombo,
+                            w.dampingUnitCombo, w.currentUnitCombo})
         EXPECT_FALSE(list->isEditable());
     EXPECT_EQ(w.Electrodes->minimum(), 2);
     for (ValveCheckBox* box : w.ValveBoxes) EXPECT_TRUE(box->isHidden());
 
     // Run enabled, Pause and Stop disabled, both timers off, at start.
-    EXPECT_TRUE(w.BitBtn1->isEnabled());
-    EXPECT_FALSE(w.BitBtn2->isEnabled());
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
-    EXPECT_TRUE(w.Run1->isEnabled());
-    EXPECT_FALSE(w.Pause1->isEnabled());
-    EXPECT_FALSE(w.Stop1->isEnabled());
-    EXPECT_FALSE(w.Timer1->isActive());
-    EXPECT_EQ(w.Timer1->interval(), 110);
-    EXPECT_EQ(w.Timer2->interval(), 100);
+    EXPECT_TRUE(w.runButton->isEnabled());
+    EXPECT_FALSE(w.pauseButton->isEnabled());
+    EXPECT_FALSE(w.stopButton->isEnabled());
+    EXPECT_TRUE(w.runAction->isEnabled());
+    EXPECT_FALSE(w.pauseAction->isEnabled());
+    EXPECT_FALSE(w.stopAction->isEnabled());
+    EXPECT_FALSE(w.acquisitionTimer->isActive());
+    EXPECT_EQ(w.acquisitionTimer->interval(), 110);
+    EXPECT_EQ(w.redrawTimer->interval(), 100);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
 }
 
@@ -158,7 +159,7 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = *SDIAppForm;
+    MainWindow& w = *mainWindow;
     struct Row {
         QAction* action;
         const char* caption;
@@ -171,23 +172,23 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         {w.FileOpenItem, "&Open", "Ctrl+O", "Open", "Open a file"},
         {w.FileSaveItem, "&Save", "Ctrl+S", "Save", "Save current file"},
         {w.FileSaveAsItem, "Save &As...", "", "Save As", "Save current file with different name"},
-        {w.Printersetup1, "Pri&nter setup", "", nullptr, nullptr},
-        {w.Print1, "&Print", "", nullptr, nullptr},
+        {w.printerSetupAction, "Pri&nter setup", "", nullptr, nullptr},
+        {w.printAction, "&Print", "", nullptr, nullptr},
         {w.FileExitItem, "E&xit", "", "Exit", "Exit application"},
         {w.CutItem, "Cu&t", "Ctrl+X", "Cut", "Cuts the selection and puts it on the Clipboard"},
         {w.CopyItem, "&Copy", "Ctrl+C", "Copy", "Copies the selection and puts it on the Clipboard"},
         {w.PasteItem, "&Paste", "Ctrl+V", "Paste", "Inserts Clipboard contents"},
-        {w.Viewdatatext1, "&View data text", "", nullptr, nullptr},
-        {w.Run1, "&Run", "", nullptr, nullptr},
-        {w.Pause1, "&Pause", "", nullptr, nullptr},
-        {w.Stop1, "&Stop", "Esc", nullptr, nullptr},
-        {w.Setzeroline1, "Set &zero line", "F12", nullptr, nullptr},
-        {w.Stopifmaxtime1, "&Stop if max time", "", nullptr, nullptr},
-        {w.Changerange1, "&Change range during working", "", nullptr, nullptr},
-        {w.Detectoroff, "&Detector off during Pause", "", nullptr, nullptr},
-        {w.Graphsetup1, "&Graph setup", "", nullptr, nullptr},
-        {w.Devicetest1, "&Device setup", "", nullptr, nullptr},
-        {w.Helpindex1, "&Help index", "F1", nullptr, nullptr},
+        {w.viewDataTextAction, "&View data text", "", nullptr, nullptr},
+        {w.runAction, "&Run", "", nullptr, nullptr},
+        {w.pauseAction, "&Pause", "", nullptr, nullptr},
+        {w.stopAction, "&Stop", "Esc", nullptr, nullptr},
+        {w.setZeroLineAction, "Set &zero line", "F12", nullptr, nullptr},
+        {w.stopAtMaxTimeAction, "&Stop if max time", "", nullptr, nullptr},
+        {w.changeRangeAction, "&Change range during working", "", nullptr, nullptr},
+        {w.detectorOffAction, "&Detector off during Pause", "", nullptr, nullptr},
+        {w.graphSetupAction, "&Graph setup", "", nullptr, nullptr},
+        {w.deviceSetupAction, "&Device setup", "", nullptr, nullptr},
+        {w.helpIndexAction, "&Help index", "F1", nullptr, nullptr},
         {w.HelpAboutItem, "&About...", "", "About", "Displays program information, version number, and copyright"},
     };
     for (const Row& r : rows) {
@@ -198,14 +199,15 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         if (r.toolTip) EXPECT_EQ(r.action->toolTip(), QString::fromUtf8(r.toolTip));
         if (r.statusTip) EXPECT_EQ(r.action->statusTip(), QString::fromUtf8(r.statusTip));
     }
-    EXPECT_EQ(w.File1->menuAction()->statusTip(), QStringLiteral("File related commands"));
-    EXPECT_EQ(w.Edit1->menuAction()->statusTip(), QStringLiteral("Edit commands"));
-    EXPECT_EQ(w.Help1->menuAction()->statusTip(), QStringLiteral("Help topics"));
-    EXPECT_EQ(w.File1->title(), QStringLiteral("&File"));
-    EXPECT_EQ(w.Work1->title(), QStringLiteral("&Work"));
-    EXPECT_EQ(w.Options1->title(), QStringLiteral("&Options"));
-    EXPECT_EQ(w.Setup1->title(), QStringLiteral("&Setup"));
-    for (QAction* tick : {w.Stopifmaxtime1, w.Changerange1, w.Detectoroff}) EXPECT_TRUE(tick->isCheckable());
+    EXPECT_EQ(w.fileMenu->menuAction()->statusTip(), QStringLiteral("File related commands"));
+    EXPECT_EQ(w.editMenu->menuAction()->statusTip(), QStringLiteral("Edit commands"));
+    EXPECT_EQ(w.helpMenu->menuAction()->statusTip(), QStringLiteral("Help topics"));
+    EXPECT_EQ(w.fileMenu->title(), QStringLiteral("&File"));
+    EXPECT_EQ(w.workMenu->title(), QStringLiteral("&Work"));
+    EXPECT_EQ(w.optionsMenu->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(w.setupMenu->title(), QStringLiteral("&Setup"));
+    for (QAction* tick : {w.stopAtMaxTimeAction, w.changeRangeAction, w.detectorOffAction})
+        EXPECT_TRUE(tick->isCheckable());
 }
 
 TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
@@ -213,30 +215,31 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
     ScopedScriptedDialogs dialogs;
     {
         ProgramRun run;
-        TSDIAppForm& w = *SDIAppForm;
-        EXPECT_EQ(w.Edit6->text(), "100");
-        EXPECT_EQ(w.ComboBox3->currentText(), "ms");
-        EXPECT_EQ(w.Edit7->text(), "0");
-        EXPECT_EQ(w.ComboBox4->currentText(), "%");
-        EXPECT_EQ(w.Edit10->text(), "30");
-        EXPECT_EQ(w.Edit8->text(), "0");
-        EXPECT_EQ(w.Edit2->text(), "0");
-        EXPECT_EQ(w.Edit3->text(), "100");
-        EXPECT_EQ(w.ComboBox1->currentText(), "mV");
-        EXPECT_EQ(w.Edit4->text(), "0");
-        EXPECT_EQ(w.Edit5->text(), "100");
-        EXPECT_EQ(w.ComboBox2->currentText(), "s");
+        MainWindow& w = *mainWindow;
+        EXPECT_EQ(w.periodEdit->text(), "100");
+        EXPECT_EQ(w.periodUnitCombo->currentText(), "ms");
+        EXPECT_EQ(w.dampingEdit->text(), "0");
+        EXPECT_EQ(w.dampingUnitCombo->currentText(), "%");
+        EXPECT_EQ(w.cycleTimeEdit->text(), "30");
+        EXPECT_EQ(w.zeroEdit->text(), "0");
+        EXPECT_EQ(w.signalMinEdit->text(), "0");
+        EXPECT_EQ(w.signalMaxEdit->text(), "100");
+        EXPECT_EQ(w.signalUnitCombo->currentText(), "mV");
+        EXPECT_EQ(w.timeMinEdit->text(), "0");
+        EXPECT_EQ(w.timeMaxEdit->text(), "100");
+        EXPECT_EQ(w.timeUnitCombo->currentText(), "s");
         EXPECT_EQ(w.CurrentEdit->text(), "");
-        EXPECT_EQ(w.ComboBox5->currentText(), "uA");
+        EXPECT_EQ(w.currentUnitCombo->currentText(), "uA");
         EXPECT_EQ(w.PumpEdit->text(), "50");
         EXPECT_TRUE(w.UsingPump->isChecked());
         EXPECT_TRUE(w.UsingValves->isChecked());
         for (QCheckBox* box : {w.ShowCurrent, w.ShowPump, w.ShowValves, w.RunPumpIfStop, w.RunPumpIfPause})
             EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-        for (QAction* tick : {w.Stopifmaxtime1, w.Changerange1, w.Detectoroff}) EXPECT_FALSE(tick->isChecked());
+        for (QAction* tick : {w.stopAtMaxTimeAction, w.changeRangeAction, w.detectorOffAction})
+            EXPECT_FALSE(tick->isChecked());
         EXPECT_EQ(w.Electrodes->value(), 2);
-        EXPECT_TRUE(w.Memo2->toPlainText().isEmpty());
-        EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
+        EXPECT_TRUE(w.valveProgramEdit->toPlainText().isEmpty());
+        EXPECT_TRUE(w.infoTextEdit->toPlainText().isEmpty());
         EXPECT_FALSE(w.StartMaximized);
         run.close();
     }
@@ -260,36 +263,37 @@ TEST(MainWindow, SettingsSurviveARestart) {
     ScopedScriptedDialogs dialogs;
     {
         ProgramRun run;
-        TSDIAppForm& w = *SDIAppForm;
-        w.Edit6->setText("250");
-        w.ComboBox3->setCurrentIndex(1);
-        w.Edit2->setText("-50");
-        w.ComboBox1->setCurrentIndex(-1);  // a list without selection stores an empty unit name
+        MainWindow& w = *mainWindow;
+        w.periodEdit->setText("250");
+        w.periodUnitCombo->setCurrentIndex(1);
+        w.signalMinEdit->setText("-50");
+        w.signalUnitCombo->setCurrentIndex(
+            -1);  // a list without selection stores an empty unit name
         w.UsingPump->setChecked(false);
         w.UsingValves->setChecked(false);
         w.ShowValves->setChecked(true);
-        w.Detectoroff->setChecked(true);
+        w.detectorOffAction->setChecked(true);
         w.Electrodes->setValue(3);
-        w.Memo2->setPlainText("V1=10,20,SA\n\n  V2 = 0,5  \nV3=1=2");
-        w.Memo1->setPlainText("pH=7\n  buffer  \n\nsecond line");
+        w.valveProgramEdit->setPlainText("V1=10,20,SA\n\n  V2 = 0,5  \nV3=1=2");
+        w.infoTextEdit->setPlainText("pH=7\n  buffer  \n\nsecond line");
         run.close();
     }
     {
         ProgramRun run;
-        TSDIAppForm& w = *SDIAppForm;
-        EXPECT_EQ(w.Edit6->text(), "250");
-        EXPECT_EQ(w.ComboBox3->currentText(), "s");
-        EXPECT_EQ(w.Edit2->text(), "-50");
-        EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
+        MainWindow& w = *mainWindow;
+        EXPECT_EQ(w.periodEdit->text(), "250");
+        EXPECT_EQ(w.periodUnitCombo->currentText(), "s");
+        EXPECT_EQ(w.signalMinEdit->text(), "-50");
+        EXPECT_EQ(w.signalUnitCombo->currentIndex(), -1);
         EXPECT_FALSE(w.UsingPump->isChecked());
         EXPECT_FALSE(w.UsingValves->isChecked());
         EXPECT_TRUE(w.ShowValves->isChecked());
-        EXPECT_TRUE(w.Detectoroff->isChecked());
+        EXPECT_TRUE(w.detectorOffAction->isChecked());
         EXPECT_EQ(w.Electrodes->value(), 3);
         // Empty lines are not kept, nor the blanks at the ends of a line.
-        EXPECT_EQ(w.Memo2->toPlainText(), "V1=10,20,SA\nV2 = 0,5\nV3=1=2");
+        EXPECT_EQ(w.valveProgramEdit->toPlainText(), "V1=10,20,SA\nV2 = 0,5\nV3=1=2");
         // Info lines keep what follows their first "=".
-        EXPECT_EQ(w.Memo1->toPlainText(), "pH=7\nbuffer\nsecond line");
+        EXPECT_EQ(w.infoTextEdit->toPlainText(), "pH=7\nbuffer\nsecond line");
     }
 }
 
@@ -308,15 +312,16 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
                                             "\nUsing pump=word\nShow pump=2\nY units=mv\n"
                                             "[Info]\nsame=\nSAME=\n");
         {
-            TSDIAppForm alone;
+            MainWindow alone;
             EXPECT_EQ(alone.Electrodes->value(), c.atCreation);
         }
         ProgramRun run;
-        EXPECT_EQ(SDIAppForm->Electrodes->value(), c.atStart);
-        EXPECT_TRUE(SDIAppForm->UsingPump->isChecked());       // a word reads as the default
-        EXPECT_TRUE(SDIAppForm->ShowPump->isChecked());        // 2 is true
-        EXPECT_EQ(SDIAppForm->ComboBox1->currentIndex(), -1);  // "mv" matches no entry exactly
-        EXPECT_EQ(SDIAppForm->Memo1->toPlainText(), "same\nSAME");
+        EXPECT_EQ(mainWindow->Electrodes->value(), c.atStart);
+        EXPECT_TRUE(mainWindow->UsingPump->isChecked());             // a word reads as the default
+        EXPECT_TRUE(mainWindow->ShowPump->isChecked());              // 2 is true
+        EXPECT_EQ(mainWindow->signalUnitCombo->currentIndex(),
+                  -1);  // "mv" matches no entry exactly
+        EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "same\nSAME");
     }
 }
 
@@ -342,39 +347,39 @@ TEST(MainWindow, ClosingWhileZoomedStoresTheAxesFromBeforeTheZoom) {
     ScopedScriptedDialogs dialogs;
     {
         ProgramRun run;
-        TSDIAppForm& w = *SDIAppForm;
+        MainWindow& w = *mainWindow;
         w.Record.Zoomed = true;
         w.Record.SavedXMinText = "0";
         w.Record.SavedXMaxText = "100";
         w.Record.SavedYMinText = "0";
         w.Record.SavedYMaxText = "100";
-        w.Edit4->setText("25.000");
-        w.Edit5->setText("50.000");
-        w.Edit2->setText("51.220");
-        w.Edit3->setText("87.805");
+        w.timeMinEdit->setText("25.000");
+        w.timeMaxEdit->setText("50.000");
+        w.signalMinEdit->setText("51.220");
+        w.signalMaxEdit->setText("87.805");
         run.close();
     }
     ProgramRun run;
-    EXPECT_EQ(SDIAppForm->Edit4->text(), "0");
-    EXPECT_EQ(SDIAppForm->Edit5->text(), "100");
-    EXPECT_EQ(SDIAppForm->Edit2->text(), "0");
-    EXPECT_EQ(SDIAppForm->Edit3->text(), "100");
+    EXPECT_EQ(mainWindow->timeMinEdit->text(), "0");
+    EXPECT_EQ(mainWindow->timeMaxEdit->text(), "100");
+    EXPECT_EQ(mainWindow->signalMinEdit->text(), "0");
+    EXPECT_EQ(mainWindow->signalMaxEdit->text(), "100");
 }
 
 TEST(MainWindow, ResizingMovesAndStretchesTheAnchoredControls) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = *SDIAppForm;
+    MainWindow& w = *mainWindow;
     w.show();
-    const QRect memoBefore = w.Memo1->geometry();
-    const QSize canvasBefore = w.PaintBox1->canvas().size();
+    const QRect memoBefore = w.infoTextEdit->geometry();
+    const QSize canvasBefore = w.graphFrameBox->canvas().size();
     w.resize(w.width() + 100, w.height() + 60);
     QApplication::processEvents();
-    EXPECT_EQ(w.Memo1->geometry().top(), memoBefore.top() + 60);
-    EXPECT_EQ(w.Memo1->geometry().width(), memoBefore.width() + 100);
-    EXPECT_EQ(w.PaintBox1->canvas().size(), canvasBefore + QSize(100, 60));
-    EXPECT_EQ(w.Panel1->width(), 201);
+    EXPECT_EQ(w.infoTextEdit->geometry().top(), memoBefore.top() + 60);
+    EXPECT_EQ(w.infoTextEdit->geometry().width(), memoBefore.width() + 100);
+    EXPECT_EQ(w.graphFrameBox->canvas().size(), canvasBefore + QSize(100, 60));
+    EXPECT_EQ(w.parameterPanel->width(), 201);
     EXPECT_GE(w.minimumHeight(), 508);
 }
 
@@ -382,12 +387,12 @@ TEST(MainWindow, ScreenshotOfTheMainWindow) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    SDIAppForm->show();
+    mainWindow->show();
     QTimer::singleShot(300, [] {});
     const auto until = QDateTime::currentMSecsSinceEpoch() + 300;
     while (QDateTime::currentMSecsSinceEpoch() < until) QApplication::processEvents(QEventLoop::AllEvents, 50);
     const QString target = QCoreApplication::applicationDirPath() + QStringLiteral("/main-window.png");
-    EXPECT_TRUE(SDIAppForm->grab().save(target));
+    EXPECT_TRUE(mainWindow->grab().save(target));
     std::printf("main window picture: %s\n", target.toLocal8Bit().constData());
 }
 
@@ -397,9 +402,9 @@ TEST(MainWindow, HelpIndexOpensTheHelpFileBesideTheProgramFromAnyFolder) {
     ProgramRun run;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QDir::rootPath());
-    SDIAppForm->Helpindex1Click();
+    mainWindow->onHelpIndex();
     QDir::setCurrent(previous);
-    auto* viewer = SDIAppForm->findChild<THelpViewer*>();
+    auto* viewer = mainWindow->findChild<HelpWindow*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_TRUE(viewer->Browser->toPlainText().contains(QStringLiteral("What Quendra does")));
@@ -412,14 +417,14 @@ TEST(MainWindow, AboutBoxNamesTheProgramAndTheSettingsFolder) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    SDIAppForm->HelpAbout1Execute();
+    mainWindow->onAbout();
     EXPECT_EQ(dialogs->modalsShown, 1);
-    EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("About"));
-    EXPECT_EQ(AboutBox->ProductName->text(), QStringLiteral("Quendra"));
-    EXPECT_EQ(AboutBox->Version->text(), QStringLiteral("Version 1.0"));
-    EXPECT_EQ(AboutBox->OKButton->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(AboutBox->SettingsFolder->text().endsWith(folder.path()));
-    EXPECT_FALSE(AboutBox->PortDriver->text().isEmpty());
+    EXPECT_EQ(aboutDialog->windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(aboutDialog->ProductName->text(), QStringLiteral("Quendra"));
+    EXPECT_EQ(aboutDialog->Version->text(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(aboutDialog->OKButton->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(aboutDialog->SettingsFolder->text().endsWith(folder.path()));
+    EXPECT_FALSE(aboutDialog->PortDriver->text().isEmpty());
 }
 
 TEST(WindowTitles, AreExactlyTheCaptions) {
@@ -436,13 +441,18 @@ TEST(WindowTitles, AreExactlyTheCaptions) {
 
     ProgramRun run;
     const std::pair<const QWidget*, const char*> windows[] = {
-        {SDIAppForm, "Quendra"},         {AboutBox, "About"},     {PrintRep, "Print report"},
-        {PrintBox1, "Printing"},         {Viewdata, "View data text"}, {GColor, "Graph colors"},
-        {Device, "Device setup"},        {Pump, "Pump direct control"},
+        {mainWindow, "Quendra"},
+        {aboutDialog, "About"},
+        {printReportDialog, "Print report"},
+        {printProgressWindow, "Printing"},
+        {dataTextWindow, "View data text"},
+        {graphColorsDialog, "Graph colors"},
+        {deviceSetupWindow, "Device setup"},
+        {pumpWindow, "Pump direct control"},
     };
     for (const auto& [window, caption] : windows) EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
-    SDIAppForm->SetCaption(QStringLiteral("/data/run1.qnd"));
-    EXPECT_EQ(SDIAppForm->windowTitle(), QStringLiteral("Quendra [run1.qnd]"));
+    mainWindow->SetCaption(QStringLiteral("/data/run1.qnd"));
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Quendra [run1.qnd]"));
 }
 
 TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
@@ -450,13 +460,13 @@ TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
     ScopedScriptedDialogs dialogs;
     {
         ProgramRun run;
-        SDIAppForm->Button2Click();
-        ASSERT_TRUE(Pump->isVisible());
-        Pump->Edit1->setText(QStringLiteral("33"));
+        mainWindow->onPumpClicked();
+        ASSERT_TRUE(pumpWindow->isVisible());
+        pumpWindow->speed1Edit->setText(QStringLiteral("33"));
         run.close();
         // As the application quits it closes every window still open.
         QApplication::closeAllWindows();
-        EXPECT_FALSE(Pump->isVisible());
+        EXPECT_FALSE(pumpWindow->isVisible());
     }
     const QString ini = QString::fromUtf8(folder.readFile("quendra.ini"));
     EXPECT_TRUE(ini.contains(QStringLiteral("[Setup]")));  // the main window did write its settings
@@ -490,9 +500,9 @@ struct SeenControls {
 };
 
 SeenControls seen() {
-    const TSDIAppForm& w = *SDIAppForm;
-    return {w.Edit6->text(), w.UsingPump->isChecked(), w.Electrodes->value(), w.Memo2->toPlainText(),
-            w.Memo1->toPlainText()};
+    const MainWindow& w = *mainWindow;
+    return {w.periodEdit->text(), w.UsingPump->isChecked(), w.Electrodes->value(),
+            w.valveProgramEdit->toPlainText(), w.infoTextEdit->toPlainText()};
 }
 
 QByteArray manyInfoLines(int count) {
@@ -561,13 +571,13 @@ TEST(MainWindow, IntegersBeyond32BitsGiveTheDefaults) {
     folder.writeFile("quendra.ini", "[Setup]\r\nUsing pump=4294967296\r\nUsing valves=0x-1\r\nElectrodes=8589934595\r\n"
                                     "Show pump=0x 1\r\n[Colors]\r\nCapacitance=99999999999\r\nBkg=-1\r\n");
     ProgramRun run;
-    EXPECT_TRUE(SDIAppForm->UsingPump->isChecked());
-    EXPECT_TRUE(SDIAppForm->UsingValves->isChecked());
-    EXPECT_FALSE(SDIAppForm->ShowPump->isChecked());
-    EXPECT_EQ(SDIAppForm->Electrodes->value(), 2);
+    EXPECT_TRUE(mainWindow->UsingPump->isChecked());
+    EXPECT_TRUE(mainWindow->UsingValves->isChecked());
+    EXPECT_FALSE(mainWindow->ShowPump->isChecked());
+    EXPECT_EQ(mainWindow->Electrodes->value(), 2);
     const quendra::GraphColors defaults;
-    EXPECT_EQ(GColor->SignalLineColor, defaults.SignalLine);
-    EXPECT_EQ(GColor->BkgColor, defaults.Bkg);
+    EXPECT_EQ(graphColorsDialog->SignalLineColor, defaults.SignalLine);
+    EXPECT_EQ(graphColorsDialog->BkgColor, defaults.Bkg);
 }
 
 TEST(MainWindow, ADiskThatFillsDuringCloseChangesNothing) {
@@ -577,8 +587,8 @@ TEST(MainWindow, ADiskThatFillsDuringCloseChangesNothing) {
     folder.writeFile("quendra.ini", before);
     {
         ProgramRun run;
-        SDIAppForm->Edit6->setText("250");
-        SDIAppForm->Memo2->setPlainText(QStringLiteral("V1=0 10\nV2=5 15"));
+        mainWindow->periodEdit->setText("250");
+        mainWindow->valveProgramEdit->setPlainText(QStringLiteral("V1=0 10\nV2=5 15"));
         quendra::failNextAtomicWrite(quendra::AtomicWriteStep::Write, ENOSPC, 30);
         run.close();
     }
@@ -599,23 +609,23 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
     quendra::overrideSettingsFolders(quendra::SettingsFolders{program.path(), false, user});
     {
         ProgramRun run;
-        EXPECT_EQ(SDIAppForm->Edit6->text(), "250");
-        EXPECT_EQ(SDIAppForm->Memo1->toPlainText(), "beside the program");
-        SDIAppForm->HelpAbout1Execute();
-        const QString about = AboutBox->SettingsFiles->text();
+        EXPECT_EQ(mainWindow->periodEdit->text(), "250");
+        EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "beside the program");
+        mainWindow->onAbout();
+        const QString about = aboutDialog->SettingsFiles->text();
         EXPECT_TRUE(about.contains(program.file("quendra.ini"))) << about.toStdString();
         EXPECT_TRUE(about.contains(QStringLiteral("not writable"))) << about.toStdString();
-        SDIAppForm->Memo1->setPlainText(QStringLiteral("changed"));
+        mainWindow->infoTextEdit->setPlainText(QStringLiteral("changed"));
         run.close();
     }
     EXPECT_TRUE(dialogs->errors.isEmpty());
     EXPECT_EQ(program.readFile("quendra.ini"), QByteArray("[Setup]\r\nPeriod=250\r\n[Info]\r\nbeside the program=\r\n"));
     {
         ProgramRun run;
-        EXPECT_EQ(SDIAppForm->Edit6->text(), "250");
-        EXPECT_EQ(SDIAppForm->Memo1->toPlainText(), "changed");
-        AboutBox->refreshDetails();
-        EXPECT_TRUE(AboutBox->SettingsFiles->text().contains(user + "/quendra.ini"));
+        EXPECT_EQ(mainWindow->periodEdit->text(), "250");
+        EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "changed");
+        aboutDialog->refreshDetails();
+        EXPECT_TRUE(aboutDialog->SettingsFiles->text().contains(user + "/quendra.ini"));
     }
 }
 
@@ -627,7 +637,7 @@ TEST(MainWindow, AReadOnlySettingsFileIsNotReplaced) {
     ::chmod(QFile::encodeName(folder.file("quendra.ini")).constData(), 0444);
     {
         ProgramRun run;
-        SDIAppForm->Edit6->setText("250");
+        mainWindow->periodEdit->setText("250");
         run.close();
     }
     ASSERT_GE(dialogs->errors.size(), 1);

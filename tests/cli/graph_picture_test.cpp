@@ -1,6 +1,6 @@
 // The picture quendra-cli exports is the window's own drawing of the same file, pixel for pixel.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "graph/paint_box.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
@@ -40,15 +40,15 @@ TEST(ExportPicture, HasThePixelsTheWindowDrawsForTheSameFile) {
     QTemporaryDir out;
     for (const char* name : {"cli_valves_shown.qnd", "cli_plain.qnd"}) {
         SCOPED_TRACE(name);
-        quendra::createForms();
-        SDIAppForm->FormActivate();
-        TSDIAppForm& w = *SDIAppForm;
+        quendra::createWindows();
+        mainWindow->onFirstShown();
+        MainWindow& w = *mainWindow;
         w.OpenDataFile(dataFile(QString::fromLatin1(name)));
-        const QImage signal = w.PaintBox2->canvas();
-        const bool valves = !w.PaintBox3->isHidden();
-        const QImage valveGraph = valves ? w.PaintBox3->canvas() : QImage();
-        const int signalTop = valves ? w.PaintBox2->y() - w.PaintBox3->y() : 0;
-        quendra::destroyForms();
+        const QImage signal = w.signalGraphBox->canvas();
+        const bool valves = !w.valveGraphBox->isHidden();
+        const QImage valveGraph = valves ? w.valveGraphBox->canvas() : QImage();
+        const int signalTop = valves ? w.signalGraphBox->y() - w.valveGraphBox->y() : 0;
+        quendra::destroyWindows();
 
         ASSERT_EQ(valves, QByteArray(name) == "cli_valves_shown.qnd");
         const QSize size(signal.width(), signalTop + signal.height());

@@ -1,4 +1,4 @@
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "datafile/bulk_numbers.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "app/atomic_file.h"
-#include "app/io_error.h"
+#include "base/atomic_file.h"
+#include "base/io_error.h"
+#include "base/text_encoding.h"
 #include "datafile/data_file.h"
-#include "app/text_encoding.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
 

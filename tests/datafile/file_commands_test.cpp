@@ -1,7 +1,7 @@
-#include "app/atomic_file.h"
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
+#include "base/atomic_file.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
@@ -31,17 +31,19 @@ namespace {
 class ProgramRun {
 public:
     ProgramRun() {
-        quendra::createForms();
-        SDIAppForm->FormActivate();
+        quendra::createWindows();
+        mainWindow->onFirstShown();
     }
-    ~ProgramRun() { quendra::destroyForms(); }
-    TSDIAppForm& w() { return *SDIAppForm; }
+    ~ProgramRun() { quendra::destroyWindows(); }
+    MainWindow& w() { return *mainWindow; }
 };
 
-void setPoints(TSDIAppForm& w, std::vector<double> volts) { w.Record.replacePoints(std::move(volts)); }
+void setPoints(MainWindow& w, std::vector<double> volts) {
+    w.Record.replacePoints(std::move(volts));
+}
 
 /// Points as a running measurement stores them: each one reaches the window.
-void storePoints(TSDIAppForm& w, int count) {
+void storePoints(MainWindow& w, int count) {
     for (int i = 0; i < count; ++i) {
         w.Record.storePoint(w.Record.NextPointTime, 0.001 * i, w.Record.XMax);
         w.PointStored();
@@ -72,20 +74,20 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
     };
     struct Command {
         const char* name;
-        std::function<bool(TSDIAppForm&)> runAndTellWhetherItWentOn;
+        std::function<bool(MainWindow&)> runAndTellWhetherItWentOn;
     };
     const Command commands[] = {
         {"New",
-         [](TSDIAppForm& w) {
-             w.FileNew1Execute();
+         [](MainWindow& w) {
+             w.onNew();
              return w.Record.PointCount == 0;
          }},
         {"Exit",
-         [](TSDIAppForm& w) {
-             w.FileExit1Execute();
+         [](MainWindow& w) {
+             w.onExit();
              return !w.Port;  // closing the window closed the port driver
          }},
-        {"Run", [](TSDIAppForm& w) { return w.AskDataNotSaved(); }},
+        {"Run", [](MainWindow& w) { return w.AskDataNotSaved(); }},
     };
     for (const Command& command : commands) {
         for (const Script& script : scripts) {
@@ -112,32 +114,32 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
     ScopedSettingsFolder folder;
     struct State {
         const char* name;
-        std::function<void(TSDIAppForm&, ScopedScriptedDialogs&)> make;
+        std::function<void(MainWindow&, ScopedScriptedDialogs&)> make;
         bool asks;
     };
-    const auto save = [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+    const auto save = [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
         dialogs->saveNames = {folder.file("kept.qnd")};
-        w.FileSave1Execute();
+        w.onSave();
         ASSERT_TRUE(w.DataSaved);
     };
     const State states[] = {
-        {"nothing measured", [](TSDIAppForm&, ScopedScriptedDialogs&) {}, false},
-        {"after New", [](TSDIAppForm& w, ScopedScriptedDialogs&) { w.FileNew1Execute(); }, false},
+        {"nothing measured", [](MainWindow&, ScopedScriptedDialogs&) {}, false},
+        {"after New", [](MainWindow& w, ScopedScriptedDialogs&) { w.onNew(); }, false},
         {"saved",
-         [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+         [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
              storePoints(w, 3);
              save(w, dialogs);
          },
          false},
         {"opened",
-         [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+         [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
              dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-             w.FileOpen1Execute();
+             w.onOpen();
          },
          false},
-        {"unsaved", [](TSDIAppForm& w, ScopedScriptedDialogs&) { storePoints(w, 3); }, true},
+        {"unsaved", [](MainWindow& w, ScopedScriptedDialogs&) { storePoints(w, 3); }, true},
         {"saved, then more points",
-         [&](TSDIAppForm& w, ScopedScriptedDialogs& dialogs) {
+         [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
              storePoints(w, 3);
              save(w, dialogs);
              storePoints(w, 1);
@@ -146,27 +148,28 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
     };
     struct Way {
         const char* name;
-        std::function<void(TSDIAppForm&)> take;
-        std::function<bool(TSDIAppForm&)> wentOn;  // nullptr: Open, which shows its dialog
+        std::function<void(MainWindow&)> take;
+        std::function<bool(MainWindow&)> wentOn;  // nullptr: Open, which shows its dialog
     };
     const Way ways[] = {
-        {"close box", [](TSDIAppForm& w) { w.close(); }, [](TSDIAppForm& w) { return !w.Port; }},
-        {"Exit", [](TSDIAppForm& w) { w.FileExit1Execute(); }, [](TSDIAppForm& w) { return !w.Port; }},
-        {"New", [](TSDIAppForm& w) { w.FileNew1Execute(); }, [](TSDIAppForm& w) { return w.Record.PointCount == 0; }},
-        {"Open", [](TSDIAppForm& w) { w.FileOpen1Execute(); }, nullptr},
+        {"close box", [](MainWindow& w) { w.close(); }, [](MainWindow& w) { return !w.Port; }},
+        {"Exit", [](MainWindow& w) { w.onExit(); }, [](MainWindow& w) { return !w.Port; }},
+        {"New", [](MainWindow& w) { w.onNew(); },
+         [](MainWindow& w) { return w.Record.PointCount == 0; }},
+        {"Open", [](MainWindow& w) { w.onOpen(); }, nullptr},
         {"Run",
-         [](TSDIAppForm& w) {
-             w.BitBtn1Click();
-             w.BitBtn3Click();
+         [](MainWindow& w) {
+             w.onRunClicked();
+             w.onStopClicked();
          },
-         [](TSDIAppForm& w) { return w.Record.PointCount == 0; }},
+         [](MainWindow& w) { return w.Record.PointCount == 0; }},
     };
     for (const Way& way : ways) {
         for (const State& state : states) {
             SCOPED_TRACE(std::string(way.name) + ", " + state.name);
             ScopedScriptedDialogs dialogs;
             ProgramRun run;
-            TSDIAppForm& w = run.w();
+            MainWindow& w = run.w();
             state.make(w, dialogs);
             const int points = w.Record.PointCount;
             dialogs->questions.clear();
@@ -194,13 +197,13 @@ TEST(FileCommands, PointsAfterASaveMakeItUnsavedAgain) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     w.Record.StartText = QStringLiteral("15.12.2026 09:00:00");
     storePoints(w, 2);
     EXPECT_FALSE(w.DataSaved);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     dialogs->saveNames = {folder.file("run.qnd")};
-    w.FileSave1Execute();
+    w.onSave();
     EXPECT_TRUE(w.DataSaved);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
 
@@ -210,11 +213,11 @@ TEST(FileCommands, PointsAfterASaveMakeItUnsavedAgain) {
     EXPECT_EQ(w.DataFileName, folder.file("run.qnd"));
 
     dialogs->answers = {OperatorDialogs::No};
-    w.FileNew1Execute();
+    w.onNew();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_EQ(w.Panel3->text(), QString());
+    EXPECT_EQ(w.runTimePanel->text(), QString());
     storePoints(w, 1);
-    EXPECT_EQ(w.Panel3->text(), QStringLiteral("Run time: 15.12.2026 09:00:00"));
+    EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: 15.12.2026 09:00:00"));
     EXPECT_TRUE(w.HasUnsavedPoints());
 }
 
@@ -223,30 +226,30 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     setPoints(w, {0.5, 0.25});
     w.DataSaved = true;
-    w.Edit6->setText(QStringLiteral("300"));
-    w.Memo1->setPlainText(QStringLiteral("kept info"));
+    w.periodEdit->setText(QStringLiteral("300"));
+    w.infoTextEdit->setPlainText(QStringLiteral("kept info"));
     folder.writeFile("lower.qnd", "[setup]\r\nPeriod=1\r\n[data]\r\n1\r\n");
     folder.writeFile("empty.qnd", "");
     for (const char* name : {"lower.qnd", "empty.qnd"}) {
         SCOPED_TRACE(name);
         dialogs->errors.clear();
         dialogs->openNames = {folder.file(name)};
-        w.FileOpen1Execute();
+        w.onOpen();
         ASSERT_EQ(dialogs->errors.size(), 1);
         EXPECT_TRUE(dialogs->errors.front().contains(folder.file(name)));
         EXPECT_EQ(w.Record.PointCount, 2);
-        EXPECT_EQ(w.Edit6->text(), QStringLiteral("300"));
-        EXPECT_EQ(w.Memo1->toPlainText(), QStringLiteral("kept info"));
+        EXPECT_EQ(w.periodEdit->text(), QStringLiteral("300"));
+        EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("kept info"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     }
 
     folder.writeFile("odd.qnd", "[Setup]\r\nY units=V\r\n[Data]\r\n1,5\r\n2.5 \r\nx\r\n3\r\nNaN\r\n1e309\r\n");
     dialogs->errors.clear();
     dialogs->openNames = {folder.file("odd.qnd")};
-    w.FileOpen1Execute();
+    w.onOpen();
     EXPECT_EQ(dialogs->errors,
               QStringList{"3 lines of [Data] could not be read and were loaded as 0; the first is line 6"});
     EXPECT_EQ(w.Record.PointValues, (std::vector<double>{1.5, 2.5, 0, 3, 0, 0}));
@@ -271,19 +274,19 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
                          "1 5, 2 -5", "40 10", true, false, true, false, true, 3};
     const Texts other = {"1", "s", "0", "%", "0", "30", "0", "1", "V", "0", "100", "s", "", "50",
                          false, true, false, true, false, 2};
-    auto set = [](TSDIAppForm& w, const Texts& t) {
-        w.Edit6->setText(t.period);
-        selectUnit(w.ComboBox3, qPrintable(t.periodUnit));
-        w.Edit7->setText(t.damping);
-        selectUnit(w.ComboBox4, qPrintable(t.dampingUnit));
-        w.Edit8->setText(t.zero);
-        w.Edit10->setText(t.cycle);
-        w.Edit2->setText(t.yMin);
-        w.Edit3->setText(t.yMax);
-        selectUnit(w.ComboBox1, qPrintable(t.yUnit));
-        w.Edit4->setText(t.xMin);
-        w.Edit5->setText(t.xMax);
-        selectUnit(w.ComboBox2, qPrintable(t.xUnit));
+    auto set = [](MainWindow& w, const Texts& t) {
+        w.periodEdit->setText(t.period);
+        selectUnit(w.periodUnitCombo, qPrintable(t.periodUnit));
+        w.dampingEdit->setText(t.damping);
+        selectUnit(w.dampingUnitCombo, qPrintable(t.dampingUnit));
+        w.zeroEdit->setText(t.zero);
+        w.cycleTimeEdit->setText(t.cycle);
+        w.signalMinEdit->setText(t.yMin);
+        w.signalMaxEdit->setText(t.yMax);
+        selectUnit(w.signalUnitCombo, qPrintable(t.yUnit));
+        w.timeMinEdit->setText(t.xMin);
+        w.timeMaxEdit->setText(t.xMax);
+        selectUnit(w.timeUnitCombo, qPrintable(t.xUnit));
         w.CurrentEdit->setText(t.current);
         w.PumpEdit->setText(t.pump);
         w.ShowCurrent->setChecked(t.showCurrent);
@@ -293,19 +296,19 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         w.ShowValves->setChecked(t.showValves);
         w.Electrodes->setValue(t.electrodes);
     };
-    auto expectShows = [](TSDIAppForm& w, const Texts& t) {
-        EXPECT_EQ(w.Edit6->text(), t.period);
-        EXPECT_EQ(w.ComboBox3->currentText(), t.periodUnit);
-        EXPECT_EQ(w.Edit7->text(), t.damping);
-        EXPECT_EQ(w.ComboBox4->currentText(), t.dampingUnit);
-        EXPECT_EQ(w.Edit8->text(), t.zero);
-        EXPECT_EQ(w.Edit10->text(), t.cycle);
-        EXPECT_EQ(w.Edit2->text(), t.yMin);
-        EXPECT_EQ(w.Edit3->text(), t.yMax);
-        EXPECT_EQ(w.ComboBox1->currentText(), t.yUnit);
-        EXPECT_EQ(w.Edit4->text(), t.xMin);
-        EXPECT_EQ(w.Edit5->text(), t.xMax);
-        EXPECT_EQ(w.ComboBox2->currentText(), t.xUnit);
+    auto expectShows = [](MainWindow& w, const Texts& t) {
+        EXPECT_EQ(w.periodEdit->text(), t.period);
+        EXPECT_EQ(w.periodUnitCombo->currentText(), t.periodUnit);
+        EXPECT_EQ(w.dampingEdit->text(), t.damping);
+        EXPECT_EQ(w.dampingUnitCombo->currentText(), t.dampingUnit);
+        EXPECT_EQ(w.zeroEdit->text(), t.zero);
+        EXPECT_EQ(w.cycleTimeEdit->text(), t.cycle);
+        EXPECT_EQ(w.signalMinEdit->text(), t.yMin);
+        EXPECT_EQ(w.signalMaxEdit->text(), t.yMax);
+        EXPECT_EQ(w.signalUnitCombo->currentText(), t.yUnit);
+        EXPECT_EQ(w.timeMinEdit->text(), t.xMin);
+        EXPECT_EQ(w.timeMaxEdit->text(), t.xMax);
+        EXPECT_EQ(w.timeUnitCombo->currentText(), t.xUnit);
         EXPECT_EQ(w.CurrentEdit->text(), t.current);
         EXPECT_EQ(w.PumpEdit->text(), t.pump);
         EXPECT_EQ(w.ShowCurrent->isChecked(), t.showCurrent);
@@ -320,42 +323,43 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
     int writtenDecimals = 0;
     {
         ProgramRun run;
-        TSDIAppForm& w = run.w();
+        MainWindow& w = run.w();
         set(w, saved);
-        w.Memo1->setPlainText(info);
-        w.Memo2->setPlainText(valves);
+        w.infoTextEdit->setPlainText(info);
+        w.valveProgramEdit->setPlainText(valves);
         w.Record.StartText = QStringLiteral("14.03.2024 09:41:07");
         w.XYFactors();
         setPoints(w, volts);
         w.DataSaved = false;
-        w.Panel5->setText(QStringLiteral("Zoom"));
+        w.statusStatePanel->setText(QStringLiteral("Zoom"));
         dialogs->saveNames = {path};
-        w.FileSave1Execute();
+        w.onSave();
         EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
         EXPECT_TRUE(w.DataSaved);
         EXPECT_EQ(w.DataFileName, path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
-        EXPECT_EQ(w.Panel5->text(), QStringLiteral("Zoom"));
+        EXPECT_EQ(w.statusStatePanel->text(), QStringLiteral("Zoom"));
         writtenFactor = w.Record.YUnitFactor;
         writtenDecimals = w.Record.SignalDecimals + 2;
     }
     {
         ProgramRun run;  // a new start: other settings, no points
-        TSDIAppForm& w = run.w();
+        MainWindow& w = run.w();
         set(w, other);
-        w.Memo1->setPlainText(QStringLiteral("other info"));
-        w.Memo2->setPlainText(QStringLiteral("V3=1"));
-        w.FileNew1Execute();
+        w.infoTextEdit->setPlainText(QStringLiteral("other info"));
+        w.valveProgramEdit->setPlainText(QStringLiteral("V3=1"));
+        w.onNew();
         dialogs->openNames = {path};
-        w.FileOpen1Execute();
+        w.onOpen();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         expectShows(w, saved);
-        EXPECT_EQ(w.Memo1->toPlainText(), info);
-        EXPECT_EQ(w.Memo2->toPlainText(), valves);
+        EXPECT_EQ(w.infoTextEdit->toPlainText(), info);
+        EXPECT_EQ(w.valveProgramEdit->toPlainText(), valves);
         EXPECT_EQ(w.Record.StartText, QStringLiteral("14.03.2024 09:41:07"));
-        EXPECT_EQ(w.BitBtn1->toolTip(), QStringLiteral("Start of measurement: 14.03.2024 09:41:07"));
-        EXPECT_EQ(w.Panel3->text(), QStringLiteral("Run time: 14.03.2024 09:41:07"));
-        EXPECT_EQ(w.Panel5->text(), QString());
+        EXPECT_EQ(w.runButton->toolTip(),
+                  QStringLiteral("Start of measurement: 14.03.2024 09:41:07"));
+        EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: 14.03.2024 09:41:07"));
+        EXPECT_EQ(w.statusStatePanel->text(), QString());
         EXPECT_EQ(w.DataFileName, path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
         EXPECT_TRUE(w.DataSaved);  // the file holds every point
@@ -374,18 +378,18 @@ TEST(FileCommands, EachDialogOffersTheNameItLastConfirmed) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     const QString a = folder.file("a.qnd");
     const QString b = folder.file("b.qnd");
     quendra::writeFileAtomically(b, "[Data]\r\n1\r\n");
 
     dialogs->saveNames = {a};
-    w.FileSave1Execute();
+    w.onSave();
     dialogs->openNames = {b};
-    w.FileOpen1Execute();
+    w.onOpen();
     EXPECT_EQ(w.DataFileName, b);
-    w.FileSave1Execute();  // Save always shows its dialog; cancelled here
-    w.FileOpen1Execute();  // cancelled: nothing happens
+    w.onSave();  // Save always shows its dialog; cancelled here
+    w.onOpen();  // cancelled: nothing happens
     EXPECT_EQ(dialogs->proposedNames, (QStringList{QString(), QString(), a, b}));
     EXPECT_EQ(w.DataFileName, b);
     EXPECT_EQ(w.Record.PointCount, 1);
@@ -403,19 +407,19 @@ TEST(FileCommands, FailedSaveChangesNothing) {
     ASSERT_TRUE(disk.makeReadOnly());
 
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     dialogs->openNames = {path};
-    w.FileOpen1Execute();
+    w.onOpen();
     setPoints(w, {0.5, 0.25});
     w.DataSaved = false;
-    w.Panel5->setText(QStringLiteral("Pause"));
+    w.statusStatePanel->setText(QStringLiteral("Pause"));
     dialogs->saveNames = {path};
-    EXPECT_EQ(w.SaveWithDialog(), TSDIAppForm::SaveOutcome::Failed);
+    EXPECT_EQ(w.SaveWithDialog(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File access denied")});
     EXPECT_FALSE(w.DataSaved);
     EXPECT_EQ(w.DataFileName, path);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [old.qnd]"));
-    EXPECT_EQ(w.Panel5->text(), QStringLiteral("Pause"));
+    EXPECT_EQ(w.statusStatePanel->text(), QStringLiteral("Pause"));
     EXPECT_EQ(quendra::readWholeFile(path), old);
 }
 
@@ -423,29 +427,29 @@ TEST(FileCommands, OpenThatFailsLeavesTheMeasurement) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     setPoints(w, {0.5, 0.25});
-    w.Edit6->setText(QStringLiteral("300"));
+    w.periodEdit->setText(QStringLiteral("300"));
     dialogs->openNames = {folder.file("gone.qnd")};
-    w.FileOpen1Execute();
+    w.onOpen();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
     EXPECT_EQ(w.Record.PointCount, 2);
-    EXPECT_EQ(w.Edit6->text(), QStringLiteral("300"));
+    EXPECT_EQ(w.periodEdit->text(), QStringLiteral("300"));
     EXPECT_TRUE(w.DataFileName.isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_EQ(w.Panel5->text(), QString());
+    EXPECT_EQ(w.statusStatePanel->text(), QString());
 }
 
 // Reading files as they come: partial, from Windows systems, with either line end.
 TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
     struct Case {
         const char* file;
-        std::function<void(TSDIAppForm&)> check;
+        std::function<void(MainWindow&)> check;
     };
-    auto threePoints = [](TSDIAppForm& w) {
-        EXPECT_EQ(w.Edit6->text(), QStringLiteral("500"));
-        EXPECT_EQ(w.Memo1->toPlainText(), QStringLiteral("three points"));
-        EXPECT_EQ(w.Memo2->toPlainText(), QString());
+    auto threePoints = [](MainWindow& w) {
+        EXPECT_EQ(w.periodEdit->text(), QStringLiteral("500"));
+        EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("three points"));
+        EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());
         EXPECT_EQ(w.Record.StartText, QStringLiteral("01.02.2024 10:00:00"));
         ASSERT_EQ(w.Record.PointCount, 3);
         EXPECT_DOUBLE_EQ(w.Record.Period, 0.5);
@@ -458,21 +462,23 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         {"datafile_three_lf.qnd", threePoints},
         {"datafile_three_crlf.qnd", threePoints},
         {"datafile_partial.qnd",
-         [](TSDIAppForm& w) {
-             EXPECT_EQ(w.Edit6->text(), QStringLiteral("250"));
-             EXPECT_EQ(w.Edit3->text(), QStringLiteral("7"));
-             EXPECT_EQ(w.Edit2->text(), QStringLiteral("-1"));  // no key: kept
-             EXPECT_EQ(w.Electrodes->value(), 3);                // "Electrodes=5": kept
+         [](MainWindow& w) {
+             EXPECT_EQ(w.periodEdit->text(), QStringLiteral("250"));
+             EXPECT_EQ(w.signalMaxEdit->text(), QStringLiteral("7"));
+             EXPECT_EQ(w.signalMinEdit->text(), QStringLiteral("-1"));  // no key: kept
+             EXPECT_EQ(w.Electrodes->value(), 3);                       // "Electrodes=5": kept
              EXPECT_EQ(w.Record.StartText, QStringLiteral("earlier start"));
-             EXPECT_EQ(w.Panel3->text(), QStringLiteral("Run time: earlier start"));
-             EXPECT_EQ(w.BitBtn1->toolTip(), QStringLiteral("Start of measurement: earlier start"));
-             EXPECT_EQ(w.Memo1->toPlainText(), QString());
-             EXPECT_EQ(w.Memo2->toPlainText(), QString());  // no [Valves]: emptied
-             EXPECT_EQ(w.Record.PointCount, 0);              // no [Data]: no points
+             EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: earlier start"));
+             EXPECT_EQ(w.runButton->toolTip(),
+                       QStringLiteral("Start of measurement: earlier start"));
+             EXPECT_EQ(w.infoTextEdit->toPlainText(), QString());
+             EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());  // no [Valves]: emptied
+             EXPECT_EQ(w.Record.PointCount, 0);                        // no [Data]: no points
          }},
         {"datafile_cp1252.qnd",
-         [](TSDIAppForm& w) {
-             EXPECT_EQ(w.Memo1->toPlainText(), QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
+         [](MainWindow& w) {
+             EXPECT_EQ(w.infoTextEdit->toPlainText(),
+                       QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
              EXPECT_EQ(w.Record.PointCount, 1);
          }},
     };
@@ -481,15 +487,15 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         SCOPED_TRACE(c.file);
         ScopedScriptedDialogs dialogs;
         ProgramRun run;
-        TSDIAppForm& w = run.w();
-        w.Edit2->setText(QStringLiteral("-1"));
+        MainWindow& w = run.w();
+        w.signalMinEdit->setText(QStringLiteral("-1"));
         w.Electrodes->setValue(3);
         w.Record.StartText = QStringLiteral("earlier start");
-        w.Memo1->setPlainText(QStringLiteral("earlier info"));
-        w.Memo2->setPlainText(QStringLiteral("V1=1"));
+        w.infoTextEdit->setPlainText(QStringLiteral("earlier info"));
+        w.valveProgramEdit->setPlainText(QStringLiteral("V1=1"));
         setPoints(w, {1, 2, 3, 4});
         dialogs->openNames = {dataFile(QString::fromLatin1(c.file))};
-        w.FileOpen1Execute();
+        w.onOpen();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         c.check(w);
     }
@@ -499,13 +505,13 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     w.DataSaved = true;
-    w.BitBtn1Click();  // Run
-    ASSERT_TRUE(w.Timer1->isActive());
+    w.onRunClicked();  // Run
+    ASSERT_TRUE(w.acquisitionTimer->isActive());
     dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-    w.FileOpen1Execute();
-    EXPECT_FALSE(w.Timer1->isActive());
+    w.onOpen();
+    EXPECT_FALSE(w.acquisitionTimer->isActive());
     EXPECT_EQ(w.Record.RunState, quendra::kStopped);
     EXPECT_EQ(w.Record.PointCount, 3);
 }
@@ -521,10 +527,10 @@ TEST(FileCommands, SaveThroughALinkWritesItsTarget) {
     ASSERT_TRUE(QFile::link(QStringLiteral("runs/target.qnd"), link));
 
     ProgramRun run;
-    TSDIAppForm& w = run.w();
+    MainWindow& w = run.w();
     setPoints(w, {0.01, 0.02});
     dialogs->saveNames = {link};
-    w.FileSave1Execute();
+    w.onSave();
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
     const QByteArray written = folder.readFile("runs/target.qnd");

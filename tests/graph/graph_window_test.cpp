@@ -1,14 +1,14 @@
 // The graphs in the main window: redraw timer, layout with the valve graph, zoom and cursor
 // through the mouse handlers, the colours dialog, and a picture of a measurement on the
 // simulated rig.
-#include "app/forms.h"
-#include "app/numbers.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
-#include "graph/colors.h"
+#include "base/numbers.h"
+#include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
 #include "graph/zoom_cursor.h"
-#include "instrument/devices.h"
+#include "instrument/device_setup_window.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
 #include "reference_drawing.h"
@@ -36,15 +36,16 @@ namespace {
 class GraphWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        quendra::createForms();
-        form = SDIAppForm;
-        form->FormActivate();
+        quendra::createWindows();
+        form = mainWindow;
+        form->onFirstShown();
     }
-    void TearDown() override { quendra::destroyForms(); }
+    void TearDown() override { quendra::destroyWindows(); }
 
     /// The setting of the zoom example: a 400 x 164 signal graph, 0..100 s and 0..100 mV.
     void zoomExampleAxes() {
-        form->PaintBox2->setGeometry(form->PaintBox2->x(), form->PaintBox2->y(), 400, 164);
+        form->signalGraphBox->setGeometry(form->signalGraphBox->x(), form->signalGraphBox->y(), 400,
+                                          164);
         form->XYFactors();
         ASSERT_DOUBLE_EQ(form->Record.XScale, 4.0);
         ASSERT_DOUBLE_EQ(form->Record.YScale, 1640.0);
@@ -59,12 +60,13 @@ protected:
     }
 
     QStringList axisTexts() const {
-        return {form->Edit4->text(), form->Edit5->text(), form->Edit2->text(), form->Edit3->text()};
+        return {form->timeMinEdit->text(), form->timeMaxEdit->text(), form->signalMinEdit->text(),
+                form->signalMaxEdit->text()};
     }
 
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
-    TSDIAppForm* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 }  // namespace
@@ -74,35 +76,37 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     const QStringList typed = axisTexts();
     ASSERT_EQ(typed, QStringList({"0", "100", "0", "100"}));
 
-    form->PaintBox2MouseDown(Qt::RightButton, 100, 20);
-    EXPECT_EQ(form->Panel5->text(), "Zoom");
-    EXPECT_EQ(form->Panel6->text(), "25.0000 s");
-    EXPECT_EQ(form->Panel8->text(), "87.805 mV");
-    EXPECT_EQ(form->Panel9->text(), "");
-    form->PaintBox2MouseMove(150, 50);
-    EXPECT_EQ(form->Panel6->text(), "37.500 s");  // one decimal fewer than at the press
-    form->PaintBox2MouseMove(200, 80);
-    form->PaintBox2MouseUp(Qt::RightButton, 200, 80);
+    form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
+    EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
+    EXPECT_EQ(form->statusTimePanel->text(), "25.0000 s");
+    EXPECT_EQ(form->statusSignalPanel->text(), "87.805 mV");
+    EXPECT_EQ(form->statusPointPanel->text(), "");
+    form->onSignalGraphMouseMove(150, 50);
+    EXPECT_EQ(form->statusTimePanel->text(), "37.500 s");  // one decimal fewer than at the press
+    form->onSignalGraphMouseMove(200, 80);
+    form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
     EXPECT_EQ(axisTexts(), QStringList({"25.000", "50.000", "51.220", "87.805"}));
     EXPECT_TRUE(form->Record.Zoomed);
     EXPECT_FALSE(form->Record.Zooming);
-    EXPECT_EQ(form->Panel5->text(), "Zoom");
-    for (StatusPanel* p : {form->Panel6, form->Panel7, form->Panel8, form->Panel9}) EXPECT_EQ(p->text(), "");
-    EXPECT_TRUE(form->Timer2->isActive());  // the text changes asked for one redraw
+    EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
+    for (StatusPanel* p : {form->statusTimePanel, form->statusZeroLinePanel,
+                           form->statusSignalPanel, form->statusPointPanel})
+        EXPECT_EQ(p->text(), "");
+    EXPECT_TRUE(form->redrawTimer->isActive());  // the text changes asked for one redraw
 
     // A zoom inside the zoom keeps the texts saved before the first one.
     form->XYFactors();
-    form->PaintBox2MouseDown(Qt::RightButton, 0, 0);
-    form->PaintBox2MouseMove(200, 82);
-    form->PaintBox2MouseUp(Qt::RightButton, 200, 82);
-    EXPECT_EQ(form->Edit4->text(), "25.000");
-    EXPECT_EQ(form->Edit5->text(), "37.500");
+    form->onSignalGraphMouseDown(Qt::RightButton, 0, 0);
+    form->onSignalGraphMouseMove(200, 82);
+    form->onSignalGraphMouseUp(Qt::RightButton, 200, 82);
+    EXPECT_EQ(form->timeMinEdit->text(), "25.000");
+    EXPECT_EQ(form->timeMaxEdit->text(), "37.500");
     EXPECT_EQ(form->Record.SavedXMaxText, "100");
 
-    form->PaintBox2DblClick();
+    form->onSignalGraphDoubleClicked();
     EXPECT_EQ(axisTexts(), typed);
     EXPECT_FALSE(form->Record.Zoomed);
-    EXPECT_EQ(form->Panel5->text(), "");
+    EXPECT_EQ(form->statusStatePanel->text(), "");
 }
 
 TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
@@ -111,27 +115,31 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     ScopedSettingsFolder folder;
     folder.writeFile(QStringLiteral("quendra.ini"), "[Setup]\r\nX min=5\r\nX max=5\r\n");
     ScopedScriptedDialogs dialogs;
-    quendra::createForms();
-    TSDIAppForm* form = SDIAppForm;
-    form->FormActivate();
+    quendra::createWindows();
+    MainWindow* form = mainWindow;
+    form->onFirstShown();
     form->XYFactors();
     ASSERT_EQ(form->Record.XScale, 0.0);
     form->Record.PointTimes = {0, 1};
     form->Record.PointValues = {0.01, 0.02};
     form->Record.PointCount = 2;
 
-    form->PaintBox2MouseDown(Qt::RightButton, 100, 20);
-    form->PaintBox2MouseMove(200, 80);
-    form->PaintBox2MouseUp(Qt::RightButton, 200, 80);
-    form->PaintBox2MouseDown(Qt::LeftButton, 100, 20);
+    form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
+    form->onSignalGraphMouseMove(200, 80);
+    form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
+    form->onSignalGraphMouseDown(Qt::LeftButton, 100, 20);
     EXPECT_FALSE(form->Record.Zooming);
     EXPECT_FALSE(form->Record.Zoomed);
     EXPECT_FALSE(form->Record.CursorShown);
-    for (const QLineEdit* e : {form->Edit4, form->Edit5, form->Edit2, form->Edit3})
+    for (const QLineEdit* e :
+         {form->timeMinEdit, form->timeMaxEdit, form->signalMinEdit, form->signalMaxEdit})
         EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
-    EXPECT_EQ(QStringList({form->Edit4->text(), form->Edit5->text()}), QStringList({"5", "5"}));
-    for (const StatusPanel* p : {form->Panel5, form->Panel6, form->Panel8, form->Panel9}) EXPECT_EQ(p->text(), "");
-    quendra::destroyForms();
+    EXPECT_EQ(QStringList({form->timeMinEdit->text(), form->timeMaxEdit->text()}),
+              QStringList({"5", "5"}));
+    for (const StatusPanel* p : {form->statusStatePanel, form->statusTimePanel,
+                                 form->statusSignalPanel, form->statusPointPanel})
+        EXPECT_EQ(p->text(), "");
+    quendra::destroyWindows();
 }
 
 TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
@@ -142,118 +150,118 @@ TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
     } releases[] = {{50, 80}, {200, 10}, {100, 20}};
     for (const auto& r : releases) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
-        form->PaintBox2MouseDown(Qt::RightButton, 100, 20);
-        form->PaintBox2MouseMove(r.x, r.y);
-        form->PaintBox2MouseUp(Qt::RightButton, r.x, r.y);
+        form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
+        form->onSignalGraphMouseMove(r.x, r.y);
+        form->onSignalGraphMouseUp(Qt::RightButton, r.x, r.y);
         EXPECT_EQ(axisTexts(), typed);
         EXPECT_FALSE(form->Record.Zoomed);
-        EXPECT_EQ(form->Panel5->text(), "Zoom");
+        EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
     }
     // A release without a drag in progress does nothing.
-    form->PaintBox2MouseUp(Qt::RightButton, 300, 100);
+    form->onSignalGraphMouseUp(Qt::RightButton, 300, 100);
     EXPECT_EQ(axisTexts(), typed);
 }
 
 TEST_F(GraphWindow, FocusRectangleFollowsTheDragAndLeavesNoTrace) {
     zoomExampleAxes();
-    const QImage before = form->PaintBox2->canvas().copy();
-    form->PaintBox2MouseDown(Qt::RightButton, 100, 20);
-    EXPECT_EQ(form->PaintBox2->canvas(), before);  // nothing drawn at the press
-    form->PaintBox2MouseMove(150, 60);
-    form->PaintBox2MouseMove(220, 90);
-    EXPECT_GT(differingPixels(form->PaintBox2->canvas(), before), 50);
-    form->PaintBox2MouseMove(100, 20);  // back to the press: the rectangle is empty again
-    EXPECT_EQ(form->PaintBox2->canvas(), before);
+    const QImage before = form->signalGraphBox->canvas().copy();
+    form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
+    EXPECT_EQ(form->signalGraphBox->canvas(), before);  // nothing drawn at the press
+    form->onSignalGraphMouseMove(150, 60);
+    form->onSignalGraphMouseMove(220, 90);
+    EXPECT_GT(differingPixels(form->signalGraphBox->canvas(), before), 50);
+    form->onSignalGraphMouseMove(100, 20);  // back to the press: the rectangle is empty again
+    EXPECT_EQ(form->signalGraphBox->canvas(), before);
 }
 
 TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     setPoints({0, 50, 100}, {0.02, 0.05, 0.08});
     form->DrawGraph();
-    const QImage drawn = form->PaintBox2->canvas().copy();
-    const int h = form->PaintBox2->height();
+    const QImage drawn = form->signalGraphBox->canvas().copy();
+    const int h = form->signalGraphBox->height();
     const int x50 = quendra::roundToInt(50 * form->Record.XScale);
 
-    form->PaintBox2MouseDown(Qt::LeftButton, x50 + 3, h / 2 + 7);
-    EXPECT_EQ(form->Panel9->text(), "1");
-    EXPECT_EQ(form->Panel6->text(), "50.000 s");
-    EXPECT_EQ(form->Panel8->text(), "50.000 mV");
+    form->onSignalGraphMouseDown(Qt::LeftButton, x50 + 3, h / 2 + 7);
+    EXPECT_EQ(form->statusPointPanel->text(), "1");
+    EXPECT_EQ(form->statusTimePanel->text(), "50.000 s");
+    EXPECT_EQ(form->statusSignalPanel->text(), "50.000 mV");
     EXPECT_DOUBLE_EQ(form->Record.SampleSum, 0.05);
     EXPECT_TRUE(form->Record.CursorShown);
     EXPECT_EQ(form->Record.CursorX, x50);
     EXPECT_EQ(form->Record.CursorY, h - quendra::roundToInt(0.05 * form->Record.YScale));
-    EXPECT_EQ(differingPixels(form->PaintBox2->canvas(), drawn), 21);
-    const QImage withCross = form->PaintBox2->canvas().copy();
+    EXPECT_EQ(differingPixels(form->signalGraphBox->canvas(), drawn), 21);
+    const QImage withCross = form->signalGraphBox->canvas().copy();
 
     // Another click on the same point erases the old cross and draws it again.
-    form->PaintBox2MouseDown(Qt::LeftButton, x50, h / 2);
-    EXPECT_EQ(form->PaintBox2->canvas(), withCross);
+    form->onSignalGraphMouseDown(Qt::LeftButton, x50, h / 2);
+    EXPECT_EQ(form->signalGraphBox->canvas(), withCross);
 
     // Paused or running: no cursor.
     for (std::int32_t state : {quendra::kPaused, quendra::kRunning}) {
         form->Record.RunState = state;
-        form->PaintBox2MouseDown(Qt::LeftButton, 0, h);
-        EXPECT_EQ(form->Panel9->text(), "1");
+        form->onSignalGraphMouseDown(Qt::LeftButton, 0, h);
+        EXPECT_EQ(form->statusPointPanel->text(), "1");
     }
     form->Record.RunState = quendra::kStopped;
 
     // A double click clears the panels and redraws without the cross.
-    form->PaintBox2DblClick();
+    form->onSignalGraphDoubleClicked();
     EXPECT_FALSE(form->Record.CursorShown);
-    EXPECT_EQ(form->Panel9->text(), "");
-    EXPECT_EQ(form->PaintBox2->canvas(), drawn);
+    EXPECT_EQ(form->statusPointPanel->text(), "");
+    EXPECT_EQ(form->signalGraphBox->canvas(), drawn);
 }
 
 TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
-    form->PaintBox2MouseDown(Qt::LeftButton, 10, 10);
+    form->onSignalGraphMouseDown(Qt::LeftButton, 10, 10);
     EXPECT_FALSE(form->Record.CursorShown);
     setPoints({30}, {0.07});
     form->DrawGraph();
-    form->PaintBox2MouseDown(Qt::LeftButton, 400, 300);
-    EXPECT_EQ(form->Panel9->text(), "0");
+    form->onSignalGraphMouseDown(Qt::LeftButton, 400, 300);
+    EXPECT_EQ(form->statusPointPanel->text(), "0");
     EXPECT_TRUE(form->Record.CursorShown);
 }
 
 TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
-    form->Edit10->setText("60");
-    form->Memo2->setPlainText("V1=10,20,SA\nV2=0,5,3*(5,5)");
+    form->cycleTimeEdit->setText("60");
+    form->valveProgramEdit->setPlainText("V1=10,20,SA\nV2=0,5,3*(5,5)");
     form->ShowValves->setChecked(true);
     form->DrawGraph();
-    const int frame = form->PaintBox1->height();
-    EXPECT_FALSE(form->PaintBox3->isHidden());
-    EXPECT_EQ(form->PaintBox3->height(), 30);
-    EXPECT_EQ(form->PaintBox2->y(), 84);
-    EXPECT_EQ(form->PaintBox2->height(), frame - 76 + 12);
-    EXPECT_EQ(form->Label5->y(), 80);
-    EXPECT_FALSE(form->CheckBox3->isHidden());
-    EXPECT_EQ(form->CheckBox3->y(), 48);
-    EXPECT_FALSE(form->CheckBox4->isHidden());
-    EXPECT_EQ(form->CheckBox4->y(), 62);
-    EXPECT_TRUE(form->CheckBox5->isHidden());
+    const int frame = form->graphFrameBox->height();
+    EXPECT_FALSE(form->valveGraphBox->isHidden());
+    EXPECT_EQ(form->valveGraphBox->height(), 30);
+    EXPECT_EQ(form->signalGraphBox->y(), 84);
+    EXPECT_EQ(form->signalGraphBox->height(), frame - 76 + 12);
+    EXPECT_EQ(form->signalMaxLabel->y(), 80);
+    EXPECT_FALSE(form->valve1Box->isHidden());
+    EXPECT_EQ(form->valve1Box->y(), 48);
+    EXPECT_FALSE(form->valve2Box->isHidden());
+    EXPECT_EQ(form->valve2Box->y(), 62);
+    EXPECT_TRUE(form->valve3Box->isHidden());
     // The signal graph is scaled for the height the layout gave it.
-    EXPECT_DOUBLE_EQ(form->Record.YScale, form->PaintBox2->height() / 0.1);
-    EXPECT_EQ(form->PaintBox2->canvas().height(), form->PaintBox2->height());
+    EXPECT_DOUBLE_EQ(form->Record.YScale, form->signalGraphBox->height() / 0.1);
+    EXPECT_EQ(form->signalGraphBox->canvas().height(), form->signalGraphBox->height());
 
     form->ShowValves->setChecked(false);
     form->DrawGraph();
-    EXPECT_TRUE(form->PaintBox3->isHidden());
-    EXPECT_EQ(form->PaintBox2->y(), 48);
-    EXPECT_EQ(form->PaintBox2->height(), frame - 28);
-    EXPECT_DOUBLE_EQ(form->Record.YScale, form->PaintBox2->height() / 0.1);
+    EXPECT_TRUE(form->valveGraphBox->isHidden());
+    EXPECT_EQ(form->signalGraphBox->y(), 48);
+    EXPECT_EQ(form->signalGraphBox->height(), frame - 28);
+    EXPECT_DOUBLE_EQ(form->Record.YScale, form->signalGraphBox->height() / 0.1);
     for (auto* box : form->ValveBoxes) EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(form->Record.StopValves, 1);  // the program still runs
 }
 
 TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
-    form->Edit2->setText("-50");
-    form->Edit3->setText("50");
+    form->signalMinEdit->setText("-50");
+    form->signalMaxEdit->setText("50");
     form->DrawGraph();
-    EXPECT_FALSE(form->Label9->isHidden());
-    const int zeroY = form->PaintBox2->y() + quendra::roundToInt(0.05 * form->Record.YScale);
-    EXPECT_EQ(form->Label9->y(), zeroY - 6);
-    EXPECT_EQ(form->Label11->text(), "mV");
-    form->Edit2->setText("0");
+    EXPECT_FALSE(form->zeroMarkLabel->isHidden());
+    const int zeroY = form->signalGraphBox->y() + quendra::roundToInt(0.05 * form->Record.YScale);
+    EXPECT_EQ(form->zeroMarkLabel->y(), zeroY - 6);
+    EXPECT_EQ(form->zeroUnitLabel->text(), "mV");
+    form->signalMinEdit->setText("0");
     form->DrawGraph();
-    EXPECT_TRUE(form->Label9->isHidden());
+    EXPECT_TRUE(form->zeroMarkLabel->isHidden());
 }
 
 TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
@@ -261,12 +269,12 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
     QTest::qWait(50);
     // A second request while one is pending does not restart the timer (on a loaded machine the
     // first may already have been served, and then the second rightly starts a new one).
-    const bool pending = form->Timer2->isActive();
-    const int remaining = form->Timer2->remainingTime();
+    const bool pending = form->redrawTimer->isActive();
+    const int remaining = form->redrawTimer->remainingTime();
     form->Redraw();
-    if (pending) EXPECT_LE(form->Timer2->remainingTime(), remaining);
+    if (pending) EXPECT_LE(form->redrawTimer->remainingTime(), remaining);
     QTest::qWait(150);
-    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_FALSE(form->redrawTimer->isActive());
 
     // A shown window repaints its frame, which asks for a redraw, which must not make the frame
     // repaint again. A loop would paint every redraw interval for ever; a loaded machine only
@@ -280,12 +288,12 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
             return false;
         }
     } counter;
-    form->PaintBox1->installEventFilter(&counter);
+    form->graphFrameBox->installEventFilter(&counter);
     bool settled = false;
     for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
         counter.paints = 0;
         QTest::qWait(600);
-        settled = counter.paints == 0 && !form->Timer2->isActive();
+        settled = counter.paints == 0 && !form->redrawTimer->isActive();
     }
     EXPECT_TRUE(settled);
 }
@@ -293,25 +301,25 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
 TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     setPoints({0, 50, 100}, {0.02, 0.05, 0.08});
     dialogs->nextColor = QColor(255, 0, 0);
-    GColor->Button4Click();
-    EXPECT_EQ(GColor->SignalLineColor, 255u);
-    EXPECT_EQ(GColor->Shape5->penColor(), QColor(255, 0, 0));
-    EXPECT_EQ(GColor->Shape6->penColor(), QColor(255, 0, 0));
+    graphColorsDialog->onSignalLineColorClicked();
+    EXPECT_EQ(graphColorsDialog->SignalLineColor, 255u);
+    EXPECT_EQ(graphColorsDialog->signalLineShape->penColor(), QColor(255, 0, 0));
+    EXPECT_EQ(graphColorsDialog->secondSignalLineShape->penColor(), QColor(255, 0, 0));
     dialogs->nextColor = QColor();  // the chooser cancelled: the colour stays
-    GColor->Button8Click();
-    EXPECT_EQ(GColor->BkgColor, 16777215u);
+    graphColorsDialog->onSignalBackgroundColorClicked();
+    EXPECT_EQ(graphColorsDialog->BkgColor, 16777215u);
 
-    form->Graphsetup1Click();
-    EXPECT_TRUE(form->Timer2->isActive());
+    form->onGraphSetup();
+    EXPECT_TRUE(form->redrawTimer->isActive());
     form->DrawGraph();
-    const QImage& canvas = form->PaintBox2->canvas();
+    const QImage& canvas = form->signalGraphBox->canvas();
     const int x = quendra::roundToInt(25 * form->Record.XScale);
     int red = 0;
     for (int y = 0; y < canvas.height(); ++y) red += canvas.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 0);
 
     EXPECT_FALSE(folder.readFile("quendra.ini").contains("Capacitance"));
-    GColor->Button1Click();
+    graphColorsDialog->onCloseClicked();
     const QByteArray ini = folder.readFile("quendra.ini");
     EXPECT_TRUE(ini.contains("[Colors]"));
     EXPECT_TRUE(ini.contains("Capacitance=255"));
@@ -322,31 +330,31 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
 TEST(GraphColorsDialog, DefaultsAndStoredColours) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
-    quendra::createForms();
-    EXPECT_EQ(GColor->windowTitle(), "Graph colors");
+    quendra::createWindows();
+    EXPECT_EQ(graphColorsDialog->windowTitle(), "Graph colors");
     const quendra::GraphColors defaults;
-    EXPECT_EQ(GColor->ValveLineColor, 0u);
-    EXPECT_EQ(GColor->ValveBkgColor, 16777215u);
-    EXPECT_EQ(GColor->SignalLineColor, 16711680u);
-    EXPECT_EQ(GColor->CurrentLineColor, 65280u);
-    EXPECT_EQ(GColor->PumpLineColor, 8421504u);
-    EXPECT_EQ(GColor->BkgColor, 16777215u);
-    EXPECT_EQ(GColor->Shape2->brushColor(), QColor(255, 255, 255));
-    EXPECT_EQ(GColor->Shape9->penColor(), QColor(128, 128, 128));
-    quendra::destroyForms();
+    EXPECT_EQ(graphColorsDialog->ValveLineColor, 0u);
+    EXPECT_EQ(graphColorsDialog->ValveBkgColor, 16777215u);
+    EXPECT_EQ(graphColorsDialog->SignalLineColor, 16711680u);
+    EXPECT_EQ(graphColorsDialog->CurrentLineColor, 65280u);
+    EXPECT_EQ(graphColorsDialog->PumpLineColor, 8421504u);
+    EXPECT_EQ(graphColorsDialog->BkgColor, 16777215u);
+    EXPECT_EQ(graphColorsDialog->signalBackgroundShape->brushColor(), QColor(255, 255, 255));
+    EXPECT_EQ(graphColorsDialog->pumpLineShape->penColor(), QColor(128, 128, 128));
+    quendra::destroyWindows();
 
     folder.writeFile("quendra.ini", "[Colors]\r\nValves=255\r\nBkg=0\r\nPump=65280\r\n");
-    quendra::createForms();
-    EXPECT_EQ(GColor->ValveLineColor, 255u);
-    EXPECT_EQ(GColor->BkgColor, 0u);
-    EXPECT_EQ(GColor->PumpLineColor, 65280u);
-    EXPECT_EQ(GColor->SignalLineColor, 16711680u);  // missing keys keep the defaults
-    EXPECT_EQ(GColor->Shape3->penColor(), QColor(255, 0, 0));
+    quendra::createWindows();
+    EXPECT_EQ(graphColorsDialog->ValveLineColor, 255u);
+    EXPECT_EQ(graphColorsDialog->BkgColor, 0u);
+    EXPECT_EQ(graphColorsDialog->PumpLineColor, 65280u);
+    EXPECT_EQ(graphColorsDialog->SignalLineColor, 16711680u);  // missing keys keep the defaults
+    EXPECT_EQ(graphColorsDialog->valveLineShape->penColor(), QColor(255, 0, 0));
     // Closed with the close box: nothing is written.
     dialogs->nextColor = QColor(0, 0, 255);
-    GColor->Button2Click();
-    GColor->reject();
-    quendra::destroyForms();
+    graphColorsDialog->onValveLineColorClicked();
+    graphColorsDialog->reject();
+    quendra::destroyWindows();
     EXPECT_FALSE(folder.readFile("quendra.ini").contains("Valves=16711680"));
 }
 
@@ -354,36 +362,36 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     quendra::SimulatorSettings settings;
     settings.accessDelay = 1e-6;
     quendra::test::WindowRig env(settings);
-    quendra::createForms();
-    TSDIAppForm& form = *SDIAppForm;
+    quendra::createWindows();
+    MainWindow& form = *mainWindow;
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-    form.Edit6->setText("100");
-    form.Edit7->setText("300");
-    form.ComboBox4->setCurrentIndex(1);  // ms
-    form.Edit10->setText("30");
+    form.periodEdit->setText("100");
+    form.dampingEdit->setText("300");
+    form.dampingUnitCombo->setCurrentIndex(1);  // ms
+    form.cycleTimeEdit->setText("30");
     form.PumpEdit->setText("50");
-    form.Memo2->setPlainText("V1=2,3");
+    form.valveProgramEdit->setPlainText("V1=2,3");
     form.ShowValves->setChecked(true);
     form.ShowPump->setChecked(true);
-    form.Memo1->setPlainText("Flow-injection peaks on the simulated rig");
+    form.infoTextEdit->setPlainText("Flow-injection peaks on the simulated rig");
     form.resize(900, 620);
     form.show();
-    form.FormActivate();
-    form.BitBtn1Click();
+    form.onFirstShown();
+    form.onRunClicked();
     ASSERT_EQ(form.Record.RunState, quendra::kRunning);
     const double start = env.clock->now();
-    while (env.clock->now() - start < 95.0) form.Timer1Timer();
+    while (env.clock->now() - start < 95.0) form.onAcquisitionTick();
     EXPECT_GT(form.Record.PointCount, 900);
-    const QImage live = form.PaintBox2->canvas().copy();
+    const QImage live = form.signalGraphBox->canvas().copy();
     // The live line and a full redraw of the same points are the same picture.
     form.DrawGraph();
-    EXPECT_EQ(differingPixels(form.PaintBox2->canvas(), live), 0);
-    EXPECT_FALSE(form.PaintBox3->isHidden());
+    EXPECT_EQ(differingPixels(form.signalGraphBox->canvas(), live), 0);
+    EXPECT_FALSE(form.valveGraphBox->isHidden());
 
     QTest::qWait(300);
     const QString path = QDir(QUENDRA_PICTURE_DIR).filePath("graph-measurement.png");
     EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
-    form.BitBtn3Click();
+    form.onStopClicked();
     quendra::setBurstWallClockForTesting({});
-    quendra::destroyForms();
+    quendra::destroyWindows();
 }

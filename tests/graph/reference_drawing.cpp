@@ -1,6 +1,6 @@
 #include "reference_drawing.h"
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "graph/graph_colors.h"
 #include "graph/pixel_path.h"
 #include "measurement/measurement_record.h"

@@ -1,6 +1,6 @@
 // The Device setup window offscreen, on a simulated rig.
-#include "app/ini_file.h"
-#include "instrument/devices.h"
+#include "base/ini_file.h"
+#include "instrument/device_setup_window.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QComboBox>
@@ -17,13 +17,15 @@ using quendra::test::WindowRig;
 
 namespace {
 
-QString statusTexts(const TDevice& d) {
-    return QStringList{d.Label2->text(), d.Label4->text(), d.Label6->text(), d.Label8->text()}.join('|');
+QString statusTexts(const DeviceSetupWindow& d) {
+    return QStringList{d.potentiostatStateLabel->text(), d.timerStateLabel->text(),
+                       d.valveControllerStateLabel->text(), d.pumpControllerStateLabel->text()}
+        .join('|');
 }
 
 /// The millivolts the live reading shows.
-double readingMillivolts(const TDevice& d) {
-    QString text = d.Panel4->text();
+double readingMillivolts(const DeviceSetupWindow& d) {
+    QString text = d.potentialReadingPanel->text();
     EXPECT_TRUE(text.endsWith(QStringLiteral(" mV"))) << text.toStdString();
     text.chop(3);
     return text.toDouble();
@@ -33,25 +35,27 @@ double readingMillivolts(const TDevice& d) {
 
 TEST(DeviceWindow, FirstStartSelectsEveryModuleAndCloseWritesBothFiles) {
     WindowRig w;
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    for (const QComboBox* list : {d.ComboBox1, d.ComboBox2, d.ComboBox3, d.ComboBox4}) EXPECT_EQ(list->currentIndex(), 1);
-    EXPECT_EQ(d.ComboBox5->currentIndex(), 0);
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("0"));
-    EXPECT_EQ(d.Edit2->text(), QStringLiteral("1"));
-    EXPECT_EQ(d.Edit4->text(), QStringLiteral("0"));
-    EXPECT_EQ(d.Edit5->text(), QStringLiteral("1"));
-    EXPECT_TRUE(d.Edit3->text().isEmpty());
-    EXPECT_EQ(d.Panel4->text(), QStringLiteral("..."));
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    for (const QComboBox* list :
+         {d.potentiostatCombo, d.timerCombo, d.valveControllerCombo, d.pumpControllerCombo})
+        EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(d.potentialRangeCombo->currentIndex(), 0);
+    EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.potentialFactorEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.currentZeroEdit->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.currentFactorEdit->text(), QStringLiteral("1"));
+    EXPECT_TRUE(d.setCurrentEdit->text().isEmpty());
+    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("..."));
     EXPECT_EQ(w.electrodes.maximum(), 3);
     EXPECT_EQ(d.PortDriverLabel->text(), QStringLiteral("Port driver: simulated rig, open"));
-    EXPECT_TRUE(d.Panel1->isVisibleTo(&d));
-    EXPECT_FALSE(d.Panel2->isVisibleTo(&d));
+    EXPECT_TRUE(d.testPage->isVisibleTo(&d));
+    EXPECT_FALSE(d.potentialCalibrationPage->isVisibleTo(&d));
 
     EXPECT_TRUE(d.DeviceTest());
     EXPECT_EQ(statusTexts(d), QStringLiteral("OK|OK|OK|OK"));
 
     d.show();
-    d.Button1->click();
+    d.closeButton->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.isVisible());
 
@@ -78,11 +82,11 @@ TEST(DeviceWindow, AModuleTheRigLacksIsNotReady) {
     settings.pumpController = false;
     settings.potentiostat = 2;
     WindowRig w(settings);
-    TDevice d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
     EXPECT_FALSE(d.DeviceTest());
     EXPECT_EQ(statusTexts(d), QStringLiteral("not ready|OK|OK|not ready"));
-    d.ComboBox1->setCurrentIndex(2);
-    d.ComboBox4->setCurrentIndex(0);
+    d.potentiostatCombo->setCurrentIndex(2);
+    d.pumpControllerCombo->setCurrentIndex(0);
     EXPECT_TRUE(d.DeviceTest());
     EXPECT_EQ(statusTexts(d), QStringLiteral("OK|OK|OK|OK"));
 }
@@ -90,103 +94,104 @@ TEST(DeviceWindow, AModuleTheRigLacksIsNotReady) {
 TEST(DeviceWindow, SelectionsAndCalibrationSurviveARestart) {
     WindowRig w(WindowRig::quiet(), "[Device setup]\nTimer=5\nValve controller=0\n");
     {
-        TDevice d(nullptr, &w.electrodes, &w.units);
-        EXPECT_EQ(d.ComboBox2->currentIndex(), -1);  // stored index outside the list
-        EXPECT_EQ(d.ComboBox3->currentIndex(), 0);
+        DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+        EXPECT_EQ(d.timerCombo->currentIndex(), -1);  // stored index outside the list
+        EXPECT_EQ(d.valveControllerCombo->currentIndex(), 0);
         d.DeviceTest();
-        EXPECT_EQ(d.Label4->text(), QStringLiteral("OK"));  // no selection: the module is tested
-        d.ComboBox5->setCurrentIndex(2);
-        d.ComboBox5Change();
-        d.Edit1->setText(QStringLiteral("-12.5"));
-        d.Edit2->setText(QStringLiteral("1.02"));
-        d.ComboBox4->setCurrentIndex(0);
+        EXPECT_EQ(d.timerStateLabel->text(),
+                  QStringLiteral("OK"));  // no selection: the module is tested
+        d.potentialRangeCombo->setCurrentIndex(2);
+        d.onPotentialRangeChanged();
+        d.potentialZeroEdit->setText(QStringLiteral("-12.5"));
+        d.potentialFactorEdit->setText(QStringLiteral("1.02"));
+        d.pumpControllerCombo->setCurrentIndex(0);
         d.reject();
     }
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    EXPECT_EQ(d.ComboBox2->currentIndex(), -1);
-    EXPECT_EQ(d.ComboBox3->currentIndex(), 0);
-    EXPECT_EQ(d.ComboBox4->currentIndex(), 0);
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    EXPECT_EQ(d.timerCombo->currentIndex(), -1);
+    EXPECT_EQ(d.valveControllerCombo->currentIndex(), 0);
+    EXPECT_EQ(d.pumpControllerCombo->currentIndex(), 0);
     const quendra::IniFile ini(w.folder.file(QStringLiteral("quendra.ini")));
     EXPECT_EQ(ini.readInteger(QStringLiteral("Device setup"), QStringLiteral("Timer"), 0), -1);
     EXPECT_EQ(d.instrument().Calibration.PotentialZeroText[2], QStringLiteral("-12.5"));
     EXPECT_EQ(d.instrument().Calibration.PotentialFactorText[2], QStringLiteral("1.02"));
-    d.ComboBox5->setCurrentIndex(2);
-    d.ComboBox5Change();
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("-12.5"));
+    d.potentialRangeCombo->setCurrentIndex(2);
+    d.onPotentialRangeChanged();
+    EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("-12.5"));
 }
 
 TEST(DeviceWindow, ACalibrationEditWithTheElectrodesOnTakesEffectAtTheNextReading) {
     WindowRig w;
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    d.FormActivate();
-    EXPECT_TRUE(d.Timer1->isActive());
-    d.setRadioGroup1Index(1);
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    d.onActivated();
+    EXPECT_TRUE(d.readingTimer->isActive());
+    d.setElectrodesIndex(1);
     EXPECT_TRUE(w.rig->galvanostatOn());
     EXPECT_EQ(w.rig->potentialRange(), 0);  // the 5 V range selected in the list
-    d.Timer1Timer();
+    d.onReadingTick();
     const double before = readingMillivolts(d);
     EXPECT_NEAR(before, 10.0, 2.5);  // the rig's baseline, one 2.44 mV count on this range
 
-    d.Edit1->setText(QStringLiteral("10"));  // ten counts less is zero
-    d.Timer1Timer();
+    d.potentialZeroEdit->setText(QStringLiteral("10"));  // ten counts less is zero
+    d.onReadingTick();
     EXPECT_NEAR(readingMillivolts(d) - before, 24.4, 1e-6);
 
     // Leaving the window switches the electrodes off.
-    d.FormDeactivate();
-    EXPECT_FALSE(d.Timer1->isActive());
-    EXPECT_EQ(d.radioGroup1Index(), 0);
-    EXPECT_EQ(d.Panel4->text(), QStringLiteral("..."));
+    d.onDeactivated();
+    EXPECT_FALSE(d.readingTimer->isActive());
+    EXPECT_EQ(d.electrodesIndex(), 0);
+    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("..."));
     EXPECT_FALSE(w.rig->galvanostatOn());
 }
 
 TEST(DeviceWindow, WithoutPotentiostatOnShowsZero) {
     WindowRig w;
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    d.ComboBox1->setCurrentIndex(0);
-    d.setRadioGroup1Index(1);
-    d.Timer1Timer();
-    EXPECT_EQ(d.Panel4->text(), QStringLiteral("0.00 mV"));
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    d.potentiostatCombo->setCurrentIndex(0);
+    d.setElectrodesIndex(1);
+    d.onReadingTick();
+    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("0.00 mV"));
     EXPECT_FALSE(w.rig->galvanostatOn());
 }
 
 TEST(DeviceWindow, ChangingThePotentiostatReloadsTheCalibrationFile) {
     WindowRig w;
     w.folder.writeFile(QStringLiteral("krv530.ini"), "[Galvanostat potential zero]\nRange 0=3\n");
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("3"));
-    d.Edit1->setText(QStringLiteral("8"));
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("3"));
+    d.potentialZeroEdit->setText(QStringLiteral("8"));
     w.electrodes.setMaximum(4);
-    d.ComboBox1->setCurrentIndex(2);
-    d.ComboBox1Change();  // the edit not yet saved is lost
+    d.potentiostatCombo->setCurrentIndex(2);
+    d.onPotentiostatChanged();  // the edit not yet saved is lost
     EXPECT_EQ(d.instrument().Calibration.PotentialZeroText[0], QStringLiteral("3"));
     EXPECT_EQ(w.electrodes.maximum(), 3);
 }
 
 TEST(DeviceWindow, TabsShowTheirPages) {
     WindowRig w;
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    QWidget* pages[] = {d.Panel1, d.Panel2, d.Panel3};
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    QWidget* pages[] = {d.testPage, d.potentialCalibrationPage, d.currentCalibrationPage};
     for (int tab : {2, 1, 0}) {
-        d.TabControl1->setCurrentIndex(tab);
+        d.pageTabs->setCurrentIndex(tab);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(pages[p]->isVisibleTo(&d), p == tab);
     }
 }
 
 TEST(DeviceWindow, AConverterThatDoesNotAnswerShowsNoReading) {
     WindowRig w;
-    TDevice d(nullptr, &w.electrodes, &w.units);
-    d.setRadioGroup1Index(1);
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    d.setElectrodesIndex(1);
     w.rig->setConverterAnswering(false);
-    d.Timer1Timer();
-    EXPECT_EQ(d.Panel4->text(), QStringLiteral("no reading"));
+    d.onReadingTick();
+    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("no reading"));
 
     w.rig->setConverterAnswering(true);
-    d.Timer1Timer();
+    d.onReadingTick();
     EXPECT_NEAR(readingMillivolts(d), 10.0, 2.5);  // the rig's baseline again
 
     CloseTVicPort();  // no port: the lines read as an empty bus
-    d.Timer1Timer();
-    EXPECT_EQ(d.Panel4->text(), QStringLiteral("no reading"));
+    d.onReadingTick();
+    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("no reading"));
 }
 
 namespace {
@@ -218,7 +223,7 @@ TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
     quendra::setPortBackendForTesting(std::make_unique<RefusingPort>(reason));
     OpenTVicPort();
     QSpinBox electrodes;
-    TDevice d(nullptr, &electrodes);
+    DeviceSetupWindow d(nullptr, &electrodes);
     d.show();
     const QLabel* line = d.PortDriverLabel;
     EXPECT_TRUE(line->text().endsWith(reason));
@@ -236,7 +241,7 @@ TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
 
 TEST(DeviceWindow, AShortPortDriverLineKeepsTheWindowsSize) {
     WindowRig w;
-    TDevice d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
     d.show();
     EXPECT_EQ(d.size(), QSize(313, 235));
     d.hide();

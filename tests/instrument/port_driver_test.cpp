@@ -1,6 +1,6 @@
 // The port driver library: back-end choice, the TVicPort wrapper, the bus trace, and the ppdev
 // and direct back ends against fakes of the kernel and of the port instructions.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "instrument/bus.h"
 #include "instrument/direct_port.h"
 #include "instrument/instrument.h"

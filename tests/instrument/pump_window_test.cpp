@@ -1,8 +1,8 @@
 // The Pump direct control window offscreen.
-#include "app/ini_file.h"
-#include "instrument/devices.h"
+#include "base/ini_file.h"
+#include "instrument/device_setup_window.h"
 #include "instrument/instrument.h"
-#include "instrument/pumps.h"
+#include "instrument/pump_window.h"
 #include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
@@ -15,11 +15,12 @@ using quendra::test::WindowRig;
 
 TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     WindowRig w;
-    TDevice device(nullptr, &w.electrodes, &w.units);
-    TPump pump(nullptr, device);
-    EXPECT_EQ(QStringList({pump.Edit1->text(), pump.Edit2->text(), pump.Edit3->text(), pump.Edit4->text()}),
+    DeviceSetupWindow device(nullptr, &w.electrodes, &w.units);
+    PumpWindow pump(nullptr, device);
+    EXPECT_EQ(QStringList({pump.speed1Edit->text(), pump.speed2Edit->text(),
+                           pump.speed3Edit->text(), pump.speed4Edit->text()}),
               (QStringList{"20", "50", "-20", "-50"}));
-    pump.Button4->click();  // "Set speed 3"
+    pump.setSpeed3Button->click();  // "Set speed 3"
     EXPECT_EQ(w.rig->pumpSpeedByte(), 51);
     EXPECT_EQ(w.rig->pumpRunByte(), 3);
 
@@ -30,13 +31,13 @@ TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     } cases[] = {{"150", 255, 1}, {"abc", 0, 0}, {"", 0, 0}, {" 12.5", 32, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        pump.Edit1->setText(QString::fromLatin1(c.text));
-        pump.Button2->click();
+        pump.speed1Edit->setText(QString::fromLatin1(c.text));
+        pump.setSpeed1Button->click();
         EXPECT_EQ(w.rig->pumpSpeedByte(), c.speed);
         EXPECT_EQ(w.rig->pumpRunByte(), c.run);
     }
-    pump.Button3->click();
-    pump.Button6->click();  // "Stop pump"
+    pump.setSpeed2Button->click();
+    pump.stopPumpButton->click();  // "Stop pump"
     EXPECT_EQ(w.rig->pumpRunByte(), 0);
     EXPECT_EQ(w.rig->pumpSpeedByte(), 128);
 }
@@ -47,23 +48,25 @@ TEST(PumpWindow, WithoutPumpControllerNoButtonTouchesTheBus) {
     quendra::FixedModuleSelection selection;
     selection.PumpController = 0;
     quendra::Instrument device(port, selection);
-    TPump pump(nullptr, device);
-    for (QPushButton* b : {pump.Button2, pump.Button3, pump.Button4, pump.Button5, pump.Button6}) b->click();
+    PumpWindow pump(nullptr, device);
+    for (QPushButton* b : {pump.setSpeed1Button, pump.setSpeed2Button, pump.setSpeed3Button,
+                           pump.setSpeed4Button, pump.stopPumpButton})
+        b->click();
     EXPECT_TRUE(port.log.empty());
 }
 
 TEST(PumpWindow, SpeedsAreStoredWhenTheWindowClosesNotBefore) {
     WindowRig w(WindowRig::quiet(), "[Pump]\nSpeed 2=75\n");
-    TDevice device(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow device(nullptr, &w.electrodes, &w.units);
     const QString file = w.folder.file(QStringLiteral("quendra.ini"));
     {
-        TPump pump(nullptr, device);
-        EXPECT_EQ(pump.Edit2->text(), QStringLiteral("75"));
+        PumpWindow pump(nullptr, device);
+        EXPECT_EQ(pump.speed2Edit->text(), QStringLiteral("75"));
         pump.show();
-        pump.Edit4->setText(QStringLiteral("-5e1x"));
+        pump.speed4Edit->setText(QStringLiteral("-5e1x"));
         EXPECT_EQ(quendra::IniFile(file).readString(QStringLiteral("Pump"), QStringLiteral("Speed 4"), QStringLiteral("none")),
                   QStringLiteral("none"));
-        pump.Button1->click();
+        pump.closeButton->click();
         EXPECT_EQ(pump.result(), QDialog::Accepted);
         EXPECT_FALSE(pump.isVisible());
     }

@@ -1,7 +1,7 @@
 // The program's start on the simulated rig, seen through the bus trace.
-#include "app/forms.h"
-#include "app/sdimain.h"
-#include "instrument/devices.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
+#include "instrument/device_setup_window.h"
 #include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
@@ -33,10 +33,11 @@ TEST(ProgramStart, OnTheSimulatedRigTheFirstCyclesSwitchTheGalvanostatOff) {
     quendra::test::ScopedSettingsFolder folder;
     quendra::test::ScopedScriptedDialogs dialogs;
     folder.writeFile(QStringLiteral("quendra.ini"), "[Port driver]\nTrace file=start.trace\n");
-    quendra::createForms();
-    EXPECT_EQ(Device->PortDriverLabel->text().left(40), QStringLiteral("Port driver: simulated rig, open; bus tr"));
-    EXPECT_EQ(Device->DeviceTest(), true);
-    quendra::destroyForms();
+    quendra::createWindows();
+    EXPECT_EQ(deviceSetupWindow->PortDriverLabel->text().left(40),
+              QStringLiteral("Port driver: simulated rig, open; bus tr"));
+    EXPECT_EQ(deviceSetupWindow->DeviceTest(), true);
+    quendra::destroyWindows();
     CloseTVicPort();
 
     const std::vector<BusCycle> cycles = tracedCycles(folder.readFile(QStringLiteral("start.trace")));

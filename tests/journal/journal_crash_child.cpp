@@ -2,8 +2,8 @@
 // window offscreen, the rig in virtual time. It prints its start text ("S <text>") and then every
 // point it has stored ("P <index> <time> <value>"), each line as soon as the point is stored.
 // The journal folder is the first argument.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "measurement/acquisition_tick.h"
 #include "tests/instrument/window_rig.h"
 
@@ -22,17 +22,17 @@ int main(int argc, char** argv) {
     quendra::test::WindowRig env;
     qputenv("XDG_STATE_HOME", argv[1]);
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-    quendra::createForms();
-    TSDIAppForm& form = *SDIAppForm;
-    form.Edit6->setText(QStringLiteral("100"));  // ms
-    form.Memo1->setPlainText(QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
-    form.Memo2->setPlainText(QStringLiteral("V1=1,1,SA\nV2=0,PA"));
-    form.FormActivate();
-    form.BitBtn1Click();
+    quendra::createWindows();
+    MainWindow& form = *mainWindow;
+    form.periodEdit->setText(QStringLiteral("100"));  // ms
+    form.infoTextEdit->setPlainText(QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
+    form.valveProgramEdit->setPlainText(QStringLiteral("V1=1,1,SA\nV2=0,PA"));
+    form.onFirstShown();
+    form.onRunClicked();
     std::printf("S %s\n", form.Record.StartText.toUtf8().constData());
     std::fflush(stdout);
     for (std::int32_t printed = 0;;) {
-        form.Timer1Timer();
+        form.onAcquisitionTick();
         for (; printed < form.Record.PointCount; ++printed) {
             const auto i = static_cast<std::size_t>(printed);
             std::printf("P %d %.17g %.17g\n", printed, form.Record.PointTimes[i], form.Record.PointValues[i]);

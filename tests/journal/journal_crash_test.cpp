@@ -1,7 +1,7 @@
 // A measurement killed with SIGKILL in the middle of a run is offered at the next start and
 // recovered with its settings and every point that was stored more than a second before the kill.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "journal/measurement_journal.h"
 #include "tests/instrument/window_rig.h"
@@ -91,9 +91,9 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     // The next start.
     test::WindowRig env;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    createForms();
-    TSDIAppForm& form = *SDIAppForm;
-    form.FormActivate();
+    createWindows();
+    MainWindow& form = *mainWindow;
+    form.onFirstShown();
     env.dialogs->answers = {OperatorDialogs::Yes};
     form.OfferJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
@@ -110,11 +110,12 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
         EXPECT_EQ(form.Record.PointValues[i], output.points[i].value);
     }
     EXPECT_EQ(form.Record.StartText, output.startText);
-    EXPECT_EQ(form.Edit6->text(), QStringLiteral("100"));
-    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
-    EXPECT_EQ(form.Memo2->toPlainText(), QStringLiteral("V1=1,1,SA\nV2=0,PA"));
+    EXPECT_EQ(form.periodEdit->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.infoTextEdit->toPlainText(),
+              QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
+    EXPECT_EQ(form.valveProgramEdit->toPlainText(), QStringLiteral("V1=1,1,SA\nV2=0,PA"));
     EXPECT_FALSE(form.DataSaved);
-    destroyForms();
+    destroyWindows();
 }
 
 }  // namespace

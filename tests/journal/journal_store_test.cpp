@@ -3,7 +3,7 @@
 // when no running program holds it.
 #include "journal/measurement_journal.h"
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <QDir>
 #include <QFile>

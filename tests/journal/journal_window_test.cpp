@@ -1,9 +1,9 @@
 // The main window's journal: what each way of saving, discarding or replacing a measurement does
 // to it, and the offer to recover a measurement that an ended program left unsaved.
-#include "app/atomic_file.h"
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
+#include "base/atomic_file.h"
 #include "journal/measurement_journal.h"
 #include "measurement/acquisition_tick.h"
 #include "tests/instrument/window_rig.h"
@@ -24,11 +24,11 @@ class JournalWindow : public testing::Test {
 public:
     JournalWindow() {
         setBurstWallClockForTesting([this] { return env.clock->now(); });
-        form.Edit6->setText(QStringLiteral("100"));  // ms
-        form.FormActivate();
+        form.periodEdit->setText(QStringLiteral("100"));  // ms
+        form.onFirstShown();
     }
     ~JournalWindow() override {
-        destroyForms();
+        destroyWindows();
         setBurstWallClockForTesting({});
     }
 
@@ -51,7 +51,7 @@ public:
         env.dialogs->answers.clear();
     }
     void ticks(int count) {
-        for (int i = 0; i < count; ++i) form.Timer1Timer();
+        for (int i = 0; i < count; ++i) form.onAcquisitionTick();
     }
     void leaveJournal(const QByteArray& info, int points, std::optional<std::uint32_t> saved = std::nullopt) {
         MeasurementJournal ended(directory());
@@ -68,16 +68,17 @@ public:
     QTemporaryDir state;
     test::WindowRig env;
     // The journal folder is fixed when the window is made.
-    TSDIAppForm& form = (qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())), createForms(), *SDIAppForm);
+    MainWindow& form =
+        (qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())), createWindows(), *mainWindow);
 };
 
 TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
-    form.Memo1->setPlainText(QStringLiteral("sample 7"));
-    form.BitBtn1Click();
+    form.infoTextEdit->setPlainText(QStringLiteral("sample 7"));
+    form.onRunClicked();
     ticks(20);
-    form.Memo1->setPlainText(QStringLiteral("sample 7, edited during the run"));
-    form.JournalTimerTimer();
-    form.BitBtn3Click();
+    form.infoTextEdit->setPlainText(QStringLiteral("sample 7, edited during the run"));
+    form.onJournalTick();
+    form.onStopClicked();
     std::optional<JournalContents> c = onDisk();
     ASSERT_TRUE(c);
     ASSERT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.PointCount));
@@ -90,16 +91,16 @@ TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
     EXPECT_TRUE(c->settings->parameters.contains("sample 7, edited during the run"));
 
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
-    form.FileSave1Execute();
+    form.onSave();
     EXPECT_TRUE(form.DataSaved);
     EXPECT_FALSE(onDisk());
 }
 
 TEST_F(JournalWindow, SavedWhileRunningTheJournalGoesOnWithTheLaterPoints) {
-    form.BitBtn1Click();
+    form.onRunClicked();
     ticks(5);
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
-    form.FileSave1Execute();
+    form.onSave();
     ASSERT_TRUE(onDisk());
     EXPECT_FALSE(onDisk()->hasUnsavedPoints());
     ticks(5);
@@ -114,27 +115,29 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
         bool journalAfter;  // the measurement still runs, in a journal of its own
     };
     const Way ways[] = {
-        {"New, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.FileNew1Execute(); }); }, false},
+        {"New, No", true,
+         [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onNew(); }); }, false},
         {"New while running, No", false,
          [](JournalWindow& t) {
-             t.answer(OperatorDialogs::No, [&] { t.form.FileNew1Execute(); });
+             t.answer(OperatorDialogs::No, [&] { t.form.onNew(); });
              t.ticks(2);
          },
          true},
         {"Open", false,
          [](JournalWindow& t) {
              t.env.dialogs->openNames = {test::dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-             t.answer(OperatorDialogs::No, [&] { t.form.FileOpen1Execute(); });
+             t.answer(OperatorDialogs::No, [&] { t.form.onOpen(); });
          },
          false},
-        {"Exit, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.FileExit1Execute(); }); }, false},
+        {"Exit, No", true,
+         [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onExit(); }); }, false},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        form.BitBtn3Click();
-        answer(OperatorDialogs::No, [&] { form.BitBtn1Click(); });
+        form.onStopClicked();
+        answer(OperatorDialogs::No, [&] { form.onRunClicked(); });
         ticks(5);
-        if (way.stopFirst) form.BitBtn3Click();
+        if (way.stopFirst) form.onStopClicked();
         ASSERT_TRUE(onDisk());
         way.act(*this);
         const std::optional<JournalContents> c = onDisk();
@@ -178,18 +181,18 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     EXPECT_EQ(form.Record.PointValues[8], 0.008);
     EXPECT_EQ(form.Record.RunState, kStopped);
     EXPECT_EQ(form.Record.StartText, QStringLiteral("01.12.2026 08:00:00"));
-    EXPECT_EQ(form.Edit6->text(), QStringLiteral("250"));
-    EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("left behind"));
-    EXPECT_EQ(form.Memo2->toPlainText(), QStringLiteral("V1=0,1,SA"));
+    EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
+    EXPECT_EQ(form.infoTextEdit->toPlainText(), QStringLiteral("left behind"));
+    EXPECT_EQ(form.valveProgramEdit->toPlainText(), QStringLiteral("V1=0,1,SA"));
     EXPECT_FALSE(form.DataSaved);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_EQ(form.Panel3->text(), QStringLiteral("Run time: 01.12.2026 08:00:00"));
+    EXPECT_EQ(form.runTimePanel->text(), QStringLiteral("Run time: 01.12.2026 08:00:00"));
     EXPECT_TRUE(findOrphanJournals(directory()).empty());
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->pointCount(), 9u);
 
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("recovered.qnd"))};
-    form.FileSave1Execute();
+    form.onSave();
     EXPECT_TRUE(journals().isEmpty());
 }
 

@@ -24,15 +24,15 @@ QSet<QString> distinct(const QStringList& list) { return QSet<QString>(list.begi
 class RecordingSink : public quendra::TickSink {
 public:
     RecordingSink(MeasurementRecord& record, FakeRig& rig) : record_(record), rig_(rig) {}
-    QString panel6, panel8, panel9, live;
+    QString timeText, signalText, numberText, live;
     int clockWarnings = 0;
 
     void setValves(std::uint16_t mask) override { rig_.log << QStringLiteral("Valves %1").arg(mask); }
     void drawPoint(double time, double value) override { rig_.log << draw(time, value); }
     void showPoint(const QString& time, const QString& signal, const QString& number) override {
-        panel6 = time;
-        panel8 = signal;
-        panel9 = number;
+        timeText = time;
+        signalText = signal;
+        numberText = number;
     }
     void showLivePotential(double, const QString& signal) override { live = signal; }
     void showClockNotCounting() override { ++clockWarnings; }
@@ -88,9 +88,9 @@ TEST_F(TickTest, PointsCarryNominalTimesAndAverageTheirSamples) {
     EXPECT_DOUBLE_EQ(r.PointValues[1], (1 + 2 + 3 + 4) / 64.0 / 4);
     EXPECT_EQ(r.SampleCount, 3);  // passes 5..7 belong to the next point
     EXPECT_EQ(r.NextPointTime, 2.0 / 16);
-    EXPECT_EQ(sink.panel6, QStringLiteral("0.062 s"));  // an exact half goes to the even digit
-    EXPECT_EQ(sink.panel8, QStringLiteral("39.06 mV"));
-    EXPECT_EQ(sink.panel9, QStringLiteral("1"));
+    EXPECT_EQ(sink.timeText, QStringLiteral("0.062 s"));  // an exact half goes to the even digit
+    EXPECT_EQ(sink.signalText, QStringLiteral("39.06 mV"));
+    EXPECT_EQ(sink.numberText, QStringLiteral("1"));
     EXPECT_TRUE(rig.log.contains(draw(0.0625, 2.5 / 64)));
 }
 
@@ -98,7 +98,7 @@ TEST_F(TickTest, ZeroLineIsSubtractedForShowingOnly) {
     r.ZeroLine = 0.01;
     tick();
     EXPECT_DOUBLE_EQ(r.PointValues[1], 2.5 / 64);
-    EXPECT_EQ(sink.panel8, QStringLiteral("29.06 mV"));
+    EXPECT_EQ(sink.signalText, QStringLiteral("29.06 mV"));
     EXPECT_TRUE(rig.log.contains(draw(0.0625, 2.5 / 64 - 0.01)));
 }
 
@@ -199,7 +199,7 @@ TEST_F(TickTest, PauseShowsTheLivePotentialOnly) {
     tick();
     EXPECT_EQ(rig.log, QStringList{"Sample"});
     EXPECT_EQ(sink.live, QStringLiteral("500.00 mV"));
-    EXPECT_EQ(sink.panel9, QString());
+    EXPECT_EQ(sink.numberText, QString());
     EXPECT_EQ(r.PointCount, before.PointCount);
     EXPECT_EQ(r.SampleCount, before.SampleCount);
     EXPECT_EQ(r.ValveStepIndex, before.ValveStepIndex);

@@ -1,6 +1,6 @@
 // The run without a window: its sequences, and the acquisition taken by the caller (virtual
 // time) or by its worker thread while the owning thread does nothing at all.
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "measurement/measurement_run.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"

@@ -1,8 +1,8 @@
 // A whole measurement on the simulated rig in virtual time: Run, a few program cycles, Pause,
 // Stop, through the real instrument layer and the main window.
-#include "app/forms.h"
-#include "app/sdimain.h"
-#include "instrument/devices.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
+#include "instrument/device_setup_window.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
 #include "tests/instrument/window_rig.h"
@@ -68,24 +68,25 @@ private:
 
 TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     quendra::test::WindowRig env;
-    quendra::createForms();
-    TSDIAppForm& form = *SDIAppForm;
-    InstrumentWatch watch(*Device);
+    quendra::createWindows();
+    MainWindow& form = *mainWindow;
+    InstrumentWatch watch(*deviceSetupWindow);
     quendra::setRunInstrumentForTesting(&watch);
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
 
-    form.Edit6->setText(QStringLiteral("500"));  // ms
-    form.Edit10->setText(QStringLiteral("4"));
+    form.periodEdit->setText(QStringLiteral("500"));  // ms
+    form.cycleTimeEdit->setText(QStringLiteral("4"));
     form.PumpEdit->setText(QStringLiteral("50(1),20"));
-    form.Memo2->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
-    form.FormActivate();
-    form.BitBtn1Click();
+    form.valveProgramEdit->setPlainText(
+        QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
+    form.onFirstShown();
+    form.onRunClicked();
     ASSERT_EQ(form.Record.RunState, quendra::kRunning);
     EXPECT_TRUE(env.rig->galvanostatOn());
     EXPECT_TRUE(env.rig->timerRunning());
 
     const double start = env.clock->now();
-    while (env.clock->now() - start < 10.2) form.Timer1Timer();
+    while (env.clock->now() - start < 10.2) form.onAcquisitionTick();
     EXPECT_EQ(form.Record.CycleCount, 2u);  // wraps at the points due at 4 and 8 s
     EXPECT_EQ(env.rig->valveMask(), 3);     // 2 s into the third cycle: V1 open again
 
@@ -120,28 +121,28 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     }
     EXPECT_NE(env.rig->pumpRunByte(), 0);
 
-    form.BitBtn2Click();
+    form.onPauseClicked();
     EXPECT_EQ(env.rig->valveMask(), 2);  // the pause mask
     EXPECT_EQ(env.rig->pumpRunByte(), 0);
     EXPECT_FALSE(env.rig->timerRunning());
-    form.BitBtn3Click();
+    form.onStopClicked();
     EXPECT_EQ(env.rig->valveMask(), 1);  // the stop mask
     EXPECT_FALSE(env.rig->galvanostatOn());
 
     quendra::setRunInstrumentForTesting(nullptr);
     quendra::setBurstWallClockForTesting({});
-    quendra::destroyForms();
+    quendra::destroyWindows();
 }
 
 TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     // At program start the board was last switched off with current range 0; every Run must
     // nevertheless put it on the range its current code is scaled for.
     quendra::test::WindowRig env;
-    quendra::createForms();
-    TSDIAppForm& form = *SDIAppForm;
+    quendra::createWindows();
+    MainWindow& form = *mainWindow;
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
     form.CurrentEdit->setText(QStringLiteral("100(4),-50(3)"));
-    form.FormActivate();
+    form.onFirstShown();
     EXPECT_EQ(env.rig->currentRange(), 0);
 
     struct BoardState {
@@ -152,10 +153,10 @@ TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     std::vector<BoardState> runs;
     for (int run = 0; run < 2; ++run) {
         form.DataSaved = true;  // no prompt before the second run
-        form.BitBtn1Click();
+        form.onRunClicked();
         ASSERT_EQ(form.Record.RunState, quendra::kRunning);
         runs.push_back({env.rig->galvanostatOn(), env.rig->currentRange(), env.rig->currentCode()});
-        form.BitBtn3Click();
+        form.onStopClicked();
     }
     EXPECT_TRUE(runs[0].on);
     EXPECT_EQ(runs[0].range, 6);  // the range GalvanostatOn scaled the current code for
@@ -164,45 +165,46 @@ TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     EXPECT_EQ(runs[1].code, runs[0].code);
 
     quendra::setBurstWallClockForTesting({});
-    quendra::destroyForms();
+    quendra::destroyWindows();
 }
 
 TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     quendra::test::WindowRig env;
-    quendra::createForms();
-    TSDIAppForm& form = *SDIAppForm;
+    quendra::createWindows();
+    MainWindow& form = *mainWindow;
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-    form.Edit6->setText(QStringLiteral("500"));  // ms
-    form.FormActivate();
-    EXPECT_TRUE(form.Devicetest1->isEnabled());
+    form.periodEdit->setText(QStringLiteral("500"));  // ms
+    form.onFirstShown();
+    EXPECT_TRUE(form.deviceSetupAction->isEnabled());
 
     // Were the window to come up, the operator would let its test run and switch the electrodes.
     env.dialogs->modalResult = [](QDialog& dialog) {
-        auto& device = static_cast<TDevice&>(dialog);
-        device.FormActivate();
-        for (int k = 0; k < 3; ++k) device.Timer1Timer();
-        device.setRadioGroup1Index(1);
+        auto& device = static_cast<DeviceSetupWindow&>(dialog);
+        device.onActivated();
+        for (int k = 0; k < 3; ++k) device.onReadingTick();
+        device.setElectrodesIndex(1);
         device.reject();
         return int(QDialog::Rejected);
     };
 
-    form.BitBtn1Click();
+    form.onRunClicked();
     ASSERT_EQ(form.Record.RunState, quendra::kRunning);
     const double start = env.clock->now();
     auto runFor = [&](double seconds) {
-        while (env.clock->now() - start < seconds) form.Timer1Timer();
+        while (env.clock->now() - start < seconds) form.onAcquisitionTick();
     };
     runFor(1.2);
     for (const std::int32_t state : {quendra::kRunning, quendra::kPaused}) {
         SCOPED_TRACE(state);
         if (state == quendra::kPaused) {
-            form.BitBtn2Click();
-            form.BitBtn1Click();  // resumed at once: the clock never stood still for long
+            form.onPauseClicked();
+            form.onRunClicked();  // resumed at once: the clock never stood still for long
         }
-        EXPECT_FALSE(form.Devicetest1->isEnabled());
-        EXPECT_TRUE(form.Devicetest1->toolTip().startsWith(QStringLiteral("Not while a measurement")));
-        form.Devicetest1->trigger();
-        form.Devicetest1Click();
+        EXPECT_FALSE(form.deviceSetupAction->isEnabled());
+        EXPECT_TRUE(form.deviceSetupAction->toolTip().startsWith(
+            QStringLiteral("Not while a measurement")));
+        form.deviceSetupAction->trigger();
+        form.onDeviceSetup();
         EXPECT_EQ(env.dialogs->modalsShown, 0);
     }
     runFor(3.2);
@@ -214,13 +216,14 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     for (int i = 0; i < form.Record.PointCount; ++i)
         EXPECT_EQ(form.Record.PointTimes[static_cast<std::size_t>(i)], 0.5 * i);
 
-    form.BitBtn3Click();
-    EXPECT_TRUE(form.Devicetest1->isEnabled());
-    EXPECT_FALSE(form.Devicetest1->toolTip().startsWith(QStringLiteral("Not while a measurement")));
+    form.onStopClicked();
+    EXPECT_TRUE(form.deviceSetupAction->isEnabled());
+    EXPECT_FALSE(
+        form.deviceSetupAction->toolTip().startsWith(QStringLiteral("Not while a measurement")));
     env.dialogs->modalResult = {};
-    form.Devicetest1Click();
+    form.onDeviceSetup();
     EXPECT_EQ(env.dialogs->modalsShown, 1);
 
     quendra::setBurstWallClockForTesting({});
-    quendra::destroyForms();
+    quendra::destroyWindows();
 }

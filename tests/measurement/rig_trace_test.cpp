@@ -1,8 +1,8 @@
 // A measurement on the simulated rig, seen the way an engineer debugs a rig: through the bus trace.
 // The trace is decoded into bus writes, and the valve and pump registers must change at the step
 // times of their programs in every cycle, the galvanostat must be switched on at Run and off at Stop.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
 #include "tests/instrument/window_rig.h"
@@ -56,21 +56,22 @@ TEST(RigTrace, TheBusTraceShowsTheProgramsAtTheirStepTimes) {
     std::vector<BusWrite> writes;
     {
         quendra::test::WindowRig env(quendra::test::WindowRig::quiet(), "[Port driver]\r\nTrace file=bus.trace\r\n");
-        quendra::createForms();
-        TSDIAppForm& form = *SDIAppForm;
+        quendra::createWindows();
+        MainWindow& form = *mainWindow;
         quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-        form.Edit6->setText(QStringLiteral("500"));
-        form.Edit10->setText(QStringLiteral("4"));
+        form.periodEdit->setText(QStringLiteral("500"));
+        form.cycleTimeEdit->setText(QStringLiteral("4"));
         form.PumpEdit->setText(QStringLiteral("50(1),20"));
-        form.Memo2->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
-        form.FormActivate();
-        form.BitBtn1Click();
+        form.valveProgramEdit->setPlainText(
+            QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
+        form.onFirstShown();
+        form.onRunClicked();
         const double start = env.clock->now();
-        while (env.clock->now() - start < 9.0) form.Timer1Timer();
-        form.BitBtn2Click();
-        form.BitBtn3Click();
+        while (env.clock->now() - start < 9.0) form.onAcquisitionTick();
+        form.onPauseClicked();
+        form.onStopClicked();
         quendra::setBurstWallClockForTesting({});
-        quendra::destroyForms();
+        quendra::destroyWindows();
         CloseTVicPort();  // writes out the trace
         writes = busWrites(env.folder.readFile(QStringLiteral("bus.trace")));
     }

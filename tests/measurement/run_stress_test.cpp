@@ -1,9 +1,9 @@
 // The valve boxes and the Pump window drive the bus while the measurement's worker polls it, on
 // the simulated rig in real time. The bus trace must still consist of whole bus cycles only.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
-#include "instrument/pumps.h"
+#include "instrument/pump_window.h"
 #include "instrument/simulated_rig.h"
 #include "instrument/vicport.h"
 #include "measurement/measurement_run.h"
@@ -74,28 +74,28 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
         quendra::setPortBackendForTesting(
             std::make_unique<quendra::SimulatedRig>(settings, std::make_shared<quendra::SteadyClock>()));
         OpenTVicPort();
-        quendra::createForms();
-        TSDIAppForm& form = *SDIAppForm;
-        form.Edit6->setText(QStringLiteral("50"));  // ms
-        form.Edit10->setText(QStringLiteral("1"));
+        quendra::createWindows();
+        MainWindow& form = *mainWindow;
+        form.periodEdit->setText(QStringLiteral("50"));  // ms
+        form.cycleTimeEdit->setText(QStringLiteral("1"));
         form.PumpEdit->setText(QStringLiteral("50(0.5),20"));
-        form.Memo2->setPlainText(QStringLiteral("V1=0.2,0.3,SA\nV2=0,PA"));
-        form.FormActivate();
+        form.valveProgramEdit->setPlainText(QStringLiteral("V1=0.2,0.3,SA\nV2=0,PA"));
+        form.onFirstShown();
         ASSERT_EQ(quendra::runDrive(), quendra::RunDrive::Worker);
-        form.BitBtn1Click();
+        form.onRunClicked();
         ASSERT_EQ(form.Record.RunState, quendra::kRunning);
 
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; clock.elapsed() < 1500; ++i) {
-            form.CheckBox5->setChecked(!form.CheckBox5->isChecked());  // valve 3, by hand
-            form.CheckBox5MouseUp();
-            (i % 2 ? Pump->Button2 : Pump->Button6)->click();
+            form.valve3Box->setChecked(!form.valve3Box->isChecked());  // valve 3, by hand
+            form.onValve3Clicked();
+            (i % 2 ? pumpWindow->setSpeed1Button : pumpWindow->stopPumpButton)->click();
             QCoreApplication::processEvents();
         }
-        form.BitBtn3Click();
+        form.onStopClicked();
         points = form.Record.PointCount;
-        quendra::destroyForms();
+        quendra::destroyWindows();
         CloseTVicPort();  // writes out the trace
         quendra::setPortBackendForTesting(nullptr);
         trace = folder.readFile(QStringLiteral("bus.trace"));

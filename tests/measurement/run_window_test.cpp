@@ -1,5 +1,5 @@
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "measurement/run_control.h"
 #include "tests/measurement/fake_rig.h"
@@ -29,28 +29,28 @@ class RunWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         quendra::setRunInstrumentForTesting(&rig);
-        quendra::createForms();
-        form = SDIAppForm;
+        quendra::createWindows();
+        form = mainWindow;
         // V1 open from the start and while stopped; V2 opens at 10 s and is open while paused.
-        form->Memo2->setPlainText(QStringLiteral("V1=0,SA\nV2=10,PA"));
-        form->FormActivate();
+        form->valveProgramEdit->setPlainText(QStringLiteral("V1=0,SA\nV2=10,PA"));
+        form->onFirstShown();
         rig.log.clear();
     }
     void TearDown() override {
-        quendra::destroyForms();
+        quendra::destroyWindows();
         quendra::setRunInstrumentForTesting(nullptr);
     }
 
     /// Run, Pause, Stop (buttons and menu items must agree), the status text and the tick timer.
     void expectPattern(bool run, bool pause, bool stop, const QString& status, bool ticking) {
-        EXPECT_EQ(form->BitBtn1->isEnabled(), run);
-        EXPECT_EQ(form->Run1->isEnabled(), run);
-        EXPECT_EQ(form->BitBtn2->isEnabled(), pause);
-        EXPECT_EQ(form->Pause1->isEnabled(), pause);
-        EXPECT_EQ(form->BitBtn3->isEnabled(), stop);
-        EXPECT_EQ(form->Stop1->isEnabled(), stop);
-        EXPECT_EQ(form->Panel5->text(), status);
-        EXPECT_EQ(form->Timer1->isActive(), ticking);
+        EXPECT_EQ(form->runButton->isEnabled(), run);
+        EXPECT_EQ(form->runAction->isEnabled(), run);
+        EXPECT_EQ(form->pauseButton->isEnabled(), pause);
+        EXPECT_EQ(form->pauseAction->isEnabled(), pause);
+        EXPECT_EQ(form->stopButton->isEnabled(), stop);
+        EXPECT_EQ(form->stopAction->isEnabled(), stop);
+        EXPECT_EQ(form->statusStatePanel->text(), status);
+        EXPECT_EQ(form->acquisitionTimer->isActive(), ticking);
     }
 
     /// The instrument commands since the last call.
@@ -63,7 +63,7 @@ protected:
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     FakeRig rig;
-    TSDIAppForm* form = nullptr;
+    MainWindow* form = nullptr;
 };
 
 }  // namespace
@@ -71,39 +71,40 @@ protected:
 TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     expectPattern(true, false, false, QString(), false);
 
-    form->BitBtn1Click();
+    form->onRunClicked();
     expectPattern(false, true, true, QStringLiteral("Measuring"), true);
     EXPECT_EQ(form->Record.RunState, quendra::kRunning);
     EXPECT_EQ(takeCommands(), (QStringList{"DeviceTest", "ValvesSet 1", "PumpRun 50", "TimerStart", "TimerReset",
                                            "GalvanostatOn 2 0 0.1 0"}));
-    EXPECT_TRUE(form->Panel3->text().startsWith(QStringLiteral("Run time: ")));
-    EXPECT_EQ(form->Panel3->text().mid(10), form->Record.StartText);
-    EXPECT_EQ(form->BitBtn1->toolTip(), QStringLiteral("Start of measurement: ") + form->Record.StartText);
+    EXPECT_TRUE(form->runTimePanel->text().startsWith(QStringLiteral("Run time: ")));
+    EXPECT_EQ(form->runTimePanel->text().mid(10), form->Record.StartText);
+    EXPECT_EQ(form->runButton->toolTip(),
+              QStringLiteral("Start of measurement: ") + form->Record.StartText);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendra"));
     EXPECT_FALSE(form->DataSaved);
-    EXPECT_TRUE(form->CheckBox3->isChecked());
-    EXPECT_FALSE(form->CheckBox4->isChecked());
+    EXPECT_TRUE(form->valve1Box->isChecked());
+    EXPECT_FALSE(form->valve2Box->isChecked());
 
-    form->Pause1Click();
+    form->onPauseItem();
     expectPattern(true, false, true, QStringLiteral("Pause"), true);
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop"}));
-    EXPECT_TRUE(form->CheckBox4->isChecked());
+    EXPECT_TRUE(form->valve2Box->isChecked());
 
     // Resume: the step in progress (here the one after 10 s), not the pause mask, not step 0.
     form->Record.ValveStepIndex = 2;
     form->Record.PumpStepIndex = 7;  // left beyond a rebuilt table: the last entry
-    form->BitBtn1Click();
+    form->onRunClicked();
     expectPattern(false, true, true, QStringLiteral("Measuring"), true);
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 0", "TimerStart", "ValvesSet 3"}));
 
-    form->Panel6->setText(QStringLiteral("1.000 s"));
-    form->Stop1Click();
+    form->statusTimePanel->setText(QStringLiteral("1.000 s"));
+    form->onStopItem();
     expectPattern(true, false, false, QString(), false);
-    EXPECT_EQ(form->Panel6->text(), QString());
+    EXPECT_EQ(form->statusTimePanel->text(), QString());
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
     EXPECT_EQ(form->Record.RunState, quendra::kStopped);
 
-    form->BitBtn3Click();  // stop while stopped: nothing at all
+    form->onStopClicked();  // stop while stopped: nothing at all
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
@@ -111,22 +112,22 @@ TEST_F(RunWindow, PumpAndValveSwitchesOfTheRun) {
     form->RunPumpIfPause->setChecked(true);
     form->RunPumpIfStop->setChecked(true);
     form->UsingValves->setChecked(false);
-    form->BitBtn1Click();
-    form->BitBtn2Click();
-    form->BitBtn3Click();
+    form->onRunClicked();
+    form->onPauseClicked();
+    form->onStopClicked();
     // No valve command at all, and the pump runs on through pause and stop.
     EXPECT_EQ(takeCommands(), (QStringList{"DeviceTest", "PumpRun 50", "TimerStart", "TimerReset",
                                            "GalvanostatOn 2 0 0.1 0", "TimerStop", "GalvanostatOff"}));
 }
 
 TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
-    QTest::keyClick(form->Edit2, Qt::Key_Escape);
+    QTest::keyClick(form->signalMinEdit, Qt::Key_Escape);
     EXPECT_TRUE(takeCommands().isEmpty());
-    form->BitBtn1Click();
-    form->BitBtn2Click();
-    QTest::keyClick(form->Edit10, Qt::Key_Escape);
+    form->onRunClicked();
+    form->onPauseClicked();
+    QTest::keyClick(form->cycleTimeEdit, Qt::Key_Escape);
     EXPECT_EQ(form->Record.RunState, quendra::kStopped);
-    form->BitBtn1Click();
+    form->onRunClicked();
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_EQ(form->Record.RunState, quendra::kStopped);
 }
@@ -139,86 +140,87 @@ TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No,
                         quendra::OperatorDialogs::Yes};
 
-    form->BitBtn1Click();  // Cancel: nothing changes
+    form->onRunClicked();  // Cancel: nothing changes
     EXPECT_EQ(dialogs->questions, QStringList{"Data not saved. Save?"});
     EXPECT_EQ(form->Record.RunState, quendra::kStopped);
     EXPECT_EQ(form->DataFileName, QStringLiteral("/tmp/old.qnd"));
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 
-    form->BitBtn1Click();  // No: runs unsaved
+    form->onRunClicked();  // No: runs unsaved
     EXPECT_EQ(form->Record.RunState, quendra::kRunning);
     EXPECT_TRUE(form->DataFileName.isEmpty());
-    form->BitBtn3Click();
+    form->onStopClicked();
     form->Record.replacePoints({0.02});
 
-    form->BitBtn1Click();  // Yes, and the save dialog cancelled: runs as well
+    form->onRunClicked();  // Yes, and the save dialog cancelled: runs as well
     EXPECT_EQ(dialogs->questions.size(), 3);
     EXPECT_EQ(form->Record.RunState, quendra::kRunning);
 }
 
 TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
     rig.testPasses = false;
-    form->BitBtn1Click();
+    form->onRunClicked();
     EXPECT_EQ(dialogs->modalsShown, 1);
     EXPECT_EQ(form->Record.RunState, quendra::kStopped);
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 
     dialogs->modalResult = [](QDialog&) { return int(QDialog::Accepted); };
-    form->BitBtn1Click();
+    form->onRunClicked();
     EXPECT_EQ(form->Record.RunState, quendra::kRunning);
 }
 
 TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
-    form->Detectoroff->trigger();
-    form->Changerange1->trigger();
+    form->detectorOffAction->trigger();
+    form->changeRangeAction->trigger();
     form->CurrentEdit->setText(QStringLiteral("100(5),200"));
-    form->BitBtn1Click();
+    form->onRunClicked();
     form->Record.CurrentStepIndex = 1;
     takeCommands();
 
-    form->BitBtn2Click();
+    form->onPauseClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop", "GalvanostatOff"}));
-    form->Edit3->setText(QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
+    form->signalMaxEdit->setText(
+        QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
     form->XYFactors();
     EXPECT_TRUE(takeCommands().isEmpty());
-    form->BitBtn1Click();
+    form->onRunClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 50", "TimerStart", "ValvesSet 1", "GalvanostatOn 2 0 0.15 0.2"}));
 
-    form->Edit3->setText(QStringLiteral("1000"));
+    form->signalMaxEdit->setText(QStringLiteral("1000"));
     form->XYFactors();
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOn 2 0 1 0.2"}));
-    form->Changerange1->trigger();
-    form->Edit3->setText(QStringLiteral("100"));
+    form->changeRangeAction->trigger();
+    form->signalMaxEdit->setText(QStringLiteral("100"));
     form->XYFactors();
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
 TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
-    form->Setzeroline1->trigger();  // stopped without a cursor mark: nothing
-    EXPECT_EQ(form->Edit8->text(), QStringLiteral("0"));
+    form->setZeroLineAction->trigger();  // stopped without a cursor mark: nothing
+    EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("0"));
 
-    form->BitBtn1Click();
+    form->onRunClicked();
     form->Record.storePoint(0, 0.0123456, form->Record.XMax);
-    form->Setzeroline1->trigger();
-    EXPECT_EQ(form->Edit8->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
+    form->setZeroLineAction->trigger();
+    EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
     form->XYFactors();  // what the redraw the edit asks for does first
     EXPECT_DOUBLE_EQ(form->Record.ZeroLine, 0.0123456);
 
-    form->BitBtn2Click();
+    form->onPauseClicked();
     rig.clock = 0.02;
-    form->Timer1Timer();  // the live reading while paused
-    EXPECT_EQ(form->Panel8->text(), QStringLiteral("7.654 mV"));
-    form->Panel7DblClick();
-    EXPECT_EQ(form->Edit8->text(), QStringLiteral("20.0000"));
+    form->onAcquisitionTick();  // the live reading while paused
+    EXPECT_EQ(form->statusSignalPanel->text(), QStringLiteral("7.654 mV"));
+    form->onZeroLinePanelDoubleClicked();
+    EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("20.0000"));
 }
 
 TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
     form->PumpEdit->setText(QStringLiteral("50(10),20"));
-    form->Edit10->setText(QStringLiteral("40"));
+    form->cycleTimeEdit->setText(QStringLiteral("40"));
     EXPECT_EQ(form->Record.CycleTime, 40.0);
     EXPECT_EQ(form->Record.PumpStepTimes, (std::vector<double>{10, 40, 40}));
     EXPECT_EQ(form->Record.CurrentStepTimes, (std::vector<double>{40, 40}));
-    form->Edit10->setText(QStringLiteral("0"));
+    form->cycleTimeEdit->setText(QStringLiteral("0"));
     EXPECT_EQ(form->Record.CycleTime, 40.0);
 }
 
@@ -232,10 +234,11 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
         }
     } silent;
     quendra::setRunInstrumentForTesting(&silent);
-    form->BitBtn1Click();
-    form->Timer1Timer();
-    EXPECT_EQ(form->Panel5->text(), QStringLiteral("Converter timeout"));
-    for (int i = 0; i < 200 && form->Record.RunState != quendra::kStopped; ++i) form->Timer1Timer();
+    form->onRunClicked();
+    form->onAcquisitionTick();
+    EXPECT_EQ(form->statusStatePanel->text(), QStringLiteral("Converter timeout"));
+    for (int i = 0; i < 200 && form->Record.RunState != quendra::kStopped; ++i)
+        form->onAcquisitionTick();
 
     expectPattern(true, false, false, QString(), false);
     ASSERT_EQ(dialogs->errors.size(), 1);

@@ -1,7 +1,7 @@
 // The print report dialog: its settings, the page preview and its samples.
-#include "app/ini_file.h"
+#include "base/ini_file.h"
 #include "report/preview_shape.h"
-#include "report/printwn.h"
+#include "report/print_report_dialog.h"
 #include "report/report_printer.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
@@ -42,12 +42,14 @@ QString stored(const ScopedSettingsFolder& folder, const QString& key) {
     return quendra::IniFile(folder.file(QStringLiteral("quendra.ini"))).readString(kSection, key, QStringLiteral("<none>"));
 }
 
-TEST(PrintRep, DefaultsWithoutAPageSetupSection) {
+TEST(PrintReportDialog, DefaultsWithoutAPageSetupSection) {
     ScopedSettingsFolder folder;
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print report"));
-    for (QLineEdit* e : {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4}) EXPECT_EQ(e->text(), QStringLiteral("2.0"));
+    for (QLineEdit* e : {dialog.leftMarginEdit, dialog.rightMarginEdit, dialog.topMarginEdit,
+                         dialog.bottomMarginEdit})
+        EXPECT_EQ(e->text(), QStringLiteral("2.0"));
     EXPECT_EQ(dialog.pageOrientationIndex(), 0);
     EXPECT_EQ(dialog.LineWidth->value(), 1);
     const quendra::ReportSettings s = dialog.reportSettings();
@@ -60,18 +62,19 @@ TEST(PrintRep, DefaultsWithoutAPageSetupSection) {
     EXPECT_FALSE(s.font.italic());
     EXPECT_EQ(s.fontColor, QColor(0, 0, 0));
     EXPECT_TRUE(s.dataGraph && s.valveGraph && s.infoText && s.valveText && s.drawGrid);
-    EXPECT_EQ(dialog.Label2->text(), quendra::printerDisplayName(quendra::reportPrinter()));
+    EXPECT_EQ(dialog.printerNameLabel->text(),
+              quendra::printerDisplayName(quendra::reportPrinter()));
 }
 
-TEST(PrintRep, ReadsItsSectionAtCreation) {
+TEST(PrintReportDialog, ReadsItsSectionAtCreation) {
     ScopedSettingsFolder folder;
     folder.writeFile(QStringLiteral("quendra.ini"),
                      "[Page setup]\r\nLeft=1.5\r\nOrientation=1\r\nLine width=4\r\nLine color=65280\r\n"
                      "Valve color=255\r\nFont name=Courier\r\nFont size=9\r\nFont color=128\r\n"
                      "Font style=Bold, Italic\r\nPrint grid=0\r\nPrint info=0\r\n");
     a4Printer();
-    TPrintRep dialog;
-    EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("1.5"));
+    PrintReportDialog dialog;
+    EXPECT_EQ(dialog.leftMarginEdit->text(), QStringLiteral("1.5"));
     EXPECT_DOUBLE_EQ(dialog.LeftMarginCm, 1.5);
     EXPECT_EQ(dialog.pageOrientationIndex(), 1);
     EXPECT_EQ(quendra::reportPrinter().pageLayout().orientation(), QPageLayout::Landscape);
@@ -79,7 +82,7 @@ TEST(PrintRep, ReadsItsSectionAtCreation) {
     EXPECT_EQ(s.lineWidth, 4);
     EXPECT_EQ(s.lineColor, QColor(0, 255, 0));
     EXPECT_EQ(s.valveColor, QColor(255, 0, 0));
-    EXPECT_EQ(dialog.Valve->brushColor(), QColor(255, 0, 0));
+    EXPECT_EQ(dialog.valveLineSample->brushColor(), QColor(255, 0, 0));
     EXPECT_EQ(s.font.family(), QStringLiteral("Courier"));
     EXPECT_EQ(s.font.pointSize(), 9);
     EXPECT_TRUE(s.font.bold());
@@ -90,46 +93,50 @@ TEST(PrintRep, ReadsItsSectionAtCreation) {
     EXPECT_TRUE(s.dataGraph);
 }
 
-TEST(PrintRep, PreviewOfA4PortraitAndLandscape) {
+TEST(PrintReportDialog, PreviewOfA4PortraitAndLandscape) {
     ScopedSettingsFolder folder;
     a4Printer();
-    TPrintRep dialog;
-    EXPECT_EQ(dialog.GroupBox2->title(), QStringLiteral(" Page size: 21.0 x 29.7 cm "));
+    PrintReportDialog dialog;
+    EXPECT_EQ(dialog.pageGroup->title(), QStringLiteral(" Page size: 21.0 x 29.7 cm "));
     EXPECT_EQ(dialog.Page->geometry(), QRect(48, 21, 113, 160));
     EXPECT_EQ(dialog.PageArea->geometry(), QRect(11, 11, 91, 138));
-    EXPECT_EQ(dialog.Frame->geometry(), QRect(0, 69, 91, 69));
+    EXPECT_EQ(dialog.dataGraphFrame->geometry(), QRect(0, 69, 91, 69));
 
     // Landscape turns the printer at once.
     dialog.PageOrientationItems->button(1)->click();
     EXPECT_EQ(quendra::reportPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(dialog.GroupBox2->title(), QStringLiteral(" Page size: 29.7 x 21.0 cm "));
+    EXPECT_EQ(dialog.pageGroup->title(), QStringLiteral(" Page size: 29.7 x 21.0 cm "));
     EXPECT_EQ(dialog.Page->size(), QSize(160, 113));
 
     // A margin edit refreshes the preview as it is typed.
-    dialog.Edit1->setText(QStringLiteral("5"));
+    dialog.leftMarginEdit->setText(QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(dialog.LeftMarginCm, 5.0);
-    EXPECT_EQ(dialog.PageArea->x(), 27);  // round(160 × 5 / 29.7)
-    dialog.Edit1->setText(QStringLiteral("abc"));  // not a number: the parser's value, 0
+    EXPECT_EQ(dialog.PageArea->x(), 27);                    // round(160 × 5 / 29.7)
+    dialog.leftMarginEdit->setText(QStringLiteral("abc"));  // not a number: the parser's value, 0
     EXPECT_EQ(dialog.PageArea->x(), 0);
 }
 
-TEST(PrintRep, SamplesFollowTheChosenBlocks) {
+TEST(PrintReportDialog, SamplesFollowTheChosenBlocks) {
     ScopedSettingsFolder folder;
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     struct Case {
         QCheckBox* box;
         std::vector<QWidget*> hidden;
     };
     const Case cases[] = {
-        {dialog.CheckBox1, {dialog.Frame, dialog.Line, dialog.Shape1, dialog.Shape2}},
-        {dialog.CheckBox5, {dialog.Shape1, dialog.Shape2}},
-        {dialog.CheckBox2, {dialog.Frame1, dialog.Valve}},
-        {dialog.CheckBox3, {dialog.InfoText}},
-        {dialog.CheckBox4, {dialog.ValveText}},
+        {dialog.dataGraphCheck,
+         {dialog.dataGraphFrame, dialog.signalLineSample, dialog.gridHorizontalBand,
+          dialog.gridVerticalBand}},
+        {dialog.drawGridCheck, {dialog.gridHorizontalBand, dialog.gridVerticalBand}},
+        {dialog.valveGraphCheck, {dialog.valveGraphFrame, dialog.valveLineSample}},
+        {dialog.infoTextCheck, {dialog.InfoText}},
+        {dialog.valveTextCheck, {dialog.ValveText}},
     };
-    const std::vector<QWidget*> all{dialog.Frame,  dialog.Line,     dialog.Shape1,   dialog.Shape2,
-                                    dialog.Frame1, dialog.Valve,    dialog.InfoText, dialog.ValveText};
+    const std::vector<QWidget*> all{dialog.dataGraphFrame,     dialog.signalLineSample,
+                                    dialog.gridHorizontalBand, dialog.gridVerticalBand,
+                                    dialog.valveGraphFrame,    dialog.valveLineSample,
+                                    dialog.InfoText,           dialog.ValveText};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->text().toStdString());
         c.box->click();
@@ -141,20 +148,20 @@ TEST(PrintRep, SamplesFollowTheChosenBlocks) {
     }
 }
 
-TEST(PrintRep, ColourAndFontDialogsChangeTheSamples) {
+TEST(PrintReportDialog, ColourAndFontDialogsChangeTheSamples) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     dialogs->nextColor = QColor(10, 20, 30);
-    QTest::mouseClick(dialog.Line, Qt::LeftButton);
-    EXPECT_EQ(dialog.Line->penColor(), QColor(10, 20, 30));
-    EXPECT_EQ(dialog.Line->brushColor(), QColor(10, 20, 30));
+    QTest::mouseClick(dialog.signalLineSample, Qt::LeftButton);
+    EXPECT_EQ(dialog.signalLineSample->penColor(), QColor(10, 20, 30));
+    EXPECT_EQ(dialog.signalLineSample->brushColor(), QColor(10, 20, 30));
 
     dialogs->nextColor = QColor(0, 99, 0);
-    emit dialog.Shape2->mousePressed();
-    EXPECT_EQ(dialog.Frame->penColor(), QColor(0, 99, 0));
-    EXPECT_EQ(dialog.Frame1->penColor(), QColor(0, 99, 0));
+    emit dialog.gridVerticalBand->mousePressed();
+    EXPECT_EQ(dialog.dataGraphFrame->penColor(), QColor(0, 99, 0));
+    EXPECT_EQ(dialog.valveGraphFrame->penColor(), QColor(0, 99, 0));
     EXPECT_EQ(dialog.reportSettings().frameColor, QColor(0, 99, 0));
 
     dialogs->nextColor = QColor(200, 0, 0);
@@ -164,33 +171,33 @@ TEST(PrintRep, ColourAndFontDialogsChangeTheSamples) {
 
     // A cancelled colour dialog gives back its preset: nothing changes.
     dialogs->nextColor = QColor();
-    QTest::mouseClick(dialog.Valve, Qt::LeftButton);
-    EXPECT_EQ(dialog.Valve->penColor(), QColor(0, 0, 255));
+    QTest::mouseClick(dialog.valveLineSample, Qt::LeftButton);
+    EXPECT_EQ(dialog.valveLineSample->penColor(), QColor(0, 0, 255));
 
     QFont chosen(QStringLiteral("Courier"));
     chosen.setPointSize(10);
     dialogs->nextFont = chosen;
-    dialog.Button1->click();
+    dialog.changeFontButton->click();
     EXPECT_EQ(dialog.PageFont->font().family(), QStringLiteral("Courier"));
     EXPECT_EQ(dialog.ValveText->palette().color(QPalette::WindowText), QColor(200, 0, 0));
 }
 
-TEST(PrintRep, PrinterSetupTakesThePrintersOrientation) {
+TEST(PrintReportDialog, PrinterSetupTakesThePrintersOrientation) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     quendra::reportPrinter().setPageOrientation(QPageLayout::Landscape);  // as a setup dialog would
-    dialog.Button4->click();
+    dialog.printerSetupButton->click();
     EXPECT_EQ(dialog.pageOrientationIndex(), 1);
     EXPECT_EQ(dialog.Page->size(), QSize(160, 113));
 }
 
-TEST(PrintRep, PrinterSetupForPdfOutputIsAPageSetup) {
+TEST(PrintReportDialog, PrinterSetupForPdfOutputIsAPageSetup) {
     ScopedSettingsFolder folder;
     QPrinter& printer = a4Printer();
     if (printer.outputFormat() != QPrinter::PdfFormat) GTEST_SKIP() << "a system printer is installed";
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     QString shown;
     // The operator picks landscape in whatever setup dialog comes up and confirms it.
     QTimer::singleShot(0, [&] {
@@ -201,23 +208,26 @@ TEST(PrintRep, PrinterSetupForPdfOutputIsAPageSetup) {
             if (b->text().remove(u'&') == QStringLiteral("Landscape")) b->click();
         modal->accept();
     });
-    dialog.Button4->click();
+    dialog.printerSetupButton->click();
     EXPECT_EQ(shown, QStringLiteral("QPageSetupDialog"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(dialog.pageOrientationIndex(), 1);
     a4Printer();
 }
 
-TEST(PrintRep, LabelsShowTheirWholeTextBesideTheirControls) {
+TEST(PrintReportDialog, LabelsShowTheirWholeTextBesideTheirControls) {
     ScopedSettingsFolder folder;
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     dialog.show();
     struct Beside {
         const char* label;
         const QWidget* control;
-    } rows[] = {{"Line width", dialog.LineWidth}, {"Left", dialog.Edit1}, {"Right", dialog.Edit2},
-                {"Top", dialog.Edit3},           {"Bottom", dialog.Edit4}};
+    } rows[] = {{"Line width", dialog.LineWidth},
+                {"Left", dialog.leftMarginEdit},
+                {"Right", dialog.rightMarginEdit},
+                {"Top", dialog.topMarginEdit},
+                {"Bottom", dialog.bottomMarginEdit}};
     for (const Beside& row : rows) {
         SCOPED_TRACE(row.label);
         const QLabel* found = nullptr;
@@ -232,19 +242,19 @@ TEST(PrintRep, LabelsShowTheirWholeTextBesideTheirControls) {
     dialog.hide();
 }
 
-TEST(PrintRep, ClosingWritesTheSettingsCancelIncluded) {
+TEST(PrintReportDialog, ClosingWritesTheSettingsCancelIncluded) {
     ScopedSettingsFolder folder;
     a4Printer();
-    TPrintRep dialog;
-    dialog.Edit3->setText(QStringLiteral("1,5"));  // stored as typed
-    dialog.CheckBox4->click();
+    PrintReportDialog dialog;
+    dialog.topMarginEdit->setText(QStringLiteral("1,5"));  // stored as typed
+    dialog.valveTextCheck->click();
     dialog.LineWidth->setValue(3);
     dialog.PageOrientationItems->button(1)->click();
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSize(14);
     bold.setBold(true);
     dialog.PageFont->setFont(bold);
-    dialog.Button3->click();  // Cancel
+    dialog.cancelButton->click();  // Cancel
 
     const struct {
         const char* key;
@@ -261,34 +271,34 @@ TEST(PrintRep, ClosingWritesTheSettingsCancelIncluded) {
     }
 }
 
-TEST(PrintRep, FontStyleIsKeptForAnUnderlinedFont) {
+TEST(PrintReportDialog, FontStyleIsKeptForAnUnderlinedFont) {
     ScopedSettingsFolder folder;
     folder.writeFile(QStringLiteral("quendra.ini"), "[Page setup]\r\nFont style=Italic\r\n");
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     QFont underlined = dialog.PageFont->font();
     underlined.setItalic(false);
     underlined.setBold(true);
     underlined.setUnderline(true);
     dialog.PageFont->setFont(underlined);
-    dialog.FormDeactivate();
+    dialog.saveSettings();
     EXPECT_EQ(stored(folder, QStringLiteral("Font style")), QStringLiteral("Italic"));
 
     QFont regular = underlined;
     regular.setUnderline(false);
     regular.setBold(false);
     dialog.PageFont->setFont(regular);
-    dialog.FormDeactivate();
+    dialog.saveSettings();
     EXPECT_EQ(stored(folder, QStringLiteral("Font style")), QString());
 }
 
-TEST(PrintRep, AFailedWriteIsShown) {
+TEST(PrintReportDialog, AFailedWriteIsShown) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     a4Printer();
-    TPrintRep dialog;
+    PrintReportDialog dialog;
     QDir(folder.path()).mkdir(QStringLiteral("quendra.ini"));  // a folder where the file should be
-    dialog.Button2->click();
+    dialog.printButton->click();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("Unable to write to ")));
 }

@@ -1,10 +1,10 @@
 // Printing from the main window: the setup dialog, the PDF name, the progress window, and a
 // report printed to a PDF file and turned into a picture.
-#include "app/forms.h"
-#include "app/sdimain.h"
+#include "app/main_window.h"
+#include "app/program_windows.h"
 #include "measurement/valve_program.h"
-#include "report/printbox.h"
-#include "report/printwn.h"
+#include "report/print_progress_window.h"
+#include "report/print_report_dialog.h"
 #include "report/report_printer.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
@@ -27,10 +27,10 @@ namespace {
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 
-class Print1ClickTest : public testing::Test {
+class PrintCommandTest : public testing::Test {
 protected:
     void SetUp() override {
-        quendra::createForms();
+        quendra::createWindows();
         QPrinter& printer = quendra::reportPrinter();
         if (printer.outputFormat() != QPrinter::PdfFormat) GTEST_SKIP() << "a system printer is installed";
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -40,11 +40,11 @@ protected:
             return int(QDialog::Accepted);
         };
     }
-    void TearDown() override { quendra::destroyForms(); }
+    void TearDown() override { quendra::destroyWindows(); }
 
     // A measurement of 200 s: a slow wave with noise, axis 0..200 s and -50..50 mV, three valves.
     void measure() {
-        quendra::MeasurementRecord& r = SDIAppForm->Record;
+        quendra::MeasurementRecord& r = mainWindow->Record;
         r.XMin = 0;
         r.XMax = 200;
         r.YMin = -0.05;
@@ -60,26 +60,28 @@ protected:
             r.PointValues.push_back(0.03 * std::sin(i * 0.01) + 0.002 * std::sin(i * 1.7));
         }
         r.PointCount = 2000;
-        SDIAppForm->Memo1->setPlainText(QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
-        SDIAppForm->Memo2->setPlainText(QStringLiteral("V1=10,20,SA\nV2=0,5,3*(5,5)\nV5=30,15"));
-        quendra::compileValveProgram(SDIAppForm->Memo2->toPlainText().split(u'\n'), r);
+        mainWindow->infoTextEdit->setPlainText(
+            QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
+        mainWindow->valveProgramEdit->setPlainText(
+            QStringLiteral("V1=10,20,SA\nV2=0,5,3*(5,5)\nV5=30,15"));
+        quendra::compileValveProgram(mainWindow->valveProgramEdit->toPlainText().split(u'\n'), r);
     }
 
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
 };
 
-TEST_F(Print1ClickTest, PrintsOnePdfPageUnderTheDataFilesName) {
+TEST_F(PrintCommandTest, PrintsOnePdfPageUnderTheDataFilesName) {
     measure();
-    SDIAppForm->DataFileName = folder.file(QStringLiteral("series.b.qnd"));
+    mainWindow->DataFileName = folder.file(QStringLiteral("series.b.qnd"));
     const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
     dialogs->saveNames.push_back(pdf);
-    SDIAppForm->Print1Click();
+    mainWindow->onPrint();
 
     EXPECT_EQ(dialogs->proposedNames, QStringList{folder.file(QStringLiteral("series.b.pdf"))});
     EXPECT_TRUE(dialogs->errors.isEmpty());
-    EXPECT_TRUE(PrintBox1->isHidden());
-    EXPECT_EQ(PrintBox1->Status->text(), QStringLiteral("ready"));
+    EXPECT_TRUE(printProgressWindow->isHidden());
+    EXPECT_EQ(printProgressWindow->Status->text(), QStringLiteral("ready"));
     ASSERT_TRUE(QFile::exists(pdf));
 
     QProcess info;
@@ -103,37 +105,37 @@ TEST_F(Print1ClickTest, PrintsOnePdfPageUnderTheDataFilesName) {
     EXPECT_TRUE(QFile::exists(QStringLiteral("report_page.png")));
 }
 
-TEST_F(Print1ClickTest, AnUnsavedMeasurementProposesReportPdf) {
-    SDIAppForm->DataFileName.clear();
-    SDIAppForm->Print1Click();  // the save dialog is cancelled
+TEST_F(PrintCommandTest, AnUnsavedMeasurementProposesReportPdf) {
+    mainWindow->DataFileName.clear();
+    mainWindow->onPrint();  // the save dialog is cancelled
     EXPECT_EQ(dialogs->proposedNames, QStringList{QStringLiteral("report.pdf")});
-    EXPECT_TRUE(PrintBox1->isHidden());
-    EXPECT_EQ(PrintBox1->Status->text(), QString());
+    EXPECT_TRUE(printProgressWindow->isHidden());
+    EXPECT_EQ(printProgressWindow->Status->text(), QString());
 }
 
-TEST_F(Print1ClickTest, CancelInTheSetupDialogPrintsNothingButKeepsTheSettings) {
+TEST_F(PrintCommandTest, CancelInTheSetupDialogPrintsNothingButKeepsTheSettings) {
     dialogs->modalResult = [](QDialog& d) {
         d.done(QDialog::Rejected);
         return int(QDialog::Rejected);
     };
-    PrintRep->Edit1->setText(QStringLiteral("3.5"));
-    SDIAppForm->Print1Click();
+    printReportDialog->leftMarginEdit->setText(QStringLiteral("3.5"));
+    mainWindow->onPrint();
     EXPECT_TRUE(dialogs->proposedNames.isEmpty());
     EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Left=3.5"));
 }
 
-TEST_F(Print1ClickTest, APdfThatCannotBeWrittenIsReportedAndNothingStaysOpen) {
+TEST_F(PrintCommandTest, APdfThatCannotBeWrittenIsReportedAndNothingStaysOpen) {
     measure();
     const QString pdf = folder.file(QStringLiteral("no such folder/report.pdf"));
     dialogs->saveNames.push_back(pdf);
-    SDIAppForm->Print1Click();
+    mainWindow->onPrint();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("Unable to print to ") + pdf});
-    EXPECT_TRUE(PrintBox1->isHidden());
+    EXPECT_TRUE(printProgressWindow->isHidden());
 
     // The printer is usable again at once.
     const QString good = folder.file(QStringLiteral("good.pdf"));
     dialogs->saveNames.push_back(good);
-    SDIAppForm->Print1Click();
+    mainWindow->onPrint();
     EXPECT_TRUE(QFile::exists(good));
     EXPECT_EQ(dialogs->errors.size(), 1);
 }

@@ -1,7 +1,7 @@
-#include "app/atomic_file.h"
-#include "app/ini_file.h"
+#include "base/atomic_file.h"
+#include "base/ini_file.h"
 #include "datafile/data_text_model.h"
-#include "datafile/viewdta.h"
+#include "datafile/data_text_window.h"
 #include "measurement/measurement_record.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
@@ -48,15 +48,16 @@ struct MainWindowState {
         record.replacePoints({0.0123456, -0.5, 0.0});
     }
 
-    std::unique_ptr<TViewdata> window() {
-        return std::make_unique<TViewdata>(nullptr, record, &timeUnits, &currentUnits, &signalUnits);
+    std::unique_ptr<DataTextWindow> window() {
+        return std::make_unique<DataTextWindow>(nullptr, record, &timeUnits, &currentUnits,
+                                                &signalUnits);
     }
 };
 
 /// The table's lines as the view shows them, joined by "\n".
-QString shown(const TViewdata& view) {
+QString shown(const DataTextWindow& view) {
     QStringList lines;
-    const QAbstractItemModel* model = view.Memo1->model();
+    const QAbstractItemModel* model = view.tableView->model();
     for (int row = 0; row < model->rowCount(); ++row) lines.append(model->index(row, 0).data().toString());
     return lines.join(u'\n');
 }
@@ -69,14 +70,15 @@ TEST(DataTextWindow, ShowsTheTableAndRebuildsItWhenABoxIsClicked) {
     MainWindowState main;
     auto view = main.window();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("View data text"));
-    EXPECT_EQ(view->Memo2->toPlainText(), QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
+    EXPECT_EQ(view->headerEdit->toPlainText(),
+              QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
     EXPECT_EQ(shown(*view),
               QStringLiteral("0\t0.00\t0\t12.346\n1\t0.10\t0\t-500.000\n2\t0.20\t0\t0.000"));
 
-    view->CheckBox2->click();
-    view->CheckBox3->click();
-    view->CheckBox4->click();
-    EXPECT_EQ(view->Memo2->toPlainText(), QStringLiteral("Point\t"));
+    view->timeCheck->click();
+    view->currentCheck->click();
+    view->potentialCheck->click();
+    EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Point\t"));
     EXPECT_EQ(shown(*view), QStringLiteral("0\n1\n2"));
 }
 
@@ -85,11 +87,12 @@ TEST(DataTextWindow, TimesFollowThePeriodSetWhenShown) {
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
     auto view = main.window();
-    for (QCheckBox* box : {view->CheckBox1, view->CheckBox3, view->CheckBox4}) box->click();
+    for (QCheckBox* box : {view->pointNumberCheck, view->currentCheck, view->potentialCheck})
+        box->click();
     main.record.Period = 0.25;
     main.timeUnits.setCurrentIndex(1);  // min: the unit factor is the axes' to set; only the name shows
     view->show();
-    EXPECT_EQ(view->Memo2->toPlainText(), QStringLiteral("Time [min]\t"));
+    EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Time [min]\t"));
     EXPECT_EQ(shown(*view), QStringLiteral("0.00\n0.25\n0.50"));
 }
 
@@ -99,7 +102,7 @@ TEST(DataTextWindow, CopiesTheTableWithoutItsHeader) {
     MainWindowState main;
     auto view = main.window();
     view->Table->setData(view->Table->index(1), QStringLiteral("edited\tby hand"), Qt::EditRole);
-    view->BitBtn1Click();
+    view->onCopyClicked();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("0\t0.00\t0\t12.346\nedited\tby hand\n2\t0.20\t0\t0.000"));
 }
@@ -113,7 +116,7 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
     folder.writeFile("table.txt", "an older file, replaced without a question");
 
     dialogs->saveNames = {path};
-    view->BitBtn2Click();
+    view->onWriteFileClicked();
     EXPECT_EQ(folder.readFile("table.txt"),
               QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\n0\t0.00\t0\t12.346\r\n1\t0.10\t0\t-500.000\r\n"
                          "2\t0.20\t0\t0.000\r\n"));
@@ -122,19 +125,19 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
     main.record.replacePoints({});
     view->Refresh();
     dialogs->saveNames = {path};
-    view->BitBtn2Click();
+    view->onWriteFileClicked();
     EXPECT_EQ(folder.readFile("table.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
 
     // Through a symbolic link: the link stays, its target gets the text.
     folder.writeFile("target.txt", "old");
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("link.txt")));
     dialogs->saveNames = {folder.file("link.txt")};
-    view->BitBtn2Click();
+    view->onWriteFileClicked();
     EXPECT_TRUE(QFileInfo(folder.file("link.txt")).isSymLink());
     EXPECT_EQ(folder.readFile("target.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
 
     dialogs->saveNames = {folder.file("missing-folder/table.txt")};
-    view->BitBtn2Click();
+    view->onWriteFileClicked();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
 }
 
@@ -148,19 +151,19 @@ TEST(DataTextWindow, KeepsItsChoicesAndTheInitialDirectory) {
     MainWindowState main;
     {
         auto view = main.window();
-        EXPECT_TRUE(view->CheckBox1->isChecked());
-        EXPECT_FALSE(view->CheckBox3->isChecked());
-        view->CheckBox1->click();
-        view->BitBtn2Click();  // cancelled
+        EXPECT_TRUE(view->pointNumberCheck->isChecked());
+        EXPECT_FALSE(view->currentCheck->isChecked());
+        view->pointNumberCheck->click();
+        view->onWriteFileClicked();  // cancelled
         EXPECT_EQ(dialogs->proposedNames, QStringList{QStringLiteral("/data/runs")});
     }
     EXPECT_EQ(ini.readString(QStringLiteral("Setup"), QStringLiteral("Initial directory"), QString()),
               QStringLiteral("/data/runs"));
     auto view = main.window();
-    EXPECT_FALSE(view->CheckBox1->isChecked());
-    EXPECT_TRUE(view->CheckBox2->isChecked());
-    EXPECT_FALSE(view->CheckBox3->isChecked());
-    EXPECT_TRUE(view->CheckBox4->isChecked());
+    EXPECT_FALSE(view->pointNumberCheck->isChecked());
+    EXPECT_TRUE(view->timeCheck->isChecked());
+    EXPECT_FALSE(view->currentCheck->isChecked());
+    EXPECT_TRUE(view->potentialCheck->isChecked());
 }
 
 // Long tables are copied and written behind a progress window that can cancel them.
@@ -168,10 +171,10 @@ TEST(DataTextWindow, CopyingAndWritingALongTableCanBeCancelled) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
-    main.record.replacePoints(std::vector<double>(TViewdata::kProgressLines + 1, 0.001));
+    main.record.replacePoints(std::vector<double>(DataTextWindow::kProgressLines + 1, 0.001));
     auto view = main.window();
     view->show();
-    ASSERT_EQ(view->Table->rowCount(), static_cast<int>(TViewdata::kProgressLines + 1));
+    ASSERT_EQ(view->Table->rowCount(), static_cast<int>(DataTextWindow::kProgressLines + 1));
     auto cancelSoon = [&] {
         QTimer::singleShot(0, view.get(), [&] {
             const auto progress = view->findChildren<QProgressDialog*>();
@@ -182,19 +185,19 @@ TEST(DataTextWindow, CopyingAndWritingALongTableCanBeCancelled) {
 
     QApplication::clipboard()->setText(QStringLiteral("before"));
     cancelSoon();
-    view->BitBtn1Click();
+    view->onCopyClicked();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
     dialogs->saveNames = {folder.file("long.txt")};
     cancelSoon();
-    view->BitBtn2Click();
+    view->onWriteFileClicked();
     EXPECT_FALSE(QFile::exists(folder.file("long.txt")));
 
-    view->BitBtn1Click();
+    view->onCopyClicked();
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\n200000\t20000.00\t0\t1.000")));
     dialogs->saveNames = {folder.file("long.txt")};
-    view->BitBtn2Click();
+    view->onWriteFileClicked();
     const QByteArray written = folder.readFile("long.txt");
-    EXPECT_EQ(written.count("\r\n"), static_cast<qsizetype>(TViewdata::kProgressLines + 2));
+    EXPECT_EQ(written.count("\r\n"), static_cast<qsizetype>(DataTextWindow::kProgressLines + 2));
     EXPECT_TRUE(written.endsWith("\r\n200000\t20000.00\t0\t1.000\r\n"));
 }
 
@@ -207,11 +210,11 @@ TEST(DataTextWindow, OpensTenMillionPointsWithoutBuildingTheirText) {
     auto view = main.window();
     view->show();
     QApplication::processEvents();
-    const QAbstractItemModel* model = view->Memo1->model();
+    const QAbstractItemModel* model = view->tableView->model();
     ASSERT_EQ(model->rowCount(), 10000000);
     EXPECT_EQ(model->index(9999999, 0).data().toString(), QStringLiteral("9999999\t999999.90\t0\t-2.500"));
-    view->Memo1->scrollToBottom();
+    view->tableView->scrollToBottom();
     QApplication::processEvents();
-    const QRect last = view->Memo1->visualRect(model->index(9999999, 0));
-    EXPECT_TRUE(view->Memo1->viewport()->rect().intersects(last)) << last.y();
+    const QRect last = view->tableView->visualRect(model->index(9999999, 0));
+    EXPECT_TRUE(view->tableView->viewport()->rect().intersects(last)) << last.y();
 }

@@ -1,11 +1,11 @@
 // Run control, the acquisition tick and the program compilers of the main window.
-#include "app/sdimain.h"
+#include "app/main_window.h"
 
-#include "app/forms.h"
-#include "app/operator_dialogs.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
+#include "dialogs/operator_dialogs.h"
 #include "graph/axis_scaling.h"
-#include "instrument/devices.h"
+#include "instrument/device_setup_window.h"
 #include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
 #include "measurement/step_program.h"
@@ -25,64 +25,64 @@
 
 namespace {
 
-quendra::DeviceOps& instrument() { return quendra::runInstrument(*Device); }
+quendra::DeviceOps& instrument() { return quendra::runInstrument(*deviceSetupWindow); }
 
 }  // namespace
 
-void TSDIAppForm::ShowRunPattern(std::int32_t runState) {
+void MainWindow::ShowRunPattern(std::int32_t runState) {
     const quendra::RunPattern pattern = quendra::runPattern(runState, Record.Zoomed);
-    BitBtn1->setEnabled(pattern.run);
-    Run1->setEnabled(pattern.run);
-    BitBtn2->setEnabled(pattern.pause);
-    Pause1->setEnabled(pattern.pause);
-    BitBtn3->setEnabled(pattern.stop);
-    Stop1->setEnabled(pattern.stop);
-    Panel5->setText(pattern.status);
+    runButton->setEnabled(pattern.run);
+    runAction->setEnabled(pattern.run);
+    pauseButton->setEnabled(pattern.pause);
+    pauseAction->setEnabled(pattern.pause);
+    stopButton->setEnabled(pattern.stop);
+    stopAction->setEnabled(pattern.stop);
+    statusStatePanel->setText(pattern.status);
     ShowDeviceSetupAvailable(runState);
 }
 
-quendra::RunSwitches TSDIAppForm::runSwitches() const {
+quendra::RunSwitches MainWindow::runSwitches() const {
     quendra::RunSwitches s;
     s.usingValves = UsingValves->isChecked();
     s.usingPump = UsingPump->isChecked();
     s.runPumpIfStop = RunPumpIfStop->isChecked();
     s.runPumpIfPause = RunPumpIfPause->isChecked();
-    s.stopIfMaxTime = Stopifmaxtime1->isChecked();
-    s.detectorOffDuringPause = Detectoroff->isChecked();
+    s.stopIfMaxTime = stopAtMaxTimeAction->isChecked();
+    s.detectorOffDuringPause = detectorOffAction->isChecked();
     s.electrodes = static_cast<std::uint8_t>(Electrodes->value());
-    s.timeUnitName = ComboBox2->currentText();
-    s.signalUnitName = ComboBox1->currentText();
+    s.timeUnitName = timeUnitCombo->currentText();
+    s.signalUnitName = signalUnitCombo->currentText();
     return s;
 }
 
-void TSDIAppForm::connectMeasurementRun() {
+void MainWindow::connectMeasurementRun() {
     using quendra::MeasurementRun;
-    connect(measurementRun, &MeasurementRun::pointStored, this, &TSDIAppForm::onRunPointStored);
+    connect(measurementRun, &MeasurementRun::pointStored, this, &MainWindow::onRunPointStored);
     connect(measurementRun, &MeasurementRun::pointShown, this, [this](const QString& time, const QString& signal,
                                                                       const QString& number) {
-        Panel6->setText(time);
-        Panel8->setText(signal);
-        Panel9->setText(number);
+        statusTimePanel->setText(time);
+        statusSignalPanel->setText(signal);
+        statusPointPanel->setText(number);
     });
-    connect(measurementRun, &MeasurementRun::valvesApplied, this, &TSDIAppForm::ShowValveMask);
+    connect(measurementRun, &MeasurementRun::valvesApplied, this, &MainWindow::ShowValveMask);
     connect(measurementRun, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
         // Without a reading the zero-line command has no live value to take.
         LivePotential = volts;
         LivePotentialShown = std::isfinite(volts);
-        Panel8->setText(text);
+        statusSignalPanel->setText(text);
     });
     connect(measurementRun, &MeasurementRun::clockNotCounting, this,
-            [this] { Panel9->setText(QStringLiteral("No clock")); });
+            [this] { statusPointPanel->setText(QStringLiteral("No clock")); });
     connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
-        Panel5->setText(count > 0 ? QStringLiteral("Converter timeout")
+        statusStatePanel->setText(count > 0 ? QStringLiteral("Converter timeout")
                                   : quendra::runPattern(Record.RunState, Record.Zoomed).status);
     });
     connect(measurementRun, &MeasurementRun::progressed, this,
             [this](const quendra::RunProgress& progress) { progress.applyTo(Record); });
-    connect(measurementRun, &MeasurementRun::stopped, this, &TSDIAppForm::onRunStopped);
+    connect(measurementRun, &MeasurementRun::stopped, this, &MainWindow::onRunStopped);
 }
 
-void TSDIAppForm::onRunPointStored(qint32, double time, double value) {
+void MainWindow::onRunPointStored(qint32, double time, double value) {
     try {
         Record.storePoint(time, value, Record.XMax);
     } catch (const std::bad_alloc&) {
@@ -95,25 +95,29 @@ void TSDIAppForm::onRunPointStored(qint32, double time, double value) {
     DrawPoint(time, value - Record.ZeroLine);
 }
 
-void TSDIAppForm::onRunStopped(const QString& message) {
-    Timer1->stop();
+void MainWindow::onRunStopped(const QString& message) {
+    acquisitionTimer->stop();
     ShowRunPattern(quendra::kStopped);
-    for (StatusPanel* panel : {Panel5, Panel6, Panel7, Panel8, Panel9}) panel->clear();
-    if (Record.Zoomed) Panel5->setText(QStringLiteral("Zoom"));
+    for (StatusPanel* panel : {statusStatePanel, statusTimePanel, statusZeroLinePanel,
+                               statusSignalPanel, statusPointPanel})
+        panel->clear();
+    if (Record.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
     Record.RunState = quendra::kStopped;
     if (!message.isEmpty()) quendra::dialogs().showError(this, message);
 }
 
-void TSDIAppForm::EndRunAtExit() { measurementRun->halt(); }
+void MainWindow::EndRunAtExit() { measurementRun->halt(); }
 
-void TSDIAppForm::FollowPotentialRange() {
-    if (Record.RunState == quendra::kStopped || !measurementRun->galvanostatOn() || !Changerange1->isChecked()) return;
+void MainWindow::FollowPotentialRange() {
+    if (Record.RunState == quendra::kStopped || !measurementRun->galvanostatOn() ||
+        !changeRangeAction->isChecked())
+        return;
     if (quendra::potentialRangeFor(Record.YAbsMax) != quendra::potentialRangeFor(measurementRun->rangeBound()))
         measurementRun->switchGalvanostatOn(static_cast<std::uint8_t>(Electrodes->value()), Record.YAbsMax,
                                             quendra::currentInForce(Record));
 }
 
-void TSDIAppForm::BitBtn1Click() {
+void MainWindow::onRunClicked() {
     if (Record.RunState == quendra::kRunning) return;
 
     if (Record.RunState == quendra::kPaused) {
@@ -124,14 +128,16 @@ void TSDIAppForm::BitBtn1Click() {
     }
 
     quendra::DeviceOps& device = instrument();
-    if (!device.DeviceTest() && quendra::dialogs().execModal(*Device) != QDialog::Accepted) return;
+    if (!device.DeviceTest() &&
+        quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted)
+        return;
     if (!DataSaved && !AskDataNotSaved()) return;
 
     Record.StartText = quendra::startTextNow();
-    Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
+    runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    BitBtn1->setToolTip(hint);
-    BitBtn1->setStatusTip(hint);
+    runButton->setToolTip(hint);
+    runButton->setStatusTip(hint);
 
     Record.RunState = quendra::kRunning;
     DataFileName.clear();
@@ -147,7 +153,7 @@ void TSDIAppForm::BitBtn1Click() {
     Record.ValveStepIndex = 1;  // step 0 is applied by the start
     Record.PumpStepIndex = 0;
     Record.CurrentStepIndex = 0;
-    Timer1->start();
+    acquisitionTimer->start();
     // The redraw may have continued the line from old points: the live line starts afresh.
     Record.SampleSum = 0.0;
     Record.SampleCount = 0;
@@ -159,7 +165,7 @@ void TSDIAppForm::BitBtn1Click() {
     measurementRun->start(device, Record, runSwitches(), quendra::runDrive());
 }
 
-void TSDIAppForm::BitBtn2Click() {
+void MainWindow::onPauseClicked() {
     if (Record.RunState != quendra::kRunning) return;
     if (!measurementRun->pause()) return;
     ShowRunPattern(quendra::kPaused);
@@ -167,67 +173,69 @@ void TSDIAppForm::BitBtn2Click() {
     LivePotentialShown = false;
 }
 
-void TSDIAppForm::BitBtn3Click() {
+void MainWindow::onStopClicked() {
     if (Record.RunState == quendra::kStopped) return;
     // A run that has ended by itself meanwhile has told the window so while this returned.
     measurementRun->stop();
 }
 
-void TSDIAppForm::Run1Click() { BitBtn1Click(); }
-void TSDIAppForm::Pause1Click() { BitBtn2Click(); }
-void TSDIAppForm::Stop1Click() { BitBtn3Click(); }
-void TSDIAppForm::Setzeroline1Click() { Panel7DblClick(); }
+void MainWindow::onRunItem() { onRunClicked(); }
+void MainWindow::onPauseItem() { onPauseClicked(); }
+void MainWindow::onStopItem() { onStopClicked(); }
+void MainWindow::onSetZeroLine() { onZeroLinePanelDoubleClicked(); }
 
-void TSDIAppForm::Panel7DblClick() {
+void MainWindow::onZeroLinePanelDoubleClicked() {
     const std::optional<double> live =
         Record.RunState == quendra::kPaused && LivePotentialShown ? std::optional<double>(LivePotential) : std::nullopt;
     const std::optional<double> zero = quendra::zeroLineValue(Record, live);
-    if (zero) Edit8->setText(quendra::zeroLineText(Record, *zero));
+    if (zero) zeroEdit->setText(quendra::zeroLineText(Record, *zero));
 }
 
 // The Options items are checkable actions: the action itself inverts the check mark when it is
 // triggered, and the settings keep it. The tick and run control read the marks where they act.
-void TSDIAppForm::Stopifmaxtime1Click() {}
-void TSDIAppForm::Changerange1Click() { FollowPotentialRange(); }
-void TSDIAppForm::DetectoroffClick() {}
+void MainWindow::onStopAtMaxTimeToggled() {}
+void MainWindow::onChangeRangeToggled() { FollowPotentialRange(); }
+void MainWindow::onDetectorOffToggled() {}
 
-void TSDIAppForm::FormKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && BitBtn3->isEnabled()) BitBtn3Click();
+void MainWindow::onKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && stopButton->isEnabled()) onStopClicked();
 }
 
 // Every interval of the run timer hands the run the parameters in force; a run driven by its
 // caller (tests in virtual time) takes its burst here as well.
-void TSDIAppForm::Timer1Timer() {
+void MainWindow::onAcquisitionTick() {
     measurementRun->update(Record, runSwitches());
     measurementRun->tick();
 }
 
-void TSDIAppForm::SetPeriod() { Record.Period = quendra::periodSeconds(Edit6->text(), ComboBox3->currentIndex()); }
+void MainWindow::SetPeriod() {
+    Record.Period = quendra::periodSeconds(periodEdit->text(), periodUnitCombo->currentIndex());
+}
 
-void TSDIAppForm::SetValves(std::uint16_t mask) {
+void MainWindow::SetValves(std::uint16_t mask) {
     if (!UsingValves->isChecked()) return;
     instrument().ValvesSet(mask);
     ShowValveMask(mask);
 }
 
-void TSDIAppForm::ShowValveMask(std::uint16_t mask) {
+void MainWindow::ShowValveMask(std::uint16_t mask) {
     // Set from here, a box switches no valve: the valves follow the mouse only.
     for (int v = 0; v < quendra::kValveCount; ++v)
         ValveBoxes[static_cast<std::size_t>(v)]->setChecked((mask >> v) & 1u);
 }
 
-void TSDIAppForm::PumpEditChange() {
+void MainWindow::onPumpProgramChanged() {
     quendra::compilePumpProgram(PumpEdit->text(), Record);
     Redraw();
 }
 
-void TSDIAppForm::CurrentEditChange() {
+void MainWindow::onCurrentProgramChanged() {
     quendra::compileCurrentProgram(CurrentEdit->text(), Record);
     Redraw();
 }
 
-void TSDIAppForm::Edit10Change() {
-    quendra::takeCycleTime(Edit10->text(), Record);
-    CurrentEditChange();
-    PumpEditChange();
+void MainWindow::onCycleTimeChanged() {
+    quendra::takeCycleTime(cycleTimeEdit->text(), Record);
+    onCurrentProgramChanged();
+    onPumpProgramChanged();
 }

@@ -1,11 +1,11 @@
 // The crash journal of the main window's measurement: started by a fresh Run, fed with every
 // stored point, deleted when the measurement is saved, discarded or replaced, and offered for
 // recovery at the next start when the program died.
-#include "app/sdimain.h"
+#include "app/main_window.h"
 
-#include "app/operator_dialogs.h"
 #include "app/status_panel.h"
 #include "datafile/data_file.h"
+#include "dialogs/operator_dialogs.h"
 #include "journal/measurement_journal.h"
 
 #include <QTimer>
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-quendra::JournalSettings TSDIAppForm::JournalSettingsNow() const {
+quendra::JournalSettings MainWindow::JournalSettingsNow() const {
     quendra::DataFileContents contents = FileContents();
     contents.values = {};
     quendra::JournalSettings settings;
@@ -24,13 +24,13 @@ quendra::JournalSettings TSDIAppForm::JournalSettingsNow() const {
     return settings;
 }
 
-void TSDIAppForm::JournalBegin() {
+void MainWindow::JournalBegin() {
     JournalFirstIndex = 0;
     Journal->begin(JournalSettingsNow());
     JournalTimer->start();
 }
 
-void TSDIAppForm::JournalEmptied() {
+void MainWindow::JournalEmptied() {
     if (Record.RunState == quendra::kStopped) {
         JournalDiscard();
         return;
@@ -42,9 +42,9 @@ void TSDIAppForm::JournalEmptied() {
     JournalTimer->start();
 }
 
-void TSDIAppForm::JournalTimerTimer() { Journal->updateSettings(JournalSettingsNow()); }
+void MainWindow::onJournalTick() { Journal->updateSettings(JournalSettingsNow()); }
 
-void TSDIAppForm::JournalSaved() {
+void MainWindow::JournalSaved() {
     // A running measurement goes on storing points that no file holds yet: its journal stays.
     if (Record.RunState == quendra::kStopped)
         JournalDiscard();
@@ -52,12 +52,12 @@ void TSDIAppForm::JournalSaved() {
         Journal->markSaved(static_cast<std::uint32_t>(std::max(0, Record.PointCount)));
 }
 
-void TSDIAppForm::JournalDiscard() {
+void MainWindow::JournalDiscard() {
     Journal->discard();
     JournalTimer->stop();
 }
 
-void TSDIAppForm::OfferJournalRecovery() {
+void MainWindow::OfferJournalRecovery() {
     std::vector<quendra::OrphanJournal> orphans = quendra::findOrphanJournals(quendra::journalDirectory());
     for (quendra::OrphanJournal& orphan : orphans) {
         const quendra::JournalContents& contents = orphan.contents;
@@ -92,9 +92,9 @@ void TSDIAppForm::OfferJournalRecovery() {
         SetCaption(QString());
         DrawGraph();
         const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-        BitBtn1->setToolTip(hint);
-        BitBtn1->setStatusTip(hint);
-        Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
+        runButton->setToolTip(hint);
+        runButton->setStatusTip(hint);
+        runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
         // The recovered measurement is still unsaved: its journal keeps guarding it.
         Journal->adopt(std::move(orphan));
         JournalTimer->start();

@@ -1,5 +1,5 @@
-#include "app/atomic_file.h"
-#include "app/io_error.h"
+#include "base/atomic_file.h"
+#include "base/io_error.h"
 #include "tests/test_support.h"
 
 #include <sys/stat.h>

@@ -24,7 +24,7 @@ struct MeasurementRecord;
 /// It reads the measurement record and the main window's unit lists and changes neither.
 /// The table's lines are formatted only when they come into view, so ten million points open at
 /// once; a line can be edited (double click or F2) and is copied and written as edited.
-class TViewdata : public QDialog {
+class DataTextWindow : public QDialog {
     Q_OBJECT
 public:
     /// Tables of more lines than this show a cancellable progress window while they are copied
@@ -32,34 +32,35 @@ public:
     static constexpr std::size_t kProgressLines = 200000;
 
     /// The record and the main window's time, current and signal unit lists are read, never changed.
-    /// Reads the window's settings (FormCreate).
-    TViewdata(QWidget* parent, const quendra::MeasurementRecord& record, const QComboBox* timeUnits,
-              const QComboBox* currentUnits, const QComboBox* signalUnits);
-    /// Writes the window's settings (FormDestroy).
-    ~TViewdata() override;
+    /// Reads the window's settings (readSettings).
+    DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
+                   const QComboBox* timeUnits, const QComboBox* currentUnits,
+                   const QComboBox* signalUnits);
+    /// Writes the window's settings (writeSettings).
+    ~DataTextWindow() override;
 
-    QPlainTextEdit* Memo2 = nullptr;  // the header line
-    QListView* Memo1 = nullptr;       // the table, one line per row
+    QPlainTextEdit* headerEdit = nullptr;  // the header line
+    QListView* tableView = nullptr;        // the table, one line per row
     quendra::DataTextModel* Table = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;  // "Point number"
-    QCheckBox* CheckBox2 = nullptr;  // "Time"
-    QCheckBox* CheckBox3 = nullptr;  // "Current"
-    QCheckBox* CheckBox4 = nullptr;  // "Potential"
-    QPushButton* BitBtn1 = nullptr;  // copy to the clipboard
-    QPushButton* BitBtn2 = nullptr;  // write to a text file
-    QPushButton* Button1 = nullptr;  // "&Close"
+    QGroupBox* columnsGroup = nullptr;
+    QCheckBox* pointNumberCheck = nullptr;   // "Point number"
+    QCheckBox* timeCheck = nullptr;          // "Time"
+    QCheckBox* currentCheck = nullptr;       // "Current"
+    QCheckBox* potentialCheck = nullptr;     // "Potential"
+    QPushButton* copyButton = nullptr;       // copy to the clipboard
+    QPushButton* writeFileButton = nullptr;  // write to a text file
+    QPushButton* closeButton = nullptr;      // "&Close"
 
     /// The folder the text file dialog opens in (empty: the system chooses); kept as read.
     QString InitialDirectory;
 
-    void FormCreate();
-    void FormDestroy();
+    void readSettings();
+    void writeSettings();
     /// Builds the header and the table again from the record as it is now.
     void Refresh();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Button1Click();
+    void onCopyClicked();
+    void onWriteFileClicked();
+    void onCloseClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,10 +7,10 @@ class QPushButton;
 
 /// The about box: icon, "Quendra", "Version 1.0", where the settings are (which files, and why
 /// there) and the port driver.
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     QLabel* ProgramIcon = nullptr;
     QLabel* ProductName = nullptr;

@@ -46,157 +46,158 @@ struct RunSwitches;
 /// status fields, the status bar and the menu. It owns the measurement record.
 ///
 /// Controls are public, as the other windows and the tests read them by name. The handlers of
-/// each subsystem are defined in the file of that subsystem: sdimain.cpp (start, settings, small
-/// handlers), sdimain_run.cpp (run control, tick, programs), sdimain_graph.cpp (axes, drawing,
-/// zoom and cursor), sdimain_file.cpp (file commands), sdimain_print.cpp (report printing).
-class TSDIAppForm : public QMainWindow {
+/// each subsystem are defined in the file of that subsystem: main_window.cpp (start, settings,
+/// small handlers), main_window_run.cpp (run control, tick, programs), main_window_graph.cpp (axes,
+/// drawing, zoom and cursor), main_window_file.cpp (file commands), main_window_print.cpp (report
+/// printing).
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TSDIAppForm(QWidget* parent = nullptr);
-    ~TSDIAppForm() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // ---- Toolbar -------------------------------------------------------------------------
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* ToolButton9 = nullptr;   // New
-    QToolButton* ToolButton1 = nullptr;   // Open
-    QToolButton* ToolButton2 = nullptr;   // Save
-    QToolButton* ToolButton4 = nullptr;   // Cut
-    QToolButton* ToolButton5 = nullptr;   // Copy
-    QToolButton* ToolButton6 = nullptr;   // Paste
-    QToolButton* ToolButton8 = nullptr;   // Print
-    QToolButton* ToolButton13 = nullptr;  // View data text
-    QToolButton* BitBtn1 = nullptr;       // Run
-    QToolButton* BitBtn2 = nullptr;       // Pause
-    QToolButton* BitBtn3 = nullptr;       // Stop
+    QToolBar* mainToolBar = nullptr;
+    QToolButton* newButton = nullptr;       // New
+    QToolButton* openButton = nullptr;      // Open
+    QToolButton* saveButton = nullptr;      // Save
+    QToolButton* cutButton = nullptr;       // Cut
+    QToolButton* copyButton = nullptr;      // Copy
+    QToolButton* pasteButton = nullptr;     // Paste
+    QToolButton* printButton = nullptr;     // Print
+    QToolButton* dataTextButton = nullptr;  // View data text
+    QToolButton* runButton = nullptr;       // Run
+    QToolButton* pauseButton = nullptr;     // Pause
+    QToolButton* stopButton = nullptr;      // Stop
 
     // ---- Actions -------------------------------------------------------------------------
-    QAction* FileNew1 = nullptr;
-    QAction* FileOpen1 = nullptr;
-    QAction* FileSave1 = nullptr;
-    QAction* FileSaveAs1 = nullptr;
-    QAction* FileExit1 = nullptr;
-    QAction* EditCut1 = nullptr;
-    QAction* EditCopy1 = nullptr;
-    QAction* EditPaste1 = nullptr;
-    QAction* HelpAbout1 = nullptr;
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* aboutAction = nullptr;
 
     // ---- Menu ----------------------------------------------------------------------------
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* File1 = nullptr;
-    QMenu* Edit1 = nullptr;
-    QMenu* Work1 = nullptr;
-    QMenu* Options1 = nullptr;
-    QMenu* Setup1 = nullptr;
-    QMenu* Help1 = nullptr;
+    QMenuBar* mainMenuBar = nullptr;
+    QMenu* fileMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* workMenu = nullptr;
+    QMenu* optionsMenu = nullptr;
+    QMenu* setupMenu = nullptr;
+    QMenu* helpMenu = nullptr;
     // Items bound to an action are that action.
     QAction* FileNewItem = nullptr;
     QAction* FileOpenItem = nullptr;
     QAction* FileSaveItem = nullptr;
     QAction* FileSaveAsItem = nullptr;
-    QAction* Printersetup1 = nullptr;
-    QAction* Print1 = nullptr;
+    QAction* printerSetupAction = nullptr;
+    QAction* printAction = nullptr;
     QAction* FileExitItem = nullptr;
     QAction* CutItem = nullptr;
     QAction* CopyItem = nullptr;
     QAction* PasteItem = nullptr;
-    QAction* Viewdatatext1 = nullptr;
-    QAction* Run1 = nullptr;
-    QAction* Pause1 = nullptr;
-    QAction* Stop1 = nullptr;
-    QAction* Setzeroline1 = nullptr;
-    QAction* Stopifmaxtime1 = nullptr;
-    QAction* Changerange1 = nullptr;
-    QAction* Detectoroff = nullptr;
-    QAction* Graphsetup1 = nullptr;
-    QAction* Devicetest1 = nullptr;
-    QAction* Helpindex1 = nullptr;
+    QAction* viewDataTextAction = nullptr;
+    QAction* runAction = nullptr;
+    QAction* pauseAction = nullptr;
+    QAction* stopAction = nullptr;
+    QAction* setZeroLineAction = nullptr;
+    QAction* stopAtMaxTimeAction = nullptr;
+    QAction* changeRangeAction = nullptr;
+    QAction* detectorOffAction = nullptr;
+    QAction* graphSetupAction = nullptr;
+    QAction* deviceSetupAction = nullptr;
+    QAction* helpIndexAction = nullptr;
     QAction* HelpAboutItem = nullptr;
 
     // ---- Left panel ----------------------------------------------------------------------
-    QFrame* Panel1 = nullptr;
+    QFrame* parameterPanel = nullptr;
     QGroupBox* PeriodGroup = nullptr;
     QGroupBox* AxisGroup = nullptr;
     QGroupBox* CurrentGroup = nullptr;
     QGroupBox* PumpGroup = nullptr;
     QGroupBox* ValveGroup = nullptr;
-    QLabel* Label3 = nullptr;        // "Period"
-    QLineEdit* Edit6 = nullptr;      // period
-    QComboBox* ComboBox3 = nullptr;  // period unit
-    QLabel* Label4 = nullptr;        // "Damping"
-    QLineEdit* Edit7 = nullptr;      // damping
-    QComboBox* ComboBox4 = nullptr;  // damping unit
-    QLabel* Label18 = nullptr;       // "Cycle  time"
-    QLineEdit* Edit10 = nullptr;     // cycle time
-    QLabel* Label19 = nullptr;       // "s"
-    QLabel* Label10 = nullptr;       // "Potential  zero"
-    QLineEdit* Edit8 = nullptr;      // zero
-    QLabel* Label11 = nullptr;       // signal unit name
-    QLabel* Label1 = nullptr;        // "Potential axis"
-    QLineEdit* Edit2 = nullptr;      // signal minimum
-    QLineEdit* Edit3 = nullptr;      // signal maximum
-    QComboBox* ComboBox1 = nullptr;  // signal unit
-    QLabel* Label2 = nullptr;        // "Time axis"
-    QLineEdit* Edit4 = nullptr;      // time minimum
-    QLineEdit* Edit5 = nullptr;      // time maximum
-    QComboBox* ComboBox2 = nullptr;  // time unit
-    QLabel* Label13 = nullptr;       // "Electrode current"
+    QLabel* periodLabel = nullptr;          // "Period"
+    QLineEdit* periodEdit = nullptr;        // period
+    QComboBox* periodUnitCombo = nullptr;   // period unit
+    QLabel* dampingLabel = nullptr;         // "Damping"
+    QLineEdit* dampingEdit = nullptr;       // damping
+    QComboBox* dampingUnitCombo = nullptr;  // damping unit
+    QLabel* cycleTimeLabel = nullptr;       // "Cycle  time"
+    QLineEdit* cycleTimeEdit = nullptr;     // cycle time
+    QLabel* cycleTimeUnitLabel = nullptr;   // "s"
+    QLabel* zeroLabel = nullptr;            // "Potential  zero"
+    QLineEdit* zeroEdit = nullptr;          // zero
+    QLabel* zeroUnitLabel = nullptr;        // signal unit name
+    QLabel* signalAxisLabel = nullptr;      // "Potential axis"
+    QLineEdit* signalMinEdit = nullptr;     // signal minimum
+    QLineEdit* signalMaxEdit = nullptr;     // signal maximum
+    QComboBox* signalUnitCombo = nullptr;   // signal unit
+    QLabel* timeAxisLabel = nullptr;        // "Time axis"
+    QLineEdit* timeMinEdit = nullptr;       // time minimum
+    QLineEdit* timeMaxEdit = nullptr;       // time maximum
+    QComboBox* timeUnitCombo = nullptr;     // time unit
+    QLabel* currentLabel = nullptr;         // "Electrode current"
     QCheckBox* ShowCurrent = nullptr;
     QLineEdit* CurrentEdit = nullptr;
-    QComboBox* ComboBox5 = nullptr;  // current unit
-    QLabel* Label14 = nullptr;       // "Electrodes"
+    QComboBox* currentUnitCombo = nullptr;  // current unit
+    QLabel* electrodesLabel = nullptr;      // "Electrodes"
     QSpinBox* Electrodes = nullptr;
-    QPushButton* Button2 = nullptr;  // "Pump"
+    QPushButton* pumpButton = nullptr;  // "Pump"
     QCheckBox* UsingPump = nullptr;
     QCheckBox* ShowPump = nullptr;
     QCheckBox* RunPumpIfStop = nullptr;
     QCheckBox* RunPumpIfPause = nullptr;
     QLineEdit* PumpEdit = nullptr;
-    QLabel* Label12 = nullptr;  // "Valves"
+    QLabel* valvesLabel = nullptr;  // "Valves"
     QCheckBox* UsingValves = nullptr;
     QCheckBox* ShowValves = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;  // valve program
+    QPlainTextEdit* valveProgramEdit = nullptr;  // valve program
 
     // ---- Right panel ---------------------------------------------------------------------
-    QFrame* Panel2 = nullptr;
-    StatusPanel* Panel5 = nullptr;  // status
-    StatusPanel* Panel6 = nullptr;  // time
-    StatusPanel* Panel7 = nullptr;  // signal
-    StatusPanel* Panel8 = nullptr;  // point number
-    StatusPanel* Panel9 = nullptr;  // additional information
-    StatusPanel* Panel3 = nullptr;  // run time
-    PaintBox* PaintBox1 = nullptr;  // frame behind the graphs
-    PaintBox* PaintBox2 = nullptr;  // signal graph
-    PaintBox* PaintBox3 = nullptr;  // valve graph
-    ValveCheckBox* CheckBox3 = nullptr;
-    ValveCheckBox* CheckBox4 = nullptr;
-    ValveCheckBox* CheckBox5 = nullptr;
-    ValveCheckBox* CheckBox6 = nullptr;
-    ValveCheckBox* CheckBox7 = nullptr;
-    ValveCheckBox* CheckBox8 = nullptr;
-    ValveCheckBox* CheckBox9 = nullptr;
-    ValveCheckBox* CheckBox10 = nullptr;
-    ValveCheckBox* CheckBox11 = nullptr;
-    ValveCheckBox* CheckBox12 = nullptr;
-    ValveCheckBox* CheckBox13 = nullptr;
-    ValveCheckBox* CheckBox14 = nullptr;
-    /// CheckBox3 .. CheckBox14: the check box of valve v is ValveBoxes[v - 1].
+    QFrame* graphPanel = nullptr;
+    StatusPanel* statusStatePanel = nullptr;     // status
+    StatusPanel* statusTimePanel = nullptr;      // time
+    StatusPanel* statusZeroLinePanel = nullptr;  // signal
+    StatusPanel* statusSignalPanel = nullptr;    // point number
+    StatusPanel* statusPointPanel = nullptr;     // additional information
+    StatusPanel* runTimePanel = nullptr;         // run time
+    PaintBox* graphFrameBox = nullptr;           // frame behind the graphs
+    PaintBox* signalGraphBox = nullptr;          // signal graph
+    PaintBox* valveGraphBox = nullptr;           // valve graph
+    ValveCheckBox* valve1Box = nullptr;
+    ValveCheckBox* valve2Box = nullptr;
+    ValveCheckBox* valve3Box = nullptr;
+    ValveCheckBox* valve4Box = nullptr;
+    ValveCheckBox* valve5Box = nullptr;
+    ValveCheckBox* valve6Box = nullptr;
+    ValveCheckBox* valve7Box = nullptr;
+    ValveCheckBox* valve8Box = nullptr;
+    ValveCheckBox* valve9Box = nullptr;
+    ValveCheckBox* valve10Box = nullptr;
+    ValveCheckBox* valve11Box = nullptr;
+    ValveCheckBox* valve12Box = nullptr;
+    /// valve1Box .. valve12Box: the check box of valve v is ValveBoxes[v - 1].
     std::array<ValveCheckBox*, 12> ValveBoxes{};
-    QLabel* Label5 = nullptr;  // signal maximum
-    QLabel* Label6 = nullptr;  // signal minimum
-    QLabel* Label7 = nullptr;  // time minimum
-    QLabel* Label8 = nullptr;  // time maximum
-    QLabel* Label9 = nullptr;  // "0", the zero mark
-    QPlainTextEdit* Memo1 = nullptr;  // info text
+    QLabel* signalMaxLabel = nullptr;        // signal maximum
+    QLabel* signalMinLabel = nullptr;        // signal minimum
+    QLabel* timeMinLabel = nullptr;          // time minimum
+    QLabel* timeMaxLabel = nullptr;          // time maximum
+    QLabel* zeroMarkLabel = nullptr;         // "0", the zero mark
+    QPlainTextEdit* infoTextEdit = nullptr;  // info text
     QStatusBar* StatusBar = nullptr;
 
     // ---- Non-visual ----------------------------------------------------------------------
-    QTimer* Timer1 = nullptr;  // acquisition tick, 110 ms
-    QTimer* Timer2 = nullptr;  // redraw requests, 100 ms
+    QTimer* acquisitionTimer = nullptr;  // acquisition tick, 110 ms
+    QTimer* redrawTimer = nullptr;       // redraw requests, 100 ms
 
     // ---- State -----------------------------------------------------------------------------
     bool Activated = false;
     bool StartMaximized = false;
-    quendra::IniFile* IniFile = nullptr;  // only while FormCreate or FormClose runs
+    quendra::IniFile* IniFile = nullptr;  // only while startUp or shutDown runs
     QString IniFileName;
     std::unique_ptr<TVicPort> Port;
     bool DataSaved = true;
@@ -206,19 +207,19 @@ public:
     QString OpenDialogFileName;
     QString SaveDialogFileName;
 
-    // ---- Start, settings and the small handlers (sdimain.cpp) ------------------------------
-    void FormCreate();
-    void FormActivate();
-    void FormClose();
-    void HelpAbout1Execute();
-    void Helpindex1Click();
-    void Devicetest1Click();
+    // ---- Start, settings and the small handlers (main_window.cpp) ------------------------------
+    void startUp();
+    void onFirstShown();
+    void shutDown();
+    void onAbout();
+    void onHelpIndex();
+    void onDeviceSetup();
     /// Setup > Device setup is available only while no measurement runs or is paused; otherwise
     /// the item is disabled and its tip says why.
     void ShowDeviceSetupAvailable(std::int32_t runState);
-    void Graphsetup1Click();
-    void Viewdatatext1Click();
-    void Button2Click();
+    void onGraphSetup();
+    void onViewDataText();
+    void onPumpClicked();
     /// Puts the parameters, the valve program and the info text into their controls (each
     /// change runs its handler); a unit name that no list entry has leaves that list as it was.
     void showSetup(const quendra::MeasurementSetup& setup);
@@ -228,64 +229,64 @@ public:
     void SetCaption(const QString& fileName);
     /// The lines of a text control as the operator sees them; a line break at the very end
     /// starts no further line.
-    static QStringList MemoLines(const QPlainTextEdit* memo);
+    static QStringList textLines(const QPlainTextEdit* memo);
 
-    // ---- Run control, acquisition tick, programs (sdimain_run.cpp) -------------------------
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void Run1Click();
-    void Pause1Click();
-    void Stop1Click();
-    void Setzeroline1Click();
-    void Panel7DblClick();
-    void Stopifmaxtime1Click();
-    void Changerange1Click();
-    void DetectoroffClick();
-    void FormKeyDown(QKeyEvent* event);
-    void Timer1Timer();
+    // ---- Run control, acquisition tick, programs (main_window_run.cpp) -------------------------
+    void onRunClicked();
+    void onPauseClicked();
+    void onStopClicked();
+    void onRunItem();
+    void onPauseItem();
+    void onStopItem();
+    void onSetZeroLine();
+    void onZeroLinePanelDoubleClicked();
+    void onStopAtMaxTimeToggled();
+    void onChangeRangeToggled();
+    void onDetectorOffToggled();
+    void onKeyDown(QKeyEvent* event);
+    void onAcquisitionTick();
     void SetPeriod();
     void SetValves(std::uint16_t mask);
-    void CheckBox3MouseUp();
-    void CheckBox4MouseUp();
-    void CheckBox5MouseUp();
-    void CheckBox6MouseUp();
-    void CheckBox7MouseUp();
-    void CheckBox8MouseUp();
-    void CheckBox9MouseUp();
-    void CheckBox10MouseUp();
-    void CheckBox11MouseUp();
-    void CheckBox12MouseUp();
-    void CheckBox13MouseUp();
-    void CheckBox14MouseUp();
-    void PumpEditChange();
-    void CurrentEditChange();
-    void Edit10Change();
+    void onValve1Clicked();
+    void onValve2Clicked();
+    void onValve3Clicked();
+    void onValve4Clicked();
+    void onValve5Clicked();
+    void onValve6Clicked();
+    void onValve7Clicked();
+    void onValve8Clicked();
+    void onValve9Clicked();
+    void onValve10Clicked();
+    void onValve11Clicked();
+    void onValve12Clicked();
+    void onPumpProgramChanged();
+    void onCurrentProgramChanged();
+    void onCycleTimeChanged();
 
-    // ---- Axes (sdimain_axes.cpp) ------------------------------------------------------------
+    // ---- Axes (main_window_axes.cpp) ------------------------------------------------------------
     void XYFactors();
 
-    // ---- Drawing, zoom and cursor (sdimain_graph.cpp) --------------------------------------
+    // ---- Drawing, zoom and cursor (main_window_graph.cpp) --------------------------------------
     void Redraw();
-    void Timer2Timer();
+    void onRedrawTick();
     void DrawGraph();
     void DrawValves();
     void DrawPoint(double time, double value);
-    void PaintBox1Paint();
-    void PaintBox2MouseDown(Qt::MouseButton button, int x, int y);
-    void PaintBox2MouseMove(int x, int y);
-    void PaintBox2MouseUp(Qt::MouseButton button, int x, int y);
-    void PaintBox2DblClick();
+    void onGraphFramePaint();
+    void onSignalGraphMouseDown(Qt::MouseButton button, int x, int y);
+    void onSignalGraphMouseMove(int x, int y);
+    void onSignalGraphMouseUp(Qt::MouseButton button, int x, int y);
+    void onSignalGraphDoubleClicked();
 
-    // ---- File commands (sdimain_file.cpp) -------------------------------------------------
+    // ---- File commands (main_window_file.cpp) -------------------------------------------------
     enum class SaveOutcome { Written, Cancelled, Failed };
-    void FileNew1Execute();
-    void FileOpen1Execute();
+    void onNew();
+    void onOpen();
     /// Opens the data file at `path` as Open does after its dialog (a running measurement is
     /// stopped first); a file that cannot be read is reported in a message box.
     void OpenDataFile(const QString& path);
-    void FileSave1Execute();
-    void FileExit1Execute();
+    void onSave();
+    void onExit();
     /// The save dialog and the writer; what became of the save.
     SaveOutcome SaveWithDialog();
     /// The unsaved-data prompt, asked only while the measurement holds points that no file holds:
@@ -298,15 +299,16 @@ public:
     void ApplyFileSettings(const quendra::LoadedDataFile& file);
     /// The measurement holds points that no file holds.
     bool HasUnsavedPoints() const;
-    /// A point was stored: the measurement is unsaved again, and the caption and Panel3 say so.
+    /// A point was stored: the measurement is unsaved again, and the caption and runTimePanel say
+    /// so.
     void PointStored();
 
-    // ---- Report printing (sdimain_print.cpp) ----------------------------------------------
-    void Print1Click();
-    void Printersetup1Click();
+    // ---- Report printing (main_window_print.cpp) ----------------------------------------------
+    void onPrint();
+    void onPrinterSetup();
 
     // ---- Members of each subsystem's own (each subsystem adds only inside its block) ----
-    // run control and tick (sdimain_run.cpp):
+    // run control and tick (main_window_run.cpp):
     /// The measurement run: its instrument sequences, and its acquisition on a worker thread.
     quendra::MeasurementRun* measurementRun = nullptr;
     /// The last live reading shown while paused (V), for the zero-line command.
@@ -325,9 +327,9 @@ public:
     void onRunPointStored(qint32 index, double time, double value);
     void onRunStopped(const QString& message);
     // end run control and tick
-    // graph (sdimain_graph.cpp):
+    // graph (main_window_graph.cpp):
     // end graph
-    // file commands (sdimain_file.cpp):
+    // file commands (main_window_file.cpp):
     /// The measurement in memory was written to `path`: it is saved, the caption names the file.
     void MeasurementSaved(const QString& path);
     /// New: the points are given up (after the prompt); parameters and texts stay.
@@ -338,12 +340,12 @@ public:
     /// after the file was written.
     void ShowFileCaption();
     // end file commands
-    // crash journal (sdimain_journal.cpp):
+    // crash journal (main_window_journal.cpp):
     /// The journal of the measurement, so that the death of the program loses no point of it.
     std::unique_ptr<quendra::MeasurementJournal> Journal;
     /// Hands the journal the settings as they are now, every second while it is open.
     QTimer* JournalTimer = nullptr;
-    void JournalTimerTimer();
+    void onJournalTick();
     quendra::JournalSettings JournalSettingsNow() const;
     /// Index in the run of the record's first point (the run goes on counting through a New).
     std::uint32_t JournalFirstIndex = 0;
@@ -358,7 +360,7 @@ public:
     /// At program start: offers each measurement that an ended program left unsaved.
     void OfferJournalRecovery();
     // end crash journal
-    // report printing (sdimain_print.cpp):
+    // report printing (main_window_print.cpp):
     // end report printing
 
 protected:
@@ -378,6 +380,6 @@ private:
     void writeSetup(quendra::IniFile& ini);
     void updateEditActions();
     /// The valve check box handlers share this: switch valve `index` (0-based) as its box now shows.
-    void ValveCheckBoxMouseUp(int index);
+    void onValveClicked(int index);
     bool closing_ = false;
 };

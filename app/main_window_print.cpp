@@ -1,14 +1,14 @@
 // Report printing from the main window: the setup dialog, the PDF name when printing to a file,
 // and the texts of the controls the report prints.
-#include "app/sdimain.h"
+#include "app/main_window.h"
 
 #include "analysis/peaks_page.h"
 #include "analysis/peaks_window.h"
-#include "app/forms.h"
-#include "app/operator_dialogs.h"
-#include "report/printbox.h"
+#include "app/program_windows.h"
+#include "dialogs/operator_dialogs.h"
 #include "report/page_setup.h"
-#include "report/printwn.h"
+#include "report/print_progress_window.h"
+#include "report/print_report_dialog.h"
 #include "report/report_printer.h"
 
 #include <QCheckBox>
@@ -22,20 +22,20 @@
 
 namespace {
 
-quendra::ReportTexts reportTexts(const TSDIAppForm& f) {
+quendra::ReportTexts reportTexts(const MainWindow& f) {
     quendra::ReportTexts t = quendra::reportTexts(
         f.setupOfControls(), f.DataFileName.isEmpty() ? QString() : QFileInfo(f.DataFileName).fileName(),
         f.Record.StartText);
     // The labels beside the zero offset and the cycle time, as they stand.
-    t.zeroUnit = f.Label11->text();
-    t.cycleTimeUnit = f.Label19->text();
+    t.zeroUnit = f.zeroUnitLabel->text();
+    t.cycleTimeUnit = f.cycleTimeUnitLabel->text();
     return t;
 }
 
 }  // namespace
 
-void TSDIAppForm::Print1Click() {
-    if (quendra::dialogs().execModal(*PrintRep) != QDialog::Accepted) return;
+void MainWindow::onPrint() {
+    if (quendra::dialogs().execModal(*printReportDialog) != QDialog::Accepted) return;
     QPrinter& printer = quendra::reportPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString name = quendra::dialogs().getSaveFileName(this, QStringLiteral("PDF files (*.pdf)"),
@@ -50,10 +50,13 @@ void TSDIAppForm::Print1Click() {
                                peaks.settings().calibration);
     };
     if (peaksWindow) peaksWindow->refresh();
-    const QString failure = quendra::printReport(printer, windowTitle(), PrintRep->reportSettings(), Record,
-                                                 reportTexts(*this), *PrintBox1,
-                                                 peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
+    const QString failure = quendra::printReport(
+        printer, windowTitle(), printReportDialog->reportSettings(), Record, reportTexts(*this),
+        *printProgressWindow,
+        peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
     if (!failure.isEmpty()) quendra::dialogs().showError(this, failure);
 }
 
-void TSDIAppForm::Printersetup1Click() { quendra::dialogs().printerSetup(this, quendra::reportPrinter()); }
+void MainWindow::onPrinterSetup() {
+    quendra::dialogs().printerSetup(this, quendra::reportPrinter());
+}

@@ -22,53 +22,53 @@ class QTimer;
 /// The Device setup window, which is also the instrument layer: every other part of the program
 /// reaches the instrument through these methods, and each operation reads the module selection
 /// of this window's lists when it runs. The instrument logic itself is quendra::Instrument.
-class TDevice : public QDialog, public quendra::DeviceOps {
+class DeviceSetupWindow : public QDialog, public quendra::DeviceOps {
     Q_OBJECT
 public:
     /// `electrodes` is the main window's electrode-count spin edit, whose maximum this window
     /// lowers; `currentUnits` is its current units list, the unit current program steps are typed
     /// in (nullptr: "uA"). Either may be null.
-    TDevice(QWidget* parent, QSpinBox* electrodes, QComboBox* currentUnits = nullptr);
-    ~TDevice() override;
+    DeviceSetupWindow(QWidget* parent, QSpinBox* electrodes, QComboBox* currentUnits = nullptr);
+    ~DeviceSetupWindow() override;
 
     // Controls.
-    QTabBar* TabControl1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;  ///< potentiostat
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* ComboBox2 = nullptr;  ///< timer
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* ComboBox3 = nullptr;  ///< valve controller
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QComboBox* ComboBox4 = nullptr;  ///< pump controller
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QComboBox* ComboBox5 = nullptr;  ///< potential range
-    QLabel* Label10 = nullptr;
-    QLineEdit* Edit1 = nullptr;      ///< zero of the selected potential range
-    QLabel* Label11 = nullptr;
-    QLineEdit* Edit2 = nullptr;      ///< factor of the selected potential range
-    QLabel* Label13 = nullptr;
-    QLabel* Panel4 = nullptr;        ///< live reading
-    QLabel* Label12 = nullptr;
-    QComboBox* ComboBox6 = nullptr;  ///< current range
-    QLabel* Label14 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;  ///< " Electrodes ": "Off", "On"
-    QRadioButton* RadioGroup1Off = nullptr;
-    QRadioButton* RadioGroup1On = nullptr;
-    QPushButton* Button1 = nullptr;  ///< "&Close"
-    QTimer* Timer1 = nullptr;
+    QTabBar* pageTabs = nullptr;
+    QWidget* testPage = nullptr;
+    QWidget* potentialCalibrationPage = nullptr;
+    QWidget* currentCalibrationPage = nullptr;
+    QLabel* potentiostatLabel = nullptr;
+    QComboBox* potentiostatCombo = nullptr;  ///< potentiostat
+    QLabel* potentiostatStateLabel = nullptr;
+    QLabel* timerLabel = nullptr;
+    QComboBox* timerCombo = nullptr;  ///< timer
+    QLabel* timerStateLabel = nullptr;
+    QLabel* valveControllerLabel = nullptr;
+    QComboBox* valveControllerCombo = nullptr;  ///< valve controller
+    QLabel* valveControllerStateLabel = nullptr;
+    QLabel* pumpControllerLabel = nullptr;
+    QComboBox* pumpControllerCombo = nullptr;  ///< pump controller
+    QLabel* pumpControllerStateLabel = nullptr;
+    QLabel* potentialRangeLabel = nullptr;
+    QComboBox* potentialRangeCombo = nullptr;  ///< potential range
+    QLabel* potentialZeroLabel = nullptr;
+    QLineEdit* potentialZeroEdit = nullptr;      ///< zero of the selected potential range
+    QLabel* potentialFactorLabel = nullptr;
+    QLineEdit* potentialFactorEdit = nullptr;      ///< factor of the selected potential range
+    QLabel* readPotentialLabel = nullptr;
+    QLabel* potentialReadingPanel = nullptr;        ///< live reading
+    QLabel* currentRangeLabel = nullptr;
+    QComboBox* currentRangeCombo = nullptr;  ///< current range
+    QLabel* currentZeroLabel = nullptr;
+    QLineEdit* currentZeroEdit = nullptr;
+    QLabel* currentFactorLabel = nullptr;
+    QLineEdit* currentFactorEdit = nullptr;
+    QLabel* setCurrentLabel = nullptr;
+    QLineEdit* setCurrentEdit = nullptr;
+    QGroupBox* electrodesGroup = nullptr;  ///< " Electrodes ": "Off", "On"
+    QRadioButton* electrodesOffButton = nullptr;
+    QRadioButton* electrodesOnButton = nullptr;
+    QPushButton* closeButton = nullptr;  ///< "&Close"
+    QTimer* readingTimer = nullptr;
     /// Which port driver is in use and whether it is open.
     QLabel* PortDriverLabel = nullptr;
 
@@ -103,21 +103,21 @@ public:
     quendra::BusLock* busLock() override { return instrument_.busLock(); }
 
     // Handlers.
-    void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
-    void FormClose();
-    void ComboBox1Change();
-    void TabControl1Change();
-    void ComboBox5Change();
-    void Edit1Change();
-    void Edit2Change();
-    void RadioGroup1Click();
-    void Timer1Timer();
+    void loadSettings();
+    void onActivated();
+    void onDeactivated();
+    void saveSettings();
+    void onPotentiostatChanged();
+    void onPageChanged();
+    void onPotentialRangeChanged();
+    void onPotentialZeroChanged();
+    void onPotentialFactorChanged();
+    void onElectrodesSwitched();
+    void onReadingTick();
 
-    /// Selected item of RadioGroup1: 0 "Off", 1 "On".
-    int radioGroup1Index() const;
-    void setRadioGroup1Index(int index);
+    /// Selected item of electrodesGroup: 0 "Off", 1 "On".
+    int electrodesIndex() const;
+    void setElectrodesIndex(int index);
 
     /// Closing the window, whatever closes it, writes both files.
     void done(int result) override;
@@ -136,7 +136,7 @@ private:
         int pumpController() const override { return pumpController_; }
         int currentUnit() const override { return currentUnit_; }
         /// Starts following the window's lists (and the main window's current units).
-        void followLists(TDevice& window);
+        void followLists(DeviceSetupWindow& window);
 
     private:
         static void follow(QComboBox* list, std::atomic<int>& index);

@@ -1,11 +1,11 @@
-#include "viewdta.h"
+#include "datafile/data_text_window.h"
 
-#include "app/atomic_file.h"
-#include "app/ini_file.h"
-#include "app/io_error.h"
-#include "app/operator_dialogs.h"
-#include "app/settings_location.h"
+#include "base/atomic_file.h"
+#include "base/ini_file.h"
+#include "base/io_error.h"
+#include "base/settings_location.h"
 #include "datafile/data_table.h"
+#include "dialogs/operator_dialogs.h"
 #include "measurement/measurement_record.h"
 
 #include "datafile/data_text_model.h"
@@ -79,9 +79,14 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QIcon& ic
 
 }  // namespace
 
-TViewdata::TViewdata(QWidget* parent, const quendra::MeasurementRecord& record, const QComboBox* timeUnits,
-                     const QComboBox* currentUnits, const QComboBox* signalUnits)
-    : QDialog(parent), record_(record), timeUnits_(timeUnits), currentUnits_(currentUnits), signalUnits_(signalUnits) {
+DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
+                               const QComboBox* timeUnits, const QComboBox* currentUnits,
+                               const QComboBox* signalUnits)
+    : QDialog(parent),
+      record_(record),
+      timeUnits_(timeUnits),
+      currentUnits_(currentUnits),
+      signalUnits_(signalUnits) {
     setObjectName(QStringLiteral("Viewdata"));
     setWindowTitle(QStringLiteral("View data text"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
@@ -94,91 +99,95 @@ TViewdata::TViewdata(QWidget* parent, const quendra::MeasurementRecord& record, 
     // Four columns side by side fit the narrow window.
     const qreal tabStop = 46;
 
-    Memo2 = new QPlainTextEdit(this);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setFont(small);
-    Memo2->setEnabled(false);
-    Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setTabStopDistance(tabStop);
-    Memo2->setGeometry(8, 8, 202, 22);
+    headerEdit = new QPlainTextEdit(this);
+    headerEdit->setObjectName(QStringLiteral("Memo2"));
+    headerEdit->setFont(small);
+    headerEdit->setEnabled(false);
+    headerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    headerEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headerEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headerEdit->setTabStopDistance(tabStop);
+    headerEdit->setGeometry(8, 8, 202, 22);
 
     Table = new quendra::DataTextModel(this);
-    Memo1 = new QListView(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(small);
+    tableView = new QListView(this);
+    tableView->setObjectName(QStringLiteral("Memo1"));
+    tableView->setFont(small);
     // Every line is as high as the next: the view places ten million of them without asking each.
-    Memo1->setUniformItemSizes(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Memo1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    Memo1->setItemDelegate(new TabbedLineDelegate(tabStop, Memo1));
-    Memo1->setModel(Table);
-    Memo1->setGeometry(8, 32, 202, 150);
+    tableView->setUniformItemSizes(true);
+    tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tableView->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    tableView->setItemDelegate(new TabbedLineDelegate(tabStop, tableView));
+    tableView->setModel(Table);
+    tableView->setGeometry(8, 32, 202, 150);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Show data "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 186, 120, 88);
-    CheckBox1 = columnBox(GroupBox1, QStringLiteral("CheckBox1"), QStringLiteral("Point number"), 16);
-    CheckBox2 = columnBox(GroupBox1, QStringLiteral("CheckBox2"), QStringLiteral("Time"), 33);
-    CheckBox3 = columnBox(GroupBox1, QStringLiteral("CheckBox3"), QStringLiteral("Current"), 50);
-    CheckBox4 = columnBox(GroupBox1, QStringLiteral("CheckBox4"), QStringLiteral("Potential"), 67);
+    columnsGroup = new QGroupBox(QStringLiteral(" Show data "), this);
+    columnsGroup->setObjectName(QStringLiteral("GroupBox1"));
+    columnsGroup->setGeometry(8, 186, 120, 88);
+    pointNumberCheck =
+        columnBox(columnsGroup, QStringLiteral("CheckBox1"), QStringLiteral("Point number"), 16);
+    timeCheck = columnBox(columnsGroup, QStringLiteral("CheckBox2"), QStringLiteral("Time"), 33);
+    currentCheck =
+        columnBox(columnsGroup, QStringLiteral("CheckBox3"), QStringLiteral("Current"), 50);
+    potentialCheck =
+        columnBox(columnsGroup, QStringLiteral("CheckBox4"), QStringLiteral("Potential"), 67);
 
-    BitBtn1 = pictureButton(this, QStringLiteral("BitBtn1"),
+    copyButton = pictureButton(this, QStringLiteral("BitBtn1"),
                             QIcon::fromTheme(QStringLiteral("edit-copy"),
                                              style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
                             QStringLiteral("Copy data to clipboard"), 136);
-    BitBtn2 = pictureButton(this, QStringLiteral("BitBtn2"),
+    writeFileButton = pictureButton(this, QStringLiteral("BitBtn2"),
                             QIcon::fromTheme(QStringLiteral("document-save"),
                                              style()->standardIcon(QStyle::SP_DialogSaveButton)),
                             QStringLiteral("Write data to text file"), 176);
-    Button1 = new QPushButton(QStringLiteral("&Close"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setGeometry(136, 246, 74, 26);
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(QStringLiteral("Button1"));
+    closeButton->setDefault(true);
+    closeButton->setGeometry(136, 246, 74, 26);
 
-    for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
-        connect(box, &QCheckBox::clicked, this, &TViewdata::Refresh);
-    connect(BitBtn1, &QPushButton::clicked, this, &TViewdata::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TViewdata::BitBtn2Click);
-    connect(Button1, &QPushButton::clicked, this, &TViewdata::Button1Click);
+    for (QCheckBox* box : {pointNumberCheck, timeCheck, currentCheck, potentialCheck})
+        connect(box, &QCheckBox::clicked, this, &DataTextWindow::Refresh);
+    connect(copyButton, &QPushButton::clicked, this, &DataTextWindow::onCopyClicked);
+    connect(writeFileButton, &QPushButton::clicked, this, &DataTextWindow::onWriteFileClicked);
+    connect(closeButton, &QPushButton::clicked, this, &DataTextWindow::onCloseClicked);
 
-    FormCreate();
+    readSettings();
 }
 
-TViewdata::~TViewdata() { FormDestroy(); }
+DataTextWindow::~DataTextWindow() { writeSettings(); }
 
-void TViewdata::FormCreate() {
+void DataTextWindow::readSettings() {
     const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     InitialDirectory = ini.readString(kSetup, kInitialDirectory, QString());
-    CheckBox1->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
-    CheckBox2->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
-    CheckBox3->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
-    CheckBox4->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
+    pointNumberCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
+    timeCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
+    currentCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
+    potentialCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
     Refresh();
 }
 
-void TViewdata::FormDestroy() {
+void DataTextWindow::writeSettings() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         ini.writeString(kSetup, kInitialDirectory, InitialDirectory);
-        ini.writeBool(kViewData, QStringLiteral("Point number"), CheckBox1->isChecked());
-        ini.writeBool(kViewData, QStringLiteral("Time"), CheckBox2->isChecked());
-        ini.writeBool(kViewData, QStringLiteral("Current"), CheckBox3->isChecked());
-        ini.writeBool(kViewData, QStringLiteral("Potential"), CheckBox4->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Point number"), pointNumberCheck->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Time"), timeCheck->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Current"), currentCheck->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Potential"), potentialCheck->isChecked());
         ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(parentWidget(), error.text());
     }
 }
 
-void TViewdata::Refresh() {
+void DataTextWindow::Refresh() {
     quendra::DataTableColumns columns;
-    columns.pointNumber = CheckBox1->isChecked();
-    columns.time = CheckBox2->isChecked();
-    columns.current = CheckBox3->isChecked();
-    columns.potential = CheckBox4->isChecked();
+    columns.pointNumber = pointNumberCheck->isChecked();
+    columns.time = timeCheck->isChecked();
+    columns.current = currentCheck->isChecked();
+    columns.potential = potentialCheck->isChecked();
 
     quendra::DataTableSource source;
     const auto count = std::min(static_cast<std::size_t>(std::max(0, record_.PointCount)), record_.PointValues.size());
@@ -193,10 +202,11 @@ void TViewdata::Refresh() {
     source.signalUnit = signalUnits_->currentText();
 
     Table->setTable(columns, source);
-    Memo2->setPlainText(Table->lines().header());
+    headerEdit->setPlainText(Table->lines().header());
 }
 
-std::optional<std::string> TViewdata::tableText(std::string_view lineEnd, bool endAfterLast, const QString& what) {
+std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, bool endAfterLast,
+                                                     const QString& what) {
     const auto lines = static_cast<std::size_t>(Table->rowCount());
     if (lines <= kProgressLines) return Table->text(lineEnd, endAfterLast);
     QProgressDialog progress(what, QStringLiteral("Cancel"), 0, 1000, this);
@@ -210,19 +220,19 @@ std::optional<std::string> TViewdata::tableText(std::string_view lineEnd, bool e
     return Table->text(lineEnd, endAfterLast, report);
 }
 
-void TViewdata::BitBtn1Click() {
+void DataTextWindow::onCopyClicked() {
     const std::optional<std::string> text = tableText("\n", false, QStringLiteral("Copying data to the clipboard"));
     if (!text) return;
     QApplication::clipboard()->setText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
 }
 
-void TViewdata::BitBtn2Click() {
+void DataTextWindow::onWriteFileClicked() {
     const QString path = quendra::dialogs().getSaveFileName(this, QStringLiteral("Data text file (*.txt)"),
                                                             QStringLiteral("txt"), InitialDirectory, false);
     if (path.isEmpty()) return;
     std::optional<std::string> bytes = tableText("\r\n", true, QStringLiteral("Writing data to the text file"));
     if (!bytes) return;
-    const QByteArray header = Memo2->toPlainText().toUtf8();
+    const QByteArray header = headerEdit->toPlainText().toUtf8();
     bytes->insert(0, std::string(header.constData(), static_cast<std::size_t>(header.size())) + "\r\n");
     try {
         quendra::writeFileAtomically(path, *bytes);
@@ -231,9 +241,9 @@ void TViewdata::BitBtn2Click() {
     }
 }
 
-void TViewdata::Button1Click() { accept(); }
+void DataTextWindow::onCloseClicked() { accept(); }
 
-void TViewdata::showEvent(QShowEvent* event) {
+void DataTextWindow::showEvent(QShowEvent* event) {
     Refresh();
     QDialog::showEvent(event);
 }

@@ -1,26 +1,26 @@
 #pragma once
 
-class TSDIAppForm;
-class TAboutBox;
-class TPrintRep;
-class TPrintBox1;
-class TViewdata;
-class TGColor;
-class TDevice;
-class TPump;
+class MainWindow;
+class AboutDialog;
+class PrintReportDialog;
+class PrintProgressWindow;
+class DataTextWindow;
+class GraphColorsDialog;
+class DeviceSetupWindow;
+class PumpWindow;
 namespace quendra {
 class PeaksWindow;
 }
 
 /// The program's windows, each one global instance living from start to end.
-extern TSDIAppForm* SDIAppForm;
-extern TAboutBox* AboutBox;
-extern TPrintRep* PrintRep;
-extern TPrintBox1* PrintBox1;
-extern TViewdata* Viewdata;
-extern TGColor* GColor;
-extern TDevice* Device;
-extern TPump* Pump;
+extern MainWindow* mainWindow;
+extern AboutDialog* aboutDialog;
+extern PrintReportDialog* printReportDialog;
+extern PrintProgressWindow* printProgressWindow;
+extern DataTextWindow* dataTextWindow;
+extern GraphColorsDialog* graphColorsDialog;
+extern DeviceSetupWindow* deviceSetupWindow;
+extern PumpWindow* pumpWindow;
 /// The Peaks window, created after the others.
 extern quendra::PeaksWindow* peaksWindow;
 
@@ -30,10 +30,10 @@ namespace quendra {
 /// dialog, the printing progress window, the data text window, the graph colours dialog, the
 /// Device setup window, the Pump window and the Peaks window. The main window's creation reads its settings before
 /// any other window exists.
-void createForms();
+void createWindows();
 
 /// Destroys the windows in the reverse order and clears the globals (each window writes what it
 /// writes when destroyed).
-void destroyForms();
+void destroyWindows();
 
 }  // namespace quendra

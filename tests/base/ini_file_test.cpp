@@ -1,8 +1,8 @@
-#include "app/atomic_file.h"
-#include "app/ini_document.h"
-#include "app/ini_file.h"
-#include "app/io_error.h"
-#include "app/settings_location.h"
+#include "base/atomic_file.h"
+#include "base/ini_document.h"
+#include "base/ini_file.h"
+#include "base/io_error.h"
+#include "base/settings_location.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
 

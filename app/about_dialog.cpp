@@ -1,7 +1,7 @@
-#include "about.h"
+#include "app/about_dialog.h"
 
 #include "app/app_icon.h"
-#include "app/settings_location.h"
+#include "base/settings_location.h"
 #include "instrument/calibration.h"
 #include "instrument/port_status.h"
 
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     auto* layout = new QVBoxLayout(this);
@@ -41,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     refreshDetails();
 }
 
-void TAboutBox::refreshDetails() {
+void AboutDialog::refreshDetails() {
     SettingsFolder->setText(QStringLiteral("Settings folder: ") + quendra::settingsDirectory());
     const quendra::SettingsFolders folders = quendra::currentSettingsFolders();
     SettingsFiles->setText(quendra::describeSettingsFile(QStringLiteral("quendra.ini"), folders) + u'\n' +
@@ -49,7 +49,7 @@ void TAboutBox::refreshDetails() {
     PortDriver->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     refreshDetails();
     QDialog::showEvent(event);
 }

@@ -9,17 +9,17 @@ class QProgressBar;
 
 /// The printing progress window: which block of the report is being drawn, and how far the
 /// signal line has come. Shown without being modal while a page is drawn.
-class TPrintBox1 : public QDialog, public quendra::ReportProgress {
+class PrintProgressWindow : public QDialog, public quendra::ReportProgress {
     Q_OBJECT
 public:
-    explicit TPrintBox1(QWidget* parent = nullptr);
+    explicit PrintProgressWindow(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;  // "Printing: "
+    QLabel* printingLabel = nullptr;  // "Printing: "
     QLabel* Status = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressBar = nullptr;
 
     /// Shows the text in Status at once.
     void status(const QString& text) override;
-    /// Shows the position in ProgressBar1 at once.
+    /// Shows the position in progressBar at once.
     void position(int percent) override;
 };

@@ -1,16 +1,16 @@
 // File commands of the main window: New, Open, Save, Save As, Exit and the unsaved-data prompt.
 // The data file format lives in datafile/data_file.h; this glue only moves texts between the
 // controls and the file.
-#include "app/sdimain.h"
+#include "app/main_window.h"
 
 #include "analysis/peaks_window.h"
-#include "app/forms.h"
-#include "app/io_error.h"
-#include "app/numbers.h"
-#include "app/operator_dialogs.h"
+#include "app/program_windows.h"
 #include "app/status_panel.h"
+#include "base/io_error.h"
+#include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
+#include "dialogs/operator_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +28,7 @@ const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
 const QString kSaveFilter = QStringLiteral("Data Files (*.qnd)");
 const QString kDefaultSuffix = QStringLiteral("qnd");
 
-quendra::DataFileContents contentsOf(const TSDIAppForm& w) {
+quendra::DataFileContents contentsOf(const MainWindow& w) {
     quendra::DataFileContents c;
     const quendra::MeasurementSetup setup = w.setupOfControls();
     c.setup = quendra::dataFileSetup(setup, w.Record.StartText);
@@ -48,13 +48,13 @@ void showStatus(StatusPanel* panel, const QString& text) {
 
 }  // namespace
 
-void TSDIAppForm::FileNew1Execute() {
+void MainWindow::onNew() {
     if (!AskDataNotSaved()) return;
     JournalEmptied();
     MeasurementCleared();
 }
 
-void TSDIAppForm::FileOpen1Execute() {
+void MainWindow::onOpen() {
     if (!AskDataNotSaved()) return;
     const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, OpenDialogFileName);
     if (path.isEmpty()) return;
@@ -62,16 +62,16 @@ void TSDIAppForm::FileOpen1Execute() {
     OpenDataFile(path);
 }
 
-void TSDIAppForm::OpenDataFile(const QString& path) {
-    if (Timer1->isActive() || Record.RunState != quendra::kStopped) BitBtn3Click();
-    showStatus(Panel5, QStringLiteral("Loading"));
+void MainWindow::OpenDataFile(const QString& path) {
+    if (acquisitionTimer->isActive() || Record.RunState != quendra::kStopped) onStopClicked();
+    showStatus(statusStatePanel, QStringLiteral("Loading"));
     quendra::LoadedDataFile file;
     try {
         // The whole file is read before anything changes, so a file that cannot be read, or is no
         // data file, leaves the parameters, the texts and the points as they were.
         file = quendra::readDataFile(path);
     } catch (const quendra::IoError& error) {
-        Panel5->setText(QString());
+        statusStatePanel->setText(QString());
         quendra::dialogs().showError(this, error.text());
         return;
     }
@@ -82,39 +82,39 @@ void TSDIAppForm::OpenDataFile(const QString& path) {
     if (unreadable > 0) quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
 }
 
-void TSDIAppForm::FileSave1Execute() { SaveWithDialog(); }
+void MainWindow::onSave() { SaveWithDialog(); }
 
-void TSDIAppForm::FileExit1Execute() {
+void MainWindow::onExit() {
     // Closing asks about unsaved points, as the window's close box does.
     close();
 }
 
-TSDIAppForm::SaveOutcome TSDIAppForm::SaveWithDialog() {
+MainWindow::SaveOutcome MainWindow::SaveWithDialog() {
     const QString path =
         quendra::dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, SaveDialogFileName, true);
     if (path.isEmpty()) return SaveOutcome::Cancelled;
     SaveDialogFileName = path;
 
-    const QString kept = Panel5->text();
-    showStatus(Panel5, QStringLiteral("Saving"));
+    const QString kept = statusStatePanel->text();
+    showStatus(statusStatePanel, QStringLiteral("Saving"));
     try {
         quendra::writeDataFile(path, contentsOf(*this));
         // The samples travel in a file of their own beside the data file, which stays as it was.
         if (peaksWindow) peaksWindow->saveSamplesOf(path);
     } catch (const quendra::IoError& error) {
-        Panel5->setText(kept);
+        statusStatePanel->setText(kept);
         quendra::dialogs().showError(this, error.text());
         return SaveOutcome::Failed;
     }
-    Panel5->setText(kept);
+    statusStatePanel->setText(kept);
     MeasurementSaved(path);
     JournalSaved();
     return SaveOutcome::Written;
 }
 
-bool TSDIAppForm::HasUnsavedPoints() const { return !DataSaved && Record.PointCount > 0; }
+bool MainWindow::HasUnsavedPoints() const { return !DataSaved && Record.PointCount > 0; }
 
-bool TSDIAppForm::AskDataNotSaved() {
+bool MainWindow::AskDataNotSaved() {
     if (!HasUnsavedPoints()) return true;
     switch (quendra::dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
         case quendra::OperatorDialogs::Yes:
@@ -129,22 +129,23 @@ bool TSDIAppForm::AskDataNotSaved() {
     return false;
 }
 
-void TSDIAppForm::PointStored() {
+void MainWindow::PointStored() {
     if (DataSaved) {
         DataSaved = false;
         ShowFileCaption();
     }
     // After New during a run the points belong to the run again.
-    if (Panel3->text().isEmpty()) Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
+    if (runTimePanel->text().isEmpty())
+        runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
 }
 
-void TSDIAppForm::MeasurementSaved(const QString& path) {
+void MainWindow::MeasurementSaved(const QString& path) {
     DataSaved = true;
     DataFileName = path;
     ShowFileCaption();
 }
 
-void TSDIAppForm::MeasurementCleared() {
+void MainWindow::MeasurementCleared() {
     Record.PointCount = 0;
     Record.PointTimes.clear();
     Record.PointValues.clear();
@@ -153,10 +154,10 @@ void TSDIAppForm::MeasurementCleared() {
     if (peaksWindow) peaksWindow->setSamples({});
     DrawGraph();
     ShowFileCaption();
-    Panel3->setText(QString());
+    runTimePanel->setText(QString());
 }
 
-void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile file) {
+void MainWindow::MeasurementLoaded(const QString& path, quendra::LoadedDataFile file) {
     ApplyFileSettings(file);
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
@@ -165,12 +166,12 @@ void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile
     for (double& value : values) value *= Record.YUnitFactor;
     Record.replacePoints(std::move(values));
 
-    Panel5->setText(QString());
+    statusStatePanel->setText(QString());
     DrawGraph();
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    BitBtn1->setToolTip(hint);
-    BitBtn1->setStatusTip(hint);
-    Panel3->setText(QStringLiteral("Run time: ") + Record.StartText);
+    runButton->setToolTip(hint);
+    runButton->setStatusTip(hint);
+    runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
     // The file holds every point now in memory.
     MeasurementSaved(path);
     if (peaksWindow) {
@@ -182,14 +183,14 @@ void TSDIAppForm::MeasurementLoaded(const QString& path, quendra::LoadedDataFile
     }
 }
 
-void TSDIAppForm::ShowFileCaption() {
+void MainWindow::ShowFileCaption() {
     SetCaption(DataFileName);
     if (!DataFileName.isEmpty() && HasUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
 }
 
-quendra::DataFileContents TSDIAppForm::FileContents() const { return contentsOf(*this); }
+quendra::DataFileContents MainWindow::FileContents() const { return contentsOf(*this); }
 
-void TSDIAppForm::ApplyFileSettings(const quendra::LoadedDataFile& file) {
+void MainWindow::ApplyFileSettings(const quendra::LoadedDataFile& file) {
     // Setting a control runs its change handler, as typing the value would.
     quendra::MeasurementSetup setup = setupOfControls();
     quendra::applyDataFile(file, setup, Record.StartText);

@@ -1,0 +1,227 @@
+// Graph drawing, the redraw timer, zoom and cursor of the main window. The drawing itself is in
+// the graph core; this file reads the controls, calls it and shows the canvases.
+#include "app/main_window.h"
+
+#include "app/program_windows.h"
+#include "app/status_panel.h"
+#include "base/numbers.h"
+#include "graph/graph_colors_dialog.h"
+#include "graph/paint_box.h"
+#include "graph/pixel_path.h"
+#include "graph/signal_graph.h"
+#include "graph/valve_graph.h"
+#include "graph/zoom_cursor.h"
+#include "measurement/valve_program.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+const QString kNoScaleHint =
+    QStringLiteral("An axis whose two bounds are equal has no scale: no read-out or zoom until they differ");
+
+/// The colours of the colours dialog, read at every drawing.
+quendra::GraphColors graphColors() {
+    return graphColorsDialog ? graphColorsDialog->colors() : quendra::GraphColors{};
+}
+
+void setTop(QWidget* widget, int top) {
+    if (widget->y() != top) widget->move(widget->x(), top);
+}
+
+}  // namespace
+
+void MainWindow::Redraw() {
+    // A request while one is pending changes nothing: the redraw comes 100 ms after the first.
+    if (!redrawTimer->isActive()) redrawTimer->start();
+}
+
+void MainWindow::onRedrawTick() {
+    redrawTimer->stop();
+    DrawGraph();
+}
+
+void MainWindow::DrawGraph() {
+    XYFactors();
+    if (zeroUnitLabel->text() != signalUnitCombo->currentText())
+        zeroUnitLabel->setText(signalUnitCombo->currentText());
+    Record.DampingFactor = quendra::dampingFactor(quendra::numberValue(dampingEdit->text()),
+                                                  dampingUnitCombo->currentIndex(), Record.Period);
+    Record.DampingGain = 1.0 - Record.DampingFactor;
+
+    const QSize before = signalGraphBox->size();
+    DrawValves();
+    // The layout may have given the signal graph another height: scale it for the new one.
+    if (signalGraphBox->size() != before) XYFactors();
+
+    const bool zeroShown = quendra::zeroLabelVisible(Record);
+    if (zeroMarkLabel->isHidden() == zeroShown) zeroMarkLabel->setVisible(zeroShown);
+    if (zeroShown) setTop(zeroMarkLabel, quendra::zeroLabelTop(Record, signalGraphBox->y()));
+
+    quendra::SignalGraphOptions options;
+    options.colors = graphColors();
+    options.showPump = ShowPump->isChecked();
+    options.showCurrent = ShowCurrent->isChecked();
+    quendra::drawSignalGraph(signalGraphBox->canvas(), Record, options);
+    Record.CursorShown = false;
+    signalGraphBox->showCanvas();
+}
+
+void MainWindow::DrawValves() {
+    const int rowEnd =
+        quendra::compileValveProgram(valveProgramEdit->toPlainText().split(u'\n'), Record);
+    const bool show = ShowValves->isChecked();
+    if (!show) quendra::hideValveRows(Record);
+    for (std::size_t v = 0; v < ValveBoxes.size(); ++v) {
+        if (ValveBoxes[v]->isHidden() == Record.ValveUsed[v]) ValveBoxes[v]->setVisible(Record.ValveUsed[v]);
+        setTop(ValveBoxes[v], Record.ValveLineTop[v]);
+    }
+
+    const quendra::GraphAreaLayout layout =
+        quendra::graphAreaLayout(show, rowEnd, graphFrameBox->height());
+    QRect signal = signalGraphBox->geometry();
+    signal.moveTop(layout.signalTop);
+    signal.setHeight(layout.signalHeight);
+    if (signal != signalGraphBox->geometry()) signalGraphBox->setGeometry(signal);
+    setTop(signalMaxLabel, layout.maxLabelTop);
+    if (valveGraphBox->isHidden() == layout.valvesShown)
+        valveGraphBox->setVisible(layout.valvesShown);
+    if (!layout.valvesShown) return;
+    if (valveGraphBox->height() != layout.valveHeight)
+        valveGraphBox->resize(valveGraphBox->width(), layout.valveHeight);
+    quendra::drawValveGraph(valveGraphBox->canvas(), Record, graphColors());
+    valveGraphBox->showCanvas();
+}
+
+void MainWindow::DrawPoint(double time, double value) {
+    // PointCount ≤ 1: the point just stored is the first of the measurement.
+    quendra::drawLivePoint(signalGraphBox->canvas(), Record, graphColors().SignalLine, time, value,
+                           Record.PointCount <= 1);
+    signalGraphBox->showCanvas();
+}
+
+void MainWindow::onGraphFramePaint() {
+    QImage& canvas = graphFrameBox->canvas();
+    canvas.fill(palette().color(QPalette::Button));
+    {
+        QPainter painter(&canvas);
+        painter.setPen(quendra::pixelPen(Qt::black));
+        painter.drawRect(0, 0, canvas.width() - 1, canvas.height() - 1);
+    }
+    Redraw();
+}
+
+void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
+    const int height = signalGraphBox->height();
+    if ((button == Qt::RightButton || button == Qt::LeftButton) && !quendra::axesReadable(Record)) {
+        // Through an axis without a scale every position reads as infinite.
+        StatusBar->showMessage(kNoScaleHint, 5000);
+        return;
+    }
+    if (button == Qt::RightButton) {
+        Record.SavedStatus = statusStatePanel->text();
+        statusStatePanel->setText(QStringLiteral("Zoom"));
+        Record.Zooming = true;
+        statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, x),
+                                                  Record.TimeDecimals + 1,
+                                                  timeUnitCombo->currentText()));
+        statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, y, height),
+                                                    Record.SignalDecimals,
+                                                    signalUnitCombo->currentText()));
+        statusPointPanel->clear();
+        Record.ZoomRect = {x, y, x, y};
+        return;
+    }
+    // The cursor uses SampleSum, which belongs to the acquisition while a measurement runs or pauses.
+    if (button != Qt::LeftButton || Record.RunState != quendra::kStopped || Record.PointCount <= 0) return;
+    QImage& canvas = signalGraphBox->canvas();
+    if (Record.CursorShown) quendra::invertCross(canvas, Record.CursorX, Record.CursorY);
+    const quendra::NearestPoint best = quendra::nearestPoint(Record, x, y, height);
+    const double time = Record.PointTimes[static_cast<std::size_t>(best.index)];
+    statusTimePanel->setText(quendra::readout(time / Record.XUnitFactor, Record.TimeDecimals,
+                                              timeUnitCombo->currentText()));
+    Record.SampleSum = best.damped;
+    statusSignalPanel->setText(
+        quendra::readout((Record.SampleSum - Record.ZeroLine) / Record.YUnitFactor,
+                         Record.SignalDecimals, signalUnitCombo->currentText()));
+    statusPointPanel->setText(QString::number(best.index));
+    Record.CursorX = quendra::roundToInt((time - Record.XMin) * Record.XScale);
+    Record.CursorY =
+        height - quendra::roundToInt((Record.SampleSum - Record.ZeroLine - Record.YMin) * Record.YScale);
+    quendra::invertCross(canvas, Record.CursorX, Record.CursorY);
+    Record.CursorShown = true;
+    signalGraphBox->showCanvas();
+}
+
+void MainWindow::onSignalGraphMouseMove(int x, int y) {
+    if (!Record.Zooming) return;
+    QImage& canvas = signalGraphBox->canvas();
+    quendra::invertFocusRect(canvas, Record.ZoomRect);
+    Record.ZoomRect.right = x;
+    Record.ZoomRect.bottom = y;
+    quendra::invertFocusRect(canvas, Record.ZoomRect);
+    signalGraphBox->showCanvas();
+    statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, x), Record.TimeDecimals,
+                                              timeUnitCombo->currentText()));
+    statusSignalPanel->setText(
+        quendra::readout(quendra::signalAtPixel(Record, y, signalGraphBox->height()),
+                         Record.SignalDecimals, signalUnitCombo->currentText()));
+}
+
+void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
+    if (!Record.Zooming) return;
+    Record.Zooming = false;
+    if (!quendra::isZoomRectangle(Record.ZoomRect)) return;
+    // All four texts from the scales before the zoom; each change only requests the redraw.
+    const std::optional<quendra::ZoomTexts> zoom =
+        quendra::zoomTexts(Record, x, y, signalGraphBox->height());
+    if (!zoom) {
+        StatusBar->showMessage(kNoScaleHint, 5000);
+        return;
+    }
+    const quendra::ZoomTexts& texts = *zoom;
+    if (!Record.Zoomed) {
+        Record.SavedXMinText = timeMinEdit->text();
+        Record.SavedXMaxText = timeMaxEdit->text();
+        Record.SavedYMinText = signalMinEdit->text();
+        Record.SavedYMaxText = signalMaxEdit->text();
+    }
+    timeMinEdit->setText(texts.xMin);
+    timeMaxEdit->setText(texts.xMax);
+    signalMaxEdit->setText(texts.yMax);
+    signalMinEdit->setText(texts.yMin);
+    Record.Zoomed = true;
+    statusStatePanel->setText(Record.SavedStatus.isEmpty() ? QStringLiteral("Zoom")
+                                                           : Record.SavedStatus);
+    for (StatusPanel* panel :
+         {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
+        panel->clear();
+}
+
+void MainWindow::onSignalGraphDoubleClicked() {
+    statusStatePanel->clear();
+    if (Record.RunState == quendra::kRunning)
+        statusStatePanel->setText(QStringLiteral("Measuring"));
+    if (Record.RunState == quendra::kPaused) statusStatePanel->setText(QStringLiteral("Pause"));
+    for (StatusPanel* panel :
+         {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
+        panel->clear();
+    if (Record.Zoomed) {
+        timeMinEdit->setText(Record.SavedXMinText);
+        timeMaxEdit->setText(Record.SavedXMaxText);
+        signalMinEdit->setText(Record.SavedYMinText);
+        signalMaxEdit->setText(Record.SavedYMaxText);
+        Record.Zoomed = false;
+    } else {
+        DrawGraph();
+    }
+}

@@ -1,0 +1,121 @@
+#include "app/program_windows.h"
+
+#include "analysis/peaks_window.h"
+#include "app/about_dialog.h"
+#include "app/main_window.h"
+#include "datafile/data_text_window.h"
+#include "graph/graph_colors_dialog.h"
+#include "instrument/device_setup_window.h"
+#include "instrument/module_codes.h"
+#include "instrument/pump_window.h"
+#include "measurement/measurement_run.h"
+#include "report/print_progress_window.h"
+#include "report/print_report_dialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include <algorithm>
+
+MainWindow* mainWindow = nullptr;
+AboutDialog* aboutDialog = nullptr;
+PrintReportDialog* printReportDialog = nullptr;
+PrintProgressWindow* printProgressWindow = nullptr;
+DataTextWindow* dataTextWindow = nullptr;
+GraphColorsDialog* graphColorsDialog = nullptr;
+DeviceSetupWindow* deviceSetupWindow = nullptr;
+PumpWindow* pumpWindow = nullptr;
+quendra::PeaksWindow* peaksWindow = nullptr;
+
+namespace quendra {
+
+namespace {
+
+/// The measurement in hand as the Peaks window evaluates it; also keeps the window's converter
+/// limits on those of the potential range in force.
+MeasurementView measurementInHand() {
+    const MeasurementRecord& r = mainWindow->Record;
+    const Instrument& instrument = deviceSetupWindow->instrument();
+    if (instrument.PotentialScale != 0.0) {
+        const double a = (0 - instrument.PotentialZero) * instrument.PotentialScale;
+        const double b = (kCodeMax - instrument.PotentialZero) * instrument.PotentialScale;
+        peaksWindow->setConverterLimits(std::min(a, b), std::max(a, b));
+    }
+    MeasurementView view;
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, r.PointCount)), r.PointValues.size());
+    view.values = std::span<const double>(r.PointValues.data(), count);
+    view.period = r.Period;
+    view.cycleTime = r.CycleTime;
+    view.unitFactor = r.YUnitFactor;
+    view.decimals = r.SignalDecimals + 2;  // as the data file writes its lines
+    view.startText = r.StartText;
+    view.running = r.RunState != kStopped;
+    return view;
+}
+
+/// The Peaks window with its menu item in Work and its toolbar button.
+void createPeaksWindow() {
+    peaksWindow = new PeaksWindow(mainWindow, measurementInHand);
+    auto* show = new QAction(QStringLiteral("&Peaks"), mainWindow);
+    show->setObjectName(QStringLiteral("Peaks1"));
+    show->setToolTip(QStringLiteral("Peaks|Peak of every cycle, replicates and calibration"));
+    show->setStatusTip(QStringLiteral("Peak of every cycle, replicates and calibration"));
+    mainWindow->workMenu->addSeparator();
+    mainWindow->workMenu->addAction(show);
+    mainWindow->mainToolBar->addAction(show);
+    QObject::connect(show, &QAction::triggered, peaksWindow, [] {
+        peaksWindow->show();
+        peaksWindow->raise();
+        peaksWindow->activateWindow();
+    });
+    QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow,
+                     [] { mainWindow->DataSaved = false; });
+    // A completed cycle is evaluated at once; the window's own timer catches stops and files.
+    if (mainWindow->measurementRun)
+        QObject::connect(mainWindow->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow,
+                         [] { peaksWindow->refresh(); });
+}
+
+}  // namespace
+
+void createWindows() {
+    mainWindow = new MainWindow();
+    aboutDialog = new AboutDialog(mainWindow);
+    printReportDialog = new PrintReportDialog(mainWindow);
+    printProgressWindow = new PrintProgressWindow(mainWindow);
+    dataTextWindow = new DataTextWindow(mainWindow, mainWindow->Record, mainWindow->timeUnitCombo,
+                                        mainWindow->currentUnitCombo, mainWindow->signalUnitCombo);
+    graphColorsDialog = new GraphColorsDialog(mainWindow);
+    deviceSetupWindow =
+        new DeviceSetupWindow(mainWindow, mainWindow->Electrodes, mainWindow->currentUnitCombo);
+    pumpWindow = new PumpWindow(mainWindow, *deviceSetupWindow);
+    createPeaksWindow();
+}
+
+void destroyWindows() {
+    // The dialogs are children of the main window; delete them first, in reverse order, so each
+    // runs its own destruction while the main window still exists. A measurement's worker uses
+    // the instrument of the Device window: it ends first.
+    if (mainWindow) mainWindow->EndRunAtExit();
+    delete peaksWindow;
+    peaksWindow = nullptr;
+    delete pumpWindow;
+    pumpWindow = nullptr;
+    delete deviceSetupWindow;
+    deviceSetupWindow = nullptr;
+    delete graphColorsDialog;
+    graphColorsDialog = nullptr;
+    delete dataTextWindow;
+    dataTextWindow = nullptr;
+    delete printProgressWindow;
+    printProgressWindow = nullptr;
+    delete printReportDialog;
+    printReportDialog = nullptr;
+    delete aboutDialog;
+    aboutDialog = nullptr;
+    delete mainWindow;
+    mainWindow = nullptr;
+}
+
+}  // namespace quendra
