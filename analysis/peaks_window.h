@@ -1,3 +1,9 @@
+// The Peaks window: the peak of every cycle, the samples, their statistics and the calibration.
+//
+// The evaluation settings and the sample sequence at the top, the table of evaluated cycles (filled
+// while the run goes on) in the middle, the calibration and its plot below, the copy, CSV and Close
+// buttons at the bottom.
+
 #pragma once
 
 #include "analysis/peaks_session.h"

@@ -1,3 +1,5 @@
+// The about box: the program's name and version, where its settings are, and the port driver in use.
+
 #pragma once
 
 #include <QDialog>

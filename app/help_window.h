@@ -1,3 +1,5 @@
+// The help window: shows the program's help file.
+
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,17 @@
+// The main window: the operator sets up a measurement here, runs it and watches it.
+//
+// Its parts, as the operator sees them:
+//  - the menu (File, Edit, Work, Options, Setup, Help) and the toolbar (new, open, save, cut, copy,
+//    paste, print, data text, then runButton, pauseButton and stopButton);
+//  - parameterPanel on the left, in five groups: period, damping, cycle time and zero line
+//    (PeriodGroup); the signal and time axes (AxisGroup); the current program and the electrode
+//    count (CurrentGroup); the pump program and its switches (PumpGroup); the valve program
+//    (ValveGroup);
+//  - graphPanel on the right: the status fields along its top, the valve graph with one check box
+//    per valve, the signal graph, the axis labels, and the info text at the bottom;
+//  - acquisitionTimer, which drives the acquisition tick, and redrawTimer, which gathers redraws.
+// Each control's Qt object name is the name older notes know it by (periodEdit is "Edit6").
+
 #pragma once
 
 #include "measurement/measurement_record.h"
@@ -47,9 +61,9 @@ struct RunSwitches;
 ///
 /// Controls are public, as the other windows and the tests read them by name. The handlers of
 /// each subsystem are defined in the file of that subsystem: main_window.cpp (start, settings,
-/// small handlers), main_window_run.cpp (run control, tick, programs), main_window_graph.cpp (axes,
-/// drawing, zoom and cursor), main_window_file.cpp (file commands), main_window_print.cpp (report
-/// printing).
+/// small handlers), main_window_run.cpp (run control, tick, programs), main_window_axes.cpp and
+/// main_window_graph.cpp (axes, drawing, zoom and cursor), main_window_file.cpp (file commands),
+/// main_window_journal.cpp (crash journal), main_window_print.cpp (report printing).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -159,12 +173,12 @@ public:
 
     // ---- Right panel ---------------------------------------------------------------------
     QFrame* graphPanel = nullptr;
-    StatusPanel* statusStatePanel = nullptr;     // status
-    StatusPanel* statusTimePanel = nullptr;      // time
-    StatusPanel* statusZeroLinePanel = nullptr;  // signal
-    StatusPanel* statusSignalPanel = nullptr;    // point number
-    StatusPanel* statusPointPanel = nullptr;     // additional information
-    StatusPanel* runTimePanel = nullptr;         // run time
+    StatusPanel* statusStatePanel = nullptr;     // "Measuring", "Pause", "Zoom", "Loading", "Saving"
+    StatusPanel* statusTimePanel = nullptr;      // time of the point or cursor
+    StatusPanel* statusZeroLinePanel = nullptr;  // a double click sets the zero line
+    StatusPanel* statusSignalPanel = nullptr;    // signal of the point or cursor
+    StatusPanel* statusPointPanel = nullptr;     // number of the point
+    StatusPanel* runTimePanel = nullptr;         // "Run time: " and the start
     PaintBox* graphFrameBox = nullptr;           // frame behind the graphs
     PaintBox* signalGraphBox = nullptr;          // signal graph
     PaintBox* valveGraphBox = nullptr;           // valve graph

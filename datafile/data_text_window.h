@@ -1,3 +1,8 @@
+// The data text window: the stored points as a table of text, to read, copy and write to a file.
+//
+// The header line, the table below it, and under them the column choice (point number, time,
+// current, potential), the copy and write buttons and the Close button.
+
 #pragma once
 
 #include <QDialog>

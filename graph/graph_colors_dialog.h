@@ -1,3 +1,9 @@
+// The graph colours dialog: the colours the graphs are drawn in.
+//
+// Two groups, each with sample shapes and the buttons that choose their colours: the valve graph
+// (background, line) and the main graph (background, signal, current and pump lines); the Close
+// button stores the colours.
+
 #pragma once
 
 #include "graph/graph_colors.h"

@@ -1,3 +1,11 @@
+// The Device setup window: chooses the instrument modules, tests them, and calibrates the potential
+// ranges; every other part of the program reaches the instrument through it.
+//
+// Three pages on pageTabs: testPage (a module list and its test result for the potentiostat, the
+// timer, the valve controller and the pump controller), potentialCalibrationPage (range, zero,
+// factor and the live reading that readingTimer refreshes), currentCalibrationPage (range, zero,
+// factor, set current). Below them: the electrodes switch, the Close button and the port driver line.
+
 #pragma once
 
 #include "instrument/device_ops.h"

@@ -1,3 +1,8 @@
+// The Pump direct control window: runs the pump by hand.
+//
+// One panel with four speed edits, each with its "Set speed" button, and the "Stop pump" button;
+// the Close button below.
+
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,7 @@
+// The printing progress window: shown while a report page is drawn.
+//
+// A line saying which block is being drawn, and a progress bar for the signal line.
+
 #pragma once
 
 #include "report/report_page.h"

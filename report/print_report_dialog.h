@@ -1,3 +1,10 @@
+// The print report dialog: what the printed report holds and how it looks.
+//
+// The printer's name at the top; the page preview on the left, whose samples are clicked to choose
+// colours, with the page orientation and the line width below it; the margins and the print range
+// in the middle; on the right the printer font and its button, printer setup, the peaks page
+// choice, Cancel and Print.
+
 #pragma once
 
 #include "report/report_page.h"
