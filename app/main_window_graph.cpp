@@ -2,6 +2,7 @@
 // the graph core; this file reads the controls, calls it and shows the canvases.
 #include "app/main_window.h"
 
+#include "app/peak_marks.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "base/numbers.h"
@@ -71,6 +72,7 @@ void MainWindow::DrawGraph() {
     options.colors = graphColors();
     options.showPump = ShowPump->isChecked();
     options.showCurrent = ShowCurrent->isChecked();
+    options.peakMarks = quendra::shownPeakMarks(peaksWindow);
     quendra::drawSignalGraph(signalGraphBox->canvas(), Record, options);
     Record.CursorShown = false;
     signalGraphBox->showCanvas();

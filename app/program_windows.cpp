@@ -71,6 +71,7 @@ void createPeaksWindow() {
     });
     QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow,
                      [] { mainWindow->DataSaved = false; });
+    QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::Redraw);
     // A completed cycle is evaluated at once; the window's own timer catches stops and files.
     if (mainWindow->measurementRun)
         QObject::connect(mainWindow->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow,
