@@ -6,6 +6,7 @@
 #include "app/operator_dialogs.h"
 #include "app/status_panel.h"
 #include "datafile/data_file.h"
+#include "journal/journal_settings.h"
 #include "journal/measurement_journal.h"
 
 #include <QTimer>
@@ -14,14 +15,7 @@
 #include <algorithm>
 
 quendra::JournalSettings TSDIAppForm::JournalSettingsNow() const {
-    quendra::DataFileContents contents = FileContents();
-    contents.values = {};
-    quendra::JournalSettings settings;
-    settings.startText = Record.StartText;
-    settings.period = Record.Period;
-    const std::string text = quendra::encodeDataFile(contents);
-    settings.parameters = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-    return settings;
+    return quendra::journalSettingsOf(FileContents(), Record.Period);
 }
 
 void TSDIAppForm::JournalBegin() {
