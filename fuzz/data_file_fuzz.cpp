@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -216,29 +215,12 @@ void checkRoundTrip(const Contents& c) {
     }
 }
 
-/// Contents that the reader is known not to give back yet (a text line equal to a section header,
-/// a text that starts with U+FEFF). A campaign sets QUENDRA_FUZZ_SKIP_KNOWN to look past them; the
-/// tests never do.
-bool knownLoss(const Contents& c) {
-    static const bool skip = std::getenv("QUENDRA_FUZZ_SKIP_KNOWN") != nullptr;
-    if (!skip) return false;
-    const auto lost = [](const QString& text) {
-        return text.startsWith(QChar(0xFEFF)) || text == u"[Setup]" || text == u"[Valves]" || text == u"[Info]" ||
-               text == u"[Data]";
-    };
-    for (const QStringList* lines : {&c.valveLines, &c.infoLines})
-        if (std::any_of(lines->begin(), lines->end(), lost)) return true;
-    return std::any_of(std::begin(kTextFields), std::end(kTextFields),
-                       [&](const TextField& f) { return lost(c.setup.*(f.field)); });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes = fuzz::bytesOf(data, size);
     checkAnyBytes(bytes);
     const Contents contents = contentsFrom(bytes);
-    if (knownLoss(contents)) return 0;
     checkRoundTrip(contents);
     return 0;
 }

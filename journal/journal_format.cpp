@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace quendra {
@@ -100,6 +101,13 @@ bool applyRecord(std::string_view body, JournalContents& contents) {
             const std::string_view pairs = reader.rest();
             if (pairs.empty() || pairs.size() % 16 != 0 || first > contents.values.size()) return false;
             const std::size_t count = pairs.size() / 16;
+            // A run stores finite times and values only; anything else is damage that happens to
+            // pass the checksum, and must not reach the recovered measurement.
+            for (std::size_t i = 0; i < 2 * count; ++i) {
+                double number;
+                std::memcpy(&number, pairs.data() + i * 8, 8);
+                if (!std::isfinite(number)) return false;
+            }
             contents.times.resize(first);
             contents.values.resize(first);
             if (contents.savedPointCount && *contents.savedPointCount > first) contents.savedPointCount.reset();

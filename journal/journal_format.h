@@ -62,7 +62,8 @@ struct JournalContents {
 };
 
 /// Reads a journal's bytes. A points record restarts the points at its first index (the
-/// measurement was emptied by New while running); one that would leave a gap ends the readable part.
+/// measurement was emptied by New while running); one that would leave a gap, or that holds a time
+/// or value that is not a finite number, ends the readable part.
 JournalContents readJournal(std::string_view bytes);
 
 }  // namespace quendra

@@ -17,9 +17,10 @@ declare -A sources=(
   [step_program]="measurement/step_program.cpp instrument/module_codes.cpp"
   [peaks]="analysis/peak_evaluation.cpp"
   [sample_file]="analysis/sample_table.cpp analysis/number_text.cpp"
+  [journal]="journal/journal_format.cpp"
 )
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(data_file data_numbers settings valve_program step_program peaks sample_file)
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(cd fuzz && ls ./*_fuzz.cpp | sed 's|^\./||; s|_fuzz\.cpp$||')
 
 bash scripts/setup.sh fuzz
 cmake -S . -B build-fuzz-coverage -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,26 @@ TEST(JournalFormat, PointsRestartAtALowerIndexAndAGapEndsTheReadablePart) {
     c = readJournal(bytes);
     expectPoints(c, 2);
     EXPECT_EQ(c.readableSize, before);
+}
+
+TEST(JournalFormat, PointsThatAreNotFiniteNumbersEndTheReadablePart) {
+    constexpr double kNotFinite[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity()};
+    for (const double bad : kNotFinite) {
+        for (const bool inTime : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bad << (inTime ? " as time" : " as value"));
+            std::string bytes = header();
+            encodePointsRecord(0, pairs(0, 2), bytes);
+            const std::size_t before = bytes.size();
+            std::vector<double> last = pairs(2, 2);
+            last[inTime ? 2 : 3] = bad;
+            encodePointsRecord(2, last, bytes);
+            encodePointsRecord(4, pairs(4, 1), bytes);
+            const JournalContents c = readJournal(bytes);
+            expectPoints(c, 2);
+            EXPECT_EQ(c.readableSize, before);
+        }
+    }
 }
 
 TEST(JournalFormat, OtherFilesAreNotJournals) {
