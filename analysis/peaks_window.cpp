@@ -282,7 +282,7 @@ bool PeaksWindow::refresh() {
     if (!source_) return false;
     if (!session_.update(source_())) return false;
     showTable();
-    emit marksChanged();
+    if (session_.settings().showMarks) emit marksChanged();
     return true;
 }
 
