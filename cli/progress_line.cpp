@@ -24,6 +24,13 @@ void ProgressLine::pointStored(std::int64_t count, const QString& signal) {
     signal_ = signal;
 }
 
+void ProgressLine::interrupt() {
+    if (!terminal_ || shownWidth_ == 0) return;
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    shownWidth_ = 0;
+}
+
 void ProgressLine::finish() {
     if (finished_) return;
     finished_ = true;

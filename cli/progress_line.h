@@ -23,6 +23,8 @@ public:
     void start();
     /// A point was stored: `count` points so far, the last one's signal as shown (with its unit).
     void pointStored(std::int64_t count, const QString& signal);
+    /// Ends a line drawn in place, so that a message can follow on a line of its own.
+    void interrupt();
     /// Shows the last state and ends the line; nothing more is written.
     void finish();
 

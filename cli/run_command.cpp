@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -163,9 +164,30 @@ int runCommand(const QStringList& arguments) {
         fault = message;
         loop.quit();
     });
+    // A journal that cannot be written is told once when that begins, and again when it ends.
+    QString journalError;
+    const auto checkJournal = [&journal, &journalError, &progress] {
+        const QString error = journal.lastError();
+        if (error == journalError) return;
+        journalError = error;
+        progress.interrupt();
+        if (error.isEmpty())
+            reportMessage(QStringLiteral("the crash journal is written again"));
+        else
+            reportMessage(QStringLiteral("crash journal not written: %1 (folder %2); a crash now loses the points")
+                              .arg(error, journal.directory()));
+    };
+    QTimer journalCheck;
+    journalCheck.setInterval(1000);
+    QObject::connect(&journalCheck, &QTimer::timeout, &journalCheck, checkJournal);
+
     progress.start();
     run.start(limits);
+    journalCheck.start();
     if (run.running()) loop.exec();
+    journalCheck.stop();
+    journal.flush();
+    checkJournal();
     progress.finish();
 
     const std::int32_t points = run.record().PointCount;

@@ -147,6 +147,16 @@ class Run(unittest.TestCase):
         self.assertEqual([float(row[0]) for row in rows[1:]], [i * 0.25 for i in range(8)])
         self.assertEqual(os.listdir(self.journals), [])
 
+    def test_a_journal_that_cannot_be_written_is_told_and_the_run_goes_on(self):
+        blocked = os.path.join(self.dir, "state-is-a-file")
+        open(blocked, "w").close()
+        self.env["XDG_STATE_HOME"] = blocked
+        out = os.path.join(self.dir, "run.qnd")
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("crash journal not written", r.stderr)
+        self.assertEqual(len(data_values(out)), 4)
+
     def test_sigterm_and_sigint_stop_with_the_stop_sequence_and_the_file_is_still_written(self):
         for stop in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=stop.name):
