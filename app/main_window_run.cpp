@@ -8,6 +8,7 @@
 #include "instrument/device_setup_window.h"
 #include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
+#include "measurement/run_parameters.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"
 
@@ -42,17 +43,7 @@ void MainWindow::ShowRunPattern(std::int32_t runState) {
 }
 
 quendra::RunSwitches MainWindow::runSwitches() const {
-    quendra::RunSwitches s;
-    s.usingValves = UsingValves->isChecked();
-    s.usingPump = UsingPump->isChecked();
-    s.runPumpIfStop = RunPumpIfStop->isChecked();
-    s.runPumpIfPause = RunPumpIfPause->isChecked();
-    s.stopIfMaxTime = stopAtMaxTimeAction->isChecked();
-    s.detectorOffDuringPause = detectorOffAction->isChecked();
-    s.electrodes = static_cast<std::uint8_t>(Electrodes->value());
-    s.timeUnitName = timeUnitCombo->currentText();
-    s.signalUnitName = signalUnitCombo->currentText();
-    return s;
+    return quendra::runSwitchesFor(setupOfControls());
 }
 
 void MainWindow::connectMeasurementRun() {

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
+#include "instrument/module_choice.h"
 #include "instrument/module_codes.h"
 #include "instrument/port_status.h"
 
@@ -26,8 +27,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Device setup");
-const char* const kSelectionKeys[] = {"Potentiostat", "Timer", "Valve controller", "Pump controller"};
 const QString kOk = QStringLiteral("OK");
 const QString kNotReady = QStringLiteral("not ready");
 const QString kNoReading = QStringLiteral("...");
@@ -258,10 +257,12 @@ void DeviceSetupWindow::buildControls() {
 // ---------------------------------------------------------------- handlers
 
 void DeviceSetupWindow::loadSettings() {
-    const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    QComboBox* lists[] = {potentiostatCombo, timerCombo, valveControllerCombo, pumpControllerCombo};
-    for (int i = 0; i < 4; ++i)
-        selectIndex(lists[i], ini.readInteger(kSection, QString::fromLatin1(kSelectionKeys[i]), 1));
+    const quendra::ModuleChoice choice =
+        quendra::readModuleChoice(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
+    selectIndex(potentiostatCombo, choice.potentiostat);
+    selectIndex(timerCombo, choice.timer);
+    selectIndex(valveControllerCombo, choice.valveController);
+    selectIndex(pumpControllerCombo, choice.pumpController);
     instrument_.ValveMask = 0;
     onPotentiostatChanged();
     testPage->show();
@@ -295,9 +296,9 @@ void DeviceSetupWindow::saveSettings() {
     quendra::IniFile calibration(quendra::settingsFilePath(QString::fromLatin1(quendra::kCalibrationFileName)));
     instrument_.Calibration.save(calibration);
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    const QComboBox* lists[] = {potentiostatCombo, timerCombo, valveControllerCombo,
-                                pumpControllerCombo};
-    for (int i = 0; i < 4; ++i) ini.writeInteger(kSection, QString::fromLatin1(kSelectionKeys[i]), lists[i]->currentIndex());
+    quendra::writeModuleChoice(
+        ini, {potentiostatCombo->currentIndex(), timerCombo->currentIndex(),
+              valveControllerCombo->currentIndex(), pumpControllerCombo->currentIndex()});
     calibration.close();
     ini.close();
 }
