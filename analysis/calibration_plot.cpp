@@ -131,8 +131,11 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
     lines << (nernst ? QStringLiteral("Nernstian: response = intercept + slope × log10 c")
                      : QStringLiteral("Linear: response = intercept + slope × c")) +
                  QStringLiteral(", %1 standards").arg(s.fit.count);
-    lines << QStringLiteral("Slope ") + significant(s.fit.slope * 1000, 5) + u' ' + q + per +
-                 QStringLiteral(" ± ") + significant(s.fit.slopeError * 1000, 3) + QStringLiteral(" (standard error)");
+    QString slope = QStringLiteral("Slope ") + significant(s.fit.slope * 1000, 5) + u' ' + q + per;
+    // Two standards fit exactly and leave no spread to estimate the error from.
+    if (std::isfinite(s.fit.slopeError))
+        slope += QStringLiteral(" ± ") + significant(s.fit.slopeError * 1000, 3) + QStringLiteral(" (standard error)");
+    lines << slope;
     lines << QStringLiteral("Intercept ") + significant(s.fit.intercept * 1000, 5) + u' ' + q +
                  QStringLiteral(", r² ") + QString::fromStdString(fixedOrEmpty(s.fit.rSquared, 5));
     if (nernst && !area)

@@ -32,32 +32,48 @@ int drawPeaksPage(QPainter& painter, const QRectF& area, std::span<const PeakRes
                         settings, unit);
     y += plotHeight + line;
 
-    // The table: each column as wide as its widest cell among those printed.
+    // The table: each column as wide as its widest cell among those printed. A table wider than
+    // the page is set in a smaller type until every column is on the paper.
     const std::vector<std::vector<std::string>> cells = peakTableCells(results, summary, unit, settings);
-    const auto rowsThatFit = static_cast<std::size_t>(std::max(0.0, std::floor((area.bottom() - y) / line) - 2));
-    const std::size_t printed = std::min(cells.size() - 1, rowsThatFit);
+    const double tableTop = y;
+    double row = line;
+    std::size_t printed = 0;
     std::vector<double> widths;
-    for (int c : kPrintedPeakColumns) {
-        double w = 0;
-        for (std::size_t r = 0; r <= printed; ++r)
-            w = std::max(w, fm.horizontalAdvance(QString::fromStdString(cells[r][static_cast<std::size_t>(c)])));
-        widths.push_back(w);
+    double gap = 0;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const QFontMetricsF tm(painter.font(), painter.device());
+        row = tm.height();
+        const auto rowsThatFit = static_cast<std::size_t>(std::max(0.0, std::floor((area.bottom() - tableTop) / row) - 2));
+        printed = std::min(cells.size() - 1, rowsThatFit);
+        widths.clear();
+        for (int c : kPrintedPeakColumns) {
+            double w = 0;
+            for (std::size_t r = 0; r <= printed; ++r)
+                w = std::max(w, tm.horizontalAdvance(QString::fromStdString(cells[r][static_cast<std::size_t>(c)])));
+            widths.push_back(w);
+        }
+        double total = 0;
+        for (double w : widths) total += w;
+        const double minimumGap = row * 0.3;
+        const double needed = total + minimumGap * static_cast<double>(widths.size());
+        gap = std::max(minimumGap, (area.width() - total) / static_cast<double>(widths.size()));
+        if (needed <= area.width()) break;
+        QFont smaller = painter.font();
+        smaller.setPointSizeF(smaller.pointSizeF() * std::max(0.5, area.width() / needed * 0.97));
+        painter.setFont(smaller);
     }
-    double total = 0;
-    for (double w : widths) total += w;
-    const double gap = std::max(line * 0.3, (area.width() - total) / static_cast<double>(widths.size()));
     for (std::size_t r = 0; r <= printed; ++r) {
         double x = area.left();
         for (std::size_t k = 0; k < widths.size(); ++k) {
             const QString cell = QString::fromStdString(cells[r][static_cast<std::size_t>(kPrintedPeakColumns[k])]);
-            painter.drawText(QRectF(x, y, widths[k] + gap, line), Qt::AlignLeft | Qt::AlignTop, cell);
+            painter.drawText(QRectF(x, y, widths[k] + gap, row), Qt::AlignLeft | Qt::AlignTop, cell);
             x += widths[k] + gap;
         }
-        y += line;
+        y += row;
         if (r == 0) painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
     if (printed + 1 < cells.size())
-        painter.drawText(QRectF(area.left(), y, area.width(), line), Qt::AlignLeft | Qt::AlignTop,
+        painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignTop,
                          QStringLiteral("… %1 more rows in the Peaks window").arg(cells.size() - 1 - printed));
     painter.restore();
     return static_cast<int>(printed);

@@ -86,6 +86,9 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), sour
 }
 
 PeaksWindow::~PeaksWindow() {
+    // Taking a shown window down moves the focus out of its edits, which would report an edit
+    // after this window's table and settings are gone: nothing of its controls reaches it now.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     try {
         writeSettings();
     } catch (const std::exception&) {
@@ -282,7 +285,7 @@ bool PeaksWindow::refresh() {
     if (!source_) return false;
     if (!session_.update(source_())) return false;
     showTable();
-    emit marksChanged();
+    if (session_.settings().showMarks) emit marksChanged();
     return true;
 }
 

@@ -43,6 +43,7 @@ public:
     ~PeaksWindow() override;
 
     PeaksSession& session() { return session_; }
+    const PeaksSession& session() const { return session_; }
 
     /// Brings the table up to date with the measurement; the window's timer does it every
     /// kRefreshInterval. True when the table changed.
@@ -95,7 +96,8 @@ public:
 signals:
     /// The samples changed by hand: the measurement's files are no longer up to date.
     void samplesEdited();
-    /// The peaks shown or the marks switch changed: the signal graph redraws its marks.
+    /// The marks the signal graph shows changed: the switch was turned, or the peaks changed
+    /// while it is on. The graph redraws them.
     void marksChanged();
 
 public slots:

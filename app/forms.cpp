@@ -70,6 +70,7 @@ void createPeaksWindow() {
         peaksWindow->activateWindow();
     });
     QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, SDIAppForm, [] { SDIAppForm->DataSaved = false; });
+    QObject::connect(peaksWindow, &PeaksWindow::marksChanged, SDIAppForm, &TSDIAppForm::Redraw);
     // A completed cycle is evaluated at once; the window's own timer catches stops and files.
     if (SDIAppForm->measurementRun)
         QObject::connect(SDIAppForm->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow,

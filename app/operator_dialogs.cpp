@@ -20,6 +20,13 @@ std::unique_ptr<OperatorDialogs>& current() {
 
 }  // namespace
 
+void OperatorDialogs::showNotice(QWidget* parent, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quendra"), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 OperatorDialogs::Answer OperatorDialogs::askYesNoCancel(QWidget* parent, const QString& text) {
     const auto button = QMessageBox::warning(parent, QStringLiteral("Quendra"), text,
                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

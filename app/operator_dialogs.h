@@ -26,6 +26,9 @@ public:
     virtual Answer askYesNo(QWidget* parent, const QString& text);
     /// Message box showing an error text.
     virtual void showError(QWidget* parent, const QString& text);
+    /// Warning box that does not wait for the operator: it stays until closed while the program
+    /// goes on (a measurement keeps running).
+    virtual void showNotice(QWidget* parent, const QString& text);
     /// Open dialog; the empty text when cancelled. `filter` in Qt form ("Data Files (*.qnd);;...").
     virtual QString getOpenFileName(QWidget* parent, const QString& filter, const QString& proposed);
     /// Save dialog; the empty text when cancelled. A name without suffix gets `defaultSuffix`.

@@ -152,6 +152,11 @@ TSDIAppForm::TSDIAppForm(QWidget* parent) : QMainWindow(parent) {
     JournalTimer->setObjectName(QStringLiteral("JournalTimer"));
     JournalTimer->setInterval(1000);
     connect(JournalTimer, &QTimer::timeout, this, &TSDIAppForm::JournalTimerTimer);
+    journalWarningLabel = new QLabel(StatusBar);
+    journalWarningLabel->setObjectName(QStringLiteral("journalWarningLabel"));
+    journalWarningLabel->setStyleSheet(QStringLiteral("color: #c00000"));
+    journalWarningLabel->hide();
+    StatusBar->addPermanentWidget(journalWarningLabel);
     // Points reach the journal from the run's worker, so a busy window holds none of them back.
     measurementRun->setPointObserver([journal = Journal.get()](const quendra::StoredPoint& point) {
         journal->appendPoint(static_cast<std::uint32_t>(point.index), point.time, point.value);

@@ -345,6 +345,11 @@ public:
     QTimer* JournalTimer = nullptr;
     void JournalTimerTimer();
     quendra::JournalSettings JournalSettingsNow() const;
+    /// Shown in the status bar while the journal cannot be created or written.
+    QLabel* journalWarningLabel = nullptr;
+    /// Shows a failure of the journal once when it begins, keeps the status bar on it while it
+    /// lasts and clears it when the journal is written again.
+    void ShowJournalHealth();
     /// Index in the run of the record's first point (the run goes on counting through a New).
     std::uint32_t JournalFirstIndex = 0;
     /// A fresh measurement begins: its journal replaces any earlier one.

@@ -20,8 +20,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
@@ -29,16 +27,7 @@ const QString kSaveFilter = QStringLiteral("Data Files (*.qnd)");
 const QString kDefaultSuffix = QStringLiteral("qnd");
 
 quendra::DataFileContents contentsOf(const TSDIAppForm& w) {
-    quendra::DataFileContents c;
-    const quendra::MeasurementSetup setup = w.setupOfControls();
-    c.setup = quendra::dataFileSetup(setup, w.Record.StartText);
-    c.valveLines = setup.valveLines;
-    c.infoLines = setup.infoLines;
-    const auto count = static_cast<std::size_t>(std::max(0, w.Record.PointCount));
-    c.values = std::span<const double>(w.Record.PointValues.data(), std::min(count, w.Record.PointValues.size()));
-    c.unitFactor = w.Record.YUnitFactor;
-    c.decimals = w.Record.SignalDecimals + 2;
-    return c;
+    return quendra::measurementFileContents(w.setupOfControls(), w.Record);
 }
 
 void showStatus(StatusPanel* panel, const QString& text) {

@@ -4,6 +4,7 @@
 
 #include "app/forms.h"
 #include "app/numbers.h"
+#include "app/peak_marks.h"
 #include "app/status_panel.h"
 #include "graph/colors.h"
 #include "graph/paint_box.h"
@@ -68,6 +69,7 @@ void TSDIAppForm::DrawGraph() {
     options.colors = graphColors();
     options.showPump = ShowPump->isChecked();
     options.showCurrent = ShowCurrent->isChecked();
+    options.peakMarks = quendra::shownPeakMarks(peaksWindow);
     quendra::drawSignalGraph(PaintBox2->canvas(), Record, options);
     Record.CursorShown = false;
     PaintBox2->showCanvas();

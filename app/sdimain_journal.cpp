@@ -6,22 +6,19 @@
 #include "app/operator_dialogs.h"
 #include "app/status_panel.h"
 #include "datafile/data_file.h"
+#include "journal/journal_settings.h"
 #include "journal/measurement_journal.h"
 
+#include <QLabel>
+#include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 
 quendra::JournalSettings TSDIAppForm::JournalSettingsNow() const {
-    quendra::DataFileContents contents = FileContents();
-    contents.values = {};
-    quendra::JournalSettings settings;
-    settings.startText = Record.StartText;
-    settings.period = Record.Period;
-    const std::string text = quendra::encodeDataFile(contents);
-    settings.parameters = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-    return settings;
+    return quendra::journalSettingsOf(FileContents(), Record.Period);
 }
 
 void TSDIAppForm::JournalBegin() {
@@ -42,7 +39,37 @@ void TSDIAppForm::JournalEmptied() {
     JournalTimer->start();
 }
 
-void TSDIAppForm::JournalTimerTimer() { Journal->updateSettings(JournalSettingsNow()); }
+void TSDIAppForm::JournalTimerTimer() {
+    Journal->updateSettings(JournalSettingsNow());
+    ShowJournalHealth();
+}
+
+void TSDIAppForm::ShowJournalHealth() {
+    const QString error = Journal->lastError();
+    if (error.isEmpty()) {
+        if (journalWarningLabel->isHidden()) return;
+        journalWarningLabel->hide();
+        StatusBar->showMessage(QStringLiteral("The crash journal is written again"), 10000);
+        return;
+    }
+    const QString status = QStringLiteral("Crash journal not written: ") + error;
+    if (journalWarningLabel->isHidden()) {
+        // Told once when the failure begins; the status bar shows it for as long as it lasts.
+        quendra::dialogs().showNotice(
+            this, QStringLiteral("The crash journal could not be written at %1 (%2); its folder is %3.\n\n"
+                                 "The measurement goes on, but until the journal can be written again, a crash "
+                                 "of the program loses the points that no file holds. The status bar shows "
+                                 "this while it lasts.")
+                      .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), error, Journal->directory()));
+        journalWarningLabel->show();
+    }
+    if (journalWarningLabel->text() != status) {
+        journalWarningLabel->setText(status);
+        journalWarningLabel->setToolTip(QStringLiteral("The measurement is not protected against a crash of the "
+                                                       "program. Journal folder: ") +
+                                        Journal->directory());
+    }
+}
 
 void TSDIAppForm::JournalSaved() {
     // A running measurement goes on storing points that no file holds yet: its journal stays.
@@ -55,6 +82,8 @@ void TSDIAppForm::JournalSaved() {
 void TSDIAppForm::JournalDiscard() {
     Journal->discard();
     JournalTimer->stop();
+    // Nothing is left to guard: a failure of the journal no longer matters.
+    journalWarningLabel->hide();
 }
 
 void TSDIAppForm::OfferJournalRecovery() {

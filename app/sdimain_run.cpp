@@ -8,6 +8,7 @@
 #include "instrument/devices.h"
 #include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
+#include "measurement/run_parameters.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"
 
@@ -41,19 +42,7 @@ void TSDIAppForm::ShowRunPattern(std::int32_t runState) {
     ShowDeviceSetupAvailable(runState);
 }
 
-quendra::RunSwitches TSDIAppForm::runSwitches() const {
-    quendra::RunSwitches s;
-    s.usingValves = UsingValves->isChecked();
-    s.usingPump = UsingPump->isChecked();
-    s.runPumpIfStop = RunPumpIfStop->isChecked();
-    s.runPumpIfPause = RunPumpIfPause->isChecked();
-    s.stopIfMaxTime = Stopifmaxtime1->isChecked();
-    s.detectorOffDuringPause = Detectoroff->isChecked();
-    s.electrodes = static_cast<std::uint8_t>(Electrodes->value());
-    s.timeUnitName = ComboBox2->currentText();
-    s.signalUnitName = ComboBox1->currentText();
-    return s;
-}
+quendra::RunSwitches TSDIAppForm::runSwitches() const { return quendra::runSwitchesFor(setupOfControls()); }
 
 void TSDIAppForm::connectMeasurementRun() {
     using quendra::MeasurementRun;

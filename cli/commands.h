@@ -6,6 +6,7 @@ namespace quendra::cli {
 
 /// Each command takes the command line from the program's name on (the command's own name is
 /// the first positional argument) and returns the exit status.
+int runCommand(const QStringList& arguments);
 int infoCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
 int peaksCommand(const QStringList& arguments);

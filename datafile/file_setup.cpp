@@ -3,6 +3,8 @@
 #include "app/numbers.h"
 #include "measurement/units.h"
 
+#include <algorithm>
+
 namespace quendra {
 namespace {
 
@@ -69,6 +71,18 @@ DataFileSetup dataFileSetup(const MeasurementSetup& s, const QString& startText)
     d.usingValves = s.usingValves;
     d.showValves = s.showValves;
     return d;
+}
+
+DataFileContents measurementFileContents(const MeasurementSetup& setup, const MeasurementRecord& record) {
+    DataFileContents c;
+    c.setup = dataFileSetup(setup, record.StartText);
+    c.valveLines = setup.valveLines;
+    c.infoLines = setup.infoLines;
+    const auto count = static_cast<std::size_t>(std::max(0, record.PointCount));
+    c.values = std::span<const double>(record.PointValues.data(), std::min(count, record.PointValues.size()));
+    c.unitFactor = record.YUnitFactor;
+    c.decimals = record.SignalDecimals + 2;
+    return c;
 }
 
 }  // namespace quendra

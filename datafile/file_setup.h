@@ -14,4 +14,9 @@ void applyDataFile(const LoadedDataFile& file, MeasurementSetup& setup, QString&
 /// The [Setup] texts that a data file stores for the parameters and the start text.
 DataFileSetup dataFileSetup(const MeasurementSetup& setup, const QString& startText);
 
+/// What a data file of a measurement holds: the parameters, the record's start text, and its
+/// points in the signal unit with two decimals more than the signal display. The values are
+/// viewed in `record`, which must outlive the use of the result.
+DataFileContents measurementFileContents(const MeasurementSetup& setup, const MeasurementRecord& record);
+
 }  // namespace quendra

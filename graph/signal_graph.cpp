@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace quendra {
 
@@ -242,6 +243,46 @@ void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t col
     record.LastPointY = py;
 }
 
+double PeakMark::baselineAt(double time) const {
+    const double span = baselineEndTime - baselineStartTime;
+    if (!(span != 0.0)) return baselineStartLevel;
+    return baselineStartLevel + (baselineEndLevel - baselineStartLevel) * (time - baselineStartTime) / span;
+}
+
+std::uint32_t peakMarkColor(const GraphColors& colors) {
+    const auto distance = [](std::uint32_t a, std::uint32_t b) {
+        int sum = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            sum += std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu));
+        return sum;
+    };
+    // Red, magenta, orange, black, white: one of them always stands apart from both colours.
+    constexpr std::uint32_t kCandidates[] = {0x0000FFu, 0xFF00FFu, 0x0080FFu, 0x000000u, 0xFFFFFFu};
+    for (std::uint32_t c : kCandidates)
+        if (distance(c, colors.Bkg) >= 200 && distance(c, colors.SignalLine) >= 200) return c;
+    return distance(0x000000u, colors.Bkg) >= distance(0xFFFFFFu, colors.Bkg) ? 0x000000u : 0xFFFFFFu;
+}
+
+void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const std::vector<PeakMark>& marks,
+                   std::uint32_t color) {
+    if (marks.empty()) return;
+    const int h = canvas.height();
+    const auto x = [&](double t) { return roundPixel(clipPixel((t - record.XMin) * record.XScale)); };
+    const auto y = [&](double level) {
+        return h - roundPixel(clipPixel((level - record.ZeroLine - record.YMin) * record.YScale));
+    };
+    QPainter painter(&canvas);
+    painter.setPen(pixelPen(colorFromValue(color)));
+    for (const PeakMark& m : marks) {
+        painter.drawLine(x(m.baselineStartTime), y(m.baselineStartLevel), x(m.baselineEndTime), y(m.baselineEndLevel));
+        if (!m.hasApex) continue;
+        const int ax = x(m.apexTime);
+        const int ay = y(m.apexLevel);
+        painter.drawLine(ax, y(m.baselineAt(m.apexTime)), ax, ay);
+        painter.drawLine(ax - 3, ay, ax + 3, ay);
+    }
+}
+
 void drawSignalGraph(QImage& canvas, MeasurementRecord& record, const SignalGraphOptions& options) {
     canvas.fill(colorFromValue(options.colors.Bkg));
     {
@@ -255,6 +296,7 @@ void drawSignalGraph(QImage& canvas, MeasurementRecord& record, const SignalGrap
     if (options.showCurrent && record.CurrentStepCount > 0)
         drawCurrentLine(canvas, record, options.colors.CurrentLine);
     drawSignalLine(canvas, record, options.colors.SignalLine);
+    drawPeakMarks(canvas, record, options.peakMarks, peakMarkColor(options.colors));
 }
 
 void drawLivePoint(QImage& canvas, MeasurementRecord& record, std::uint32_t color, double time, double value,

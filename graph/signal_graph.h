@@ -36,15 +36,37 @@ bool zeroLabelVisible(const MeasurementRecord& record);
 /// Top of the "0" mark, in the coordinates of the signal box's parent: 6 pixels above the zero.
 int zeroLabelTop(const MeasurementRecord& record, int signalBoxTop);
 
+/// The marks of one evaluated peak: its baseline as a segment and its apex. Times are seconds
+/// from the measurement's start; levels are volts as the points are stored (the zero offset is
+/// taken away when drawing, as for the signal line).
+struct PeakMark {
+    double baselineStartTime = 0.0;   ///< s, first end of the baseline segment
+    double baselineStartLevel = 0.0;  ///< V
+    double baselineEndTime = 0.0;     ///< s, second end, after the first
+    double baselineEndLevel = 0.0;    ///< V
+    bool hasApex = false;             ///< a peak was found: its apex is marked
+    double apexTime = 0.0;            ///< s
+    double apexLevel = 0.0;           ///< V, the baseline plus the peak's height
+
+    /// The baseline level at `time` seconds, on the line through both ends, V.
+    double baselineAt(double time) const;
+};
+
 /// What the signal graph shows besides the signal.
 struct SignalGraphOptions {
     GraphColors colors;
     bool showPump = false;
     bool showCurrent = false;
+    /// Drawn over the signal line; empty when peaks are not marked.
+    std::vector<PeakMark> peakMarks;
 };
 
+/// The colour of the peak marks (0x00BBGGRR): red, or another strong colour where red would be
+/// hard to tell from the background or the signal line.
+std::uint32_t peakMarkColor(const GraphColors& colors);
+
 /// The full drawing of the signal graph on `canvas`, in this order: background with its border,
-/// cycle lines, grid, pump line, current line, damped signal line. Reads the axes, scales and
+/// cycle lines, grid, pump line, current line, damped signal line, peak marks. Reads the axes, scales and
 /// damping coefficients of the record; writes DampedValue (the damped value of the last point)
 /// and, when there are points, LastPointX/LastPointY (the last point as drawn), so that the live
 /// line goes on from the redrawn one.
@@ -56,6 +78,10 @@ void drawGrid(QImage& canvas, const MeasurementRecord& record);
 void drawPumpLine(QImage& canvas, const MeasurementRecord& record, std::uint32_t color);
 void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, std::uint32_t color);
 void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t color);
+/// Each mark as its baseline segment, a drop line from the baseline to the apex and a short
+/// horizontal bar through the apex (7 pixels), on the axes of the record.
+void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const std::vector<PeakMark>& marks,
+                   std::uint32_t color);
 
 /// One live segment of the signal line, to the point stored at `time` (s) with `value` (V, the
 /// averaged signal less ZeroLine). The first point of a measurement (`firstPoint`) only starts

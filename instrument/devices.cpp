@@ -5,6 +5,7 @@
 #include "app/numbers.h"
 #include "app/operator_dialogs.h"
 #include "app/settings_location.h"
+#include "instrument/module_choice.h"
 #include "instrument/module_codes.h"
 #include "instrument/port_status.h"
 
@@ -26,8 +27,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Device setup");
-const char* const kSelectionKeys[] = {"Potentiostat", "Timer", "Valve controller", "Pump controller"};
 const QString kOk = QStringLiteral("OK");
 const QString kNotReady = QStringLiteral("not ready");
 const QString kNoReading = QStringLiteral("...");
@@ -239,10 +238,12 @@ void TDevice::buildControls() {
 // ---------------------------------------------------------------- handlers
 
 void TDevice::FormCreate() {
-    const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4};
-    for (int i = 0; i < 4; ++i)
-        selectIndex(lists[i], ini.readInteger(kSection, QString::fromLatin1(kSelectionKeys[i]), 1));
+    const quendra::ModuleChoice choice =
+        quendra::readModuleChoice(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
+    selectIndex(ComboBox1, choice.potentiostat);
+    selectIndex(ComboBox2, choice.timer);
+    selectIndex(ComboBox3, choice.valveController);
+    selectIndex(ComboBox4, choice.pumpController);
     instrument_.ValveMask = 0;
     ComboBox1Change();
     Panel1->show();
@@ -276,8 +277,8 @@ void TDevice::FormClose() {
     quendra::IniFile calibration(quendra::settingsFilePath(QString::fromLatin1(quendra::kCalibrationFileName)));
     instrument_.Calibration.save(calibration);
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    const QComboBox* lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4};
-    for (int i = 0; i < 4; ++i) ini.writeInteger(kSection, QString::fromLatin1(kSelectionKeys[i]), lists[i]->currentIndex());
+    quendra::writeModuleChoice(ini, {ComboBox1->currentIndex(), ComboBox2->currentIndex(), ComboBox3->currentIndex(),
+                                     ComboBox4->currentIndex()});
     calibration.close();
     ini.close();
 }

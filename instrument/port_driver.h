@@ -38,4 +38,10 @@ struct PortDriverStatus {
 };
 PortDriverStatus portDriverStatus();
 
+/// Opens the port driver on the back end that [Port driver] "Port" of `settingsFile` names (the
+/// simulated rig takes [Simulator] of that file; a bare "Trace file" name lands beside it). True
+/// when open, also when it was open already; otherwise portDriverStatus() says why.
+/// OpenTVicPort() is this with the program's quendra.ini.
+bool openPortDriver(const QString& settingsFile);
+
 }  // namespace quendra

@@ -9,6 +9,7 @@
 #include "instrument/simulated_rig.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace quendra {
 
@@ -90,19 +91,13 @@ void setPortBackendForTesting(std::unique_ptr<PortBackend> backend) {
     d.testing = std::move(backend);
 }
 
-}  // namespace quendra
-
-using namespace quendra;
-
-extern "C" {
-
-int OpenTVicPort() {
+bool openPortDriver(const QString& settingsFile) {
     Driver& d = driver();
-    if (g_active) return 1;
+    if (g_active) return true;
     d.status.error.clear();
     d.status.trace.clear();
 
-    const IniFile settings(settingsFilePath(QStringLiteral("quendra.ini")));
+    const IniFile settings(settingsFile);
     if (d.testing) {
         d.backend = d.testing.get();
     } else {
@@ -112,10 +107,10 @@ int OpenTVicPort() {
     }
     if (!d.backend) {
         d.status.backend = QStringLiteral("port driver");
-        return 0;
+        return false;
     }
     d.status.backend = d.backend->description();
-    if (!d.backend->open(d.status.error)) return 0;
+    if (!d.backend->open(d.status.error)) return false;
 
     g_active = d.backend;
     d.status.open = true;
@@ -124,7 +119,7 @@ int OpenTVicPort() {
     QString traceFile = settings.readString(kSection, QStringLiteral("Trace file"), QString()).trimmed();
     if (!traceFile.isEmpty()) {
         // A bare name lands beside the settings file, whatever the current directory is.
-        if (QDir::isRelativePath(traceFile)) traceFile = settingsFilePath(traceFile);
+        if (QDir::isRelativePath(traceFile)) traceFile = QFileInfo(settingsFile).dir().filePath(traceFile);
         QString error;
         if (d.trace.start(traceFile, d.backend->traceClock(), error)) {
             d.traced = std::make_unique<TracedPort>(*d.backend, d.trace);
@@ -134,8 +129,16 @@ int OpenTVicPort() {
             d.status.trace = QStringLiteral("no bus trace: ") + error;
         }
     }
-    return 1;
+    return true;
 }
+
+}  // namespace quendra
+
+using namespace quendra;
+
+extern "C" {
+
+int OpenTVicPort() { return quendra::openPortDriver(settingsFilePath(QStringLiteral("quendra.ini"))) ? 1 : 0; }
 
 void CloseTVicPort() {
     Driver& d = driver();

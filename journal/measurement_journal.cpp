@@ -92,11 +92,14 @@ void MeasurementJournal::run() {
         const bool force = stop || ticket != flushDone_;
         lock.unlock();
 
+        passWrote_ = passFailed_ = passRestarted_ = false;
         process(ops);
         writeOut();
         sync(force);
 
         lock.lock();
+        // A failure is over once the journal was written again, or was replaced or discarded.
+        if (!passFailed_ && (passWrote_ || passRestarted_)) lastError_.clear();
         path_ = file_.isOpen() ? file_.path() : QString();
         flushDone_ = ticket;
         done_.notify_all();
@@ -114,23 +117,19 @@ void MeasurementJournal::process(std::vector<Op>& ops) {
             remember(*batch);
             encodePoints(batch->firstIndex, batch->timeValuePairs);
         } else if (auto* settings = std::get_if<JournalSettings>(&op)) {
-            if (file_.isOpen() && *settings != lastSettings_) {
+            if (wanted_ && *settings != lastSettings_) {
                 encodeSettingsRecord(*settings, unwritten_);
                 lastSettings_ = std::move(*settings);
             }
         } else if (auto* saved = std::get_if<SavedMark>(&op)) {
-            if (file_.isOpen()) encodeSavedRecord(saved->pointCount, unwritten_);
+            if (wanted_) encodeSavedRecord(saved->pointCount, unwritten_);
         } else if (std::holds_alternative<Discard>(op)) {
             removeCurrent();
+            passRestarted_ = true;
         } else if (auto* start = std::get_if<Begin>(&op)) {
             removeCurrent();
-            try {
-                file_ = createJournalFile(directory_);
-            } catch (const IoError& error) {
-                fail(error.text());
-                continue;
-            }
-            writtenSize_ = kJournalMagic.size();
+            passRestarted_ = true;
+            wanted_ = true;
             firstIndex_ = start->firstIndex;
             encodeSettingsRecord(start->settings, unwritten_);
             lastSettings_ = std::move(start->settings);
@@ -145,6 +144,8 @@ void MeasurementJournal::process(std::vector<Op>& ops) {
             sync(true);
         } else if (auto* adopted = std::get_if<Adopt>(&op)) {
             removeCurrent();
+            passRestarted_ = true;
+            wanted_ = true;
             file_ = std::move(adopted->orphan.file);
             writtenSize_ = adopted->orphan.contents.readableSize;
             firstIndex_ = 0;
@@ -172,7 +173,7 @@ void MeasurementJournal::remember(const PointBatch& batch) {
 }
 
 void MeasurementJournal::encodePoints(std::uint32_t firstIndex, std::span<const double> timeValuePairs) {
-    if (!file_.isOpen()) return;
+    if (!wanted_) return;
     // Points before the journal's first one belong to a measurement that was emptied.
     if (firstIndex < firstIndex_) {
         const std::size_t skip = std::min<std::size_t>(firstIndex_ - firstIndex, timeValuePairs.size() / 2);
@@ -188,9 +189,21 @@ void MeasurementJournal::encodePoints(std::uint32_t firstIndex, std::span<const 
 }
 
 void MeasurementJournal::writeOut() {
-    if (!file_.isOpen()) {
+    if (!wanted_) {
         unwritten_.clear();
         return;
+    }
+    // A journal that could not be made is tried again at every pass; until then its records wait
+    // in memory, so that it holds the whole measurement once it exists.
+    if (!file_.isOpen()) {
+        try {
+            file_ = createJournalFile(directory_);
+        } catch (const IoError& error) {
+            fail(error.text());
+            return;
+        }
+        writtenSize_ = kJournalMagic.size();
+        passWrote_ = true;
     }
     std::string_view rest(unwritten_);
     std::size_t at = writtenSize_;
@@ -209,7 +222,10 @@ void MeasurementJournal::writeOut() {
         rest.remove_prefix(static_cast<std::size_t>(n));
         at += static_cast<std::size_t>(n);
     }
-    if (!unwritten_.empty()) unsynced_ = true;
+    if (!unwritten_.empty()) {
+        unsynced_ = true;
+        passWrote_ = true;
+    }
     writtenSize_ = at;
     unwritten_.clear();
 }
@@ -224,11 +240,13 @@ void MeasurementJournal::sync(bool force) {
 }
 
 void MeasurementJournal::fail(const QString& text) {
+    passFailed_ = true;
     std::lock_guard lock(mutex_);
     lastError_ = text;
 }
 
 void MeasurementJournal::removeCurrent() {
+    wanted_ = false;
     file_.remove();
     unwritten_.clear();
     writtenSize_ = 0;

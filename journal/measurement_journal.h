@@ -60,9 +60,14 @@ public:
     /// Waits until everything queued before is written and synced.
     void flush();
 
+    /// The folder the journal is kept in.
+    QString directory() const { return directory_; }
     /// The open journal's path, empty when none is open (as of the last flush or write).
     QString path() const;
-    /// The text of the last failure to create or write the journal; empty when all went well.
+    /// The text of the last failure to create or write the journal; empty when all went well, and
+    /// again once the journal was written after the failure, or was begun anew or discarded. A
+    /// journal that could not be created is tried again at every write; the measurement's records
+    /// wait in memory until then.
     QString lastError() const;
 
 private:
@@ -107,6 +112,9 @@ private:
     QString lastError_;
 
     // Owned by the background thread.
+    /// A journal was begun or adopted and not discarded since: its records are kept, in memory
+    /// while its file cannot be made.
+    bool wanted_ = false;
     LockedJournalFile file_;
     std::string unwritten_;
     std::size_t writtenSize_ = 0;
@@ -118,6 +126,10 @@ private:
     // the same run gets those that came before the begin.
     std::uint32_t recentFirst_ = 0;
     std::vector<double> recentPairs_;
+    // What the current pass did: wrote to the file, met a failure, began or ended a journal.
+    bool passWrote_ = false;
+    bool passFailed_ = false;
+    bool passRestarted_ = false;
 
     std::thread thread_;
 };

@@ -22,6 +22,12 @@ double stepElement(const std::vector<double>& table, std::int32_t index) {
 
 /// Stores the point that is due; false when the run ends here instead (the sink was told).
 bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double& t) {
+    if (t >= r.CycleTime && options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit) {
+        // The cycles asked for are complete: the run ends with them, before the wrap.
+        sink.cycleCompleted(r.CycleCount);
+        sink.stop();
+        return false;
+    }
     if (r.SampleCount == 0) {
         // A whole period without one good reading: the converter has stopped answering.
         sink.abort(converterStoppedMessage(std::isnan(r.FirstTimeoutTime) ? r.NextPointTime : r.FirstTimeoutTime));
@@ -164,7 +170,7 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
 
         if (T >= r.NextPointTime && !storeDuePoint(r, device, options, sink, t)) return;
 
-        if (options.stopIfMaxTime && r.NextPointTime >= r.XMax) {
+        if ((options.stopIfMaxTime && r.NextPointTime >= r.XMax) || r.NextPointTime >= options.timeLimit) {
             sink.stop();
             return;
         }

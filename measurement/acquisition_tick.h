@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace quendra {
 
@@ -23,6 +24,11 @@ struct TickOptions {
     bool usingValves = false;
     bool usingPump = false;
     bool stopIfMaxTime = false;
+    /// Ends the run after the point that makes the next one due at or after this time (s).
+    double timeLimit = std::numeric_limits<double>::infinity();
+    /// Ends the run at the wrap that completes this many cycles, before that pass stores a point
+    /// (0: never).
+    std::uint32_t cycleLimit = 0;
     QString timeUnitName;    ///< text of the time unit list
     QString signalUnitName;  ///< text of the signal unit list
     /// Most points the run may hold; the run stops cleanly rather than store one more.

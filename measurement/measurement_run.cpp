@@ -242,6 +242,8 @@ void MeasurementRun::burst() {
     options.usingValves = switches_.usingValves;
     options.usingPump = switches_.usingPump;
     options.stopIfMaxTime = switches_.stopIfMaxTime;
+    options.timeLimit = switches_.timeLimit;
+    options.cycleLimit = switches_.cycleLimit;
     options.timeUnitName = switches_.timeUnitName;
     options.signalUnitName = switches_.signalUnitName;
     options.maxPoints = pointLimit_;

@@ -1,6 +1,7 @@
 #include "measurement/run_parameters.h"
 
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
 
 namespace quendra {
 
@@ -37,5 +38,19 @@ RunParameters RunParameters::of(const MeasurementRecord& record, const RunSwitch
 }
 
 void RunParameters::applyTo(MeasurementRecord& record) const { copyParameters(*this, record); }
+
+RunSwitches runSwitchesFor(const MeasurementSetup& setup) {
+    RunSwitches s;
+    s.usingValves = setup.usingValves;
+    s.usingPump = setup.usingPump;
+    s.runPumpIfStop = setup.runPumpIfStop;
+    s.runPumpIfPause = setup.runPumpIfPause;
+    s.stopIfMaxTime = setup.maxTimeStop;
+    s.detectorOffDuringPause = setup.detectorOff;
+    s.electrodes = static_cast<std::uint8_t>(setup.electrodes);
+    s.timeUnitName = setup.xUnits;
+    s.signalUnitName = setup.yUnits;
+    return s;
+}
 
 }  // namespace quendra

@@ -3,11 +3,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace quendra {
 
 struct MeasurementRecord;
+struct MeasurementSetup;
 
 /// The switches of a run, as the operator set them.
 struct RunSwitches {
@@ -20,7 +22,16 @@ struct RunSwitches {
     std::uint8_t electrodes = 2;  ///< 2 to 4
     QString timeUnitName;    ///< text of the time unit list
     QString signalUnitName;  ///< text of the signal unit list
+    /// The run ends by itself once the next point would be due at or after this time (s), as at
+    /// the maximum time; infinity: no such bound.
+    double timeLimit = std::numeric_limits<double>::infinity();
+    /// The run ends by itself when this many program cycles are complete, before the first point
+    /// of the next one; 0: no such bound.
+    std::uint32_t cycleLimit = 0;
 };
+
+/// The switches that the parameters set (the unit names as their lists show them); no limits.
+RunSwitches runSwitchesFor(const MeasurementSetup& setup);
 
 /// Everything a run reads from the record it was started from and that the operator may change
 /// while it runs: period, cycle time, axes, zero line and the step tables of the three programs.

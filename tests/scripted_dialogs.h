@@ -20,6 +20,7 @@ public:
     std::deque<QString> saveNames;
     QStringList questions;
     QStringList errors;
+    QStringList notices;
     QStringList proposedNames;
     int modalsShown = 0;
     std::function<int(QDialog&)> modalResult;
@@ -27,6 +28,7 @@ public:
     Answer askYesNoCancel(QWidget*, const QString& text) override;
     Answer askYesNo(QWidget* parent, const QString& text) override { return askYesNoCancel(parent, text); }
     void showError(QWidget*, const QString& text) override;
+    void showNotice(QWidget*, const QString& text) override { notices << text; }
     QString getOpenFileName(QWidget*, const QString&, const QString& proposed) override;
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString& proposed, bool) override;
     QColor getColor(QWidget*, const QColor& initial) override { return nextColor.isValid() ? nextColor : initial; }

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -245,4 +246,30 @@ TEST(PeaksWindow, PrintedPageHoldsTheTableAsFarAsItFits) {
             for (int x = 20; x < 980; ++x) ink += page.pixelColor(x, y).lightness() < 128;
         EXPECT_GT(ink, 200);
     }
+}
+
+TEST(PeaksWindow, EndsWithoutHarmWhileShownWithAnEditInFocus) {
+    // The program ends with the window open and the cursor in an edit: the edit loses the focus
+    // while the window is taken down, and the window must not take that as an edit of its own
+    // (its table and settings are gone by then).
+    ScopedSettingsFolder folder;
+    const std::vector<double> values = cycles({1, 2});
+    bool ending = false;
+    int askedWhileEnding = 0;
+    auto* w = new PeaksWindow(nullptr, [&] {
+        askedWhileEnding += ending;
+        MeasurementView v;
+        v.values = values;
+        v.period = 0.1;
+        v.cycleTime = 30.0;
+        return v;
+    });
+    w->show();
+    w->activateWindow();
+    w->startFromEdit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->startFromEdit->hasFocus());
+    ending = true;
+    delete w;
+    EXPECT_EQ(askedWhileEnding, 0);
 }

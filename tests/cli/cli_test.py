@@ -7,9 +7,11 @@ import csv
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 CLI = sys.argv[1] if len(sys.argv) > 1 else "quendra-cli"
@@ -51,6 +53,17 @@ class Usage(unittest.TestCase):
             (["export", PLAIN, "--png", "--size", "0x10"], "WxH"),
             (["export", PLAIN, "--csv", "--nope"], "nope"),
             (["export", PLAIN, "--output-dir"], "output-dir"),
+            (["run"], "--output FILE.qnd is required"),
+            (["run", "--output"], "output"),
+            (["run", "--output", "x.qnd", "extra"], "unexpected argument"),
+            (["run", "--output", "x.qnd", "--duration", "5", "--cycles", "2"], "exclude each other"),
+            (["run", "--output", "x.qnd", "--duration", "abc"], "--duration"),
+            (["run", "--output", "x.qnd", "--duration", "0"], "--duration"),
+            (["run", "--output", "x.qnd", "--duration", "-3"], "--duration"),
+            (["run", "--output", "x.qnd", "--duration", "5s"], "--duration"),
+            (["run", "--output", "x.qnd", "--cycles", "1.5"], "--cycles"),
+            (["run", "--output", "x.qnd", "--cycles", "0"], "--cycles"),
+            (["run", "--output", "x.qnd", "--cycles", "4294967296"], "--cycles"),
         ]
         for args, said in cases:
             with self.subTest(args=args):
@@ -69,6 +82,145 @@ class Usage(unittest.TestCase):
         r = run("--version")
         self.assertEqual(r.returncode, 0)
         self.assertRegex(r.stdout, r"quendra-cli \d+\.\d+")
+
+
+def bus_writes(trace_path):
+    """The bus writes (address, value) of a bus trace: six port writes each."""
+    accesses = []
+    with open(trace_path) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 4:
+                accesses.append((fields[1], int(fields[2], 16), int(fields[3], 16)))
+    writes = []
+    i = 0
+    while i + 5 < len(accesses):
+        a = accesses[i:i + 6]
+        if (a[0][:2] == ("W", 0x378) and a[1][1:] == (0x37A, 0x04) and a[2][2] == 0x0C
+                and a[3][:2] == ("W", 0x378) and a[4][1:] == (0x37A, 0x08) and a[5][2] == 0x0C):
+            writes.append((a[0][2], a[3][2]))
+            i += 6
+        else:
+            i += 1
+    return writes
+
+
+class Run(unittest.TestCase):
+    """Measurements on the simulated rig in real time, each with settings, journal folder and
+    user folder of its own."""
+
+    # Valve 1 opens for 0.2 s of each cycle and is the one open while stopped.
+    SETUP = ("[Port driver]\r\nTrace file=bus.trace\r\n"
+             "[Setup]\r\nPeriod=250\r\nCycle time=1\r\nPump=40\r\nY units=mV\r\n"
+             "[Valves]\r\nV1=0.5,0.2,SA=\r\n")
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.env = dict(os.environ, XDG_STATE_HOME=os.path.join(self.dir, "state"),
+                        XDG_CONFIG_HOME=os.path.join(self.dir, "config"))
+        self.journals = os.path.join(self.dir, "state", "quendra")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def settings(self, text=SETUP, name="lab.ini"):
+        path = os.path.join(self.dir, name)
+        with open(path, "w", newline="") as f:
+            f.write(text)
+        return path
+
+    def run_cli(self, *args):
+        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120, env=self.env)
+
+    def test_cycles_give_whole_cycles_and_the_csv_holds_the_files_values(self):
+        out = os.path.join(self.dir, "run.qnd")
+        table = os.path.join(self.dir, "run.csv")
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--csv", table)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("8 points written", r.stderr)
+        values = data_values(out)
+        self.assertEqual(len(values), 8)  # two cycles of 1 s at 250 ms
+        with open(table, newline="") as f:
+            rows = list(csv.reader(f))
+        self.assertEqual(rows[0], ["time_s", "potential_mV"])
+        self.assertEqual([float(row[1]) for row in rows[1:]], values)
+        self.assertEqual([float(row[0]) for row in rows[1:]], [i * 0.25 for i in range(8)])
+        self.assertEqual(os.listdir(self.journals), [])
+
+    def test_a_journal_that_cannot_be_written_is_told_and_the_run_goes_on(self):
+        blocked = os.path.join(self.dir, "state-is-a-file")
+        open(blocked, "w").close()
+        self.env["XDG_STATE_HOME"] = blocked
+        out = os.path.join(self.dir, "run.qnd")
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("crash journal not written", r.stderr)
+        self.assertEqual(len(data_values(out)), 4)
+
+    def test_sigterm_and_sigint_stop_with_the_stop_sequence_and_the_file_is_still_written(self):
+        for stop in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=stop.name):
+                self.stop_a_run_by(stop)
+
+    def stop_a_run_by(self, stop):
+        out = os.path.join(self.dir, stop.name + ".qnd")
+        trace = os.path.join(self.dir, "bus.trace")
+        child = subprocess.Popen([CLI, "run", "--settings", self.settings(), "--output", out],
+                                 stderr=subprocess.PIPE, text=True, env=self.env)
+        try:
+            # The journal grows with the points: wait for two writes after it appeared.
+            deadline = time.monotonic() + 60
+            sizes = []
+            while len(set(sizes)) < 3 and time.monotonic() < deadline and child.poll() is None:
+                files = os.listdir(self.journals) if os.path.isdir(self.journals) else []
+                if files:
+                    sizes.append(os.path.getsize(os.path.join(self.journals, files[0])))
+                time.sleep(0.05)
+            self.assertIsNone(child.poll(), "the run ended before it was stopped")
+            self.assertEqual(len(set(sizes)), 3, "no points reached the journal")
+            child.send_signal(stop)
+            _, err = child.communicate(timeout=60)
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.wait()
+        self.assertEqual(child.returncode, 0, err)
+        self.assertIn("stopped by a signal", err)
+
+        values = data_values(out)
+        self.assertGreater(len(values), 0)
+        r = self.run_cli("info", out, "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(json.loads(r.stdout)[0]["points"], len(values))
+        self.assertEqual(os.listdir(self.journals), [])
+
+        # Galvanostat off (most sensitive current range), the stop valves (V1), the pump stopped,
+        # and nothing after them.
+        writes = bus_writes(trace)
+        self.assertEqual(writes[-5:], [(116, 192), (112, 0x03), (114, 0), (113, 0), (129, 0)])
+
+    def test_work_that_cannot_be_done_gives_status_1_and_names_the_file(self):
+        settings = self.settings()
+        out = os.path.join(self.dir, "run.qnd")
+        folder = os.path.join(self.dir, "a-folder")
+        os.mkdir(folder)
+        missing_dir = os.path.join(self.dir, "no-such-folder", "run.qnd")
+        cases = [
+            (["--output", missing_dir], missing_dir + ": "),
+            (["--output", folder], folder + ": is a folder"),
+            (["--output", out, "--csv", missing_dir], missing_dir + ": "),
+            (["--output", out, "--settings", os.path.join(self.dir, "none.ini")], "none.ini: File not found"),
+            (["--output", out, "--settings", self.settings("[Port driver]\r\nPort=carrier pigeon\r\n", "pigeon.ini")],
+             "the port does not open"),
+            (["--output", out, "--settings", self.settings("[Simulator]\r\nTimer=0\r\n", "no-timer.ini")],
+             "timer module not ready"),
+        ]
+        for args, said in cases:
+            with self.subTest(args=args):
+                r = self.run_cli("run", "--settings", settings, "--duration", "1", *args)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(said, r.stderr)
+                self.assertFalse(os.path.exists(out))
 
 
 class Info(unittest.TestCase):

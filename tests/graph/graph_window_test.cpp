@@ -1,12 +1,14 @@
 // The graphs in the main window: redraw timer, layout with the valve graph, zoom and cursor
 // through the mouse handlers, the colours dialog, and a picture of a measurement on the
 // simulated rig.
+#include "analysis/peaks_window.h"
 #include "app/forms.h"
 #include "app/numbers.h"
 #include "app/sdimain.h"
 #include "app/status_panel.h"
 #include "graph/colors.h"
 #include "graph/paint_box.h"
+#include "graph/signal_graph.h"
 #include "graph/zoom_cursor.h"
 #include "instrument/devices.h"
 #include "measurement/acquisition_tick.h"
@@ -26,6 +28,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 using quendra::test::differingPixels;
 using quendra::test::ScopedScriptedDialogs;
@@ -317,6 +322,61 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     EXPECT_TRUE(ini.contains("Capacitance=255"));
     EXPECT_TRUE(ini.contains("Potential=65280"));
     EXPECT_TRUE(ini.contains("Valve Bkg=16777215"));
+}
+
+TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
+    // One 30 s cycle at 100 ms on the 0..100 s, 0..100 mV axes: a Gaussian peak of 10 mV at 13 s
+    // on a 50 mV baseline.
+    form->Edit6->setText(QStringLiteral("100"));
+    form->ComboBox3->setCurrentIndex(form->ComboBox3->findText(QStringLiteral("ms")));
+    form->Edit10->setText(QStringLiteral("30"));
+    const auto cycle = [] {
+        std::vector<double> v;
+        for (int i = 0; i < 300; ++i) v.push_back(0.05 + 0.01 * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
+        return v;
+    };
+    form->Record.replacePoints(cycle());
+    form->DrawGraph();
+    const QImage& canvas = form->PaintBox2->canvas();
+    const auto pixelAt = [&](double t, double v) {
+        return canvas.pixel(quendra::roundToInt(t * form->Record.XScale),
+                            canvas.height() - quendra::roundToInt(v * form->Record.YScale));
+    };
+    const QRgb mark = quendra::colorFromValue(quendra::peakMarkColor(GColor->colors())).rgb();
+    const auto marked = [&](const char* what) {
+        SCOPED_TRACE(what);
+        return std::pair{pixelAt(13.0, 0.06) == mark, pixelAt(20.0, 0.05) == mark};  // apex, baseline
+    };
+    EXPECT_EQ(marked("switch off"), std::pair(false, false));
+
+    form->Timer2->stop();
+    peaksWindow->marksCheck->setChecked(true);
+    EXPECT_TRUE(form->Timer2->isActive());  // the switch asks for a redraw
+    form->DrawGraph();
+    EXPECT_EQ(marked("switch on"), std::pair(true, true));
+
+    // A cycle more: the new peak is evaluated and the graph asked to draw its mark.
+    form->Timer2->stop();
+    std::vector<double> two = cycle();
+    for (double v : cycle()) two.push_back(v);
+    form->Record.replacePoints(two);
+    EXPECT_TRUE(peaksWindow->refresh());
+    EXPECT_TRUE(form->Timer2->isActive());
+    form->DrawGraph();
+    EXPECT_EQ(pixelAt(43.0, 0.06), mark);
+
+    form->Timer2->stop();
+    peaksWindow->marksCheck->setChecked(false);
+    EXPECT_TRUE(form->Timer2->isActive());
+    form->DrawGraph();
+    EXPECT_EQ(marked("switched off again"), std::pair(false, false));
+    EXPECT_NE(pixelAt(43.0, 0.06), mark);
+
+    // Peaks that change while the switch is off leave the graph alone.
+    form->Timer2->stop();
+    form->Record.replacePoints(cycle());
+    EXPECT_TRUE(peaksWindow->refresh());
+    EXPECT_FALSE(form->Timer2->isActive());
 }
 
 TEST(GraphColorsDialog, DefaultsAndStoredColours) {

@@ -230,3 +230,28 @@ TEST(LiveLine, RedrawThenLiveContinuesWithoutAStraySegment) {
     for (int x = 1; x < kBoxWidth - 1; ++x)
         for (int y : rowsWith(canvas, x, kBluePixel)) EXPECT_EQ(y, 164 - 82) << x;
 }
+
+TEST(PeakMarks, ColourStandsApartFromBackgroundAndSignal) {
+    // (background, signal line) as an operator may choose them, 0x00BBGGRR.
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {0xFFFFFF, 0xFF0000},  // the defaults: white and blue
+        {0xFFFFFF, 0x0000FF},  // a red signal line
+        {0x0000FF, 0xFF0000},  // a red background
+        {0x000000, 0xFFFFFF},  // black and white
+        {0x808080, 0x000000},  // grey and black
+        {0x0000FF, 0xFF00FF},  // red and magenta
+    };
+    for (const auto& [bkg, signal] : cases) {
+        GraphColors colors;
+        colors.Bkg = bkg;
+        colors.SignalLine = signal;
+        const QColor mark = colorFromValue(peakMarkColor(colors));
+        SCOPED_TRACE(testing::Message() << std::hex << bkg << " " << signal << " gives " << mark.name().toStdString());
+        for (std::uint32_t other : {bkg, signal}) {
+            const QColor c = colorFromValue(other);
+            EXPECT_GE(std::abs(mark.red() - c.red()) + std::abs(mark.green() - c.green()) + std::abs(mark.blue() - c.blue()),
+                      200);
+        }
+    }
+    EXPECT_EQ(peakMarkColor(GraphColors{}), 0x0000FFu);  // red on the default colours
+}

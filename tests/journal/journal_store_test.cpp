@@ -210,6 +210,21 @@ TEST_F(JournalStore, AJournalThatCannotBeMadeIsReportedAndHoldsNothingBack) {
     journal.flush();
     EXPECT_TRUE(journal.path().isEmpty());
     EXPECT_FALSE(journal.lastError().isEmpty());
+    journal.appendPoint(10, 10, 10);
+    journal.flush();
+    EXPECT_FALSE(journal.lastError().isEmpty());  // still failing: the text stays
+
+    // Once the folder can be made, the journal holds the whole measurement and the failure is over.
+    ASSERT_TRUE(QFile::remove(temp.path() + QStringLiteral("/state")));
+    journal.appendPoint(11, 11, 11);
+    journal.flush();
+    EXPECT_TRUE(journal.lastError().isEmpty());
+    ASSERT_FALSE(journal.path().isEmpty());
+    const JournalContents contents = readAt(journal.path());
+    ASSERT_EQ(contents.pointCount(), 12u);
+    EXPECT_EQ(contents.values.back(), 11.0);
+    ASSERT_TRUE(contents.settings.has_value());
+    EXPECT_EQ(contents.settings->parameters, settingsWith("nowhere").parameters);
 }
 
 }  // namespace

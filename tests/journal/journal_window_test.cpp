@@ -9,6 +9,7 @@
 #include "tests/instrument/window_rig.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -93,6 +94,58 @@ TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
     form.FileSave1Execute();
     EXPECT_TRUE(form.DataSaved);
     EXPECT_FALSE(onDisk());
+}
+
+TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWorksAgain) {
+    // A file where the journal folder should be: creating it fails, for root as well.
+    QFile blocker(directory());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto check = [&](int count) {
+        ticks(count);
+        form.Journal->flush();
+        form.JournalTimerTimer();
+    };
+    form.BitBtn1Click();
+    check(5);
+    ASSERT_EQ(env.dialogs->notices.size(), 1);
+    EXPECT_TRUE(env.dialogs->notices[0].contains(form.Journal->lastError())) << env.dialogs->notices[0].toStdString();
+    EXPECT_TRUE(env.dialogs->notices[0].contains(directory()));
+    EXPECT_FALSE(form.journalWarningLabel->isHidden());
+    EXPECT_EQ(form.journalWarningLabel->text(), QStringLiteral("Crash journal not written: ") + form.Journal->lastError());
+    EXPECT_TRUE(env.dialogs->errors.isEmpty());  // nothing modal
+
+    check(5);
+    EXPECT_EQ(env.dialogs->notices.size(), 1);  // once per failure, however long it lasts
+    EXPECT_FALSE(form.journalWarningLabel->isHidden());
+    EXPECT_EQ(form.Record.RunState, kRunning);
+
+    // The folder can be made again: the journal holds every point of the run, the warning goes.
+    ASSERT_TRUE(QFile::remove(directory()));
+    check(5);
+    EXPECT_TRUE(form.journalWarningLabel->isHidden());
+    form.BitBtn3Click();
+    std::optional<JournalContents> c = onDisk();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.PointCount));
+    EXPECT_GT(form.Record.PointCount, 10);
+
+    // A later failure is a new one and is told again; saving discards the journal, and the
+    // warning goes with it.
+    env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
+    form.FileSave1Execute();
+    ASSERT_TRUE(QDir(directory()).removeRecursively());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    form.BitBtn1Click();
+    check(2);
+    EXPECT_EQ(env.dialogs->notices.size(), 2);
+    EXPECT_FALSE(form.journalWarningLabel->isHidden());
+    form.BitBtn3Click();
+    env.dialogs->saveNames = {env.folder.file(QStringLiteral("run2.qnd"))};
+    form.FileSave1Execute();
+    EXPECT_TRUE(form.DataSaved);
+    EXPECT_TRUE(form.journalWarningLabel->isHidden());
 }
 
 TEST_F(JournalWindow, SavedWhileRunningTheJournalGoesOnWithTheLaterPoints) {

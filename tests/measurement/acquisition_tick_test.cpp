@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using quendra::MeasurementRecord;
 
 namespace {
@@ -142,6 +144,40 @@ TEST_F(TickTest, MaxTimeStopEndsTheCallRightAfterThePointAt99s) {
     EXPECT_EQ(r.PointTimes[99], 99.0);
     EXPECT_EQ(rig.log.last(), QStringLiteral("Stop"));
     EXPECT_TRUE(rig.log[rig.log.size() - 2].startsWith(QStringLiteral("Draw 99 ")));
+}
+
+TEST_F(TickTest, TheRunsOwnBoundsEndItAfterTheLastPointTheyAllow) {
+    // Period 1 s, cycle 10 s, the time axis maximum at 100 s (not asked for here).
+    struct Case {
+        double timeLimit;
+        std::uint32_t cycleLimit;
+        int points;
+        std::uint32_t cycles;
+    };
+    const Case cases[] = {
+        {25.0, 0, 25, 2},    // the points at 0 to 24 s
+        {24.5, 0, 25, 2},    // a bound between two points keeps the one before it
+        {std::numeric_limits<double>::infinity(), 2, 20, 1},  // two cycles of ten points, no wrap into a third
+        {std::numeric_limits<double>::infinity(), 1, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timeLimit << " s, " << c.cycleLimit << " cycles");
+        r.Period = 1;
+        r.CycleTime = 10;
+        r.freshStart(r.XMax, QStringLiteral("start"));
+        r.RunState = quendra::kRunning;
+        rig.clock = 0;
+        rig.log.clear();
+        options.timeLimit = c.timeLimit;
+        options.cycleLimit = c.cycleLimit;
+        rig.passLength = 0.25;
+        for (int i = 0; i < 1000 && r.RunState == quendra::kRunning; ++i) tick();
+        ASSERT_EQ(r.RunState, quendra::kStopped);
+        EXPECT_EQ(r.PointCount, c.points);
+        EXPECT_EQ(r.CycleCount, c.cycles);
+        EXPECT_EQ(rig.log.last(), QStringLiteral("Stop"));
+        EXPECT_EQ(rig.commands().filter(QStringLiteral("TimerReset")).size(), static_cast<qsizetype>(c.cycles));
+    }
 }
 
 TEST_F(TickTest, CurrentStepsAdvanceOncePerPointAndNeverFromAnEndTimeOf0) {

@@ -1,5 +1,6 @@
 // Printing from the main window: the setup dialog, the PDF name, the progress window, and a
 // report printed to a PDF file and turned into a picture.
+#include "analysis/peaks_window.h"
 #include "app/forms.h"
 #include "app/sdimain.h"
 #include "measurement/valve_program.h"
@@ -9,7 +10,10 @@
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -69,6 +74,16 @@ protected:
     ScopedScriptedDialogs dialogs;
 };
 
+/// The page count pdfinfo reads from `pdf`; nullopt without pdfinfo.
+std::optional<int> pdfPages(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(20000) || info.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n"))
+                                          .match(QString::fromLocal8Bit(info.readAllStandardOutput()));
+    return m.hasMatch() ? std::optional(m.captured(1).toInt()) : std::nullopt;
+}
+
 TEST_F(Print1ClickTest, PrintsOnePdfPageUnderTheDataFilesName) {
     measure();
     SDIAppForm->DataFileName = folder.file(QStringLiteral("series.b.qnd"));
@@ -101,6 +116,70 @@ TEST_F(Print1ClickTest, PrintsOnePdfPageUnderTheDataFilesName) {
     ASSERT_TRUE(picture.waitForFinished(60000));
     EXPECT_EQ(picture.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(QStringLiteral("report_page.png")));
+}
+
+TEST_F(Print1ClickTest, PeaksPageCheckBoxAddsTheSecondPage) {
+    // Four 30 s cycles at 100 ms, each with a peak of 10 mV per unit of concentration: two
+    // standards and two unknowns.
+    SDIAppForm->FormActivate();
+    SDIAppForm->Edit6->setText(QStringLiteral("100"));
+    SDIAppForm->ComboBox3->setCurrentIndex(SDIAppForm->ComboBox3->findText(QStringLiteral("ms")));
+    SDIAppForm->Edit10->setText(QStringLiteral("30"));
+    std::vector<double> values;
+    for (double c : {1.0, 2.0, 1.5, 1.5})
+        for (int i = 0; i < 300; ++i) values.push_back(0.01 + 0.01 * c * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
+    SDIAppForm->Record.replacePoints(values);
+    quendra::SampleTable samples;
+    samples.unit = QStringLiteral("mM");
+    samples.sequence = {{QStringLiteral("Std 1"), 1.0, 1}, {QStringLiteral("Std 2"), 2.0, 1}, {QStringLiteral("X"), std::nullopt, 2}};
+    peaksWindow->session().setSamples(samples);
+    ASSERT_EQ(PrintRep->peaksPageCheck->text(), QStringLiteral("Peaks page"));
+
+    for (const bool peaksPage : {false, true}) {
+        SCOPED_TRACE(peaksPage ? "with the peaks page" : "without");
+        dialogs->modalResult = [peaksPage](QDialog& d) {
+            PrintRep->peaksPageCheck->setChecked(peaksPage);
+            d.done(QDialog::Accepted);
+            return int(QDialog::Accepted);
+        };
+        const QString pdf = folder.file(peaksPage ? QStringLiteral("two.pdf") : QStringLiteral("one.pdf"));
+        dialogs->saveNames.push_back(pdf);
+        SDIAppForm->Print1Click();
+        EXPECT_TRUE(dialogs->errors.isEmpty());
+        ASSERT_TRUE(QFile::exists(pdf));
+        const std::optional<int> pages = pdfPages(pdf);
+        if (!pages) GTEST_SKIP() << "pdfinfo is not available";
+        EXPECT_EQ(*pages, peaksPage ? 2 : 1);
+    }
+    EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Print peaks=1"));
+
+    // Page 2 holds the rows of the samples and the calibration from the two standards.
+    const QString pdf = folder.file(QStringLiteral("two.pdf"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
+                                             QStringLiteral("-l"), QStringLiteral("2"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"Peaks", "Std 1", "Std 2", "X", "Slope"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("no baseline"))) << page.toStdString();
+
+    // Its picture, beside the test program to look at.
+    QFile::remove(QStringLiteral("report_peaks_page.png"));
+    QProcess picture;
+    picture.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                               QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                               QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
+                                               QStringLiteral("report_peaks_page")});
+    ASSERT_TRUE(picture.waitForFinished(60000));
+    ASSERT_EQ(picture.exitCode(), 0);
+    // Every column of the table stays inside the margins: no ink at the paper's right edge.
+    const QImage image(QStringLiteral("report_peaks_page.png"));
+    ASSERT_FALSE(image.isNull());
+    int edgeInk = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 12; x < image.width(); ++x) edgeInk += image.pixelColor(x, y).lightness() < 200;
+    EXPECT_EQ(edgeInk, 0);
 }
 
 TEST_F(Print1ClickTest, AnUnsavedMeasurementProposesReportPdf) {

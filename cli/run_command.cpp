@@ -1,0 +1,219 @@
+// quendra-cli run: a measurement on the rig that the settings name, without any window.
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/output_files.h"
+#include "cli/progress_line.h"
+#include "cli/settings_instrument.h"
+#include "cli/stop_signals.h"
+#include "cli/unattended_run.h"
+
+#include "app/atomic_file.h"
+#include "app/ini_file.h"
+#include "app/io_error.h"
+#include "app/numbers.h"
+#include "datafile/data_file.h"
+#include "datafile/points_csv.h"
+#include "journal/measurement_journal.h"
+#include "measurement/measurement_setup.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <unistd.h>
+
+namespace quendra::cli {
+
+namespace {
+
+const QString kCommand = QStringLiteral("run");
+
+/// Why `path` could not be written now, or nothing when it could: its folder must exist and be
+/// writable, and a file that is there must be one the user may write.
+std::optional<QString> outputProblem(const QString& path) {
+    const QFileInfo target(resolveWriteTarget(path));
+    if (target.isDir()) return QStringLiteral("is a folder");
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0) return IoError::fromErrno(errno).text();
+    if (target.exists() && ::access(QFile::encodeName(target.absoluteFilePath()).constData(), W_OK) != 0)
+        return IoError::fromErrno(errno).text();
+    return std::nullopt;
+}
+
+/// Writes the data file and, when asked, the CSV of exactly the values the data file holds.
+void writeMeasurement(const UnattendedRun& run, const QString& output, const QString& csv) {
+    const std::string bytes = encodeDataFile(run.fileContents());
+    writeOutput(output, bytes);
+    if (csv.isEmpty()) return;
+    const LoadedDataFile written = parseDataFile(bytes);
+    const MeasurementRecord& record = run.record();
+    writeOutput(csv, encodePointsCsv(record.PointTimes, written.values, run.setup().yUnits));
+}
+
+}  // namespace
+
+int runCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs a measurement on the rig that the settings name (the simulated rig unless [Port driver] names a "
+        "port), with the period, damping, cycle time, axes, and the valve, pump and current programs of their "
+        "[Setup], [Valves] and [Info], as Run in the window does, and writes it to a data file.\n\n"
+        "The run ends after --duration or --cycles; without either, at the time axis maximum when the settings "
+        "tick \"Max time stop\", or else when SIGINT (Ctrl+C) or SIGTERM arrives. A signal stops the measurement "
+        "with its stop sequence (valves, pump and galvanostat left safe), and the file is still written. "
+        "Until then the crash journal keeps every point; the window offers to recover it if the program dies.\n\n"
+        "Progress goes to standard error. Exit status: 0 the file was written, 1 the port, the instrument or a "
+        "file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(kCommand, QStringLiteral("The command."),
+                                 QStringLiteral("run [--duration SECONDS | --cycles N] --output FILE.qnd"));
+    const QCommandLineOption settings = settingsOption(QStringLiteral("the measurement and the rig"));
+    const QCommandLineOption duration(QStringLiteral("duration"),
+                                      QStringLiteral("Stop after this many seconds of measurement: the points due "
+                                                     "before it are stored."),
+                                      QStringLiteral("SECONDS"));
+    const QCommandLineOption cycles(QStringLiteral("cycles"),
+                                    QStringLiteral("Stop when this many program cycles are complete."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("The data file to write."),
+                                    QStringLiteral("FILE.qnd"));
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("Also write the points as CSV (time_s,potential_<unit>)."),
+                                 QStringLiteral("FILE.csv"));
+    parser.addOptions({settings, duration, cycles, output, csv});
+    if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return kSuccess;
+    }
+    if (parser.positionalArguments().size() > 1)
+        return usageError(QStringLiteral("run: unexpected argument \"%1\"").arg(parser.positionalArguments().at(1)),
+                          kCommand);
+    if (!parser.isSet(output) || parser.value(output).isEmpty())
+        return usageError(QStringLiteral("run: --output FILE.qnd is required"), kCommand);
+    if (parser.isSet(duration) && parser.isSet(cycles))
+        return usageError(QStringLiteral("run: --duration and --cycles exclude each other"), kCommand);
+
+    RunLimits limits;
+    if (parser.isSet(duration)) {
+        const QString text = parser.value(duration);
+        const ParsedNumber number = parseNumber(text);
+        if (text.trimmed().isEmpty() || number.errorPos != 0 || !(number.value > 0))
+            return usageError(QStringLiteral("run: --duration needs a number of seconds above 0, not \"%1\"").arg(text),
+                              kCommand);
+        limits.duration = number.value;
+    }
+    if (parser.isSet(cycles)) {
+        const QString text = parser.value(cycles);
+        long long count = 0;
+        if (!parseWholeNumber(text.toStdString(), count) || count < 1 ||
+            count > std::numeric_limits<std::uint32_t>::max())
+            return usageError(QStringLiteral("run: --cycles needs a whole number from 1 on, not \"%1\"").arg(text),
+                              kCommand);
+        limits.cycles = static_cast<std::uint32_t>(count);
+    }
+
+    const std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
+    if (!settingsPath) return kWorkFailed;
+    const QString outputPath = parser.value(output);
+    const QString csvPath = parser.value(csv);
+    // Found out before the measurement, not after it.
+    for (const QString& path : {outputPath, csvPath}) {
+        if (path.isEmpty()) continue;
+        if (const std::optional<QString> problem = outputProblem(path)) {
+            reportProblem(path, *problem);
+            return kWorkFailed;
+        }
+    }
+
+    const MeasurementSetup setup = readMeasurementSetup(IniFile(*settingsPath));
+    SettingsInstrument rig(*settingsPath);
+    if (!rig.error().isEmpty()) {
+        reportProblem(*settingsPath, QStringLiteral("the port does not open: ") + rig.error());
+        return kWorkFailed;
+    }
+    if (const QStringList notReady = rig.modulesNotReady(); !notReady.isEmpty()) {
+        reportProblem(*settingsPath, QStringLiteral("the instrument does not answer (%1 not ready)")
+                                         .arg(notReady.join(QStringLiteral(", "))));
+        return kWorkFailed;
+    }
+
+    MeasurementJournal journal;
+    UnattendedRun run(setup, rig.instrument(), &journal);
+    ProgressLine progress(stderr, ::isatty(STDERR_FILENO) != 0);
+    QObject::connect(&run.run(), &MeasurementRun::pointShown, &progress,
+            [&progress, &run](const QString&, const QString& signal, const QString&) {
+                progress.pointStored(run.record().PointCount, signal);
+            });
+    StopSignals stopSignals;
+    bool stopRequested = false;
+    QObject::connect(&stopSignals, &StopSignals::received, &run, [&run, &stopRequested](int) {
+        stopRequested = true;
+        run.stop();
+    });
+    QEventLoop loop;
+    QString fault;
+    QObject::connect(&run, &UnattendedRun::finished, &loop, [&loop, &fault](const QString& message) {
+        fault = message;
+        loop.quit();
+    });
+    // A journal that cannot be written is told once when that begins, and again when it ends.
+    QString journalError;
+    const auto checkJournal = [&journal, &journalError, &progress] {
+        const QString error = journal.lastError();
+        if (error == journalError) return;
+        journalError = error;
+        progress.interrupt();
+        if (error.isEmpty())
+            reportMessage(QStringLiteral("the crash journal is written again"));
+        else
+            reportMessage(QStringLiteral("crash journal not written: %1 (folder %2); a crash now loses the points")
+                              .arg(error, journal.directory()));
+    };
+    QTimer journalCheck;
+    journalCheck.setInterval(1000);
+    QObject::connect(&journalCheck, &QTimer::timeout, &journalCheck, checkJournal);
+
+    progress.start();
+    run.start(limits);
+    journalCheck.start();
+    if (run.running()) loop.exec();
+    journalCheck.stop();
+    journal.flush();
+    checkJournal();
+    progress.finish();
+
+    const std::int32_t points = run.record().PointCount;
+    try {
+        writeMeasurement(run, outputPath, csvPath);
+    } catch (const IoError& error) {
+        journal.flush();
+        reportMessage(error.text());
+        reportMessage(QStringLiteral("the %1 points stay in the crash journal %2; the window offers to recover them")
+                          .arg(points)
+                          .arg(journal.path()));
+        return kWorkFailed;
+    }
+    run.saved();
+    journal.flush();
+    if (!fault.isEmpty()) {
+        reportProblem(outputPath, QStringLiteral("written with %1 points; the measurement ended early: %2")
+                                      .arg(points)
+                                      .arg(fault));
+        return kWorkFailed;
+    }
+    reportMessage(QStringLiteral("%1: %2 points written%3")
+                      .arg(outputPath)
+                      .arg(points)
+                      .arg(stopRequested ? QStringLiteral(" (stopped by a signal)") : QString()));
+    return kSuccess;
+}
+
+}  // namespace quendra::cli

@@ -1,0 +1,112 @@
+// A measurement without a window is the window's Run: on the simulated rig in virtual time, from
+// the same settings and the same state of the rig, it stores the same points and puts the same
+// bus traffic on the port, byte for byte.
+#include "app/forms.h"
+#include "app/ini_file.h"
+#include "app/sdimain.h"
+#include "cli/settings_instrument.h"
+#include "cli/unattended_run.h"
+#include "journal/measurement_journal.h"
+#include "measurement/acquisition_tick.h"
+#include "measurement/measurement_setup.h"
+#include "tests/instrument/window_rig.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using quendra::test::WindowRig;
+
+// Valve 1 opens at 2 s for 1 s and stays open when stopped, valve 2 is open all cycle; the pump
+// runs 50 % for 1 s, then 20 %; the current steps at 2 s.
+const QByteArray kSettings =
+    "[Port driver]\r\nTrace file=bus.trace\r\n"
+    "[Setup]\r\nPeriod=500\r\nPeriod units=ms\r\nCycle time=4\r\nX max=10\r\nMax time stop=1\r\n"
+    "Pump=50(1),20\r\nCurrent=100(2),-50\r\nY max=200\r\n"
+    "[Valves]\r\nV1=2,1,SA=\r\nV2=0,PA=\r\n";
+
+struct Outcome {
+    std::vector<double> times, values;
+    QList<QByteArray> trace;
+};
+
+quendra::SimulatorSettings noisyRig() {
+    quendra::SimulatorSettings s = WindowRig::quiet();
+    s.noise = 0.0002;  // seeded: the same readings for the same conversions
+    return s;
+}
+
+/// The main window started on a fresh simulated rig, then `measure` on it; the points it reports
+/// and the whole bus trace, start-up and shut-down included.
+Outcome onFreshRig(const std::function<void(WindowRig&, Outcome&)>& measure) {
+    Outcome outcome;
+    WindowRig env(noisyRig(), kSettings);
+    quendra::createForms();
+    SDIAppForm->FormActivate();
+    quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
+    measure(env, outcome);
+    quendra::setBurstWallClockForTesting({});
+    quendra::destroyForms();
+    CloseTVicPort();  // writes out the trace
+    outcome.trace = env.folder.readFile(QStringLiteral("bus.trace")).split('\n');
+    return outcome;
+}
+
+}  // namespace
+
+TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
+    const Outcome window = onFreshRig([](WindowRig&, Outcome& out) {
+        TSDIAppForm& form = *SDIAppForm;
+        form.BitBtn1Click();
+        for (int burst = 0; burst < 1000 && form.Record.RunState != quendra::kStopped; ++burst) form.Timer1Timer();
+        ASSERT_EQ(form.Record.RunState, quendra::kStopped);
+        out.times = form.Record.PointTimes;
+        out.values = form.Record.PointValues;
+    });
+
+    QString journalPath;
+    bool journalGone = false;
+    const Outcome headless = onFreshRig([&](WindowRig& env, Outcome& out) {
+        const QString settings = env.folder.file(QStringLiteral("quendra.ini"));
+        quendra::cli::SettingsInstrument rig(settings);
+        ASSERT_EQ(rig.error(), QString());
+        ASSERT_EQ(rig.modulesNotReady(), QStringList());
+        quendra::MeasurementJournal journal;
+        quendra::cli::UnattendedRun run(quendra::readMeasurementSetup(quendra::IniFile(settings)), rig.instrument(),
+                                        &journal);
+        QString message = QStringLiteral("not finished");
+        QObject::connect(&run, &quendra::cli::UnattendedRun::finished, [&message](const QString& m) { message = m; });
+        run.start({}, quendra::RunDrive::Caller);
+        for (int burst = 0; burst < 1000 && run.running(); ++burst) run.tick();
+        ASSERT_FALSE(run.running());
+        EXPECT_EQ(message, QString());
+        out.times = run.record().PointTimes;
+        out.values = run.record().PointValues;
+
+        journal.flush();
+        journalPath = journal.path();
+        run.saved();
+        journal.flush();
+        journalGone = !QFileInfo::exists(journalPath);
+    });
+
+    // Points at 0 to 9.5 s, and the run ended at the time axis maximum.
+    ASSERT_EQ(window.times.size(), 20u);
+    EXPECT_EQ(headless.times, window.times);
+    EXPECT_EQ(headless.values, window.values);
+
+    ASSERT_GT(window.trace.size(), 1000);
+    ASSERT_EQ(headless.trace.size(), window.trace.size());
+    for (qsizetype i = 0; i < window.trace.size(); ++i)
+        ASSERT_EQ(headless.trace[i], window.trace[i]) << "first difference in line " << i + 1 << " of the bus trace";
+
+    // The measurement lived in the journal until it was saved.
+    EXPECT_FALSE(journalPath.isEmpty());
+    EXPECT_TRUE(journalGone);
+}
