@@ -49,7 +49,11 @@ ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stac
 # Keep only the inputs that add coverage to what the repository already holds.
 nice -n 19 "build-fuzz/bin/fuzz_${target}" -merge=1 -use_counters=0 "$corpus" "$work" 2>&1 | grep -E 'MERGE-OUTER: [0-9]+ new files' || true
 
-if [ "$status" -ne 0 ]; then
+# libFuzzer ends with 72 when it is interrupted (Ctrl-C, SIGINT): a shortened run, not a finding.
+if [ "$status" -eq 72 ]; then
+  echo "fuzz_${target} was interrupted" >&2
+  status=0
+elif [ "$status" -ne 0 ]; then
   echo "fuzz_${target} stopped on a failure; its input is in $findings/" >&2
 fi
 exit "$status"

@@ -10,9 +10,9 @@ cd "$(dirname "$0")/.."
 
 # The source files each target is about.
 declare -A sources=(
-  [data_file]="datafile/data_file.cpp datafile/text_encoding.cpp datafile/bulk_numbers.cpp"
+  [data_file]="datafile/data_file.cpp base/text_encoding.cpp datafile/bulk_numbers.cpp"
   [data_numbers]="datafile/bulk_numbers.cpp base/numbers.cpp"
-  [settings]="base/ini_file.cpp"
+  [settings]="base/ini_document.cpp base/text_encoding.cpp"
   [valve_program]="measurement/valve_program.cpp"
   [step_program]="measurement/step_program.cpp instrument/module_codes.cpp"
   [peaks]="analysis/peak_evaluation.cpp"
@@ -38,5 +38,6 @@ for t in "${targets[@]}"; do
   echo "== $t ($(find "${inputs[@]}" -type f | wc -l) inputs)"
   # shellcheck disable=SC2086
   llvm-cov report "build-fuzz-coverage/bin/${t}_replay" -instr-profile="$profile.profdata" ${sources[$t]} |
-    awk 'NR > 2 && !/^-/ { printf "  %-36s lines %6s  regions %6s\n", $1, $10, $4 }'
+    awk -v files="${sources[$t]}" 'BEGIN { n = split(files, f, " "); for (i = 1; i <= n; ++i) named[f[i]] = 1 }
+         $1 in named { printf "  %-36s lines %6s  regions %6s\n", $1, $10, $4 }'
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Quendra needs on Debian 12, from Debian's packages.
 # Only missing packages are installed, so a second run costs a few seconds.
-# "setup.sh fuzz" also installs clang with libFuzzer and the coverage tools for scripts/fuzz.sh.
+# clang and its sanitizer run-time build the sanitized tests (scripts/sanitize.sh) and the fuzz
+# targets; "setup.sh fuzz" adds the coverage tools of scripts/fuzz_coverage.sh.
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,11 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation locales
   xvfb xauth poppler-utils python3
+  clang libclang-rt-14-dev
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
 )
 if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev llvm)
+  packages+=(llvm)
 fi
 
 missing=()
