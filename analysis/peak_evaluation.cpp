@@ -208,7 +208,9 @@ PeakResult evaluateOne(std::span<const double> values, std::int64_t k, std::int6
     for (std::size_t i = 1; i < p.size(); ++i) area += 0.5 * (d[i - 1] + d[i]) * (t[i] - t[i - 1]);
     r.area = area;
 
-    if (apex > 0.0) {
+    // The parabola's apex can lie above twice the highest point (a sharp, lopsided top): then no
+    // point around it reaches half the height, and there is no width to interpolate.
+    if (apex > 0.0 && e[j] >= apex / 2.0) {
         const double half = apex / 2.0;
         std::size_t left = j, right = j;
         while (left > 0 && e[left - 1] >= half) --left;
