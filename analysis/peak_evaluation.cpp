@@ -252,7 +252,8 @@ std::vector<PeakResult> evaluateCycles(std::span<const double> values, double pe
 
 std::vector<PeakResult> evaluateMeasurement(std::span<const double> values, double period, double cycleTime,
                                             const EvaluationSettings& settings) {
-    return evaluateCycles(values, period, cycleTime, 0, kIndexCeiling, settings);
+    // No upper bound: a point of an absurd period lies in the ceiling cycle, which is still a cycle.
+    return evaluateCycles(values, period, cycleTime, 0, std::numeric_limits<std::int64_t>::max(), settings);
 }
 
 }  // namespace quendra
