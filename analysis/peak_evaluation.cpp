@@ -242,7 +242,9 @@ std::vector<PeakResult> evaluateCycles(std::span<const double> values, double pe
     while (i < n) {
         const std::int64_t k = cycleOfPoint(i, period, cycleTime);
         if (k >= last) break;
-        const std::int64_t next = cycleFirstPoint(k + 1, period, cycleTime);
+        std::int64_t next = cycleFirstPoint(k + 1, period, cycleTime);
+        // At the ceiling of cycle numbers (absurd periods) every later point lies in this cycle.
+        if (next <= i) next = n;
         const bool complete = next <= n;
         results.push_back(evaluateOne(values, k, i, std::min(next, n), complete, period, cycleTime, settings));
         i = std::max(next, i + 1);
