@@ -208,7 +208,9 @@ PeakResult evaluateOne(std::span<const double> values, std::int64_t k, std::int6
     for (std::size_t i = 1; i < p.size(); ++i) area += 0.5 * (d[i - 1] + d[i]) * (t[i] - t[i - 1]);
     r.area = area;
 
-    if (apex > 0.0) {
+    // The parabola's apex can lie above twice the highest point (a sharp, lopsided top): then no
+    // point around it reaches half the height, and there is no width to interpolate.
+    if (apex > 0.0 && e[j] >= apex / 2.0) {
         const double half = apex / 2.0;
         std::size_t left = j, right = j;
         while (left > 0 && e[left - 1] >= half) --left;
@@ -240,7 +242,9 @@ std::vector<PeakResult> evaluateCycles(std::span<const double> values, double pe
     while (i < n) {
         const std::int64_t k = cycleOfPoint(i, period, cycleTime);
         if (k >= last) break;
-        const std::int64_t next = cycleFirstPoint(k + 1, period, cycleTime);
+        std::int64_t next = cycleFirstPoint(k + 1, period, cycleTime);
+        // At the ceiling of cycle numbers (absurd periods) every later point lies in this cycle.
+        if (next <= i) next = n;
         const bool complete = next <= n;
         results.push_back(evaluateOne(values, k, i, std::min(next, n), complete, period, cycleTime, settings));
         i = std::max(next, i + 1);
@@ -250,7 +254,8 @@ std::vector<PeakResult> evaluateCycles(std::span<const double> values, double pe
 
 std::vector<PeakResult> evaluateMeasurement(std::span<const double> values, double period, double cycleTime,
                                             const EvaluationSettings& settings) {
-    return evaluateCycles(values, period, cycleTime, 0, kIndexCeiling, settings);
+    // No upper bound: a point of an absurd period lies in the ceiling cycle, which is still a cycle.
+    return evaluateCycles(values, period, cycleTime, 0, std::numeric_limits<std::int64_t>::max(), settings);
 }
 
 }  // namespace quendra

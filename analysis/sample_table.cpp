@@ -37,7 +37,9 @@ void fillRowsFromSequence(SampleTable& table, std::int64_t cycles) {
 
 namespace {
 
-/// Tabs and line ends would break a line of the file; a name keeps its other characters.
+/// Tabs and line ends would break a line of the file; a name keeps its other characters. A
+/// carriage return inside a line read (a file edited with mixed line ends) becomes a blank the same
+/// way, so that what is read can be written and read back unchanged.
 QString cleanField(const QString& text) {
     QString t = text;
     t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
@@ -82,11 +84,11 @@ SampleTable parseSampleFile(std::string_view bytes) {
         const QStringList f = line.split(u'\t');
         switch (section) {
         case Section::Samples:
-            if (line.startsWith(QStringLiteral("Unit="))) table.unit = line.mid(5);
+            if (line.startsWith(QStringLiteral("Unit="))) table.unit = cleanField(line.mid(5));
             break;
         case Section::Sequence: {
             if (line.isEmpty() || f.size() < 2) break;
-            SequenceEntry e{f[0], concentrationField(f[1]), 1};
+            SequenceEntry e{cleanField(f[0]), concentrationField(f[1]), 1};
             long long count = 0;
             if (f.size() > 2 && parseWholeNumber(f[2].toStdString(), count) && count >= 1 && count <= kMaxReplicates)
                 e.replicates = count;
@@ -95,7 +97,7 @@ SampleTable parseSampleFile(std::string_view bytes) {
         }
         case Section::Rows:
             if (f.size() < 2 || static_cast<std::int64_t>(table.rows.size()) >= kMaxSampleRows) break;
-            table.rows.push_back({f[0], concentrationField(f[1])});
+            table.rows.push_back({cleanField(f[0]), concentrationField(f[1])});
             break;
         case Section::None:
             break;

@@ -161,6 +161,22 @@ TEST(PeakEvaluation, NoPeakFactorAndPolarityDecide) {
     EXPECT_TRUE(evaluateMeasurement(values, kPeriod, kCycle, late)[1].has(kNoPeak));
 }
 
+TEST(PeakEvaluation, ATopThatNoPointReachesHalfOfHasNoWidth) {
+    // A flat baseline, a steep flank and a one-point top: the parabola through the top overshoots
+    // to more than twice the highest point, so no point lies above half its height.
+    std::vector<double> values(40, 0.0);
+    values[15] = -1.0;
+    values[16] = 0.0004;
+    values[17] = 0.0004;
+    EvaluationSettings s;
+    s.startBaseline = {0.0, 1.0};
+    s.endBaseline = {3.0, 4.0};
+    s.polarity = PeakPolarity::Positive;
+    const PeakResult r = evaluateMeasurement(values, kPeriod, 4.0, s).at(0);
+    EXPECT_GT(r.height, 2 * 0.0004);
+    EXPECT_TRUE(std::isnan(r.width));
+}
+
 TEST(PeakEvaluation, CyclesFollowThePointTimes) {
     // 0.7 s does not divide 30 s: cycles hold 42 or 43 points, and point i lies at i × 0.7 s.
     EXPECT_EQ(cycleFirstPoint(1, 0.7, 30.0), 43);

@@ -60,6 +60,13 @@ TEST(SampleTable, FileRoundTripAndDamagedLines) {
     EXPECT_EQ(damaged.sequence[1], (SequenceEntry{QStringLiteral("B"), 1e-3, 5}));
     ASSERT_EQ(damaged.rows.size(), 1u);
     EXPECT_EQ(parseSampleFile(""), SampleTable{});
+
+    // A carriage return inside a line (mixed line ends) is read as the blank it is written as.
+    const SampleTable mixed = parseSampleFile("[Samples]\nUnit=m\rM\n[Sequence]\n\rA\t1\t2\r\n[Rows]\nB\rC\t\n");
+    EXPECT_EQ(mixed.unit, QStringLiteral("m M"));
+    EXPECT_EQ(mixed.sequence.at(0).name, QStringLiteral(" A"));
+    EXPECT_EQ(mixed.rows.at(0).name, QStringLiteral("B C"));
+    EXPECT_EQ(parseSampleFile(encodeSampleFile(mixed)), mixed);
 }
 
 TEST(PeakSummary, ReplicatesCalibrationAndTable) {
