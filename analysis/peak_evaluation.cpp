@@ -242,9 +242,7 @@ std::vector<PeakResult> evaluateCycles(std::span<const double> values, double pe
     while (i < n) {
         const std::int64_t k = cycleOfPoint(i, period, cycleTime);
         if (k >= last) break;
-        std::int64_t next = cycleFirstPoint(k + 1, period, cycleTime);
-        // At the ceiling of cycle numbers (absurd periods) every later point lies in this cycle.
-        if (next <= i) next = n;
+        const std::int64_t next = cycleFirstPoint(k + 1, period, cycleTime);
         const bool complete = next <= n;
         results.push_back(evaluateOne(values, k, i, std::min(next, n), complete, period, cycleTime, settings));
         i = std::max(next, i + 1);
@@ -254,8 +252,7 @@ std::vector<PeakResult> evaluateCycles(std::span<const double> values, double pe
 
 std::vector<PeakResult> evaluateMeasurement(std::span<const double> values, double period, double cycleTime,
                                             const EvaluationSettings& settings) {
-    // No upper bound: a point of an absurd period lies in the ceiling cycle, which is still a cycle.
-    return evaluateCycles(values, period, cycleTime, 0, std::numeric_limits<std::int64_t>::max(), settings);
+    return evaluateCycles(values, period, cycleTime, 0, kIndexCeiling, settings);
 }
 
 }  // namespace quendra

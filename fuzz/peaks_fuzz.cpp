@@ -63,7 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!results.empty());
     FUZZ_CHECK(results.size() <= values.size());
     const auto count = static_cast<std::int64_t>(values.size());
-    FUZZ_CHECK(results.back().cycle + 1 == cyclesWithPoints(count, period, cycleTime));
+    // Past a trillion seconds, or a trillion cycles, a double no longer tells the times within a
+    // cycle apart: such timings only have to be survived.
+    const double lastTime = static_cast<double>(count) * period;
+    if (!(lastTime < 1e12 && lastTime / cycleTime < 1e12)) {
+        for (std::size_t i = 1; i < results.size(); ++i) FUZZ_CHECK(results[i].cycle > results[i - 1].cycle);
+        return 0;
+    }
+    // Cycle numbers stop at a ceiling far beyond any measurement; the points of absurd timings
+    // that lie past it are left out.
+    constexpr std::int64_t kCycleCeiling = std::int64_t{1} << 62;
+    const std::int64_t cycles = cyclesWithPoints(count, period, cycleTime);
+    if (cycles <= kCycleCeiling)
+        FUZZ_CHECK(results.back().cycle + 1 == cycles);
+    else
+        FUZZ_CHECK(results.back().cycle < kCycleCeiling);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const PeakResult& r = results[i];
         if (i > 0) FUZZ_CHECK(r.cycle > results[i - 1].cycle);
