@@ -25,6 +25,12 @@ public:
 
 constexpr int kRegisters = 3;
 
+QString hexAddress(std::uint16_t base) { return QStringLiteral("0x") + QString::number(base, 16).toUpper(); }
+
+QString lockFileName(std::uint16_t base) {
+    return QStringLiteral("quendra-port-0x") + QString::number(base, 16).toUpper() + QStringLiteral(".lock");
+}
+
 }  // namespace
 
 std::unique_ptr<PortInstructions> makeProcessorPortInstructions() {
@@ -35,13 +41,13 @@ std::unique_ptr<PortInstructions> makeProcessorPortInstructions() {
 #endif
 }
 
-DirectPort::DirectPort(std::uint16_t base, std::unique_ptr<PortInstructions> instructions)
-    : base_(base), instructions_(std::move(instructions)) {}
+DirectPort::DirectPort(std::uint16_t base, std::unique_ptr<PortInstructions> instructions, const QString& lockFolder)
+    : base_(base), instructions_(std::move(instructions)), lock_(lockFolder, lockFileName(base)) {}
 
 DirectPort::~DirectPort() { close(); }
 
 QString DirectPort::description() const {
-    return QStringLiteral("direct I/O at 0x") + QString::number(base_, 16).toUpper();
+    return QStringLiteral("direct I/O at ") + hexAddress(base_);
 }
 
 bool DirectPort::open(QString& error) {
@@ -50,8 +56,17 @@ bool DirectPort::open(QString& error) {
         error = QStringLiteral("direct port I/O is not available on this processor");
         return false;
     }
+    // The lock comes first, so a program that finds the port taken never gets access to it.
+    switch (lock_.take(error)) {
+    case PortLock::Outcome::Taken: break;
+    case PortLock::Outcome::HeldElsewhere:
+        error = QStringLiteral("port ") + hexAddress(base_) + QStringLiteral(" is in use by another program");
+        return false;
+    case PortLock::Outcome::Failed: return false;
+    }
     const int rc = instructions_->permit(base_, kRegisters, true);
     if (rc != 0) {
+        lock_.release();
         error = (-rc == EPERM || -rc == EACCES)
                     ? QStringLiteral("permission denied: direct port I/O needs root or the CAP_SYS_RAWIO capability")
                     : QStringLiteral("no access to the ports: ") + QString::fromLocal8Bit(std::strerror(-rc));
@@ -64,6 +79,7 @@ bool DirectPort::open(QString& error) {
 void DirectPort::close() {
     if (!open_) return;
     instructions_->permit(base_, kRegisters, false);
+    lock_.release();
     open_ = false;
 }
 

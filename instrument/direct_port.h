@@ -1,6 +1,9 @@
 #pragma once
 
 #include "instrument/port_backend.h"
+#include "instrument/port_lock.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -23,9 +26,16 @@ std::unique_ptr<PortInstructions> makeProcessorPortInstructions();
 /// Direct port I/O on a parallel port at `base` (x86 Linux, for kernels without ppdev). Needs
 /// root or the CAP_SYS_RAWIO capability. The program's registers 0x378 to 0x37A are moved to
 /// base to base + 2, so a port at 0x278 or 0x3BC works as well.
+///
+/// Nothing in the kernel stops two programs from driving the same port this way, and two
+/// measurements on one rig would each record the other's valve and current commands. So while
+/// it is open the port holds a lock file named after its base address ("quendra-port-0x378.lock")
+/// in `lockFolder`, and a second program's open fails with "port 0x378 is in use by another
+/// program".
 class DirectPort final : public PortBackend {
 public:
-    DirectPort(std::uint16_t base, std::unique_ptr<PortInstructions> instructions);
+    DirectPort(std::uint16_t base, std::unique_ptr<PortInstructions> instructions,
+               const QString& lockFolder = defaultPortLockFolder());
     ~DirectPort() override;
 
     bool open(QString& error) override;
@@ -40,6 +50,7 @@ private:
 
     std::uint16_t base_;
     std::unique_ptr<PortInstructions> instructions_;
+    PortLock lock_;
     bool open_ = false;
 };
 

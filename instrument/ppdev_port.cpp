@@ -48,13 +48,15 @@ QString PpdevPort::errorText(const QString& path, const char* step, int error) {
     case ENODEV:
     case ENXIO:
         if (opening) return QStringLiteral("no parallel port behind ") + path + QStringLiteral(" (is the ppdev module loaded?)");
-        // The kernel refuses an exclusive registration while another driver holds the port.
-        return path + QStringLiteral(" is busy: another driver (such as lp) or program uses the port");
+        // The kernel refuses an exclusive claim while anyone else has the port registered: a
+        // second Quendra (the window and quendra-cli run, say), another program, or the printer
+        // driver lp.
+        return path + QStringLiteral(" is in use by another program (or by the printer driver lp)");
     case EACCES:
     case EPERM:
         return QStringLiteral("permission denied on ") + path + QStringLiteral(": join the group lp and log in again");
     case EBUSY:
-        return path + QStringLiteral(" is busy: another program uses the port");
+        return path + QStringLiteral(" is in use by another program");
     default:
         return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) +
                QStringLiteral(" (") + QString::fromLatin1(step) + QStringLiteral(")");

@@ -5,6 +5,7 @@
 #include "instrument/direct_port.h"
 #include "instrument/instrument.h"
 #include "instrument/port_driver.h"
+#include "instrument/port_lock.h"
 #include "instrument/port_status.h"
 #include "instrument/ppdev_port.h"
 #include "instrument/simulated_rig.h"
@@ -12,13 +13,17 @@
 #include "tests/test_support.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using quendra::test::ScopedSettingsFolder;
 
@@ -247,8 +252,9 @@ TEST(PpdevPort, ReasonsTheOperatorCanActOn) {
         {-ENOENT, 0, 0, "modprobe ppdev"},
         {-EACCES, 0, 0, "join the group lp"},
         {-ENXIO, 0, 0, "no parallel port"},
-        {3, PPCLAIM, -ENXIO, "busy"},
-        {3, PPCLAIM, -EBUSY, "busy"},
+        // What the kernel gives a second program that claims a port already claimed exclusively.
+        {3, PPCLAIM, -ENXIO, "is in use by another program"},
+        {3, PPCLAIM, -EBUSY, "is in use by another program"},
         {3, PPEXCL, -EINVAL, "PPEXCL"},
     };
     for (const Case& c : cases) {
@@ -286,9 +292,11 @@ struct FakeInstructions final : quendra::PortInstructions {
 }  // namespace
 
 TEST(DirectPort, MovesTheRegistersToItsBaseAndNeedsPrivileges) {
+    QTemporaryDir lockFolder;
+    ASSERT_TRUE(lockFolder.isValid());
     auto owned = std::make_unique<FakeInstructions>();
     FakeInstructions& cpu = *owned;
-    quendra::DirectPort port(0x278, std::move(owned));
+    quendra::DirectPort port(0x278, std::move(owned), lockFolder.path());
     QString error;
     ASSERT_TRUE(port.open(error));
     port.write(0x378, 7);
@@ -301,7 +309,124 @@ TEST(DirectPort, MovesTheRegistersToItsBaseAndNeedsPrivileges) {
 
     auto refused = std::make_unique<FakeInstructions>();
     refused->permitResult = -EPERM;
-    quendra::DirectPort unprivileged(0x378, std::move(refused));
+    quendra::DirectPort unprivileged(0x378, std::move(refused), lockFolder.path());
     EXPECT_FALSE(unprivileged.open(error));
     EXPECT_TRUE(error.contains(QStringLiteral("CAP_SYS_RAWIO")));
+}
+
+namespace {
+
+/// A direct port on fake instructions whose lock lives in `lockFolder`.
+std::unique_ptr<quendra::DirectPort> directPort(std::uint16_t base, const QString& lockFolder,
+                                                FakeInstructions** cpu = nullptr) {
+    auto owned = std::make_unique<FakeInstructions>();
+    if (cpu) *cpu = owned.get();
+    return std::make_unique<quendra::DirectPort>(base, std::move(owned), lockFolder);
+}
+
+}  // namespace
+
+TEST(DirectPort, OneProgramAtATimeHoldsAPort) {
+    QTemporaryDir lockFolder;
+    ASSERT_TRUE(lockFolder.isValid());
+    // Each port stands for a separate program: a lock taken through another open file of the lock
+    // file is refused just as another process's would be.
+    auto first = directPort(0x378, lockFolder.path());
+    FakeInstructions* secondCpu = nullptr;
+    auto second = directPort(0x378, lockFolder.path(), &secondCpu);
+    QString error;
+    ASSERT_TRUE(first->open(error)) << error.toStdString();
+
+    EXPECT_FALSE(second->open(error));
+    EXPECT_EQ(error, QStringLiteral("port 0x378 is in use by another program"));
+    EXPECT_TRUE(secondCpu->permits.empty());  // refused before it was given the ports
+    second->write(quendra::kDataRegister, 1);
+    EXPECT_TRUE(secondCpu->outs.empty());
+
+    // Another base is another port.
+    auto other = directPort(0x278, lockFolder.path());
+    EXPECT_TRUE(other->open(error)) << error.toStdString();
+
+    first->close();
+    error.clear();
+    EXPECT_TRUE(second->open(error)) << error.toStdString();
+    EXPECT_FALSE(first->open(error));
+
+    // Destroying the holder lets go as well.
+    second.reset();
+    EXPECT_TRUE(first->open(error)) << error.toStdString();
+}
+
+TEST(DirectPort, ARefusedOpenLetsGoOfTheLockAndAnUnusableLockFolderKeepsThePortClosed) {
+    QTemporaryDir lockFolder;
+    ASSERT_TRUE(lockFolder.isValid());
+    auto refusedOwned = std::make_unique<FakeInstructions>();
+    refusedOwned->permitResult = -EPERM;
+    quendra::DirectPort refused(0x378, std::move(refusedOwned), lockFolder.path());
+    QString error;
+    EXPECT_FALSE(refused.open(error));
+    EXPECT_TRUE(error.contains(QStringLiteral("CAP_SYS_RAWIO")));
+    EXPECT_TRUE(directPort(0x378, lockFolder.path())->open(error)) << error.toStdString();
+
+    FakeInstructions* cpu = nullptr;
+    const QString missing = lockFolder.filePath(QStringLiteral("no-such-folder"));
+    auto nowhere = directPort(0x378, missing, &cpu);
+    EXPECT_FALSE(nowhere->open(error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("cannot use the lock file ") + missing)) << error.toStdString();
+    EXPECT_TRUE(cpu->permits.empty());
+}
+
+TEST(DirectPort, TheOperatorSeesThatThePortIsTaken) {
+    ScopedSettingsFolder folder;
+    QTemporaryDir lockFolder;
+    ASSERT_TRUE(lockFolder.isValid());
+    auto otherProgram = directPort(0x378, lockFolder.path());
+    QString error;
+    ASSERT_TRUE(otherProgram->open(error));
+    InstalledBackend installed(directPort(0x378, lockFolder.path()));
+    TVicPort port;
+    EXPECT_FALSE(port.OpenDriver());
+    EXPECT_EQ(quendra::portDriverStatusText(),
+              QStringLiteral("direct I/O at 0x378, not open: port 0x378 is in use by another program"));
+    otherProgram->close();
+    EXPECT_TRUE(port.OpenDriver());
+}
+
+TEST(PortLock, AProgramThatDiesLeavesThePortFree) {
+    QTemporaryDir lockFolder;
+    ASSERT_TRUE(lockFolder.isValid());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program: takes the port's lock and is then killed without letting go.
+        quendra::PortLock lock(lockFolder.path(), QStringLiteral("quendra-port-0x378.lock"));
+        QString error;
+        const char taken = lock.take(error) == quendra::PortLock::Outcome::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &taken, 1);
+        for (;;) ::pause();
+    }
+    struct Reaper {
+        pid_t pid;
+        bool killed = false;
+        void kill() {
+            if (killed) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            killed = true;
+        }
+        ~Reaper() { kill(); }
+    } otherProgram{child};
+    ::close(ready[1]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(taken, 'y');
+
+    auto port = directPort(0x378, lockFolder.path());
+    QString error;
+    EXPECT_FALSE(port->open(error));
+    otherProgram.kill();
+    EXPECT_TRUE(port->open(error)) << error.toStdString();
 }
