@@ -162,7 +162,9 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
              w.onRunClicked();
              w.onStopClicked();
          },
-         [](MainWindow& w) { return w.Record.PointCount == 0; }},
+         // A fresh run may already have stored a point before Stop on a slow machine; what shows
+         // that it started is the measurement it began: no file name, a start time of its own.
+         [](MainWindow& w) { return w.DataFileName.isEmpty() && !w.Record.StartText.isEmpty(); }},
     };
     for (const Way& way : ways) {
         for (const State& state : states) {

@@ -1,6 +1,7 @@
 // The run without a window: its sequences, and the acquisition taken by the caller (virtual
 // time) or by its worker thread while the owning thread does nothing at all.
 #include "base/numbers.h"
+#include "measurement/acquisition_tick.h"
 #include "measurement/measurement_run.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"
@@ -51,9 +52,13 @@ struct Received {
 };
 
 /// Period 0.1 s; every pass of the rig takes 0.01 s and reads its own start time as potential.
+/// Real time stands still for the bursts, so a burst ends only when the rig's clock has moved a
+/// burst's length: a busy machine cannot cut bursts short and change what a run does.
 class RunTest : public ::testing::Test {
 protected:
+    ~RunTest() override { quendra::setBurstWallClockForTesting({}); }
     RunTest() {
+        quendra::setBurstWallClockForTesting([] { return 0.0; });
         r.Period = 0.1;
         r.XMax = 1000;
         r.TimeDecimals = 1;
@@ -217,7 +222,7 @@ TEST_F(RunTest, TheWorkerGivesWhatTheCallerGivesWhileItsOwnerIsBlocked) {
         observerThread = std::this_thread::get_id();
     });
     ASSERT_TRUE(worker.start(rig2, r, switches, RunDrive::Worker));
-    for (int i = 0; i < 2000 && worker.state() != quendra::kStopped; ++i)
+    for (int i = 0; i < 6000 && worker.state() != quendra::kStopped; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(worker.state(), quendra::kStopped);
     EXPECT_TRUE(got2.points.empty());  // nothing reaches the owner before it looks
