@@ -308,7 +308,7 @@ void MainWindow::buildMenu() {
         m->menuAction()->setStatusTip(hint);
         return m;
     };
-    auto item = [this](QMenu* m, const QString& name, const QString& caption) {
+    auto item = [](QMenu* m, const QString& name, const QString& caption) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
         return a;

@@ -5,9 +5,9 @@
 # the address sanitizer ends the program with an error, and memory lost at exit counts as a
 # report too (leak detection on).
 #
-#   bash scripts/sanitize.sh          every test, windows included
+#   bash scripts/sanitize.sh          every test, windows included (what scripts/test.sh runs)
 #   bash scripts/sanitize.sh core     the tests of the libraries and the fuzz replays only: about
-#                                     half the build (what scripts/test.sh runs)
+#                                     half the build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -196,8 +196,12 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         ASSERT_NE(r.action, nullptr);
         EXPECT_EQ(r.action->text(), QString::fromUtf8(r.caption));
         EXPECT_EQ(r.action->shortcut().toString(), QString::fromUtf8(r.shortcut));
-        if (r.toolTip) EXPECT_EQ(r.action->toolTip(), QString::fromUtf8(r.toolTip));
-        if (r.statusTip) EXPECT_EQ(r.action->statusTip(), QString::fromUtf8(r.statusTip));
+        if (r.toolTip) {
+            EXPECT_EQ(r.action->toolTip(), QString::fromUtf8(r.toolTip));
+        }
+        if (r.statusTip) {
+            EXPECT_EQ(r.action->statusTip(), QString::fromUtf8(r.statusTip));
+        }
     }
     EXPECT_EQ(w.fileMenu->menuAction()->statusTip(), QStringLiteral("File related commands"));
     EXPECT_EQ(w.editMenu->menuAction()->statusTip(), QStringLiteral("Edit commands"));

@@ -277,7 +277,9 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
     const bool pending = form->redrawTimer->isActive();
     const int remaining = form->redrawTimer->remainingTime();
     form->Redraw();
-    if (pending) EXPECT_LE(form->redrawTimer->remainingTime(), remaining);
+    if (pending) {
+        EXPECT_LE(form->redrawTimer->remainingTime(), remaining);
+    }
     QTest::qWait(150);
     EXPECT_FALSE(form->redrawTimer->isActive());
 
