@@ -64,6 +64,26 @@ LockedJournalFile lockIfOrphaned(const QString& path) {
     return file;
 }
 
+/// Makes `directory` and every missing folder above it. A failure says what the system said
+/// ("File access denied", "Disk full") or, when a file stands where a folder should be, names it.
+void makeFolders(const QString& directory) {
+    const QString absolute = QDir::cleanPath(QDir(directory).absolutePath());
+    qsizetype end = 0;
+    while (end < absolute.size()) {
+        end = absolute.indexOf(u'/', end + 1);
+        if (end < 0) end = absolute.size();
+        const QString part = absolute.left(end);
+        if (::mkdir(nativePath(part).constData(), 0777) == 0) continue;
+        const int error = errno;
+        struct stat info {};
+        if (::stat(nativePath(part).constData(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            throw IoError(ENOTDIR, "Not a folder: " + part.toStdString());
+        }
+        throw IoError::fromErrno(error);
+    }
+}
+
 }  // namespace
 
 QString journalDirectory() {
@@ -98,7 +118,7 @@ void LockedJournalFile::close() {
 }
 
 LockedJournalFile createJournalFile(const QString& directory) {
-    if (!QDir().mkpath(directory)) throw IoError::fromErrno(EACCES);
+    makeFolders(directory);
     const QString stem = directory + QStringLiteral("/quendra-%1").arg(::getpid());
     for (int n = 1;; ++n) {
         const QString path = stem + QStringLiteral("-%1").arg(n) + kJournalSuffix;

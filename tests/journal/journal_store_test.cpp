@@ -209,7 +209,7 @@ TEST_F(JournalStore, AJournalThatCannotBeMadeIsReportedAndHoldsNothingBack) {
     for (std::uint32_t i = 0; i < 10; ++i) journal.appendPoint(i, i, i);
     journal.flush();
     EXPECT_TRUE(journal.path().isEmpty());
-    EXPECT_FALSE(journal.lastError().isEmpty());
+    EXPECT_EQ(journal.lastError(), QStringLiteral("Not a folder: ") + temp.path() + QStringLiteral("/state"));
     journal.appendPoint(10, 10, 10);
     journal.flush();
     EXPECT_FALSE(journal.lastError().isEmpty());  // still failing: the text stays
