@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Quendra into ./build (Release with debug information).
+# Configures and builds Quendra into ./build (Release with debug information). Compiled with
+# clang, which builds this code about twice as fast as g++ (its precompiled headers are read
+# lazily, g++ reads all of them for every file); CXX=g++ bash scripts/build.sh builds with g++.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${CXX:-clang++}" >/dev/null
 cmake --build build -j "$(nproc)"

@@ -395,7 +395,6 @@ TEST(GraphColorsDialog, DefaultsAndStoredColours) {
     ScopedScriptedDialogs dialogs;
     quendra::createWindows();
     EXPECT_EQ(graphColorsDialog->windowTitle(), "Graph colors");
-    const quendra::GraphColors defaults;
     EXPECT_EQ(graphColorsDialog->ValveLineColor, 0u);
     EXPECT_EQ(graphColorsDialog->ValveBkgColor, 16777215u);
     EXPECT_EQ(graphColorsDialog->SignalLineColor, 16711680u);

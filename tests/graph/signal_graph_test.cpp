@@ -13,7 +13,6 @@ using namespace quendra::test;
 
 namespace {
 
-const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kGreyPixel = qRgb(128, 128, 128);
 const QRgb kBluePixel = qRgb(0, 0, 255);
