@@ -29,6 +29,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     SettingsFiles->setWordWrap(true);
     PortDriver = new QLabel(this);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ProgramIcon, 0, Qt::AlignHCenter);

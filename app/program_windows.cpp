@@ -64,6 +64,7 @@ void createPeaksWindow() {
     mainWindow->workMenu->addSeparator();
     mainWindow->workMenu->addAction(show);
     mainWindow->mainToolBar->addAction(show);
+    mainWindow->mainToolBar->widgetForAction(show)->setObjectName(QStringLiteral("peaksButton"));
     QObject::connect(show, &QAction::triggered, peaksWindow, [] {
         peaksWindow->show();
         peaksWindow->raise();

@@ -215,8 +215,10 @@ void DeviceSetupWindow::buildControls() {
     electrodesGroup->setObjectName(QStringLiteral("RadioGroup1"));
     electrodesGroup->setGeometry(8, 168, 113, 41);
     electrodesOffButton = new QRadioButton(QStringLiteral("Off"), electrodesGroup);
+    electrodesOffButton->setObjectName(QStringLiteral("electrodesOffButton"));
     electrodesOffButton->setGeometry(8, 16, 48, 20);
     electrodesOnButton = new QRadioButton(QStringLiteral("On"), electrodesGroup);
+    electrodesOnButton->setObjectName(QStringLiteral("electrodesOnButton"));
     electrodesOnButton->setGeometry(60, 16, 48, 20);
     radioButtons_ = new QButtonGroup(this);
     radioButtons_->addButton(electrodesOffButton, 0);

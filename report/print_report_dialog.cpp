@@ -115,12 +115,14 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     setFixedSize(451, 301);
 
     printerCaptionLabel = label(this, QStringLiteral("Printer:"), 8, 8);
+    printerCaptionLabel->setObjectName(QStringLiteral("Label1"));
     printerCaptionLabel->setFont(arial(11));
     printerNameLabel = label(this, QString(), 48, 8, 395);
     printerNameLabel->setObjectName(QStringLiteral("Label2"));
     printerNameLabel->setFont(arial(11));
 
     pageGroup = new QGroupBox(QStringLiteral("Page"), this);
+    pageGroup->setObjectName(QStringLiteral("GroupBox2"));
     pageGroup->setGeometry(8, 32, 209, 193);
     Page = whitePanel(pageGroup, QStringLiteral("Page"));
     Page->setFrameShape(QFrame::Box);
@@ -154,6 +156,7 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     ValveText->installEventFilter(this);
 
     marginsGroup = new QGroupBox(QStringLiteral(" Margins [cm] "), this);
+    marginsGroup->setObjectName(QStringLiteral("GroupBox3"));
     marginsGroup->setGeometry(232, 32, 105, 129);
     const QLabel* marginLabels[] = {label(marginsGroup, QStringLiteral("Left"), 8, 26),
                                     label(marginsGroup, QStringLiteral("Right"), 8, 50),
@@ -167,6 +170,7 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     bottomMarginEdit = marginEdit(marginsGroup, QStringLiteral("Edit4"), editX, 96);
 
     printRangeGroup = new QGroupBox(QStringLiteral(" Print range "), this);
+    printRangeGroup->setObjectName(QStringLiteral("GroupBox1"));
     printRangeGroup->setGeometry(232, 168, 105, 121);
     infoTextCheck =
         checkBox(printRangeGroup, QStringLiteral("CheckBox3"), QStringLiteral("Info text"), 24);
@@ -188,14 +192,17 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     PageOrientation->setGeometry(8, 232, 113, 57);
     PageOrientationItems = new QButtonGroup(PageOrientation);
     auto* portrait = new QRadioButton(QStringLiteral("Portrait"), PageOrientation);
+    portrait->setObjectName(QStringLiteral("portraitButton"));
     portrait->setGeometry(8, 16, 100, 17);
     auto* landscape = new QRadioButton(QStringLiteral("Landscape"), PageOrientation);
+    landscape->setObjectName(QStringLiteral("landscapeButton"));
     landscape->setGeometry(8, 34, 100, 17);
     PageOrientationItems->addButton(portrait, 0);
     PageOrientationItems->addButton(landscape, 1);
     portrait->setChecked(true);
 
     lineWidthLabel = label(this, QStringLiteral("Line width"), 128, 236, 56);
+    lineWidthLabel->setObjectName(QStringLiteral("Label6"));
     LineWidth = new QSpinBox(this);
     LineWidth->setObjectName(QStringLiteral("LineWidth"));
     LineWidth->setGeometry(besideLabels({lineWidthLabel}, 184), 232, 33, 22);
@@ -208,12 +215,16 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     PageFont->setAlignment(Qt::AlignCenter);
 
     changeFontButton = new QPushButton(QStringLiteral("Change &font"), this);
+    changeFontButton->setObjectName(QStringLiteral("Button1"));
     changeFontButton->setGeometry(352, 88, 89, 25);
     printerSetupButton = new QPushButton(QStringLiteral("Printer setup"), this);
+    printerSetupButton->setObjectName(QStringLiteral("Button4"));
     printerSetupButton->setGeometry(352, 136, 91, 25);
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("Button3"));
     cancelButton->setGeometry(352, 232, 89, 25);
     printButton = new QPushButton(QStringLiteral("&Print"), this);
+    printButton->setObjectName(QStringLiteral("Button2"));
     printButton->setGeometry(352, 264, 89, 25);
     printButton->setDefault(true);
 

@@ -1,3 +1,4 @@
+#include "analysis/peaks_window.h"
 #include "app/about_dialog.h"
 #include "app/application_name.h"
 #include "app/help_window.h"
@@ -18,6 +19,9 @@
 #include "tests/test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -457,6 +461,41 @@ TEST(WindowTitles, AreExactlyTheCaptions) {
     for (const auto& [window, caption] : windows) EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
     mainWindow->SetCaption(QStringLiteral("/data/run1.qnd"));
     EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Quendra [run1.qnd]"));
+}
+
+// Every control the operator works (buttons, edits, lists) in every window can be found by its
+// name, as GUI checks and automation find them. The parts Qt builds inside a control (a spin
+// box's edit, a table's corner button) are the control's, not the window's.
+TEST(WindowControls, EveryControlHasAName) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    ProgramRun run;
+    const QWidget* windows[] = {mainWindow,      aboutDialog,       printReportDialog,
+                                printProgressWindow, dataTextWindow, graphColorsDialog,
+                                deviceSetupWindow, pumpWindow,      peaksWindow};
+    const auto isControl = [](const QWidget* w) {
+        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+               qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+               qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
+    };
+    const auto insideAControl = [](const QWidget* w, const QWidget* window) {
+        for (const QWidget* up = w->parentWidget(); up && up != window; up = up->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(up) || qobject_cast<const QComboBox*>(up) ||
+                qobject_cast<const QAbstractSpinBox*>(up))
+                return true;
+        return false;
+    };
+    QStringList unnamed;
+    for (const QWidget* window : windows) {
+        for (const QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->window() != window || !isControl(w) || insideAControl(w, window) || !w->objectName().isEmpty())
+                continue;
+            const auto* button = qobject_cast<const QAbstractButton*>(w);
+            const QString text = button ? button->text() : QString();
+            unnamed << window->objectName() + u' ' + QString::fromLatin1(w->metaObject()->className()) + u' ' + text;
+        }
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
 }
 
 TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
