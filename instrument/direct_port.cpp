@@ -28,7 +28,7 @@ constexpr int kRegisters = 3;
 QString hexAddress(std::uint16_t base) { return QStringLiteral("0x") + QString::number(base, 16).toUpper(); }
 
 QString lockFileName(std::uint16_t base) {
-    return QStringLiteral("quendra-port-0x") + QString::number(base, 16).toUpper() + QStringLiteral(".lock");
+    return QStringLiteral("quendra-port-") + hexAddress(base) + QStringLiteral(".lock");
 }
 
 }  // namespace
