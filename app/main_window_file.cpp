@@ -107,8 +107,9 @@ bool MainWindow::AskDataNotSaved() {
     if (!HasUnsavedPoints()) return true;
     switch (quendra::dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
         case quendra::OperatorDialogs::Yes:
-            // A cancelled save dialog lets the command go on unsaved; only a failed write stops it.
-            return SaveWithDialog() != SaveOutcome::Failed;
+            // The operator asked to keep the points: a save dialog closed without a file, like a
+            // failed write, ends the asking command and leaves the measurement and its journal.
+            return SaveWithDialog() == SaveOutcome::Written;
         case quendra::OperatorDialogs::No:
             JournalDiscard();
             return true;  // the operator gives the unsaved points up

@@ -69,7 +69,8 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
         {"Cancel", OperatorDialogs::Cancel, nullptr, false, false},
         {"No", OperatorDialogs::No, nullptr, true, false},
         {"Yes, saved", OperatorDialogs::Yes, "saved.qnd", true, true},
-        {"Yes, save dialog cancelled", OperatorDialogs::Yes, nullptr, true, false},
+        // The operator asked to keep the points: cancelling the save dialog cancels the command.
+        {"Yes, save dialog cancelled", OperatorDialogs::Yes, nullptr, false, false},
         {"Yes, save failed", OperatorDialogs::Yes, "missing-folder/saved.qnd", false, false},
     };
     struct Command {
@@ -87,6 +88,11 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
              w.onExit();
              return !w.Port;  // closing the window closed the port driver
          }},
+        {"Open",
+         [](MainWindow& w) {
+             w.onOpen();
+             return w.DataFileName == dataFile(QStringLiteral("datafile_three_crlf.qnd"));
+         }},
         {"Run", [](MainWindow& w) { return w.AskDataNotSaved(); }},
     };
     for (const Command& command : commands) {
@@ -99,8 +105,10 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
             run.w().DataSaved = false;
             dialogs->answers = {script.answer};
             if (script.saveName) dialogs->saveNames = {folder.file(script.saveName)};
+            dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
 
             EXPECT_EQ(command.runAndTellWhetherItWentOn(run.w()), script.goesOn);
+            if (!script.goesOn) EXPECT_EQ(run.w().Record.PointCount, 2);
             EXPECT_EQ(dialogs->questions, QStringList{QStringLiteral("Data not saved. Save?")});
             EXPECT_EQ(QFile::exists(folder.file("saved.qnd")), script.written);
             EXPECT_EQ(dialogs->errors.size(), script.saveName && !script.written ? 1 : 0);
