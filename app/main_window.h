@@ -53,6 +53,7 @@ struct DataFileContents;
 struct JournalSettings;
 struct LoadedDataFile;
 class MeasurementRun;
+struct OrphanJournal;
 struct RunSwitches;
 }
 
@@ -376,8 +377,11 @@ public:
     void JournalSaved();
     /// The measurement was discarded or replaced: its journal goes.
     void JournalDiscard();
-    /// At program start: offers each measurement that an ended program left unsaved.
+    /// At program start: offers, in one question, the measurements that ended programs left
+    /// unsaved; Yes recovers the newest.
     void OfferJournalRecovery();
+    /// Shows a recovered measurement as an unsaved one and guards it by a journal again.
+    void RecoverMeasurement(quendra::OrphanJournal orphan);
     // end crash journal
     // report printing (main_window_print.cpp):
     // end report printing

@@ -8,6 +8,7 @@
 #include "dialogs/operator_dialogs.h"
 #include "journal/journal_settings.h"
 #include "journal/measurement_journal.h"
+#include "journal/recovery_question.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -87,46 +88,76 @@ void MainWindow::JournalDiscard() {
 }
 
 void MainWindow::OfferJournalRecovery() {
-    std::vector<quendra::OrphanJournal> orphans = quendra::findOrphanJournals(quendra::journalDirectory());
-    for (quendra::OrphanJournal& orphan : orphans) {
-        const quendra::JournalContents& contents = orphan.contents;
-        if (!contents.hasUnsavedPoints()) {
-            orphan.file.remove();  // nothing measured, or all of it saved
-            continue;
+    std::vector<quendra::LeftJournal> offered;
+    for (quendra::LeftJournal& left : quendra::findLeftJournals(quendra::journalDirectory())) {
+        if (left.unsavedPoints) {
+            offered.push_back(std::move(left));
+        } else if (left.intact() || left.allSaved) {
+            quendra::removeLeftJournal(left);  // nothing measured, or all of it saved
+        } else if (std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(left)) {
+            // Nothing readable is left unsaved, but the damage may have held points: it stays for a
+            // closer look, where no later start asks about it again.
+            const QString aside = quendra::keepJournalAside(orphan->file);
+            if (!aside.isEmpty()) StatusBar->showMessage(QStringLiteral("A damaged crash journal was kept as ") + aside, 30000);
         }
-        const QString startText = contents.settings ? contents.settings->startText : QString();
-        const QString question = QStringLiteral("A measurement of %1 with %2 points was not saved. Recover it?")
-                                     .arg(startText)
-                                     .arg(contents.pointCount());
-        const quendra::OperatorDialogs::Answer answer = quendra::dialogs().askYesNo(this, question);
-        if (answer == quendra::OperatorDialogs::No) {
-            orphan.file.remove();
-            continue;
-        }
-        // Closed without an answer: this journal and any further ones wait for the next start.
-        if (answer != quendra::OperatorDialogs::Yes) return;
+    }
+    if (offered.empty()) return;
 
-        if (contents.settings) {
-            const QByteArray& text = contents.settings->parameters;
-            ApplyFileSettings(quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
-            Record.StartText = startText;
+    const quendra::OperatorDialogs::Answer answer = quendra::dialogs().askYesNo(this, quendra::recoveryQuestion(offered));
+    // Closed without an answer: every journal waits for the next start.
+    if (answer != quendra::OperatorDialogs::Yes && answer != quendra::OperatorDialogs::No) return;
+    if (answer == quendra::OperatorDialogs::No) {
+        for (const quendra::LeftJournal& left : offered) {
+            if (left.intact()) {
+                quendra::removeLeftJournal(left);
+            } else if (std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(left)) {
+                quendra::keepJournalAside(orphan->file);
+            }
         }
-        Record.RunState = quendra::kStopped;
-        Record.PointTimes = contents.times;
-        Record.PointValues = contents.values;
-        Record.PointCount = static_cast<std::int32_t>(contents.pointCount());
-        Record.PointCapacity = Record.PointCount;
-        DataSaved = false;
-        DataFileName.clear();
-        SetCaption(QString());
-        DrawGraph();
-        const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-        runButton->setToolTip(hint);
-        runButton->setStatusTip(hint);
-        runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
-        // The recovered measurement is still unsaved: its journal keeps guarding it.
-        Journal->adopt(std::move(orphan));
-        JournalTimer->start();
         return;
     }
+    // Yes recovers the newest; the others are asked about at the next start.
+    std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(offered.back());
+    if (!orphan) {
+        quendra::dialogs().showError(
+            this, QStringLiteral("The measurement could not be recovered: another program has taken up its journal %1.")
+                      .arg(quendra::shownInQuestion(offered.back().path, 200)));
+        return;
+    }
+    RecoverMeasurement(std::move(*orphan));
+}
+
+void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
+    const quendra::JournalContents& contents = orphan.contents;
+    if (contents.settings) {
+        const QByteArray& text = contents.settings->parameters;
+        ApplyFileSettings(quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+        Record.StartText = contents.settings->startText;
+    }
+    Record.RunState = quendra::kStopped;
+    Record.PointTimes = contents.times;
+    Record.PointValues = contents.values;
+    Record.PointCount = static_cast<std::int32_t>(contents.pointCount());
+    Record.PointCapacity = Record.PointCount;
+    DataSaved = false;
+    DataFileName.clear();
+    SetCaption(QString());
+    DrawGraph();
+    const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
+    runButton->setToolTip(hint);
+    runButton->setStatusTip(hint);
+    runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
+    // The recovered measurement is still unsaved: a journal keeps guarding it. An intact one goes
+    // on as this program's journal; a damaged one stays aside as it is, and a fresh journal holds
+    // what could be read of it.
+    if (contents.intact()) {
+        Journal->adopt(std::move(orphan));
+    } else {
+        quendra::keepJournalAside(orphan.file);
+        orphan.file.close();
+        JournalBegin();
+        for (std::size_t i = 0; i < Record.PointTimes.size(); ++i)
+            Journal->appendPoint(static_cast<std::uint32_t>(i), Record.PointTimes[i], Record.PointValues[i]);
+    }
+    JournalTimer->start();
 }

@@ -39,6 +39,8 @@ OperatorDialogs::Answer OperatorDialogs::askYesNoCancel(QWidget* parent, const Q
 OperatorDialogs::Answer OperatorDialogs::askYesNo(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quendra"), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    // The text may quote what a file holds: markup in it is shown, never obeyed.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     // A hidden Cancel takes Esc and the close box, which would otherwise count as No.
     box.setEscapeButton(QMessageBox::Cancel);

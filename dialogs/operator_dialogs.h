@@ -22,7 +22,8 @@ public:
 
     /// Warning box with Yes, No and Cancel; closing it without an answer is Cancel.
     virtual Answer askYesNoCancel(QWidget* parent, const QString& text);
-    /// Question box with Yes and No; closing it without an answer (or Esc) is Cancel.
+    /// Question box with Yes and No, its text shown as plain text; closing it without an answer
+    /// (or Esc) is Cancel.
     virtual Answer askYesNo(QWidget* parent, const QString& text);
     /// Message box showing an error text.
     virtual void showError(QWidget* parent, const QString& text);

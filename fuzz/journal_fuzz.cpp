@@ -1,7 +1,10 @@
 // The crash journal reader. Any bytes: it reads a consistent measurement from the readable part,
 // and that part alone reads the same. A journal written from records taken from the input reads
-// back record for record up to the first that makes no sense; cut at any byte (a crash in the
-// middle of a write) or with a damaged record it reads as the records before the cut or damage.
+// back as a model reader that meets the records one by one says: a record whose frame does not
+// check is passed over byte by byte, one that checks but makes no sense is passed over whole, and a
+// later record takes up the points again, with the points lost in between as missing points. Cut
+// at any byte (a crash in the middle of a write) it reads as the records before the cut; with a
+// damaged record, as the records without that one.
 
 #include "fuzz/fuzz_check.h"
 #include "journal/journal_format.h"
@@ -19,13 +22,15 @@ namespace {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return sameBits(x, y); });
-}
-
 bool sameSettings(const std::optional<JournalSettings>& a, const std::optional<JournalSettings>& b) {
     if (!a || !b) return !a && !b;
     return a->startText == b->startText && a->parameters == b->parameters && sameBits(a->period, b->period);
+}
+
+bool isQuietNaN(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    return std::isnan(v) && (bits & (std::uint64_t{1} << 51)) != 0;
 }
 
 /// What a reader that met the records so far should give.
@@ -33,16 +38,27 @@ struct Expected {
     std::optional<JournalSettings> settings;
     std::vector<double> times;
     std::vector<double> values;
+    std::vector<bool> lost;  ///< a point the reader fills in for a lost record: missing, time its own
     std::optional<std::uint32_t> savedPointCount;
     std::size_t readableSize = 0;
+    std::size_t unreadableBytes = 0;
+    std::size_t lostPoints = 0;
 };
 
 void checkSame(const JournalContents& c, const Expected& e) {
     FUZZ_CHECK(c.recognised == (e.readableSize > 0));
     FUZZ_CHECK(c.readableSize == e.readableSize);
+    FUZZ_CHECK(c.unreadableBytes == e.unreadableBytes);
+    FUZZ_CHECK(c.lostPoints == e.lostPoints);
     FUZZ_CHECK(sameSettings(c.settings, e.settings));
-    FUZZ_CHECK(sameBits(c.times, e.times));
-    FUZZ_CHECK(sameBits(c.values, e.values));
+    FUZZ_CHECK(c.times.size() == e.times.size() && c.values.size() == e.values.size());
+    for (std::size_t i = 0; i < e.values.size(); ++i) {
+        if (e.lost[i]) {
+            FUZZ_CHECK(isQuietNaN(c.values[i]) && std::isfinite(c.times[i]));
+        } else {
+            FUZZ_CHECK(sameBits(c.times[i], e.times[i]) && sameBits(c.values[i], e.values[i]));
+        }
+    }
     FUZZ_CHECK(c.savedPointCount == e.savedPointCount);
 }
 
@@ -58,11 +74,23 @@ void checkAnyBytes(std::string_view bytes) {
     FUZZ_CHECK(c.readableSize >= kJournalMagic.size() && c.readableSize <= bytes.size());
     FUZZ_CHECK(c.times.size() == c.values.size());
     FUZZ_CHECK(!c.savedPointCount || *c.savedPointCount <= c.pointCount());
-    // A recovered measurement holds only what a measurement can hold.
-    for (std::size_t i = 0; i < c.pointCount(); ++i) FUZZ_CHECK(std::isfinite(c.times[i]) && std::isfinite(c.values[i]));
+    // Whatever follows the last readable record is unreadable, and only unreadable bytes lose points.
+    FUZZ_CHECK(c.unreadableBytes >= bytes.size() - c.readableSize);
+    FUZZ_CHECK(c.unreadableBytes <= bytes.size() - kJournalMagic.size());
+    FUZZ_CHECK(c.lostPoints == 0 || c.unreadableBytes > 0);
+    FUZZ_CHECK(c.pointCount() <= bytes.size() / 16);
+    // A recovered measurement holds only what a measurement can hold: finite times, finite or
+    // missing values.
+    for (std::size_t i = 0; i < c.pointCount(); ++i)
+        FUZZ_CHECK(std::isfinite(c.times[i]) && (std::isfinite(c.values[i]) || isQuietNaN(c.values[i])));
 
-    Expected same{c.settings, c.times, c.values, c.savedPointCount, c.readableSize};
-    checkSame(readJournal(bytes.substr(0, c.readableSize)), same);
+    const JournalContents part = readJournal(bytes.substr(0, c.readableSize));
+    FUZZ_CHECK(part.readableSize == c.readableSize && part.lostPoints == c.lostPoints);
+    FUZZ_CHECK(part.unreadableBytes == c.unreadableBytes - (bytes.size() - c.readableSize));
+    FUZZ_CHECK(sameSettings(part.settings, c.settings) && part.savedPointCount == c.savedPointCount);
+    FUZZ_CHECK(part.values.size() == c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i)
+        FUZZ_CHECK(sameBits(part.times[i], c.times[i]) && sameBits(part.values[i], c.values[i]));
 }
 
 // ---- Records from the input ---------------------------------------------------------------------
@@ -107,56 +135,132 @@ private:
     std::string_view rest_;
 };
 
+enum class Kind { Settings, Points, Saved, Unknown };
+
+/// One record taken from the input, as written into the journal.
 struct Record {
     std::size_t begin = 0;  ///< offset of its frame in the journal
     std::size_t end = 0;    ///< offset after its body
-    bool sound = true;      ///< a reader takes it (when all before it were taken)
+    Kind kind = Kind::Unknown;
+    JournalSettings settings;
+    std::uint32_t first = 0;
+    std::vector<double> pairs;
+    std::uint32_t savedCount = 0;
 };
 
-/// Appends one record taken from the input to `journal` and applies it to `expected` as a reader
-/// must: a record that makes no sense is appended all the same and marked unsound.
-Record appendRecord(Cursor& in, std::string& journal, Expected& expected) {
+/// A frame at `at` that a reader takes for a record: a known kind, a length that fits it and the
+/// bytes, and the checksum.
+bool frameChecksAt(std::string_view bytes, std::size_t at) {
+    if (bytes.size() - at < 9) return false;
+    std::uint32_t length = 0, crc = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    std::memcpy(&crc, bytes.data() + at + 4, 4);
+    if (length == 0 || length > kMaxJournalRecordBody || bytes.size() - at - 8 < length) return false;
+    const auto kind = static_cast<std::uint8_t>(bytes[at + 8]);
+    const bool fits = (kind == 1 && length >= 17) || (kind == 2 && length >= 21 && (length - 5) % 16 == 0) ||
+                      (kind == 3 && length == 5);
+    return fits && crc32(bytes.substr(at + 8, length)) == crc;
+}
+
+/// Some frame that checks starts inside [from, to): the input hid a record in another one's bytes,
+/// which a reader passing over damage may rightly take; the model does not follow it there.
+bool hidesFrame(std::string_view bytes, std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to && at < bytes.size(); ++at)
+        if (frameChecksAt(bytes, at)) return true;
+    return false;
+}
+
+/// The model reader: what it has read, and the unreadable bytes it has passed since.
+struct Model {
+    Expected e;
+    std::size_t pending = 0;       ///< unreadable bytes since the last record read
+    std::size_t sincePoints = 0;   ///< unreadable bytes since the last points record read
+
+    void passOver(std::size_t bytes) {
+        pending += bytes;
+        sincePoints += bytes;
+    }
+    void read(const Record& r) {
+        e.unreadableBytes += pending;
+        pending = 0;
+        e.readableSize = r.end;
+    }
+    /// Meets record `r`; `damaged`: its frame no longer checks.
+    void meet(const Record& r, bool damaged) {
+        const std::size_t size = r.end - r.begin;
+        const bool checks = !damaged && r.kind != Kind::Unknown && (r.kind != Kind::Points || !r.pairs.empty());
+        if (!checks) return passOver(size);
+        const std::size_t count = e.values.size();
+        switch (r.kind) {
+            case Kind::Settings:
+                e.settings = r.settings;
+                return read(r);
+            case Kind::Points: {
+                const bool sound =
+                    (r.first <= count || (sincePoints > 0 && r.first <= r.begin / 16)) &&
+                    std::all_of(r.pairs.begin(), r.pairs.end(), [&, i = 0](double v) mutable {
+                        return (i++ % 2 == 0) ? std::isfinite(v) : (std::isfinite(v) || isQuietNaN(v));
+                    });
+                if (!sound) return passOver(size);
+                if (r.first > count) e.lostPoints += r.first - count;
+                e.times.resize(r.first, 0.0);
+                e.values.resize(r.first, 0.0);
+                e.lost.resize(r.first, true);
+                for (std::size_t i = 0; i < r.pairs.size(); i += 2) {
+                    e.times.push_back(r.pairs[i]);
+                    e.values.push_back(r.pairs[i + 1]);
+                    e.lost.push_back(false);
+                }
+                if (e.savedPointCount > r.first) e.savedPointCount.reset();
+                sincePoints = 0;
+                return read(r);
+            }
+            case Kind::Saved:
+                if (r.savedCount > count) return passOver(size);
+                e.savedPointCount = r.savedCount;
+                return read(r);
+            case Kind::Unknown:
+                return;
+        }
+    }
+    Expected finished() const {
+        Expected done = e;
+        done.unreadableBytes += pending;
+        return done;
+    }
+};
+
+/// Appends one record taken from the input to `journal`.
+Record appendRecord(Cursor& in, std::string& journal, std::size_t pointCount) {
     Record r;
     r.begin = journal.size();
     switch (in.byte() % 8) {
         case 0: {
-            JournalSettings s;
-            s.period = in.real();
-            s.startText = fuzz::textOf(in.take(in.byte() % 32));
+            r.kind = Kind::Settings;
+            r.settings.period = in.real();
+            r.settings.startText = fuzz::textOf(in.take(in.byte() % 32));
             const std::string_view parameters = in.take(in.byte());
-            s.parameters = QByteArray(parameters.data(), static_cast<qsizetype>(parameters.size()));
-            encodeSettingsRecord(s, journal);
-            expected.settings = s;
+            r.settings.parameters = QByteArray(parameters.data(), static_cast<qsizetype>(parameters.size()));
+            encodeSettingsRecord(r.settings, journal);
             break;
         }
         case 1: case 2: case 3: case 4: {
-            const std::uint32_t count = static_cast<std::uint32_t>(expected.values.size());
+            r.kind = Kind::Points;
+            const auto count = static_cast<std::uint32_t>(pointCount);
             // Mostly the next points; now and then a restart at an earlier index (New while running),
             // or a gap.
             const std::uint8_t where = in.byte();
-            const std::uint32_t first = where % 4 != 0 ? count : (where / 4) % (count + 2);
-            std::vector<double> pairs(2 * (in.byte() % 9));
-            for (double& v : pairs) v = in.real();
-            encodePointsRecord(first, pairs, journal);
-            r.sound = !pairs.empty() && first <= count &&
-                      std::all_of(pairs.begin(), pairs.end(), [](double v) { return std::isfinite(v); });
-            if (r.sound) {
-                expected.times.resize(first);
-                expected.values.resize(first);
-                for (std::size_t i = 0; i < pairs.size(); i += 2) {
-                    expected.times.push_back(pairs[i]);
-                    expected.values.push_back(pairs[i + 1]);
-                }
-                if (expected.savedPointCount > first) expected.savedPointCount.reset();
-            }
+            r.first = where % 4 != 0 ? count : (where / 4) % (count + 24);
+            r.pairs.resize(2 * (in.byte() % 9));
+            for (double& v : r.pairs) v = in.real();
+            encodePointsRecord(r.first, r.pairs, journal);
             break;
         }
         case 5: case 6: {
+            r.kind = Kind::Saved;
             const std::uint8_t which = in.byte();
-            const auto count = which % 2 == 0 ? static_cast<std::uint32_t>(expected.values.size()) : in.u32() % 64;
-            encodeSavedRecord(count, journal);
-            r.sound = count <= expected.values.size();
-            if (r.sound) expected.savedPointCount = count;
+            r.savedCount = which % 2 == 0 ? static_cast<std::uint32_t>(pointCount) : in.u32() % 64;
+            encodeSavedRecord(r.savedCount, journal);
             break;
         }
         default: {
@@ -170,7 +274,6 @@ Record appendRecord(Cursor& in, std::string& journal, Expected& expected) {
             journal.append(reinterpret_cast<const char*>(&length), 4);
             journal.append(reinterpret_cast<const char*>(&crc), 4);
             journal += body;
-            r.sound = false;
             break;
         }
     }
@@ -178,28 +281,27 @@ Record appendRecord(Cursor& in, std::string& journal, Expected& expected) {
     return r;
 }
 
+/// A record the model passes over byte by byte: its frame does not check.
+bool passedOverBytewise(const Record& r) { return r.kind == Kind::Unknown || (r.kind == Kind::Points && r.pairs.empty()); }
+
 void checkRecords(std::string_view bytes) {
     Cursor in(bytes);
     const std::uint32_t damage = in.u32();
     std::string journal(kJournalMagic);
     std::vector<Record> records;
-    // states[k]: what the reader gives from the header and the first k records.
-    std::vector<Expected> states(1);
-    states[0].readableSize = journal.size();
-    bool stopped = false;
+    // models[k]: the model reader after the header and the first k records.
+    std::vector<Model> models(1);
+    models[0].e.readableSize = journal.size();
     while (!in.empty() && records.size() < 24) {
-        Expected next = states.back();
-        const Record r = appendRecord(in, journal, next);
-        records.push_back(r);
-        if (!stopped && r.sound) {
-            next.readableSize = r.end;
-            states.push_back(std::move(next));
-        } else {
-            stopped = true;
-            states.push_back(states.back());
-        }
+        records.push_back(appendRecord(in, journal, models.back().e.values.size()));
+        Model next = models.back();
+        next.meet(records.back(), false);
+        models.push_back(std::move(next));
     }
-    checkSame(readJournal(journal), states.back());
+    const std::string_view whole(journal);
+    bool hidden = false;
+    for (const Record& r : records) hidden = hidden || (passedOverBytewise(r) && hidesFrame(whole, r.begin + 1, r.end));
+    if (!hidden) checkSame(readJournal(journal), models.back().finished());
 
     // A crash can leave the file cut anywhere: in the header, in a record's frame or body.
     std::vector<std::size_t> cuts;
@@ -211,20 +313,43 @@ void checkRecords(std::string_view bytes) {
         cuts.push_back(r.end);
     }
     for (const std::size_t cut : cuts) {
-        std::size_t whole = 0;
-        while (whole < records.size() && records[whole].end <= cut) ++whole;
-        Expected expected = cut < kJournalMagic.size() ? Expected{} : states[whole];
-        checkSame(readJournal(std::string_view(journal).substr(0, cut)), expected);
+        const std::string_view part = whole.substr(0, cut);
+        std::size_t complete = 0;
+        while (complete < records.size() && records[complete].end <= cut) ++complete;
+        bool partHidden = false;
+        for (std::size_t k = 0; k < complete; ++k)
+            partHidden = partHidden || (passedOverBytewise(records[k]) && hidesFrame(part, records[k].begin + 1, records[k].end));
+        if (cut < kJournalMagic.size()) {
+            checkSame(readJournal(part), Expected{});
+            continue;
+        }
+        Model model = models[complete];
+        if (complete < records.size() && cut > records[complete].begin) {
+            // The torn record is passed over; the reader looks for a record in its bytes.
+            partHidden = partHidden || hidesFrame(part, records[complete].begin + 1, cut);
+            model.passOver(cut - records[complete].begin);
+        }
+        if (!partHidden) checkSame(readJournal(part), model.finished());
     }
 
-    // A damaged byte in a record's checksum or body ends the readable part before that record.
+    // A damaged byte in a record's checksum or body passes that record over, and only that one.
     if (!records.empty()) {
         const std::size_t k = damage % records.size();
         const Record& r = records[k];
         std::string damaged = journal;
         const std::size_t at = r.begin + 4 + (damage >> 8) % (r.end - r.begin - 4);
         damaged[at] = static_cast<char>(damaged[at] ^ ((damage >> 24) | 1u));
-        checkSame(readJournal(damaged), states[k]);
+        const std::string_view view(damaged);
+        bool damagedHidden = hidesFrame(view, r.begin + 1, r.end);
+        Model model = models[k];
+        model.meet(r, true);
+        for (std::size_t j = k + 1; j < records.size(); ++j) {
+            damagedHidden = damagedHidden || (passedOverBytewise(records[j]) && hidesFrame(view, records[j].begin + 1, records[j].end));
+            model.meet(records[j], false);
+        }
+        for (std::size_t j = 0; j < k; ++j)
+            damagedHidden = damagedHidden || (passedOverBytewise(records[j]) && hidesFrame(view, records[j].begin + 1, records[j].end));
+        if (!damagedHidden) checkSame(readJournal(damaged), model.finished());
     }
 }
 

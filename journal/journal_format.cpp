@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace quendra {
 
@@ -83,8 +84,41 @@ private:
     bool bad_ = false;
 };
 
-// Applies one record's body; false when it makes no sense (then reading ends before it).
-bool applyRecord(std::string_view body, JournalContents& contents) {
+/// A point whose value is a quiet NaN was not measured (a gap of the run, or points of the journal
+/// that could not be read); any other value that is not a finite number is damage.
+bool isMissingValue(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    return std::isnan(value) && (bits & (std::uint64_t{1} << 51)) != 0;
+}
+
+/// Where a reader stands: what was read so far, and the bytes passed over since the last points.
+struct ReadState {
+    JournalContents& contents;
+    /// Bytes no record was read from since the last points record: only they can have held lost points.
+    std::size_t unreadSincePoints = 0;
+    /// Offset of the record being read: every point before its first one took 16 bytes before it.
+    std::size_t at = 0;
+};
+
+// Fills the points lost between the last read point and point `first` as missing points, their
+// times spread evenly between the neighbours' times.
+void fillLostPoints(JournalContents& c, std::size_t first, double nextTime) {
+    const std::size_t from = c.values.size();
+    const double lastTime = from > 0 ? c.times.back() : nextTime;
+    const double steps = static_cast<double>(first - from + 1);
+    for (std::size_t i = from; i < first; ++i) {
+        const double f = static_cast<double>(i - from + 1) / steps;
+        const double t = lastTime + f * (nextTime - lastTime);
+        c.times.push_back(std::isfinite(t) ? t : lastTime);
+        c.values.push_back(std::numeric_limits<double>::quiet_NaN());
+    }
+    c.lostPoints += first - from;
+}
+
+// Applies one checked record's body; false when it makes no sense (it is then passed over).
+bool applyRecord(std::string_view body, ReadState& state) {
+    JournalContents& contents = state.contents;
     BodyReader reader(body.substr(1));
     switch (static_cast<std::uint8_t>(body[0])) {
         case kSettingsRecord: {
@@ -99,14 +133,22 @@ bool applyRecord(std::string_view body, JournalContents& contents) {
         case kPointsRecord: {
             const auto first = reader.get<std::uint32_t>();
             const std::string_view pairs = reader.rest();
-            if (pairs.empty() || pairs.size() % 16 != 0 || first > contents.values.size()) return false;
+            if (pairs.empty() || pairs.size() % 16 != 0) return false;
             const std::size_t count = pairs.size() / 16;
-            // A run stores finite times and values only; anything else is damage that happens to
-            // pass the checksum, and must not reach the recovered measurement.
-            for (std::size_t i = 0; i < 2 * count; ++i) {
-                double number;
-                std::memcpy(&number, pairs.data() + i * 8, 8);
-                if (!std::isfinite(number)) return false;
+            // A later index than the next one means records were lost: possible only where bytes
+            // could not be read, and only as far as the bytes before this record can have held points.
+            if (first > contents.values.size() && (state.unreadSincePoints == 0 || first > state.at / 16)) return false;
+            // A run stores finite times and finite or missing values; anything else is damage that
+            // happens to pass the checksum, and must not reach the recovered measurement.
+            for (std::size_t i = 0; i < count; ++i) {
+                double pair[2];
+                std::memcpy(pair, pairs.data() + i * 16, 16);
+                if (!std::isfinite(pair[0]) || !(std::isfinite(pair[1]) || isMissingValue(pair[1]))) return false;
+            }
+            if (first > contents.values.size()) {
+                double nextTime;
+                std::memcpy(&nextTime, pairs.data(), 8);
+                fillLostPoints(contents, first, nextTime);
             }
             contents.times.resize(first);
             contents.values.resize(first);
@@ -119,6 +161,7 @@ bool applyRecord(std::string_view body, JournalContents& contents) {
                 contents.times.push_back(pair[0]);
                 contents.values.push_back(pair[1]);
             }
+            state.unreadSincePoints = 0;
             return true;
         }
         case kSavedRecord: {
@@ -130,6 +173,25 @@ bool applyRecord(std::string_view body, JournalContents& contents) {
         default:
             return false;
     }
+}
+
+/// The body of the record framed at `at` when its frame checks: a length that fits the bytes and
+/// its kind, a kind a writer makes, and the checksum.
+std::optional<std::string_view> checkedBody(std::string_view bytes, std::size_t at) {
+    if (bytes.size() - at < 9) return std::nullopt;
+    std::uint32_t length = 0, crc = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    std::memcpy(&crc, bytes.data() + at + 4, 4);
+    if (length == 0 || length > kMaxJournalRecordBody || bytes.size() - at - 8 < length) return std::nullopt;
+    const std::string_view body = bytes.substr(at + 8, length);
+    switch (static_cast<std::uint8_t>(body[0])) {
+        case kSettingsRecord: if (length < 17) return std::nullopt; break;
+        case kPointsRecord: if (length < 21 || (length - 5) % 16 != 0) return std::nullopt; break;
+        case kSavedRecord: if (length != 5) return std::nullopt; break;
+        default: return std::nullopt;
+    }
+    if (crc32(body) != crc) return std::nullopt;
+    return body;
 }
 
 }  // namespace
@@ -163,18 +225,34 @@ JournalContents readJournal(std::string_view bytes) {
     JournalContents contents;
     if (!bytes.starts_with(kJournalMagic)) return contents;
     contents.recognised = true;
+    ReadState state{contents};
     std::size_t at = kJournalMagic.size();
     contents.readableSize = at;
-    while (bytes.size() - at >= 8) {
-        std::uint32_t length = 0, crc = 0;
-        std::memcpy(&length, bytes.data() + at, 4);
-        std::memcpy(&crc, bytes.data() + at + 4, 4);
-        if (length == 0 || length > kMaxJournalRecordBody || bytes.size() - at - 8 < length) break;
-        const std::string_view body = bytes.substr(at + 8, length);
-        if (crc32(body) != crc || !applyRecord(body, contents)) break;
-        at += 8 + length;
-        contents.readableSize = at;
+    std::size_t unread = 0;  // since the last record read
+    while (at < bytes.size()) {
+        const std::optional<std::string_view> body = checkedBody(bytes, at);
+        if (!body) {
+            // Damage or a torn write: reading goes on at the next record whose frame checks.
+            std::size_t next = at + 1;
+            while (next < bytes.size() && !checkedBody(bytes, next)) ++next;
+            unread += next - at;
+            state.unreadSincePoints += next - at;
+            at = next;
+            continue;
+        }
+        const std::size_t end = at + 8 + body->size();
+        state.at = at;
+        if (applyRecord(*body, state)) {
+            contents.unreadableBytes += unread;
+            unread = 0;
+            contents.readableSize = end;
+        } else {
+            unread += end - at;
+            state.unreadSincePoints += end - at;
+        }
+        at = end;
     }
+    contents.unreadableBytes += unread;
     return contents;
 }
 

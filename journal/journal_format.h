@@ -15,8 +15,10 @@ namespace quendra {
 // A journal file is an 8-byte header followed by records. Every record is framed as
 //   u32 body length (1 .. kMaxJournalRecordBody), u32 CRC-32 of the body, body
 // with the body's first byte naming its kind. All numbers are little-endian; doubles are IEEE 754
-// binary64. A record that is cut short, fails its CRC or makes no sense ends the readable part:
-// after a crash at any byte the records before it are read as written and nothing after.
+// binary64. A record that is cut short or fails its CRC is passed over: reading goes on at the next
+// offset where a record's frame checks, so that one damaged stretch of the disk loses only the
+// points written there. A record that checks but makes no sense is passed over whole. After a
+// crash at any byte the records before it are read as written and nothing after.
 
 /// The first bytes of every journal file ("QNDJ", then format version 1).
 inline constexpr std::string_view kJournalMagic{"QNDJ\x01\x00\x00\x00", 8};
@@ -52,18 +54,28 @@ struct JournalContents {
     std::vector<double> values;  ///< V, one per point
     /// Point count of the last saved record, while no later record took points away.
     std::optional<std::uint32_t> savedPointCount;
-    /// Bytes from the start up to the end of the last readable record (the rest is damage or a
+    /// Bytes from the start up to the end of the last readable record (after it: damage, or a
     /// record cut short by a crash).
     std::size_t readableSize = 0;
+    /// Bytes after the header that no readable record holds: damage, or a torn write.
+    std::size_t unreadableBytes = 0;
+    /// Points that records lost in unreadable bytes held: they are in `values` as missing points
+    /// (quiet NaN), at times spread between their neighbours', so that later points keep their places.
+    std::size_t lostPoints = 0;
 
     std::size_t pointCount() const { return values.size(); }
+    /// Every byte of the file was read as written.
+    bool intact() const { return unreadableBytes == 0; }
     /// Holds points that no data file holds.
     bool hasUnsavedPoints() const { return !values.empty() && savedPointCount != values.size(); }
 };
 
 /// Reads a journal's bytes. A points record restarts the points at its first index (the
-/// measurement was emptied by New while running); one that would leave a gap, or that holds a time
-/// or value that is not a finite number, ends the readable part.
+/// measurement was emptied by New while running). One that leaves a gap is taken only after
+/// unreadable bytes (which held the points of the gap: they count as lost) and when the bytes
+/// before it can have held that many points (16 bytes each); otherwise, or when it holds a time
+/// that is not a finite number or a value that is neither finite nor a quiet NaN (a point not
+/// measured), it makes no sense.
 JournalContents readJournal(std::string_view bytes);
 
 }  // namespace quendra

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <utility>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -50,18 +52,57 @@ void syncDirectory(const QString& directory) {
     ::close(fd);
 }
 
-// Opens `path` and takes its lock when no running program holds it. The path must still name the
-// locked file afterwards: its owner may have deleted or replaced it meanwhile.
-LockedJournalFile lockIfOrphaned(const QString& path) {
-    const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+/// Opens `path` without following a link or waiting for a pipe's writer, and takes its lock when no
+/// running program holds it. It must be a regular file, and the path must still name the locked
+/// file afterwards: its owner may have deleted or replaced it meanwhile.
+LockedJournalFile lockIfOrphaned(const QString& path, int access, struct stat& info) {
+    const int fd = ::open(nativePath(path).constData(), access | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return {};
     LockedJournalFile file(fd, path);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
-    struct stat opened {}, named {};
-    if (::fstat(fd, &opened) != 0 || ::stat(nativePath(path).constData(), &named) != 0 ||
-        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev || !S_ISREG(opened.st_mode))
+    struct stat named {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::stat(nativePath(path).constData(), &named) != 0 || info.st_ino != named.st_ino || info.st_dev != named.st_dev)
         return {};
+    // Reads and writes of a regular file never wait for a writer; back to ordinary blocking I/O.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return file;
+}
+
+/// The same regular file that a look through the folder found, locked.
+LockedJournalFile lockSame(const LeftJournal& left) {
+    struct stat info {};
+    LockedJournalFile file = lockIfOrphaned(left.path, O_RDWR, info);
+    if (!file.isOpen() || info.st_dev != left.device || info.st_ino != left.inode) return {};
+    return file;
+}
+
+/// A leftover of createJournalFile() interrupted by a crash, and nothing else: a name it makes,
+/// this user's, a regular file holding no more than the header it writes (or, when the crash came
+/// between linking and unlinking, the journal that the other name holds, linked under both names).
+bool isCreationLeftover(const QFileInfo& entry) {
+    static const QRegularExpression pattern(QStringLiteral("^quendra-[0-9]+-[0-9]+\\.qjl\\.new$"));
+    if (!pattern.match(entry.fileName()).hasMatch()) return false;
+    struct stat info {};
+    const QByteArray path = nativePath(entry.absoluteFilePath());
+    if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return false;
+    if (info.st_nlink == 2) {
+        QString journal = entry.absoluteFilePath();
+        journal.chop(4);  // ".new"
+        struct stat linked {};
+        if (::lstat(nativePath(journal).constData(), &linked) != 0 || linked.st_dev != info.st_dev ||
+            linked.st_ino != info.st_ino)
+            return false;
+    } else if (info.st_nlink != 1 || info.st_size > static_cast<off_t>(kJournalMagic.size())) {
+        return false;
+    }
+    struct stat opened {};
+    LockedJournalFile file = lockIfOrphaned(entry.absoluteFilePath(), O_RDONLY, opened);
+    if (!file.isOpen() || opened.st_ino != info.st_ino || opened.st_dev != info.st_dev) return false;
+    char head[8] = {};
+    const ssize_t n = ::pread(file.fd(), head, sizeof head, 0);
+    if (n < 0) return false;
+    const std::string_view start(head, static_cast<std::size_t>(n));
+    return kJournalMagic.starts_with(start) && (info.st_nlink == 1 || start == kJournalMagic);
 }
 
 /// Makes `directory` and every missing folder above it. A failure says what the system said
@@ -146,26 +187,74 @@ LockedJournalFile createJournalFile(const QString& directory) {
     }
 }
 
-std::vector<OrphanJournal> findOrphanJournals(const QString& directory) {
+std::vector<LeftJournal> findLeftJournals(const QString& directory) {
     QDir dir(directory);
     const QFileInfoList entries =
         dir.entryInfoList({QStringLiteral("*") + kJournalSuffix, QStringLiteral("*") + kUnfinishedSuffix},
                           QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
-    std::vector<OrphanJournal> orphans;
+    std::vector<LeftJournal> found;
     for (const QFileInfo& entry : entries) {
-        LockedJournalFile file = lockIfOrphaned(entry.absoluteFilePath());
-        if (!file.isOpen()) continue;
         if (entry.fileName().endsWith(kUnfinishedSuffix)) {
-            file.remove();
+            if (isCreationLeftover(entry)) ::unlink(nativePath(entry.absoluteFilePath()).constData());
             continue;
         }
+        struct stat info {};
         std::string bytes;
-        if (!readAll(file.fd(), bytes)) continue;
+        {
+            LockedJournalFile file = lockIfOrphaned(entry.absoluteFilePath(), O_RDONLY, info);
+            if (!file.isOpen() || !readAll(file.fd(), bytes)) continue;
+        }
         JournalContents contents = readJournal(bytes);
         if (!contents.recognised) continue;
-        orphans.push_back({std::move(file), std::move(contents)});
+        LeftJournal left;
+        left.path = entry.absoluteFilePath();
+        left.settings = std::move(contents.settings);
+        if (left.settings) left.settings->parameters.clear();
+        left.pointCount = contents.pointCount();
+        left.lostPoints = contents.lostPoints;
+        left.unreadableBytes = contents.unreadableBytes;
+        left.unsavedPoints = contents.hasUnsavedPoints();
+        left.allSaved = contents.savedPointCount && *contents.savedPointCount == contents.pointCount();
+        left.device = info.st_dev;
+        left.inode = info.st_ino;
+        found.push_back(std::move(left));
     }
-    return orphans;
+    return found;
+}
+
+std::optional<OrphanJournal> takeLeftJournal(const LeftJournal& left) {
+    LockedJournalFile file = lockSame(left);
+    std::string bytes;
+    if (!file.isOpen() || !readAll(file.fd(), bytes)) return std::nullopt;
+    JournalContents contents = readJournal(bytes);
+    if (!contents.recognised) return std::nullopt;
+    return OrphanJournal{std::move(file), std::move(contents)};
+}
+
+bool removeLeftJournal(const LeftJournal& left) {
+    LockedJournalFile file = lockSame(left);
+    if (!file.isOpen()) return false;
+    file.remove();
+    return true;
+}
+
+QString keepJournalAside(LockedJournalFile& file) {
+    if (!file.isOpen()) return {};
+    QString stem = file.path();
+    if (stem.endsWith(kJournalSuffix)) stem.chop(kJournalSuffix.size());
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + kJournalSuffix +
+                              QLatin1String(kDamagedJournalSuffix);
+        // Never over another file: a journal kept aside before stays as well.
+        if (::renameat2(AT_FDCWD, nativePath(file.path()).constData(), AT_FDCWD, nativePath(aside).constData(),
+                        RENAME_NOREPLACE) == 0) {
+            syncDirectory(QFileInfo(aside).absolutePath());
+            file.setPath(aside);
+            return aside;
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
 }  // namespace quendra

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quendra {
@@ -147,13 +148,18 @@ void MeasurementJournal::process(std::vector<Op>& ops) {
             passRestarted_ = true;
             wanted_ = true;
             file_ = std::move(adopted->orphan.file);
-            writtenSize_ = adopted->orphan.contents.readableSize;
             firstIndex_ = 0;
             recentPairs_.clear();
             recentFirst_ = 0;
             lastSettings_ = adopted->orphan.contents.settings;
-            // The torn tail goes, so that what is appended follows the last readable record.
-            if (::ftruncate(file_.fd(), static_cast<off_t>(writtenSize_)) != 0) fail(IoError::fromErrno(errno).text());
+            // Records are appended after whatever the file holds: nothing in it is ever overwritten.
+            struct stat info {};
+            if (::fstat(file_.fd(), &info) == 0) {
+                writtenSize_ = static_cast<std::size_t>(info.st_size);
+            } else {
+                writtenSize_ = adopted->orphan.contents.readableSize;
+                fail(IoError::fromErrno(errno).text());
+            }
         }
     }
 }

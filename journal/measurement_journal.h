@@ -45,7 +45,8 @@ public:
     /// points of that index and later that were appended before are carried over).
     void begin(const JournalSettings& settings, std::uint32_t firstIndex = 0);
     /// Continues a journal left by another program as this program's journal (after its
-    /// measurement was recovered), replacing this program's journal; its damaged tail is cut off.
+    /// measurement was recovered), replacing this program's journal. Its records are appended
+    /// after the end of the file: what it holds stays as it is.
     void adopt(OrphanJournal orphan);
     /// Point `index` of the run (0-based, consecutive) at `time` s with `value` V. Never waits for
     /// the disk. Not written while no journal is open.

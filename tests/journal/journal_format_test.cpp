@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -94,7 +96,7 @@ TEST(JournalFormat, TornOrDamagedLastRecordIsDroppedAndEarlierPointsKept) {
     }
 }
 
-TEST(JournalFormat, PointsRestartAtALowerIndexAndAGapEndsTheReadablePart) {
+TEST(JournalFormat, PointsRestartAtALowerIndexAndAGapWithoutDamageIsPassedOver) {
     std::string bytes = header();
     encodePointsRecord(0, pairs(0, 5), bytes);
     encodeSavedRecord(5, bytes);
@@ -109,30 +111,117 @@ TEST(JournalFormat, PointsRestartAtALowerIndexAndAGapEndsTheReadablePart) {
     EXPECT_FALSE(c.savedPointCount);
     EXPECT_TRUE(c.hasUnsavedPoints());
 
+    // Index 2 is missing, yet no byte before was unreadable: no writer makes that record.
     const std::size_t before = bytes.size();
-    encodePointsRecord(7, pairs(7, 1), bytes);  // index 2 is missing
+    encodePointsRecord(7, pairs(7, 1), bytes);
+    encodePointsRecord(2, pairs(2, 1), bytes);
     c = readJournal(bytes);
-    expectPoints(c, 2);
-    EXPECT_EQ(c.readableSize, before);
+    expectPoints(c, 3);
+    EXPECT_EQ(c.lostPoints, 0u);
+    EXPECT_EQ(c.readableSize, bytes.size());
+    EXPECT_EQ(c.unreadableBytes, bytes.size() - before - (bytes.size() - before) / 2);
+    EXPECT_FALSE(c.intact());
 }
 
-TEST(JournalFormat, PointsThatAreNotFiniteNumbersEndTheReadablePart) {
-    constexpr double kNotFinite[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                                     -std::numeric_limits<double>::infinity()};
-    for (const double bad : kNotFinite) {
-        for (const bool inTime : {false, true}) {
-            SCOPED_TRACE(testing::Message() << bad << (inTime ? " as time" : " as value"));
-            std::string bytes = header();
-            encodePointsRecord(0, pairs(0, 2), bytes);
-            const std::size_t before = bytes.size();
-            std::vector<double> last = pairs(2, 2);
-            last[inTime ? 2 : 3] = bad;
-            encodePointsRecord(2, last, bytes);
-            encodePointsRecord(4, pairs(4, 1), bytes);
-            const JournalContents c = readJournal(bytes);
-            expectPoints(c, 2);
-            EXPECT_EQ(c.readableSize, before);
+TEST(JournalFormat, PointsThatAreNeitherNumbersNorMissingArePassedOver) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double quiet = std::numeric_limits<double>::quiet_NaN();
+    const double signalling = std::numeric_limits<double>::signaling_NaN();
+    struct Case {
+        const char* name;
+        double bad;
+        bool inTime;
+        bool missingPoint;  // taken as a point that was not measured
+    };
+    const Case cases[] = {
+        {"quiet NaN value", quiet, false, true},     {"quiet NaN time", quiet, true, false},
+        {"signalling NaN value", signalling, false, false}, {"infinite value", kInf, false, false},
+        {"negative infinite time", -kInf, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string bytes = header();
+        encodePointsRecord(0, pairs(0, 2), bytes);
+        std::vector<double> middle = pairs(2, 2);
+        middle[k.inTime ? 2 : 3] = k.bad;
+        encodePointsRecord(2, middle, bytes);
+        encodePointsRecord(4, pairs(4, 1), bytes);
+        const JournalContents c = readJournal(bytes);
+        ASSERT_EQ(c.pointCount(), 5u);
+        EXPECT_EQ(c.values[4], pairs(4, 1)[1]);
+        if (k.missingPoint) {
+            EXPECT_TRUE(c.intact());
+            EXPECT_TRUE(std::isnan(c.values[3]));
+            EXPECT_EQ(c.values[2], pairs(2, 1)[1]);
+        } else {
+            // The whole record is lost, its points missing; the next record keeps its place.
+            EXPECT_FALSE(c.intact());
+            EXPECT_EQ(c.lostPoints, 2u);
+            EXPECT_TRUE(std::isnan(c.values[2]) && std::isnan(c.values[3]));
+            EXPECT_TRUE(std::isfinite(c.times[2]) && std::isfinite(c.times[3]));
         }
+    }
+}
+
+// One damaged stretch of the disk loses only the records it hit; the points behind it are read,
+// in their places, and the points it held count as lost.
+TEST(JournalFormat, DamageLosesOnlyTheRecordsItHit) {
+    std::string bytes = header();
+    std::vector<std::size_t> starts;
+    starts.push_back(bytes.size());
+    encodeSettingsRecord(sampleSettings(), bytes);
+    for (int r = 0; r < 10; ++r) {  // 10 records of 47 points
+        starts.push_back(bytes.size());
+        encodePointsRecord(47 * r, pairs(47 * r, 47), bytes);
+    }
+    starts.push_back(bytes.size());
+    encodeSavedRecord(470, bytes);
+    starts.push_back(bytes.size());
+    const auto record = [&](int k) { return std::pair{starts[k], starts[k + 1]}; };
+
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        std::size_t lost;      // points lost
+        bool settingsRead;
+        bool allSaved;
+    };
+    const auto flip = [](std::size_t at, char mask) { return [=](std::string& b) { b[at] = static_cast<char>(b[at] ^ mask); }; };
+    const Case cases[] = {
+        {"a bit of the settings", flip(record(0).first + 20, 0x04), 0, false, true},
+        {"a bit in the middle", flip(record(5).first + 100, 0x01), 47, true, true},
+        {"the length of a record", flip(record(5).first + 1, 0x01), 47, true, true},
+        {"the checksum of a record", flip(record(3).first + 5, 0x80), 47, true, true},
+        {"zeros across two records",
+         [&](std::string& b) { std::fill(b.begin() + record(6).first + 30, b.begin() + record(7).first + 30, '\0'); }, 94,
+         true, true},
+        {"the saved record", flip(record(11).first + 9, 0x01), 0, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string damaged = bytes;
+        k.damage(damaged);
+        const JournalContents c = readJournal(damaged);
+        EXPECT_FALSE(c.intact());
+        EXPECT_EQ(c.readableSize, k.allSaved ? damaged.size() : starts[11]);
+        EXPECT_EQ(c.lostPoints, k.lost);
+        EXPECT_EQ(c.settings.has_value(), k.settingsRead);
+        ASSERT_EQ(c.pointCount(), 470u);
+        EXPECT_EQ(c.hasUnsavedPoints(), !k.allSaved);
+        const std::vector<double> expected = pairs(0, 470);
+        std::size_t missing = 0;
+        for (std::size_t i = 0; i < 470; ++i) {
+            if (std::isnan(c.values[i])) {
+                ++missing;
+                // Between its neighbours' times, so that the graph keeps its time axis.
+                EXPECT_GT(c.times[i], c.times[i - 1]);
+                EXPECT_LT(c.times[i], expected[2 * (i + 1)]);
+            } else {
+                EXPECT_EQ(c.times[i], expected[2 * i]);
+                EXPECT_EQ(c.values[i], expected[2 * i + 1]);
+            }
+        }
+        EXPECT_EQ(missing, k.lost);
     }
 }
 

@@ -14,6 +14,10 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace quendra;
@@ -144,23 +148,81 @@ TEST_F(JournalStore, OnlyJournalsOfEndedProgramsAreTakenUp) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("not a journal");
     other.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + QStringLiteral("/pipe.qjl")).constData(), 0600), 0);  // never waited for
 
-    std::vector<OrphanJournal> orphans = findOrphanJournals(dir);
-    ASSERT_EQ(orphans.size(), 1u);
-    EXPECT_EQ(orphans[0].contents.settings->parameters, settingsWith("crashed").parameters);
-    EXPECT_EQ(orphans[0].contents.pointCount(), 5u);
-    // While this program holds it, another one starting now finds nothing to take up.
-    EXPECT_TRUE(findOrphanJournals(dir).empty());
+    std::vector<LeftJournal> left = findLeftJournals(dir);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].settings->startText, settingsWith("crashed").startText);
+    EXPECT_EQ(left[0].pointCount, 5u);
+    EXPECT_TRUE(left[0].unsavedPoints);
+    EXPECT_TRUE(left[0].intact());
 
-    // Declining deletes it; the running program's journal and the foreign file stay.
-    orphans[0].file.remove();
-    orphans.clear();
-    EXPECT_TRUE(findOrphanJournals(dir).empty());
+    // While this program holds it, another one starting now cannot take it or delete it.
+    std::optional<OrphanJournal> taken = takeLeftJournal(left[0]);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->contents.settings->parameters, settingsWith("crashed").parameters);
+    EXPECT_EQ(taken->contents.pointCount(), 5u);
+    EXPECT_TRUE(findLeftJournals(dir).empty());
+    EXPECT_FALSE(takeLeftJournal(left[0]));
+    EXPECT_FALSE(removeLeftJournal(left[0]));
+    taken.reset();
+
+    // Declining deletes it; the running program's journal and the foreign files stay.
+    EXPECT_TRUE(removeLeftJournal(left[0]));
+    EXPECT_TRUE(findLeftJournals(dir).empty());
     EXPECT_EQ(filesIn(dir).size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/pipe.qjl")));
     EXPECT_TRUE(QFile::exists(running.path()));
 }
 
-TEST_F(JournalStore, ARecoveredJournalContinuesAsThisProgramsJournal) {
+// A journal found while looking through the folder is taken only as the same file.
+TEST_F(JournalStore, AJournalReplacedSinceItWasFoundIsNotTaken) {
+    QString path;
+    {
+        MeasurementJournal ended(dir);
+        ended.begin(settingsWith("crashed"));
+        ended.appendPoint(0, 0.0, 1.0);
+        ended.flush();
+        path = ended.path();
+    }
+    const std::vector<LeftJournal> left = findLeftJournals(dir);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral(".old"), path));
+    EXPECT_FALSE(takeLeftJournal(left[0]));
+    EXPECT_FALSE(removeLeftJournal(left[0]));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+// Every journal is opened, read and closed in turn: a folder of many leftovers is read whole under
+// a limit of open files far below their number.
+TEST_F(JournalStore, ManyJournalsAreReadOneOpenFileAtATime) {
+    QDir().mkpath(dir);
+    constexpr int kJournals = 300;
+    for (int n = 0; n < kJournals; ++n) {
+        std::string bytes(kJournalMagic);
+        encodeSettingsRecord(settingsWith("left " + QByteArray::number(n)), bytes);
+        const std::vector<double> pairs{0.0, 1.0, 0.5, 2.0};
+        encodePointsRecord(0, pairs, bytes);
+        QFile file(dir + QStringLiteral("/quendra-%1-1.qjl").arg(100000 + n));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    struct rlimit kept {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &kept), 0);
+    struct rlimit low = kept;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const std::vector<LeftJournal> left = findLeftJournals(dir);
+    ::setrlimit(RLIMIT_NOFILE, &kept);
+    ASSERT_EQ(left.size(), static_cast<std::size_t>(kJournals));
+    for (const LeftJournal& j : left) {
+        EXPECT_EQ(j.pointCount, 2u);
+        EXPECT_TRUE(j.settings && j.settings->parameters.isEmpty());  // only what the question needs
+    }
+}
+
+TEST_F(JournalStore, ARecoveredJournalContinuesAsThisProgramsJournalWithoutLosingAByte) {
     QString path;
     {
         MeasurementJournal ended(dir);
@@ -170,34 +232,105 @@ TEST_F(JournalStore, ARecoveredJournalContinuesAsThisProgramsJournal) {
         path = ended.path();
     }
     // A record torn by the crash.
-    QFile torn(path);
-    ASSERT_TRUE(torn.open(QIODevice::Append));
-    torn.write("\x20\x00\x00\x00garbage", 11);
-    torn.close();
+    const QByteArray torn("\x20\x00\x00\x00garbage", 11);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(torn);
+    file.close();
+    const QByteArray before = QByteArray::fromStdString(readWholeFile(path));
 
-    std::vector<OrphanJournal> orphans = findOrphanJournals(dir);
-    ASSERT_EQ(orphans.size(), 1u);
-    ASSERT_EQ(orphans[0].contents.pointCount(), 4u);
+    std::vector<LeftJournal> left = findLeftJournals(dir);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left[0].intact());
+    std::optional<OrphanJournal> orphan = takeLeftJournal(left[0]);
+    ASSERT_TRUE(orphan);
+    ASSERT_EQ(orphan->contents.pointCount(), 4u);
     MeasurementJournal journal(dir);
-    journal.adopt(std::move(orphans[0]));
+    journal.adopt(std::move(*orphan));
     journal.appendPoint(4, 2.0, 4.0);
     journal.markSaved(5);
     journal.flush();
     EXPECT_EQ(journal.path(), path);
-    const JournalContents c = readAt(path);
+    const std::string after = readWholeFile(path);
+    EXPECT_TRUE(QByteArray::fromStdString(after).startsWith(before));  // appended, nothing cut
+    const JournalContents c = readJournal(after);
     EXPECT_EQ(c.pointCount(), 5u);
+    EXPECT_EQ(c.lostPoints, 0u);
     EXPECT_FALSE(c.hasUnsavedPoints());
-    EXPECT_EQ(c.readableSize, static_cast<std::size_t>(QFileInfo(path).size()));
-    EXPECT_TRUE(findOrphanJournals(dir).empty());  // held by this program now
+    EXPECT_TRUE(findLeftJournals(dir).empty());  // held by this program now
 }
 
-TEST_F(JournalStore, LeftoversOfAnInterruptedCreationAreRemoved) {
+TEST_F(JournalStore, ADamagedJournalIsKeptAsideNeverOverAnother) {
     QDir().mkpath(dir);
-    QFile leftover(dir + QStringLiteral("/quendra-99999-1.qjl.new"));
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
-    EXPECT_TRUE(findOrphanJournals(dir).empty());
-    EXPECT_TRUE(filesIn(dir).isEmpty());
+    const QString path = dir + QStringLiteral("/quendra-7-1.qjl");
+    for (int n = 1; n <= 2; ++n) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kJournalMagic.data(), static_cast<qint64>(kJournalMagic.size()));
+        file.write("damage " + QByteArray::number(n));
+        file.close();
+        const std::vector<LeftJournal> left = findLeftJournals(dir);
+        ASSERT_EQ(left.size(), 1u);
+        std::optional<OrphanJournal> orphan = takeLeftJournal(left[0]);
+        ASSERT_TRUE(orphan);
+        const QString aside = keepJournalAside(orphan->file);
+        EXPECT_EQ(aside, n == 1 ? path + QStringLiteral(".damaged") : dir + QStringLiteral("/quendra-7-1-2.qjl.damaged"));
+        EXPECT_EQ(orphan->file.path(), aside);
+    }
+    EXPECT_TRUE(findLeftJournals(dir).empty());
+    EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), std::string(kJournalMagic) + "damage 1");
+    EXPECT_EQ(readWholeFile(dir + QStringLiteral("/quendra-7-1-2.qjl.damaged")), std::string(kJournalMagic) + "damage 2");
+}
+
+// Only this program's own leftovers of a journal's creation go; anything else named like one stays.
+TEST_F(JournalStore, OnlyOwnLeftoversOfAnInterruptedCreationAreRemoved) {
+    QDir().mkpath(dir);
+    const auto make = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return dir + u'/' + name;
+    };
+    const QByteArray header(kJournalMagic.data(), static_cast<qsizetype>(kJournalMagic.size()));
+    make(QStringLiteral("quendra-99999-1.qjl.new"), {});            // crashed before the header
+    make(QStringLiteral("quendra-99999-2.qjl.new"), header.left(5));  // in the middle of it
+    make(QStringLiteral("quendra-99999-3.qjl.new"), header);         // before linking
+    // Between linking and unlinking: the journal under both names.
+    QByteArray journalBytes = header;
+    journalBytes += "\x01\x00\x00\x00";
+    const QString linked = make(QStringLiteral("quendra-99999-4.qjl"), journalBytes);
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(dir + QStringLiteral("/quendra-99999-4.qjl.new")).constData()), 0);
+
+    const QStringList kept{
+        make(QStringLiteral("notes.qjl.new"), {}),
+        make(QStringLiteral("quendra-99999-5.qjl.new"), "precious data"),
+        make(QStringLiteral("quendra-99999-6.qjl.new"), header + "more than a creation writes"),
+    };
+    QStringList keptNames;
+    for (const QString& path : kept) keptNames << QFileInfo(path).fileName();
+    // A second name of another file.
+    const QString other = temp.path() + QStringLiteral("/precious.txt");
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(header);
+    }
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(dir + QStringLiteral("/quendra-99999-7.qjl.new")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(dir + QStringLiteral("/quendra-99999-8.qjl.new")).constData()), 0);
+    keptNames << QStringLiteral("quendra-99999-7.qjl.new") << QStringLiteral("quendra-99999-8.qjl.new");
+    // Another user's.
+    const QString foreign = make(QStringLiteral("quendra-99999-9.qjl.new"), {});
+    const bool chowned = ::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 4242, 4242) == 0;
+    if (chowned) keptNames << QStringLiteral("quendra-99999-9.qjl.new");
+
+    findLeftJournals(dir);
+    QStringList expected = keptNames;
+    expected << QStringLiteral("quendra-99999-4.qjl");
+    expected.sort();
+    QStringList found = filesIn(dir);
+    found.sort();
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(readWholeFile(other), std::string(kJournalMagic));
 }
 
 TEST_F(JournalStore, AJournalThatCannotBeMadeIsReportedAndHoldsNothingBack) {

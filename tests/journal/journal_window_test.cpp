@@ -8,13 +8,18 @@
 #include "measurement/acquisition_tick.h"
 #include "tests/instrument/window_rig.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -64,6 +69,35 @@ public:
         ended.begin(settings);
         for (int i = 0; i < points; ++i) ended.appendPoint(i, i * 0.25, 0.001 * i);
         if (saved) ended.markSaved(*saved);
+    }
+    /// Writes a journal of an ended program straight to the folder: `settings` first, then the
+    /// points in records of `batch` points; returns its path.
+    QString writeJournal(int pid, const JournalSettings& settings, int points, int batch, qint64 age = 0) {
+        QDir().mkpath(directory());
+        std::string bytes(kJournalMagic);
+        encodeSettingsRecord(settings, bytes);
+        for (int first = 0; first < points; first += batch) {
+            std::vector<double> pairs;
+            for (int i = first; i < std::min(points, first + batch); ++i) {
+                pairs.push_back(i * 0.25);
+                pairs.push_back(0.001 * i);
+            }
+            encodePointsRecord(static_cast<std::uint32_t>(first), pairs, bytes);
+        }
+        const QString path = directory() + QStringLiteral("/quendra-%1-1.qjl").arg(pid);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+        return path;
+    }
+    static JournalSettings settingsAt(const QString& startText) {
+        JournalSettings settings;
+        settings.startText = startText;
+        settings.period = 0.25;
+        settings.parameters = "[Setup]\r\nPeriod=250\r\nPeriod units=ms\r\n[Valves]\r\n[Info]\r\nleft\r\n[Data]\r\n";
+        return settings;
     }
 
     QTemporaryDir state;
@@ -182,6 +216,22 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
              t.answer(OperatorDialogs::No, [&] { t.form.onOpen(); });
          },
          false},
+        // Yes, then the save dialog closed without a file: the command is cancelled as a whole.
+        {"New, Yes, save dialog cancelled", true,
+         [](JournalWindow& t) { t.answer(OperatorDialogs::Yes, [&] { t.form.onNew(); }); }, true},
+        {"Open, Yes, save dialog cancelled", true,
+         [](JournalWindow& t) {
+             t.env.dialogs->openNames = {test::dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
+             t.answer(OperatorDialogs::Yes, [&] { t.form.onOpen(); });
+             t.env.dialogs->openNames.clear();
+         },
+         true},
+        {"Exit, Yes, save dialog cancelled", true,
+         [](JournalWindow& t) {
+             t.answer(OperatorDialogs::Yes, [&] { t.form.onExit(); });
+             EXPECT_TRUE(t.form.Port);  // the window stays open
+         },
+         true},
         {"Exit, No", true,
          [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onExit(); }); }, false},
     };
@@ -192,11 +242,13 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
         ticks(5);
         if (way.stopFirst) form.onStopClicked();
         ASSERT_TRUE(onDisk());
+        const int points = form.Record.PointCount;
         way.act(*this);
         const std::optional<JournalContents> c = onDisk();
         EXPECT_EQ(c.has_value(), way.journalAfter);
         if (c) {
             EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.PointCount));
+            if (way.stopFirst) EXPECT_EQ(form.Record.PointCount, points);  // nothing emptied
         }
     }
 }
@@ -240,13 +292,124 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     EXPECT_FALSE(form.DataSaved);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quendra"));
     EXPECT_EQ(form.runTimePanel->text(), QStringLiteral("Run time: 01.12.2026 08:00:00"));
-    EXPECT_TRUE(findOrphanJournals(directory()).empty());
+    EXPECT_TRUE(findLeftJournals(directory()).empty());
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->pointCount(), 9u);
 
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("recovered.qnd"))};
     form.onSave();
     EXPECT_TRUE(journals().isEmpty());
+}
+
+// A damaged journal gives every point that can be read, stays on the disk as it was, aside, and the
+// recovered measurement is guarded by a journal of its own.
+TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
+    struct Case {
+        const char* name;
+        std::size_t at;  // offset of the flipped bit from the second record's start, or in the settings
+        bool inSettings;
+        OperatorDialogs::Answer reply;
+        std::size_t lost;
+    };
+    const Case cases[] = {
+        {"settings damaged, Yes", 12, true, OperatorDialogs::Yes, 0},
+        {"points damaged, Yes", 100, false, OperatorDialogs::Yes, 47},
+        {"points damaged, No", 100, false, OperatorDialogs::No, 47},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        form.Journal->discard();
+        form.Record.PointCount = 0;
+        const QString path = writeJournal(4711, settingsAt(QStringLiteral("01.12.2026 08:00:00")), 473, 47);
+        std::string bytes = readWholeFile(path);
+        std::string settingsRecord(kJournalMagic);
+        encodeSettingsRecord(settingsAt(QStringLiteral("01.12.2026 08:00:00")), settingsRecord);
+        const std::size_t at = k.inSettings ? kJournalMagic.size() + k.at : settingsRecord.size() + 8 + 5 + 47 * 16 + k.at;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x08);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+        env.dialogs->questions.clear();
+        env.dialogs->answers = {k.reply};
+        form.OfferJournalRecovery();
+        ASSERT_EQ(env.dialogs->questions.size(), 1);
+        const QString question = env.dialogs->questions[0];
+        EXPECT_TRUE(question.contains(QStringLiteral(" with 473 points was not saved"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("is kept as quendra-4711-1.qjl.damaged"))) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("47 points")), k.lost > 0) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("settings could not be read")), k.inSettings);
+
+        // The file stays as it was, where no later start offers it again.
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
+        EXPECT_TRUE(findLeftJournals(directory()).empty());
+        if (k.reply == OperatorDialogs::Yes) {
+            ASSERT_EQ(form.Record.PointCount, 473);
+            EXPECT_EQ(form.Record.PointValues[472], 0.001 * 472);
+            int missing = 0;
+            for (const double v : form.Record.PointValues) missing += std::isnan(v) ? 1 : 0;
+            EXPECT_EQ(missing, static_cast<int>(k.lost));
+            std::optional<JournalContents> guarded = onDisk();
+            ASSERT_TRUE(guarded);
+            EXPECT_EQ(guarded->pointCount(), 473u);
+            EXPECT_EQ(guarded->lostPoints, 0u);
+        } else {
+            EXPECT_EQ(form.Record.PointCount, 0);
+            EXPECT_TRUE(journals().isEmpty());
+        }
+        QFile::remove(path + QStringLiteral(".damaged"));
+    }
+}
+
+// Many journals left behind: one question lists them with their counts; Yes recovers the newest,
+// the others wait, No deletes them all.
+TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
+    for (int n = 0; n < 12; ++n)
+        writeJournal(5000 + n, settingsAt(QStringLiteral("02.12.2026 %1:00:00").arg(10 + n)), 3 + n, 50, 3600 * (12 - n));
+    env.dialogs->answers = {OperatorDialogs::Yes};
+    form.OfferJournalRecovery();
+    ASSERT_EQ(env.dialogs->questions.size(), 1);
+    const QString question = env.dialogs->questions[0];
+    EXPECT_TRUE(question.startsWith(QStringLiteral("12 measurements were not saved, 102 points in all:\n"
+                                                   "\n02.12.2026 21:00:00, 14 points, quendra-5011-1.qjl"
+                                                   "\n02.12.2026 20:00:00, 13 points, quendra-5010-1.qjl")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("\n02.12.2026 12:00:00, 5 points, quendra-5002-1.qjl\nand 2 more\n")));
+    EXPECT_FALSE(question.contains(QStringLiteral("quendra-5001-1.qjl")));
+    EXPECT_EQ(form.Record.PointCount, 14);
+    EXPECT_EQ(form.Record.StartText, QStringLiteral("02.12.2026 21:00:00"));
+    EXPECT_EQ(findLeftJournals(directory()).size(), 11u);
+
+    env.dialogs->answers = {OperatorDialogs::No};
+    form.OfferJournalRecovery();
+    EXPECT_EQ(env.dialogs->questions.size(), 2);
+    EXPECT_TRUE(env.dialogs->questions[1].startsWith(QStringLiteral("11 measurements were not saved, 88 points in all:")));
+    EXPECT_EQ(journals(), QStringList{QStringLiteral("quendra-5011-1.qjl")});  // the recovered one, guarded
+}
+
+// The start text comes from a file: it is shown as text, never as markup, and never so long or so
+// reordered that the question changes or its buttons leave the screen.
+TEST_F(JournalWindow, TheStartTextIsShownAsPlainShortText) {
+    const QString startText = QStringLiteral("<b>01.12.2026</b> \u202E08:00\u200F\n") + QString(100000, u'9');
+    writeJournal(6000, settingsAt(startText), 5, 50);
+    env.dialogs->answers = {OperatorDialogs::Cancel};
+    form.OfferJournalRecovery();
+    ASSERT_EQ(env.dialogs->questions.size(), 1);
+    const QString question = env.dialogs->questions[0];
+    EXPECT_TRUE(question.startsWith(QStringLiteral("A measurement of <b>01.12.2026</b> 08:00 9999")));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\u2026 with 5 points was not saved. Recover it?"))) << question.toStdString();
+    EXPECT_LT(question.size(), 120);
+
+    // The box itself never reads its text as markup.
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->reject();
+    });
+    EXPECT_EQ(OperatorDialogs().askYesNo(nullptr, question), OperatorDialogs::Cancel);
 }
 
 }  // namespace
