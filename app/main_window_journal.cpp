@@ -4,11 +4,13 @@
 #include "app/main_window.h"
 
 #include "app/status_panel.h"
+#include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "dialogs/operator_dialogs.h"
 #include "journal/journal_settings.h"
 #include "journal/measurement_journal.h"
 #include "journal/recovery_question.h"
+#include "measurement/measurement_setup.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -133,6 +135,16 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
         const QByteArray& text = contents.settings->parameters;
         ApplyFileSettings(quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
         Record.StartText = contents.settings->startText;
+    } else if (const std::optional<double> period = quendra::periodOfPoints(contents)) {
+        // Without the settings the points' spacing is the period, so that a saved file keeps their
+        // times; the other parameters stay as the window has them.
+        quendra::MeasurementSetup setup = setupOfControls();
+        std::string milliseconds;
+        quendra::appendShortest(milliseconds, quendra::roundHalfEven(*period * 1e6) / 1e3);
+        setup.period = QString::fromStdString(milliseconds);
+        setup.periodUnits = QStringLiteral("ms");
+        showSetup(setup);
+        SetPeriod();
     }
     Record.RunState = quendra::kStopped;
     Record.PointTimes = contents.times;

@@ -256,4 +256,14 @@ JournalContents readJournal(std::string_view bytes) {
     return contents;
 }
 
+std::optional<double> periodOfPoints(const JournalContents& contents) {
+    for (std::size_t i = 1; i < contents.values.size(); ++i) {
+        if (std::isnan(contents.values[i - 1]) || std::isnan(contents.values[i])) continue;
+        const double step = contents.times[i] - contents.times[i - 1];
+        if (step > 0 && std::isfinite(step)) return step;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace quendra

@@ -78,4 +78,8 @@ struct JournalContents {
 /// measured), it makes no sense.
 JournalContents readJournal(std::string_view bytes);
 
+/// The spacing (s) of the points' times: the step between the first two neighbours that were both
+/// measured; none when there are no such neighbours or their times do not rise.
+std::optional<double> periodOfPoints(const JournalContents& contents);
+
 }  // namespace quendra

@@ -23,7 +23,7 @@ QString damageOf(const LeftJournal& left) {
                        .arg(left.unreadableBytes);
     if (left.lostPoints > 0) text += QStringLiteral(", which held %1 points; they are missing in the graph").arg(left.lostPoints);
     text += u'.';
-    if (!left.settings) text += QStringLiteral(" Its settings could not be read: the parameters in the window stay as they are.");
+    if (!left.settings) text += QStringLiteral(" Its settings could not be read: the period follows the points' times, the other parameters in the window stay as they are.");
     text += QStringLiteral(" Answered Yes or No, the journal is kept as %1%2.").arg(fileOf(left), QLatin1String(kDamagedJournalSuffix));
     return text;
 }

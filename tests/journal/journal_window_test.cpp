@@ -348,6 +348,8 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         if (k.reply == OperatorDialogs::Yes) {
             ASSERT_EQ(form.Record.PointCount, 473);
             EXPECT_EQ(form.Record.PointValues[472], 0.001 * 472);
+            // Without its settings the period still follows the points, so that a saved file keeps their times.
+            EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
             int missing = 0;
             for (const double v : form.Record.PointValues) missing += std::isnan(v) ? 1 : 0;
             EXPECT_EQ(missing, static_cast<int>(k.lost));
