@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,10 +28,10 @@ bool sameSettings(const std::optional<JournalSettings>& a, const std::optional<J
     return a->startText == b->startText && a->parameters == b->parameters && sameBits(a->period, b->period);
 }
 
-bool isQuietNaN(double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    return std::isnan(v) && (bits & (std::uint64_t{1} << 51)) != 0;
+/// The one NaN a missing point is stored as.
+bool isMissingValue(double v) {
+    const double missing = std::numeric_limits<double>::quiet_NaN();
+    return std::memcmp(&v, &missing, sizeof v) == 0;
 }
 
 /// What a reader that met the records so far should give.
@@ -54,7 +55,7 @@ void checkSame(const JournalContents& c, const Expected& e) {
     FUZZ_CHECK(c.times.size() == e.times.size() && c.values.size() == e.values.size());
     for (std::size_t i = 0; i < e.values.size(); ++i) {
         if (e.lost[i]) {
-            FUZZ_CHECK(isQuietNaN(c.values[i]) && std::isfinite(c.times[i]));
+            FUZZ_CHECK(isMissingValue(c.values[i]) && std::isfinite(c.times[i]));
         } else {
             FUZZ_CHECK(sameBits(c.times[i], e.times[i]) && sameBits(c.values[i], e.values[i]));
         }
@@ -82,7 +83,7 @@ void checkAnyBytes(std::string_view bytes) {
     // A recovered measurement holds only what a measurement can hold: finite times, finite or
     // missing values.
     for (std::size_t i = 0; i < c.pointCount(); ++i)
-        FUZZ_CHECK(std::isfinite(c.times[i]) && (std::isfinite(c.values[i]) || isQuietNaN(c.values[i])));
+        FUZZ_CHECK(std::isfinite(c.times[i]) && (std::isfinite(c.values[i]) || isMissingValue(c.values[i])));
 
     const JournalContents part = readJournal(bytes.substr(0, c.readableSize));
     FUZZ_CHECK(part.readableSize == c.readableSize && part.lostPoints == c.lostPoints);
@@ -199,7 +200,7 @@ struct Model {
                 const bool sound =
                     (r.first <= count || (sincePoints > 0 && r.first <= r.begin / 16)) &&
                     std::all_of(r.pairs.begin(), r.pairs.end(), [&, i = 0](double v) mutable {
-                        return (i++ % 2 == 0) ? std::isfinite(v) : (std::isfinite(v) || isQuietNaN(v));
+                        return (i++ % 2 == 0) ? std::isfinite(v) : (std::isfinite(v) || isMissingValue(v));
                     });
                 if (!sound) return passOver(size);
                 if (r.first > count) e.lostPoints += r.first - count;

@@ -84,12 +84,12 @@ private:
     bool bad_ = false;
 };
 
-/// A point whose value is a quiet NaN was not measured (a gap of the run, or points of the journal
-/// that could not be read); any other value that is not a finite number is damage.
+/// A point that was not measured (a gap of the run, or points of the journal that could not be
+/// read) is stored as the one quiet NaN, bit for bit; any other value that is not a finite number
+/// is damage.
 bool isMissingValue(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    return std::isnan(value) && (bits & (std::uint64_t{1} << 51)) != 0;
+    return std::bit_cast<std::uint64_t>(value) ==
+           std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
 }
 
 /// Where a reader stands: what was read so far, and the bytes passed over since the last points.

@@ -60,7 +60,7 @@ struct JournalContents {
     /// Bytes after the header that no readable record holds: damage, or a torn write.
     std::size_t unreadableBytes = 0;
     /// Points that records lost in unreadable bytes held: they are in `values` as missing points
-    /// (quiet NaN), at times spread between their neighbours', so that later points keep their places.
+    /// (the quiet NaN), at times spread between their neighbours', so that later points keep their places.
     std::size_t lostPoints = 0;
 
     std::size_t pointCount() const { return values.size(); }
@@ -74,8 +74,8 @@ struct JournalContents {
 /// measurement was emptied by New while running). One that leaves a gap is taken only after
 /// unreadable bytes (which held the points of the gap: they count as lost) and when the bytes
 /// before it can have held that many points (16 bytes each); otherwise, or when it holds a time
-/// that is not a finite number or a value that is neither finite nor a quiet NaN (a point not
-/// measured), it makes no sense.
+/// that is not a finite number or a value that is neither finite nor the quiet NaN of a point not
+/// measured (bit for bit), it makes no sense.
 JournalContents readJournal(std::string_view bytes);
 
 /// The spacing (s) of the points' times: the step between the first two neighbours that were both

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -136,6 +138,7 @@ TEST(JournalFormat, PointsThatAreNeitherNumbersNorMissingArePassedOver) {
     const Case cases[] = {
         {"quiet NaN value", quiet, false, true},     {"quiet NaN time", quiet, true, false},
         {"signalling NaN value", signalling, false, false}, {"infinite value", kInf, false, false},
+        {"another quiet NaN value", std::bit_cast<double>(std::bit_cast<std::uint64_t>(quiet) | 1u), false, false},
         {"negative infinite time", -kInf, true, false},
     };
     for (const Case& k : cases) {
