@@ -94,8 +94,9 @@ void MainWindow::OfferJournalRecovery() {
     for (quendra::LeftJournal& left : quendra::findLeftJournals(quendra::journalDirectory())) {
         if (left.unsavedPoints) {
             offered.push_back(std::move(left));
-        } else if (left.intact() || left.allSaved) {
-            quendra::removeLeftJournal(left);  // nothing measured, or all of it saved
+        } else if (left.intact() || (left.allSaved && left.endsReadable)) {
+            // Nothing measured, or all of it saved; damage before a saved record hit saved points only.
+            quendra::removeLeftJournal(left);
         } else if (std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(left)) {
             // Nothing readable is left unsaved, but the damage may have held points: it stays for a
             // closer look, where no later start asks about it again.

@@ -197,11 +197,9 @@ struct Model {
                 e.settings = r.settings;
                 return read(r);
             case Kind::Points: {
-                const bool sound =
-                    (r.first <= count || (sincePoints > 0 && r.first <= r.begin / 16)) &&
-                    std::all_of(r.pairs.begin(), r.pairs.end(), [&, i = 0](double v) mutable {
-                        return (i++ % 2 == 0) ? std::isfinite(v) : (std::isfinite(v) || isMissingValue(v));
-                    });
+                bool sound = r.first <= count || (sincePoints > 0 && r.first <= r.begin / 16);
+                for (std::size_t i = 0; i < r.pairs.size(); i += 2)
+                    sound = sound && std::isfinite(r.pairs[i]) && (std::isfinite(r.pairs[i + 1]) || isMissingValue(r.pairs[i + 1]));
                 if (!sound) return passOver(size);
                 if (r.first > count) e.lostPoints += r.first - count;
                 e.times.resize(r.first, 0.0);

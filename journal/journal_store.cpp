@@ -215,6 +215,7 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
         left.unreadableBytes = contents.unreadableBytes;
         left.unsavedPoints = contents.hasUnsavedPoints();
         left.allSaved = contents.savedPointCount && *contents.savedPointCount == contents.pointCount();
+        left.endsReadable = contents.readableSize == bytes.size();
         left.device = info.st_dev;
         left.inode = info.st_ino;
         found.push_back(std::move(left));

@@ -363,6 +363,25 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         }
         QFile::remove(path + QStringLiteral(".damaged"));
     }
+
+    // Saved, then a record the damage hit: its points may never have been saved. No question, as
+    // nothing readable is unsaved, but the journal is kept aside all the same.
+    const QString path = writeJournal(4712, settingsAt(QStringLiteral("01.12.2026 09:00:00")), 10, 10);
+    std::string bytes = readWholeFile(path);
+    encodeSavedRecord(10, bytes);
+    const std::vector<double> later{2.5, 0.01};
+    encodePointsRecord(10, later, bytes);
+    bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x01);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    env.dialogs->questions.clear();
+    form.OfferJournalRecovery();
+    EXPECT_TRUE(env.dialogs->questions.isEmpty());
+    EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
+    EXPECT_EQ(form.StatusBar->currentMessage(), QStringLiteral("A damaged crash journal was kept as ") + path + QStringLiteral(".damaged"));
 }
 
 // Many journals left behind: one question lists them with their counts; Yes recovers the newest,
