@@ -1,0 +1,49 @@
+#include "analysis/iso_time.h"
+
+#include <QLocale>
+
+#include <cstdlib>
+
+namespace quendra {
+
+namespace {
+
+QString offsetText(int seconds) {
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(QChar(seconds < 0 ? u'-' : u'+'))
+        .arg(minutes / 60, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+QString withOffset(const QDateTime& time, const QString& format, const QString& beforeOffset) {
+    if (!time.isValid()) return {};
+    const int offset = time.offsetFromUtc();
+    return time.toOffsetFromUtc(offset).toString(format) + beforeOffset + offsetText(offset);
+}
+
+}  // namespace
+
+QDateTime startTextTime(const QString& startText) {
+    const QString text = startText.trimmed();
+    // Files travel between computers: the system's own formats first, then the C locale's, then ISO.
+    for (const QLocale& locale : {QLocale(), QLocale::c()})
+        for (const QLocale::FormatType timeFormat : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            const QString format = locale.dateFormat(QLocale::ShortFormat) + u' ' + locale.timeFormat(timeFormat);
+            QDateTime t = locale.toDateTime(text, format);
+            // A two-digit year reads as 19xx; no measurement was made before the program existed.
+            if (t.isValid() && t.date().year() < 2000) t = t.addYears(100);
+            if (t.isValid()) return t;
+        }
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+QString isoTimeWithOffset(const QDateTime& time) {
+    return withOffset(time, QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QString());
+}
+
+QString readableTimeWithOffset(const QDateTime& time) {
+    return withOffset(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral(" "));
+}
+
+}  // namespace quendra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace quendra {
+
+/// A time as ISO 8601 with its offset from UTC, "2026-03-14T09:05:00+01:00" ("+00:00" for UTC,
+/// never "Z"); empty when invalid.
+QString isoTimeWithOffset(const QDateTime& time);
+
+/// The time of a measurement's start text, as Run writes it (the system locale's short date and
+/// long time) or as ISO 8601; local time where the text names no zone. Invalid when it is neither.
+QDateTime startTextTime(const QString& startText);
+
+/// The same for people: "2026-03-14 09:05:00 +01:00".
+QString readableTimeWithOffset(const QDateTime& time);
+
+}  // namespace quendra

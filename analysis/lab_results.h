@@ -1,0 +1,61 @@
+#pragma once
+
+#include "analysis/acceptance.h"
+#include "analysis/calibration.h"
+#include "analysis/detection_limits.h"
+#include "analysis/sample_type.h"
+
+#include <QString>
+
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quendra {
+
+/// Significant digits of concentrations in results.
+inline constexpr int kResultDigits = 5;
+
+/// One sample group as measured: the replicates of one sequence row.
+struct GroupReading {
+    QString name;
+    SampleType type = SampleType::Unknown;
+    std::optional<double> concentration;  ///< of a standard, or the nominal one of a QC check
+    double dilution = 1.0;                ///< the sample was diluted this many times before injection (≥ 1)
+    ReplicateStats stats;                 ///< of the responses of its usable injections
+};
+
+/// The result of a sample group, for the laboratory's records.
+struct LabResult {
+    GroupReading reading;
+    UnknownResult found;  ///< read off the calibration: in the injected (diluted) solution
+    double reportedValue = std::numeric_limits<double>::quiet_NaN();  ///< found × dilution
+    bool belowLoq = false;                                            ///< found below the LOQ
+    double recoveryPercent = std::numeric_limits<double>::quiet_NaN();  ///< QC: reported / nominal × 100
+    Verdict verdict;
+
+    /// The reported column: "< LOQ", found × dilution, or empty for a standard or where nothing was
+    /// found.
+    QString reportedText() const;
+};
+
+/// A measurement's results: the calibration's verdict, the detection limits and every sample group
+/// but the skipped ones.
+struct LabEvaluation {
+    Verdict calibration;
+    DetectionLimits limits;
+    std::vector<LabResult> results;
+};
+
+/// Evaluates the groups against `fit` (made from the standards) and `criteria`. Standards are read
+/// back off the calibration; unknowns, blanks and QC checks are read off it, QC checks with their
+/// recovery. A result fails when the calibration fails, when it has no usable injection, when its
+/// RSD is too high, when an unknown or QC check lies above or (not being below the LOQ) below the
+/// calibrated range, when a QC recovery is outside its window, or when a blank reads too high.
+/// `blankResponses` are the single blank injections that give the detection limits; `charge` and
+/// `heights` as for checkCalibration.
+LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const double> blankResponses,
+                          const CalibrationFit& fit, const AcceptanceCriteria& criteria, double charge, bool heights);
+
+}  // namespace quendra

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "analysis/edit_history.h"
+#include "analysis/lab_results.h"
+
+#include <QDateTime>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace quendra {
+
+/// An injection the operator left out, as printed.
+struct ExcludedInjection {
+    std::int64_t cycle = 0;  ///< 1-based, as the table numbers it
+    QString sample;
+    QString reason;
+};
+
+/// Everything the results pages print.
+struct ResultsReport {
+    QString laboratory;
+    QString operatorName;
+    QString method;  ///< the evaluation method, in words
+    QString file;
+    QDateTime measuredAt;
+    QString unit;                   ///< concentration unit
+    QStringList calibrationLines;   ///< model, slope, intercept, r² ... as the Peaks window shows them
+    LabEvaluation evaluation;
+    std::vector<ExcludedInjection> excluded;
+    std::vector<EditRecord> history;
+    /// Draws the calibration plot into a rectangle; none: no plot.
+    std::function<void(QPainter&, const QRectF&)> drawPlot;
+};
+
+/// Colour of what failed, on paper and on screen.
+inline constexpr unsigned kFailColor = 0xC00000;
+
+/// Draws the results pages into `area` (device pixels of the painter), the first page already
+/// begun: a header (laboratory, operator, method, file, time of the measurement), the calibration
+/// with its plot, parameters, acceptance and detection limits, the result of every sample group
+/// with the reasons of each failure in red, the excluded injections with their reasons and the
+/// edit history; "Page n of m" at the foot of each. `newPage` begins another page and returns
+/// false when none can be had, which ends the drawing. Returns the number of pages drawn.
+int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                     const ResultsReport& report);
+
+}  // namespace quendra

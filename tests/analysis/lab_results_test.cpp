@@ -1,0 +1,204 @@
+// Detection limits, acceptance, QC recovery, dilution and the results table for a laboratory,
+// against figures worked out by hand.
+#include "analysis/acceptance.h"
+#include "analysis/detection_limits.h"
+#include "analysis/edit_history.h"
+#include "analysis/iso_time.h"
+#include "analysis/lab_results.h"
+#include "analysis/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimeZone>
+
+#include <cmath>
+
+using namespace quendra;
+
+namespace {
+
+// b = 1.94, a = 0.15, s(y/x) = sqrt(0.041), standards 1 to 4 (see the calibration tests).
+CalibrationFit handFit() {
+    const std::vector<CalibrationPoint> standards = {{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}};
+    return fitCalibration(CalibrationModel::Linear, standards);
+}
+
+GroupReading group(const char* name, SampleType type, std::vector<double> values,
+                   std::optional<double> concentration = std::nullopt, double dilution = 1.0) {
+    return {QString::fromUtf8(name), type, concentration, dilution, replicateStats(values)};
+}
+
+const LabResult& resultNamed(const LabEvaluation& e, const char* name) {
+    for (const LabResult& r : e.results)
+        if (r.reading.name == QString::fromUtf8(name)) return r;
+    throw std::runtime_error(name);
+}
+
+}  // namespace
+
+TEST(DetectionLimits, FromBlanksOrFromTheCalibration) {
+    const CalibrationFit fit = handFit();
+    // Blanks 0.20, 0.25, 0.30: mean 0.25, SD 0.05; 0.40 and 0.75 read off the line.
+    const std::vector<double> blanks = {0.20, 0.25, 0.30};
+    const DetectionLimits fromBlanks = detectionLimits(fit, blanks);
+    EXPECT_EQ(fromBlanks.source, DetectionLimitSource::Blanks);
+    EXPECT_EQ(fromBlanks.blankCount, 3);
+    EXPECT_NEAR(fromBlanks.lod, 0.25 / 1.94, 1e-12);
+    EXPECT_NEAR(fromBlanks.loq, 0.60 / 1.94, 1e-12);
+    EXPECT_TRUE(fromBlanks.description().contains(QStringLiteral("3 blank injections")));
+
+    // Two blanks are too few: 3.3 and 10 × s(y/x) / |b|.
+    const DetectionLimits fromFit = detectionLimits(fit, std::vector<double>{0.2, 0.3});
+    EXPECT_EQ(fromFit.source, DetectionLimitSource::Calibration);
+    EXPECT_NEAR(fromFit.lod, 3.3 * std::sqrt(0.041) / 1.94, 1e-12);
+    EXPECT_NEAR(fromFit.loq, 10 * std::sqrt(0.041) / 1.94, 1e-12);
+    EXPECT_TRUE(fromFit.description().contains(QStringLiteral("s(y/x)")));
+
+    // A falling calibration takes the blanks' SD downwards: mirrored line, same limits.
+    const std::vector<CalibrationPoint> falling = {{1, -2.1}, {2, -3.9}, {3, -6.2}, {4, -7.8}};
+    const std::vector<double> negativeBlanks = {-0.20, -0.25, -0.30};
+    EXPECT_NEAR(detectionLimits(fitCalibration(CalibrationModel::Linear, falling), negativeBlanks).lod, 0.25 / 1.94, 1e-12);
+
+    // A Nernstian abscissa is a logarithm: limits from blanks only, else none with the reason.
+    const std::vector<CalibrationPoint> nernst = {{1e-4, 0.100}, {1e-3, 0.160}, {1e-2, 0.217}};
+    const DetectionLimits none = detectionLimits(fitCalibration(CalibrationModel::Nernstian, nernst), {});
+    EXPECT_EQ(none.source, DetectionLimitSource::None);
+    EXPECT_TRUE(std::isnan(none.loq));
+    EXPECT_TRUE(none.description().startsWith(QStringLiteral("not available: ")));
+    EXPECT_EQ(detectionLimits(CalibrationFit{}, blanks).source, DetectionLimitSource::None);
+}
+
+TEST(Acceptance, CalibrationCriteria) {
+    const AcceptanceCriteria defaults;
+    struct Case {
+        const char* what;
+        double slopePerDecade;  // V
+        double charge;
+        bool heights;
+        const char* reason;  // empty: pass
+    };
+    const Case cases[] = {
+        {"z 1 inside", 0.0592, 1, true, ""},
+        {"z 1 too flat", 0.0521, 1, true, "slope × z 52.1 mV per decade outside 55 to 62 mV per decade"},
+        {"z 2 scaled", 0.0296, 2, true, ""},
+        {"z 2 at the z 1 slope", 0.0592, 2, true, "slope × z 118.4 mV per decade outside 55 to 62 mV per decade"},
+        {"anion", -0.0592, -1, true, ""},
+        {"anion read as a cation", -0.0592, 1, true, "slope × z -59.2 mV per decade outside 55 to 62 mV per decade"},
+        {"areas have no Nernstian slope", 0.001, 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CalibrationPoint> standards;
+        for (double e : {-4.0, -3.0, -2.0}) standards.push_back({std::pow(10.0, e), 0.3 + c.slopePerDecade * e});
+        const Verdict v = checkCalibration(fitCalibration(CalibrationModel::Nernstian, standards), defaults, c.charge, c.heights);
+        EXPECT_EQ(v.reasonText(), QString::fromUtf8(c.reason));
+        EXPECT_EQ(v.status(), v.pass() ? QStringLiteral("pass") : QStringLiteral("fail"));
+    }
+
+    // r² 0.99566 against 0.999, a linear slope range, and no calibration at all.
+    AcceptanceCriteria strict;
+    strict.minRSquared = 0.999;
+    strict.slopeMin = 2.0;
+    const Verdict v = checkCalibration(handFit(), strict, 1, true);
+    EXPECT_EQ(v.reasons, QStringList({QStringLiteral("slope 1.94 below 2"), QStringLiteral("r² 0.9957 below 0.999")}));
+    EXPECT_EQ(checkCalibration(CalibrationFit{}, defaults, 1, true).reasonText(), QStringLiteral("no calibration"));
+    EXPECT_TRUE(checkCalibration(handFit(), defaults, 1, true).pass());
+}
+
+TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
+    const CalibrationFit fit = handFit();
+    AcceptanceCriteria criteria;
+    criteria.maxBlank = 0.04;
+    const std::vector<double> blankInjections = {0.20, 0.25, 0.30};  // LOQ 0.6 / 1.94 = 0.3093
+    const std::vector<GroupReading> groups = {
+        group("S1", SampleType::Standard, {2.1}, 1.0),
+        group("River", SampleType::Unknown, {5.0, 5.0}, std::nullopt, 2.0),
+        group("High", SampleType::Unknown, {9.0}),
+        group("Trace", SampleType::Unknown, {0.5}),
+        group("Low", SampleType::Unknown, {1.8}),
+        group("Noisy", SampleType::Unknown, {4.0, 6.0}),
+        group("QC ok", SampleType::QcCheck, {4.03}, 2.0),
+        group("QC low", SampleType::QcCheck, {3.35}, 2.0),
+        group("QC diluted", SampleType::QcCheck, {4.03}, 8.0, 4.0),
+        group("Blank", SampleType::Blank, blankInjections),
+        group("Rinse", SampleType::Skip, {1.0}),
+        group("Lost", SampleType::Unknown, {}),
+    };
+    const LabEvaluation e = evaluateLab(groups, blankInjections, fit, criteria, 1, true);
+    ASSERT_TRUE(e.calibration.pass());
+    EXPECT_EQ(e.results.size(), groups.size() - 1);  // the skipped row gives no result
+
+    struct Expected {
+        const char* name;
+        const char* reported;
+        double recovery;  // NaN: none
+        const char* reasons;
+    };
+    const double none = std::nan("");
+    const Expected expected[] = {
+        {"S1", "", none, ""},
+        {"River", "5", none, ""},  // 2.5 in the injected solution, diluted 2 times
+        {"High", "4.5619", none, "above the calibrated range"},
+        {"Trace", "< LOQ", none, ""},  // 0.1804 below the LOQ, so not a range failure
+        {"Low", "0.85052", none, "below the calibrated range"},
+        {"Noisy", "2.5", none, "RSD 28.28 % above 5 %"},
+        {"QC ok", "2", 100.0, ""},
+        {"QC low", "1.6495", 100.0 * 3.2 / 1.94 / 2.0, "recovery 82.47 % outside 90 to 110 %"},
+        {"QC diluted", "8", 100.0, ""},  // 2 in the injection, × 4 against 8
+        {"Blank", "< LOQ", none, "blank 0.05155 above 0.04"},  // never judged against the range
+        {"Lost", "", none, "no usable injection"},
+    };
+    for (const Expected& x : expected) {
+        SCOPED_TRACE(x.name);
+        const LabResult& r = resultNamed(e, x.name);
+        EXPECT_EQ(r.reportedText(), QString::fromUtf8(x.reported));
+        EXPECT_EQ(r.verdict.reasonText(), QString::fromUtf8(x.reasons));
+        if (std::isnan(x.recovery)) EXPECT_TRUE(std::isnan(r.recoveryPercent));
+        else EXPECT_NEAR(r.recoveryPercent, x.recovery, 1e-9);
+    }
+    // The standard is read back off its own calibration; "< LOQ" keeps its number.
+    EXPECT_NEAR(resultNamed(e, "S1").found.concentration, 1.95 / 1.94, 1e-12);
+    EXPECT_NEAR(resultNamed(e, "Trace").reportedValue, 0.35 / 1.94, 1e-12);
+
+    // A failing calibration fails every result.
+    criteria.minRSquared = 0.999;
+    const LabEvaluation failed = evaluateLab(groups, blankInjections, fit, criteria, 1, true);
+    EXPECT_FALSE(failed.calibration.pass());
+    for (const LabResult& r : failed.results) EXPECT_TRUE(r.verdict.reasons.contains(QStringLiteral("calibration failed")));
+}
+
+TEST(EditHistory, LineRoundTripAndText) {
+    const EditRecord r{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 0), QTimeZone(-5 * 3600)), QStringLiteral("Anna"),
+                       QStringLiteral("Row 3 concentration"), QStringLiteral("1"), QStringLiteral("2\tor 3")};
+    const QString line = editRecordLine(r);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("2026-03-14T09:05:00-05:00\tAnna\t")));
+    const std::optional<EditRecord> back = parseEditRecordLine(line);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->time, r.time);
+    EXPECT_EQ(back->time.offsetFromUtc(), -5 * 3600);
+    EXPECT_EQ(back->newValue, QStringLiteral("2 or 3"));  // a tab would split the line
+    EXPECT_EQ(editRecordText(*back), QStringLiteral("2026-03-14 09:05:00 -05:00  Anna  Row 3 concentration: 1 → 2 or 3"));
+    EXPECT_FALSE(parseEditRecordLine(QStringLiteral("yesterday\tAnna\ta\tb\tc")));
+    EXPECT_FALSE(parseEditRecordLine(QStringLiteral("2026-03-14T09:05:00Z\tAnna")));
+    EXPECT_EQ(isoTimeWithOffset(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc())),
+              QStringLiteral("2026-01-02T03:04:05+00:00"));
+    // The start text as Run writes it comes back to the second, with the local offset.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    const QDateTime read = startTextTime(locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+                                         locale.toString(now.time(), QLocale::LongFormat));
+    ASSERT_TRUE(read.isValid());
+    EXPECT_LE(std::abs(read.secsTo(now)), 1);
+    EXPECT_EQ(read.offsetFromUtc(), now.offsetFromUtc());
+    EXPECT_EQ(startTextTime(QStringLiteral("2026-03-14T09:05:00+01:00")).offsetFromUtc(), 3600);
+    // German short dates have two-digit years.
+    const QLocale german(QLocale::German);
+    const QString germanText = german.toString(now.date(), QLocale::ShortFormat) + u' ' + german.toString(now.time(), QLocale::LongFormat);
+    QLocale::setDefault(german);
+    const QDateTime germanRead = startTextTime(germanText);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(germanRead.date(), now.date()) << germanText.toStdString();
+    EXPECT_FALSE(startTextTime(QStringLiteral("yesterday")).isValid());
+    EXPECT_EQ(operatorName(QStringLiteral("  Anna ")), QStringLiteral("Anna"));
+    EXPECT_FALSE(operatorName(QString()).isEmpty());
+}

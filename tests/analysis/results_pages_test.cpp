@@ -1,0 +1,95 @@
+// The printed results pages: drawn into a PDF and read back as text, and drawn into a picture
+// to see failures in red.
+#include "analysis/results_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+using namespace quendra;
+
+namespace {
+
+ResultsReport report(int unknowns, bool failing) {
+    ResultsReport r;
+    r.laboratory = QStringLiteral("Water lab");
+    r.operatorName = QStringLiteral("Anna");
+    r.method = QStringLiteral("Linear, height");
+    r.file = QStringLiteral("river.qnd");
+    r.measuredAt = QDateTime(QDate(2026, 3, 14), QTime(9, 5, 0), QTimeZone(3600));
+    r.unit = QStringLiteral("mg/L");
+    r.calibrationLines = {QStringLiteral("Linear: response = intercept + slope × c, 4 standards")};
+    const std::vector<CalibrationPoint> standards = {{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards);
+    std::vector<GroupReading> groups;
+    for (int i = 0; i < unknowns; ++i)
+        groups.push_back({QStringLiteral("Sample %1").arg(i + 1), SampleType::Unknown, std::nullopt, 1.0,
+                          replicateStats(std::vector<double>{4.0, failing && i == 0 ? 6.0 : 4.01})});
+    r.evaluation = evaluateLab(groups, {}, fit, AcceptanceCriteria{}, 1, true);
+    r.excluded = {{7, QStringLiteral("Sample 3"), QStringLiteral("air bubble")}};
+    r.history = {{r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Row 7 excluded"), QString(), QStringLiteral("air bubble")}};
+    r.drawPlot = [](QPainter& p, const QRectF& box) { p.drawRect(box); };
+    return r;
+}
+
+/// The text of every page of a PDF, pages split by form feeds; empty when pdftotext is missing.
+QString pdfText(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(20000) || text.exitCode() != 0) return {};
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(ResultsPages, EveryRowOnAsManyPagesAsNeeded) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("results.pdf"));
+    const ResultsReport r = report(90, true);
+    int drawn = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(150);
+        QPainter painter(&writer);
+        const QRectF area(0, 0, writer.width(), writer.height());
+        drawn = drawResultsPages(painter, area, [&writer] { return writer.newPage(); }, r);
+    }
+    ASSERT_GT(drawn, 1);
+    const QString text = pdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
+    const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), drawn);
+    for (int p = 1; p <= drawn; ++p)
+        EXPECT_TRUE(pages[p - 1].contains(QStringLiteral("Page %1 of %2").arg(p).arg(drawn))) << p;
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Recovery %"))) << "the table's header starts the next page too";
+    for (const char* expected : {"Water lab", "Anna", "Linear, height", "river.qnd", "2026-03-14 09:05:00 +01:00",
+                                 "4 standards", "Acceptance: pass", "LOD 0.3444 mg/L", "from the calibration",
+                                 "RSD 28.28 % above 5 %", "Cycle 7, Sample 3: air bubble", "Row 7 excluded"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Sample %1 +Unknown").arg(i)))) << i;
+}
+
+TEST(ResultsPages, FailuresInRedAndOnlyThen) {
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing" : "passing");
+        QImage image(800, 1100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        EXPECT_EQ(drawResultsPages(painter, QRectF(20, 20, 760, 1060), [] { return false; }, report(3, failing)), 1);
+        painter.end();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        if (failing) EXPECT_GT(red, 50);
+        else EXPECT_EQ(red, 0);
+    }
+}
