@@ -152,9 +152,10 @@ TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     form->onStopClicked();
     form->Record.replacePoints({0.02});
 
-    form->onRunClicked();  // Yes, and the save dialog cancelled: runs as well
+    form->onRunClicked();  // Yes, and the save dialog cancelled: the run is cancelled, the points stay
     EXPECT_EQ(dialogs->questions.size(), 3);
-    EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->Record.PointCount, 1);
 }
 
 TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
