@@ -9,14 +9,18 @@
 #include "journal/measurement_journal.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/measurement_setup.h"
+#include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -56,6 +60,28 @@ Outcome onFreshRig(const std::function<void(WindowRig&, Outcome&)>& measure) {
     CloseTVicPort();  // writes out the trace
     outcome.trace = env.folder.readFile(QStringLiteral("bus.trace")).split('\n');
     return outcome;
+}
+
+/// A bus trace as the fixture keeps it: the count of bus cycles, a digest of their order (reads
+/// without the byte read, which is the rig's answer), a digest of the whole trace (times and bytes
+/// read included), then how often each cycle occurs, so that a difference shows which register's
+/// traffic changed.
+QList<QByteArray> cycleSummary(const QList<QByteArray>& trace) {
+    const QByteArray text = trace.join('\n');
+    QCryptographicHash order(QCryptographicHash::Sha256);
+    std::map<QByteArray, int> counts;
+    const std::vector<quendra::test::BusCycle> cycles = quendra::test::tracedCycles(text);
+    for (const quendra::test::BusCycle& c : cycles) {
+        QByteArray line = QByteArray(1, c.kind) + ' ' + QByteArray::number(c.address);
+        if (c.kind == 'W') line += ' ' + QByteArray::number(c.value);
+        order.addData(line + '\n');
+        ++counts[line];
+    }
+    QList<QByteArray> out{"cycles " + QByteArray::number(static_cast<qsizetype>(cycles.size())),
+                          "order " + order.result().toHex(),
+                          "trace " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()};
+    for (const auto& [line, count] : counts) out.push_back(line + ": " + QByteArray::number(count));
+    return out;
 }
 
 }  // namespace
@@ -106,6 +132,23 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
     ASSERT_EQ(headless.trace.size(), window.trace.size());
     for (qsizetype i = 0; i < window.trace.size(); ++i)
         ASSERT_EQ(headless.trace[i], window.trace[i]) << "first difference in line " << i + 1 << " of the bus trace";
+
+    // And the bus cycles are still those a run of these settings has always put on the port. To
+    // take a deliberate change of the traffic, run with QUENDRA_WRITE_FIXTURES=1 and review the
+    // difference of the fixture.
+    const QString fixturePath = quendra::test::dataFile(QStringLiteral("run_bus_cycles.txt"));
+    const QList<QByteArray> listing = cycleSummary(window.trace);
+    if (qEnvironmentVariableIsSet("QUENDRA_WRITE_FIXTURES")) {
+        QFile out(fixturePath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(listing.join('\n') + '\n');
+    }
+    QFile in(fixturePath);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QList<QByteArray> recorded = in.readAll().trimmed().split('\n');
+    for (qsizetype i = 0; i < std::min(listing.size(), recorded.size()); ++i)
+        ASSERT_EQ(listing[i], recorded[i]) << "first difference in line " << i + 1 << " of " << fixturePath.toStdString();
+    EXPECT_EQ(listing.size(), recorded.size());
 
     // The measurement lived in the journal until it was saved.
     EXPECT_FALSE(journalPath.isEmpty());

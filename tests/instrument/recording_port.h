@@ -4,6 +4,9 @@
 #include "instrument/port_backend.h"
 #include "instrument/port_io.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -86,6 +89,18 @@ private:
     std::uint8_t data_ = 0;
     std::uint8_t address_ = 0;
 };
+
+/// The bus cycles of a port driver trace file ("<time> <W|R> <port hex> <value hex>" lines).
+inline std::vector<BusCycle> tracedCycles(const QByteArray& trace) {
+    RecordingPort decoded;
+    for (const QByteArray& line : trace.split('\n')) {
+        const QList<QByteArray> f = line.trimmed().split(' ');
+        if (f.size() != 4) continue;
+        decoded.log.push_back({f[1][0], static_cast<std::uint16_t>(f[2].toUInt(nullptr, 16)),
+                               static_cast<std::uint8_t>(f[3].toUInt(nullptr, 16))});
+    }
+    return decoded.cycles();
+}
 
 inline BusCycle W(int address, int value) {
     return {'W', static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(value)};

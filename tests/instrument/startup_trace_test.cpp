@@ -10,24 +10,8 @@
 #include <gtest/gtest.h>
 
 using quendra::test::BusCycle;
-using quendra::test::RecordingPort;
+using quendra::test::tracedCycles;
 using quendra::test::W;
-
-namespace {
-
-/// The bus cycles of a trace file.
-std::vector<BusCycle> tracedCycles(const QByteArray& trace) {
-    RecordingPort decoded;
-    for (const QByteArray& line : trace.split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() != 4) continue;
-        decoded.log.push_back({f[1][0], static_cast<std::uint16_t>(f[2].toUInt(nullptr, 16)),
-                               static_cast<std::uint8_t>(f[3].toUInt(nullptr, 16))});
-    }
-    return decoded.cycles();
-}
-
-}  // namespace
 
 TEST(ProgramStart, OnTheSimulatedRigTheFirstCyclesSwitchTheGalvanostatOff) {
     quendra::test::ScopedSettingsFolder folder;
