@@ -387,9 +387,12 @@ void PeaksWindow::onSaveCsvClicked() {
 }
 
 void PeaksWindow::openSamplesOf(const QString& dataFile) {
-    const QString path = sampleFileName(dataFile);
     SampleTable table;
-    if (QFile::exists(path)) table = parseSampleFile(readWholeFile(path));
+    try {
+        table = readSamplesBeside(dataFile);
+    } catch (const IoError& error) {
+        dialogs().showError(this, error.text());
+    }
     setSamples(table);
 }
 

@@ -1,11 +1,14 @@
 #include "analysis/sample_table.h"
 
 #include "analysis/number_text.h"
+#include "base/file_reading.h"
+#include "base/io_error.h"
 #include "base/numbers.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace quendra {
@@ -74,9 +77,14 @@ std::string encodeSampleFile(const SampleTable& table) {
 
 SampleTable parseSampleFile(std::string_view bytes) {
     SampleTable table;
-    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     enum class Section { None, Samples, Sequence, Rows } section = Section::None;
-    for (QString line : text.split(u'\n')) {
+    // Line by line, so that a file of many short lines costs the table it gives, not a string per
+    // line of the whole file first.
+    for (std::size_t at = 0; at <= bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        QString line = QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(end - at));
+        at = end + 1;
         if (line.endsWith(u'\r')) line.chop(1);
         if (line == QStringLiteral("[Samples]")) { section = Section::Samples; continue; }
         if (line == QStringLiteral("[Sequence]")) { section = Section::Sequence; continue; }
@@ -87,7 +95,8 @@ SampleTable parseSampleFile(std::string_view bytes) {
             if (line.startsWith(QStringLiteral("Unit="))) table.unit = cleanField(line.mid(5));
             break;
         case Section::Sequence: {
-            if (line.isEmpty() || f.size() < 2) break;
+            if (line.isEmpty() || f.size() < 2 || static_cast<std::int64_t>(table.sequence.size()) >= kMaxSampleRows)
+                break;
             SequenceEntry e{cleanField(f[0]), concentrationField(f[1]), 1};
             long long count = 0;
             if (f.size() > 2 && parseWholeNumber(f[2].toStdString(), count) && count >= 1 && count <= kMaxReplicates)
@@ -107,5 +116,15 @@ SampleTable parseSampleFile(std::string_view bytes) {
 }
 
 QString sampleFileName(const QString& dataFileName) { return dataFileName + QStringLiteral(".samples"); }
+
+SampleTable readSamplesBeside(const QString& dataFileName) {
+    try {
+        return parseSampleFile(readFileLimited(sampleFileName(dataFileName), kMaxSampleFileBytes));
+    } catch (const IoError& error) {
+        if (error.errorNumber() == ENOENT) return {};
+        throw IoError(error.errorNumber(),
+                      QStringLiteral("%1: %2").arg(sampleFileName(dataFileName), error.text()).toStdString());
+    }
+}
 
 }  // namespace quendra

@@ -62,8 +62,16 @@ SampleTable parseSampleFile(std::string_view bytes);
 
 /// Largest replicate count of one sequence entry.
 inline constexpr std::int64_t kMaxReplicates = 1000;
-/// Most rows kept; more rows in a file are passed over.
+/// Most rows kept, and most sequence entries; more in a file are passed over.
 inline constexpr std::int64_t kMaxSampleRows = 1000000;
+/// Largest samples file read: the most rows with names of some fifty characters. A larger file
+/// is refused with "File too large" before it is read.
+inline constexpr std::int64_t kMaxSampleFileBytes = std::int64_t{64} << 20;
+
+/// The samples kept beside the data file `dataFileName`: an empty table when there is no such
+/// file; IoError naming the samples file when there is one that cannot be read (a device or a
+/// pipe in its place, too large, no permission).
+SampleTable readSamplesBeside(const QString& dataFileName);
 
 /// The name of the samples file that belongs to a data file: the data file's name with
 /// ".samples" appended.

@@ -66,8 +66,10 @@ void MainWindow::OpenDataFile(const QString& path) {
     }
     const std::int64_t unreadable = file.unreadableLines;
     const std::int64_t firstUnreadable = file.firstUnreadableLine;
+    const bool cut = file.cut;
     MeasurementLoaded(path, std::move(file));
     JournalDiscard();
+    if (cut) quendra::dialogs().showError(this, quendra::cutFileMessage(path));
     if (unreadable > 0) quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
 }
 

@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 
+#include "file_reading.h"
 #include "io_error.h"
 
 #include <dirent.h>
@@ -240,25 +241,6 @@ void writeFileAtomically(const QString& path, std::string_view bytes) {
     syncFolder(folder, planned);
 }
 
-std::string readWholeFile(const QString& path) {
-    const std::string name = QFile::encodeName(path).toStdString();
-    FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw IoError::fromErrno(errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw IoError::fromErrno(EISDIR);
-    std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw IoError::fromErrno(errno);
-        }
-        if (got == 0) break;
-        data.append(buffer, static_cast<std::size_t>(got));
-    }
-    return data;
-}
+std::string readWholeFile(const QString& path) { return readFileLimited(path, kNoFileSizeLimit); }
 
 }  // namespace quendra

@@ -23,7 +23,8 @@ namespace quendra {
 /// (only a failed sync of the folder comes after the new file is in place).
 void writeFileAtomically(const QString& path, std::string_view bytes);
 
-/// Reads a whole file; throws IoError when it cannot be opened or read.
+/// Reads a whole regular file without a size limit (readFileLimited); throws IoError when it
+/// cannot be opened or read.
 std::string readWholeFile(const QString& path);
 
 /// The path a write to `path` replaces: `path` itself, or the final target when it is a

@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include "atomic_file.h"
+#include "file_reading.h"
 #include "io_error.h"
 #include "settings_location.h"
 
@@ -29,7 +30,7 @@ IniDocument& IniFile::document() const {
     QString source = fileName_;
     for (;;) {
         try {
-            document_ = IniDocument::parse(readWholeFile(source));
+            document_ = IniDocument::parse(readFileLimited(source, kMaxSettingsFileBytes));
             return *document_;
         } catch (const IoError& error) {
             if (error.errorNumber() == ENOENT && source == fileName_) {

@@ -5,9 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace quendra {
+
+/// Largest settings file read: room for the valve program and the info text of a data file, which
+/// the settings keep as well. A larger file, or a device or pipe in its place, reads as missing and
+/// is not overwritten.
+inline constexpr std::int64_t kMaxSettingsFileBytes = std::int64_t{64} << 20;
 
 /// A settings file opened by one handler: the file is read at the first access, every read and
 /// write works on that text (reads see the handler's own writes), and close() puts all the

@@ -4,8 +4,18 @@
 
 namespace quendra::cli {
 
+void writeBytes(std::FILE* stream, std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+void writeOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    writeBytes(stdout, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 void reportMessage(const QString& text) {
-    std::fprintf(stderr, "quendra-cli: %s\n", text.toLocal8Bit().constData());
+    const QByteArray bytes = (QStringLiteral("quendra-cli: ") + text + u'\n').toLocal8Bit();
+    writeBytes(stderr, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     std::fflush(stderr);
 }
 

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <cstdio>
+#include <string_view>
+
 namespace quendra::cli {
 
 /// Exit statuses of quendra-cli.
@@ -16,6 +19,12 @@ void reportProblem(const QString& subject, const QString& reason);
 
 /// Writes "quendra-cli: <text>" on standard error.
 void reportMessage(const QString& text);
+
+/// Writes every byte of `bytes` on `stream`: a NUL in a file's text is written like any other
+/// character instead of ending the output there.
+void writeBytes(std::FILE* stream, std::string_view bytes);
+/// Writes `text` on standard output as UTF-8, every character of it.
+void writeOut(const QString& text);
 
 /// A wrong command line: the message, a pointer to --help, and kUsageError.
 int usageError(const QString& text, const QString& command);

@@ -51,12 +51,13 @@ struct ExportChoice {
     bool png = false;
     bool pdf = false;
     QSize size = kDefaultPictureSize;
+    bool acceptCut = false;
 };
 
 /// Writes the chosen exports of one file; the first failure ends this file with IoError.
 void exportFile(const QString& path, const ExportChoice& choice, const GraphColors& colors, const PageSetup& page,
                 const QString& outputBase) {
-    OpenedMeasurement m = openMeasurement(path);
+    OpenedMeasurement m = openMeasurement(path, choice.acceptCut);
     if (choice.csv) {
         const std::string csv = encodePointsCsv(m.record.PointTimes, m.fileValues, m.setup.yUnits);
         writeOutput(outputBase + QStringLiteral(".csv"), csv);
@@ -96,10 +97,11 @@ int exportCommand(const QStringList& arguments) {
                                        QStringLiteral("Folder for the exports (created when missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the graph colours and the report's page setup"));
-    parser.addOptions({csv, png, size, pdf, outputDir, settings});
+    const QCommandLineOption acceptCut = acceptCutOption();
+    parser.addOptions({csv, png, size, pdf, outputDir, settings, acceptCut});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        writeOut(parser.helpText());
         return kSuccess;
     }
 
@@ -107,6 +109,7 @@ int exportCommand(const QStringList& arguments) {
     choice.csv = parser.isSet(csv);
     choice.png = parser.isSet(png);
     choice.pdf = parser.isSet(pdf);
+    choice.acceptCut = parser.isSet(acceptCut);
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.isEmpty()) return usageError(QStringLiteral("export: no data file named"), command);
     if (!choice.csv && !choice.png && !choice.pdf)

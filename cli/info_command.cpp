@@ -106,10 +106,11 @@ int infoCommand(const QStringList& arguments) {
                                  QStringLiteral("info FILE.qnd..."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Write one JSON array with an object for each file read."));
-    parser.addOption(json);
+    const QCommandLineOption acceptCut = acceptCutOption();
+    parser.addOptions({json, acceptCut});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), QStringLiteral("info"));
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        writeOut(parser.helpText());
         return kSuccess;
     }
     const QStringList files = parser.positionalArguments().mid(1);
@@ -120,12 +121,12 @@ int infoCommand(const QStringList& arguments) {
     bool first = true;
     for (const QString& path : files) {
         try {
-            const OpenedMeasurement m = openMeasurement(path);
+            const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
             if (parser.isSet(json)) {
                 all.append(infoJson(m));
             } else {
                 if (!first) std::fputs("\n", stdout);
-                std::fputs(infoText(m).toUtf8().constData(), stdout);
+                writeOut(infoText(m));
                 first = false;
             }
         } catch (const IoError& error) {
@@ -133,7 +134,10 @@ int infoCommand(const QStringList& arguments) {
             status = kWorkFailed;
         }
     }
-    if (parser.isSet(json)) std::fputs(QJsonDocument(all).toJson(QJsonDocument::Indented).constData(), stdout);
+    if (parser.isSet(json)) {
+        const QByteArray text = QJsonDocument(all).toJson(QJsonDocument::Indented);
+        writeBytes(stdout, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    }
     std::fflush(stdout);
     return status;
 }

@@ -1,13 +1,33 @@
 #include "opened_measurement.h"
 
+#include "cli/cli_status.h"
+
+#include "base/io_error.h"
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
 #include "graph/setup_state.h"
 
+#include <cerrno>
+
 namespace quendra::cli {
 
-OpenedMeasurement openMeasurement(const QString& path) {
+namespace {
+const QString kCutText = QStringLiteral("cut short: its last line has no line end, so the file ends where writing it "
+                                        "stopped");
+}  // namespace
+
+QCommandLineOption acceptCutOption() {
+    return QCommandLineOption(QStringLiteral("accept-cut"),
+                              QStringLiteral("Read a data file that was cut short (its last line has no line end) "
+                                             "without that line, instead of refusing it."));
+}
+
+OpenedMeasurement openMeasurement(const QString& path, bool acceptCut) {
     LoadedDataFile file = readDataFile(path);
+    if (file.cut) {
+        if (!acceptCut) throw IoError(EIO, (kCutText + QStringLiteral("; --accept-cut reads it without that line")).toStdString());
+        reportProblem(path, kCutText + QStringLiteral("; read without its last line"));
+    }
     OpenedMeasurement m;
     m.path = path;
     applyDataFile(file, m.setup, m.startText);

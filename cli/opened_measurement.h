@@ -3,6 +3,7 @@
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
 
+#include <QCommandLineOption>
 #include <QString>
 
 #include <cstdint>
@@ -23,7 +24,12 @@ struct OpenedMeasurement {
     std::int64_t unreadableLines = 0;
 };
 
-/// Opens the data file at `path`; IoError when it cannot be read.
-OpenedMeasurement openMeasurement(const QString& path);
+/// The option that lets a command go on with a data file that was cut short.
+QCommandLineOption acceptCutOption();
+
+/// Opens the data file at `path`; IoError when it cannot be read. A file cut short (its last line
+/// without a line end) is refused with IoError unless `acceptCut`; then it is read without that
+/// line and a note on standard error says so.
+OpenedMeasurement openMeasurement(const QString& path, bool acceptCut);
 
 }  // namespace quendra::cli

@@ -8,29 +8,20 @@
 #include "analysis/peak_summary.h"
 #include "analysis/peaks_settings.h"
 #include "analysis/sample_table.h"
-#include "base/atomic_file.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <cstdio>
 
 namespace quendra::cli {
 namespace {
 
-/// The samples kept beside a data file; none when there is no such file.
-SampleTable samplesOf(const QString& dataFile) {
-    const QString path = sampleFileName(dataFile);
-    if (!QFileInfo(path).isFile()) return {};
-    return parseSampleFile(readWholeFile(path));
-}
-
 std::string peakTable(const OpenedMeasurement& m, const PeaksSettings& settings, TableFormat format) {
     const std::vector<PeakResult> results =
         evaluateMeasurement(m.record.PointValues, m.record.Period, m.record.CycleTime, settings.evaluation);
-    const SampleTable samples = samplesOf(m.path);
+    const SampleTable samples = readSamplesBeside(m.path);
     const PeakSummary summary = summarizePeaks(results, samples, settings.calibration);
     return peakTableText(results, summary, samples.unit, settings.calibration, format);
 }
@@ -53,10 +44,11 @@ int peaksCommand(const QStringList& arguments) {
                                        QStringLiteral("Folder for the tables (created when missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the peak evaluation"));
-    parser.addOptions({csv, outputDir, settings});
+    const QCommandLineOption acceptCut = acceptCutOption();
+    parser.addOptions({csv, outputDir, settings, acceptCut});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        writeOut(parser.helpText());
         return kSuccess;
     }
     const QStringList files = parser.positionalArguments().mid(1);
@@ -79,12 +71,12 @@ int peaksCommand(const QStringList& arguments) {
                     ++failed;
                     continue;
                 }
-                const OpenedMeasurement m = openMeasurement(path);
+                const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
                 writeOutput(*base + QStringLiteral(".peaks.csv"), peakTable(m, peaks, TableFormat::Csv));
             } else {
-                const OpenedMeasurement m = openMeasurement(path);
-                if (files.size() > 1) std::printf("%s\n", path.toLocal8Bit().constData());
-                std::fputs(peakTable(m, peaks, TableFormat::Tab).c_str(), stdout);
+                const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
+                if (files.size() > 1) writeOut(path + u'\n');
+                writeBytes(stdout, peakTable(m, peaks, TableFormat::Tab));
             }
         } catch (const IoError& error) {
             reportProblem(path, error.text());

@@ -90,7 +90,7 @@ int runCommand(const QStringList& arguments) {
     parser.addOptions({settings, duration, cycles, output, csv});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        writeOut(parser.helpText());
         return kSuccess;
     }
     if (parser.positionalArguments().size() > 1)

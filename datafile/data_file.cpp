@@ -1,22 +1,16 @@
 #include "data_file.h"
 
 #include "base/atomic_file.h"
+#include "base/file_reading.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
 #include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
 
-#include <QFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <optional>
 
 namespace quendra {
@@ -282,10 +276,17 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
     // A byte order mark some editors put in front would hide the first header.
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     LoadedDataFile result;
-    const TextDecoder decode(bytes);
-    result.utf8 = decode.isUtf8();
+    // A header cut off from its line end still shows what the file is.
     for (const std::string_view header : {kSetupHeader, kValvesHeader, kInfoHeader, kDataHeader})
         result.hasSection = result.hasSection || LineReader(bytes).skipPast(header);
+    if (!bytes.empty() && bytes.back() != '\n') {
+        result.cut = true;
+        const std::size_t lastEnd = bytes.rfind('\n');
+        bytes = lastEnd == std::string_view::npos ? std::string_view() : bytes.substr(0, lastEnd + 1);
+    }
+    // Decided on the whole lines only: a character cut in two would make the text look foreign.
+    const TextDecoder decode(bytes);
+    result.utf8 = decode.isUtf8();
     readSetup(bytes, decode, result.setup);
     result.infoLines = readTextSection(bytes, kInfoHeader, decode);
     result.valveLines = readTextSection(bytes, kValvesHeader, decode);
@@ -293,53 +294,8 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
     return result;
 }
 
-std::string readFileCapped(const QString& path, std::int64_t maxBytes) {
-    const std::string name = QFile::encodeName(path).toStdString();
-    // Not waiting for a pipe's writer: with none, the pipe reads as empty.
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw IoError::fromErrno(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw IoError::fromErrno(errno);
-    if (S_ISDIR(st.st_mode)) throw IoError::fromErrno(EISDIR);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw IoError::fromErrno(errno);
-    // The size is only a hint for the first buffer and an early refusal: devices and pipes report
-    // none, and a file may grow while it is read. The cap holds on what is actually read.
-    if (S_ISREG(st.st_mode) && st.st_size > maxBytes) throwTooLarge();
-
-    std::string data;
-    const std::int64_t firstRoom = S_ISREG(st.st_mode) ? st.st_size + 1 : 65536;
-    try {
-        data.resize(static_cast<std::size_t>(std::clamp<std::int64_t>(firstRoom, 1, maxBytes + 1)));
-        std::size_t used = 0;
-        for (;;) {
-            if (used == data.size()) {
-                if (static_cast<std::int64_t>(used) > maxBytes) throwTooLarge();
-                data.resize(static_cast<std::size_t>(
-                    std::min<std::int64_t>(static_cast<std::int64_t>(used) * 2, maxBytes + 1)));
-            }
-            const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw IoError::fromErrno(errno);
-            }
-            if (got == 0) break;
-            used += static_cast<std::size_t>(got);
-        }
-        if (static_cast<std::int64_t>(used) > maxBytes) throwTooLarge();
-        data.resize(used);
-    } catch (const std::bad_alloc&) {
-        throw IoError(ENOMEM, "Not enough memory");
-    }
-    return data;
-}
-
 LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
-    LoadedDataFile file = parseDataFile(readFileCapped(path, maxBytes));
+    LoadedDataFile file = parseDataFile(readFileLimited(path, maxBytes));
     if (!file.hasSection) {
         const QString text = QStringLiteral("\"%1\" is not a data file: it has none of the sections [Setup], "
                                             "[Valves], [Info] and [Data].")
@@ -347,6 +303,12 @@ LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
         throw IoError(EINVAL, text.toStdString());
     }
     return file;
+}
+
+QString cutFileMessage(const QString& path) {
+    return QStringLiteral("\"%1\" is cut short: its last line has no line end, so the file ends where writing it "
+                          "stopped. That line is left out.")
+        .arg(path);
 }
 
 QString unreadableLinesMessage(std::int64_t count, std::int64_t firstLine) {

@@ -112,6 +112,10 @@ struct LoadedDataFile {
     std::int64_t firstUnreadableLine = 0;
     /// The text was UTF-8 (false: read as Windows-1252).
     bool utf8 = true;
+    /// The file ends inside a line: every line the writer writes ends with its line end, so the
+    /// file was cut short (a full disk, a copy broken off). That last line is left out wherever it
+    /// stands, so that a value cut to fewer digits ("Period=10" of "Period=100") is never taken.
+    bool cut = false;
 };
 
 /// Most points read from one file: as many as a measurement can hold, so that every file the
@@ -124,26 +128,25 @@ constexpr std::int64_t kMaxDataLineBytes = 24 + 2;
 /// Room for the [Setup], [Valves] and [Info] texts of one file.
 constexpr std::int64_t kMaxDataFileTextBytes = std::int64_t{64} << 20;
 /// Largest data file read, in bytes (about 3.5 GB): the texts and the most points at the longest
-/// line. Files, devices and pipes alike are read through this cap; beyond it "File too large".
+/// line; beyond it "File too large", found before a byte is read.
 constexpr std::int64_t kMaxDataFileBytes = kMaxDataFileTextBytes + kMaxDataFilePoints * kMaxDataLineBytes;
 
 /// Reads the bytes of a data file. Sections end only at a line that is one of the four section
-/// headers exactly, so a text line holding "[" is kept. Lines end with CR LF or LF; a file that
-/// ends without a line end still has its last line. Throws IoError("File too large") beyond
-/// `maxPoints` points. A pure function of the bytes: nothing else is read or changed.
+/// headers exactly, so a text line holding "[" is kept. Lines end with CR LF or LF; a last line
+/// without its line end marks the file as cut and is not read. Throws IoError("File too large")
+/// beyond `maxPoints` points. A pure function of the bytes: nothing else is read or changed.
 LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints = kMaxDataFilePoints);
 
-/// Reads at most `maxBytes` bytes of the file, device or pipe at `path`: IoError when it cannot be
-/// opened or read, IoError("File too large") when it holds more. Opening never waits for the
-/// writer of a named pipe.
-std::string readFileCapped(const QString& path, std::int64_t maxBytes);
-
-/// Reads the data file at `path`: IoError when it cannot be opened or read, is too large, or is no
-/// data file at all (none of the four section headers; the message names the file).
+/// Reads the data file at `path` (readFileLimited: a regular file of at most `maxBytes`): IoError
+/// when it cannot be opened or read, is too large, or is no data file at all (none of the four
+/// section headers; the message names the file). A cut file is read; `cut` tells it.
 LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes = kMaxDataFileBytes);
 
 /// What the operator is told when [Data] lines could not be read:
 /// "3 lines of [Data] could not be read and were loaded as 0; the first is line 57".
 QString unreadableLinesMessage(std::int64_t count, std::int64_t firstLine);
+
+/// What the operator is told of a cut file, naming it.
+QString cutFileMessage(const QString& path);
 
 }  // namespace quendra

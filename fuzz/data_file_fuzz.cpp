@@ -1,4 +1,5 @@
-// The data file reader. Any bytes: it gives sane results and fails only with "File too large".
+// The data file reader. Any bytes: it gives sane results and fails only with "File too large"; a
+// file cut inside a line reads as its whole lines.
 // Contents taken from the input (as the controls could hold them), written and read back: the
 // same contents come back.
 
@@ -28,6 +29,23 @@ void checkAnyBytes(std::string_view bytes) {
         FUZZ_CHECK(file.unreadableLines >= 0);
         FUZZ_CHECK(file.unreadableLines <= static_cast<std::int64_t>(file.values.size()));
         for (double v : file.values) FUZZ_CHECK(std::isfinite(v));
+        // A file that ends inside a line is cut, and reads as its whole lines alone: nothing of
+        // the cut line is taken.
+        const std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+        FUZZ_CHECK(file.cut == (!body.empty() && body.back() != '\n'));
+        if (file.cut) {
+            const std::size_t lastEnd = body.rfind('\n');
+            const LoadedDataFile whole =
+                parseDataFile(lastEnd == std::string_view::npos ? std::string_view() : body.substr(0, lastEnd + 1),
+                              kMaxPoints);
+            FUZZ_CHECK(!whole.cut);
+            FUZZ_CHECK(whole.values == file.values);
+            FUZZ_CHECK(whole.infoLines == file.infoLines);
+            FUZZ_CHECK(whole.valveLines == file.valveLines);
+            FUZZ_CHECK(whole.setup.size() == file.setup.size());
+            for (std::size_t i = 0; i < file.setup.size(); ++i)
+                FUZZ_CHECK(whole.setup[i].key == file.setup[i].key && whole.setup[i].value == file.setup[i].value);
+        }
     } catch (const IoError&) {
         // Only a [Data] section longer than the cap is refused.
         FUZZ_CHECK(std::count(bytes.begin(), bytes.end(), '\n') >= kMaxPoints);

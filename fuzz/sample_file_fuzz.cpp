@@ -11,6 +11,7 @@ using namespace quendra;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const SampleTable table = parseSampleFile(fuzz::bytesOf(data, size));
     FUZZ_CHECK(static_cast<std::int64_t>(table.rows.size()) <= kMaxSampleRows);
+    FUZZ_CHECK(static_cast<std::int64_t>(table.sequence.size()) <= kMaxSampleRows);
     for (const SequenceEntry& e : table.sequence) {
         FUZZ_CHECK(e.replicates >= 1 && e.replicates <= kMaxReplicates);
         if (e.concentration) FUZZ_CHECK(std::isfinite(*e.concentration));

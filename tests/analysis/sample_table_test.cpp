@@ -1,6 +1,13 @@
 // Samples of a measurement: the sequence, the samples file and the summed-up table.
 #include "analysis/peak_summary.h"
 #include "analysis/sample_table.h"
+#include "base/io_error.h"
+#include "tests/test_support.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +74,48 @@ TEST(SampleTable, FileRoundTripAndDamagedLines) {
     EXPECT_EQ(mixed.sequence.at(0).name, QStringLiteral(" A"));
     EXPECT_EQ(mixed.rows.at(0).name, QStringLiteral("B C"));
     EXPECT_EQ(parseSampleFile(encodeSampleFile(mixed)), mixed);
+}
+
+TEST(SampleTable, ANulByteIsACharacterLikeAnyOther) {
+    using namespace std::string_literals;
+    const SampleTable t = parseSampleFile("[Samples]\nUnit=m\0M\n[Sequence]\nA\0B\t1\0 5\t2\0 0\n[Rows]\nC\t7\0\n"s);
+    EXPECT_EQ(t.unit, QString::fromLatin1("m\0M", 3));
+    ASSERT_EQ(t.sequence.size(), 1u);
+    EXPECT_EQ(t.sequence[0], (SequenceEntry{QString::fromLatin1("A\0B", 3), std::nullopt, 1}));
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0], (SampleRow{QStringLiteral("C"), std::nullopt}));
+    EXPECT_EQ(parseSampleFile(encodeSampleFile(t)), t);
+}
+
+// The samples beside a data file are read only from a regular file within the limit: a pipe
+// would hold the window before it is drawn, a link to a device or a huge file would end it.
+TEST(SampleTable, ReadingBesideADataFileRefusesWhatCannotBeASamplesFile) {
+    test::ScopedSettingsFolder folder;
+    EXPECT_EQ(readSamplesBeside(folder.file("none.qnd")), SampleTable{});
+    folder.writeFile("plain.qnd.samples", "[Samples]\r\nUnit=mM\r\n");
+    EXPECT_EQ(readSamplesBeside(folder.file("plain.qnd")).unit, QStringLiteral("mM"));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("pipe.qnd.samples")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(folder.file("zero.qnd.samples")).constData()), 0);
+    folder.writeFile("huge.qnd.samples", "");
+    ASSERT_EQ(::truncate(QFile::encodeName(folder.file("huge.qnd.samples")).constData(), std::int64_t{1} << 30), 0);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"pipe.qnd", "Not a file: a device, a pipe or a socket"},
+        {"zero.qnd", "Not a file: a device, a pipe or a socket"},
+        {"huge.qnd", "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readSamplesBeside(folder.file(QString::fromLatin1(c.name)));
+            ADD_FAILURE() << "read";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.text(), folder.file(QString::fromLatin1(c.name)) + QStringLiteral(".samples: ") + QString::fromLatin1(c.message));
+        }
+    }
 }
 
 TEST(PeakSummary, ReplicatesCalibrationAndTable) {

@@ -357,5 +357,76 @@ class Peaks(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(self.dir, "cli_valves_shown.peaks.csv")))
 
 
+class OddFiles(unittest.TestCase):
+    """Files that are cut, hold NUL bytes, or are no files at all."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        with open(PLAIN, "rb") as f:
+            self.plain = f.read()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def write(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_a_cut_file_fails_unless_accepted_and_its_cut_line_is_never_taken(self):
+        # Cut before the line end of "Period=1", and inside the last value.
+        at_period = self.plain.index(b"Period=") + len(b"Period=1")
+        cut_setup = self.write("setup.qnd", self.plain[:at_period])
+        cut_value = self.write("value.qnd", self.plain[:-4])
+        for command in (["info"], ["export", "--csv", "--output-dir", self.dir], ["peaks"]):
+            for path in (cut_setup, cut_value):
+                with self.subTest(command=command[0], path=path):
+                    r = run(*command, path)
+                    self.assertEqual(r.returncode, 1, r.stderr)
+                    self.assertIn(path + ": cut short", r.stderr)
+                    self.assertIn("--accept-cut", r.stderr)
+                    r = run(*command, path, "--accept-cut")
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    self.assertIn(path + ": cut short", r.stderr)
+        r = run("info", "--json", "--accept-cut", cut_setup, cut_value)
+        setup, value = json.loads(r.stdout)
+        self.assertEqual(setup["setup"]["Period"], "100")  # the value a first start has, not "1"
+        self.assertEqual(setup["points"], 0)
+        self.assertEqual(value["points"], 38)  # of 39: the cut line is left out
+
+    def test_a_nul_byte_is_written_like_any_other_character(self):
+        info = self.plain.index(b"[Info]\r\n") + len(b"[Info]\r\n")
+        path = self.write("nul.qnd", self.plain[:info] + b"a\0b\r\n" + self.plain[info:])
+        r = subprocess.run([CLI, "info", path], capture_output=True, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn(b"    a\0b\n", r.stdout)
+        self.assertIn(b"Points: 39", r.stdout)
+
+    def test_devices_and_pipes_are_refused_at_once(self):
+        fifo = os.path.join(self.dir, "pipe.qnd")
+        os.mkfifo(fifo)
+        samples_fifo = os.path.join(self.dir, "run.qnd")
+        shutil.copy(PLAIN, samples_fifo)
+        os.mkfifo(samples_fifo + ".samples")
+        # A writer that holds the pipe open and sends nothing.
+        writer = os.open(fifo, os.O_RDWR)
+        try:
+            cases = [
+                (["info", "/dev/zero"], "/dev/zero: Not a file: a device, a pipe or a socket"),
+                (["info", fifo], fifo + ": Not a file"),
+                (["peaks", samples_fifo], samples_fifo + ".samples: Not a file"),
+            ]
+            for args, said in cases:
+                with self.subTest(args=args):
+                    started = time.monotonic()
+                    r = run(*args)
+                    self.assertEqual(r.returncode, 1, r.stderr)
+                    self.assertIn(said, r.stderr)
+                    self.assertLess(time.monotonic() - started, 30)
+        finally:
+            os.close(writer)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

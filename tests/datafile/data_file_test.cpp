@@ -9,16 +9,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cmath>
 #include <map>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -257,10 +253,10 @@ TEST(DataFile, LineEndsAndTheLastLine) {
     const Case cases[] = {
         {"CR LF", "[Data]\r\n1\r\n2\r\n", {1, 2}},
         {"LF", "[Data]\n1\n2\n", {1, 2}},
-        {"no end on the last line", "[Data]\n1\n2", {1, 2}},
+        {"no end on the last line: cut, that line left out", "[Data]\n1\n2", {1}},
         {"empty last line kept", "[Data]\n1\n\n", {1, 0}},
         {"no [Data]", "[Setup]\nPeriod=1\n", {}},
-        {"empty [Data]", "[Data]", {}},
+        {"empty [Data]", "[Data]\r\n", {}},
         {"byte order mark", "\xEF\xBB\xBF[Data]\n3\n", {3}},
         {"header must be exact", "[Data] \n1\n", {}},
     };
@@ -271,21 +267,66 @@ TEST(DataFile, LineEndsAndTheLastLine) {
 }
 
 TEST(DataFile, HostileInputLoadsWhatItCan) {
-    // A line of a million characters, control bytes, NULs and a lone CR, then a partial line.
+    // A line of a million characters, control bytes, NULs and a lone CR.
     std::string bytes = "[Info]\n" + std::string(1000000, 'x') + "\n";
     bytes += std::string("a\0b\rc\n", 6);
     bytes += "[Data]\n";
     for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
-    bytes += "\n7";
+    bytes += "\n7\n";
     const LoadedDataFile file = parse(bytes);
     ASSERT_EQ(file.infoLines.size(), 2);
     EXPECT_EQ(file.infoLines[0].size(), 1000000);
     EXPECT_EQ(file.infoLines[1], QString::fromLatin1("a\0b\rc", 5));
     EXPECT_FALSE(file.utf8);
-    // The 256 bytes hold one LF: two lines of garbage, then the partial line "7".
+    // The 256 bytes hold one LF: two lines of garbage, then the line "7".
     EXPECT_EQ(file.values, (std::vector<double>{0, 0, 7}));
     EXPECT_EQ(file.unreadableLines, 2);
     EXPECT_EQ(file.firstUnreadableLine, 5);
+}
+
+// Every line the writer writes ends with CR LF: a file that ends inside a line was cut short, and
+// its last line, wherever it stands, is never taken for a value.
+TEST(DataFile, ACutFileIsToldAndItsLastLineLeftOut) {
+    DataFileContents contents;
+    contents.setup.period = QStringLiteral("100");
+    contents.setup.periodUnits = QStringLiteral("ms");
+    contents.infoLines = {QStringLiteral("µ")};
+    const std::vector<double> values{9.8576, 1.25};
+    contents.values = values;
+    contents.decimals = 4;
+    const std::string whole = encodeDataFile(contents);
+    EXPECT_FALSE(parse(whole).cut);
+
+    struct Case {
+        const char* name;
+        std::string_view end;  // the file is cut just after the first occurrence of this
+        const char* period;    // the period text the cut file gives, "-" for none
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"inside Period=100", "Period=10", "-", {}},
+        {"between CR and LF", "Period=100\r", "-", {}},
+        {"inside the µ of the info text", "\xC2", "100", {}},
+        {"inside a value", "9.85", "100", {}},
+        {"inside the last value", "1.2", "100", {9.8576}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t at = whole.find(c.end);
+        ASSERT_NE(at, std::string::npos);
+        const LoadedDataFile file = parse(whole.substr(0, at + c.end.size()));
+        EXPECT_TRUE(file.cut);
+        // A multi-byte character cut in two must not turn the whole text into another encoding.
+        EXPECT_TRUE(file.utf8);
+        QString period = QStringLiteral("-");
+        for (const SetupLine& line : file.setup)
+            if (line.key == SetupKey::Period) period = line.value;
+        EXPECT_EQ(period, QString::fromLatin1(c.period));
+        EXPECT_EQ(file.values, c.values);
+    }
+    EXPECT_EQ(cutFileMessage(QStringLiteral("/d/run.qnd")),
+              QStringLiteral("\"/d/run.qnd\" is cut short: its last line has no line end, so the file ends where "
+                             "writing it stopped. That line is left out."));
 }
 
 TEST(DataFile, UnreadableLinesAreToldWithCountAndFirstLine) {
@@ -346,7 +387,7 @@ TEST(DataFile, BytesWithoutAnySectionAreNoDataFile) {
         {"random bytes", std::string("\x7f\x45\x4c\x46\x02\x01\x00\xff[Dat", 13), false},
         {"header with a blank", "[Data] \n1\n", false},
         {"data only", "[Data]\n1\n", true},
-        {"info only", "[Info]", true},
+        {"info only, its header cut from its line end", "[Info]", true},
         {"after a byte order mark", "\xEF\xBB\xBF[Valves]\n", true},
     };
     for (const Case& c : cases) {
@@ -366,58 +407,14 @@ TEST(DataFile, BytesWithoutAnySectionAreNoDataFile) {
     }
 }
 
-// The cap holds on what is read, whatever the size the system reports.
-TEST(DataFile, ReadingStopsAtTheCapForFilesDevicesAndPipes) {
-    auto expectTooLarge = [](const QString& path, std::int64_t cap) {
-        try {
-            readFileCapped(path, cap);
-            FAIL() << "no error for " << path.toStdString();
-        } catch (const IoError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("File too large"));
-        }
-    };
-    expectTooLarge(QStringLiteral("/dev/zero"), 1 << 20);
+// A device named as a data file is refused before it is read, not after gigabytes of it.
+TEST(DataFile, DevicesAreRefusedAtOnce) {
     try {
-        readDataFile(QStringLiteral("/dev/zero"), 4096);
+        readDataFile(QStringLiteral("/dev/zero"));
         FAIL() << "no error";
     } catch (const IoError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("File too large"));
+        EXPECT_EQ(e.text(), QStringLiteral("Not a file: a device, a pipe or a socket"));
     }
-
-    test::ScopedSettingsFolder folder;
-    folder.writeFile("ten.qnd", "[Data]\n1\n2\n");  // 11 bytes
-    EXPECT_EQ(readFileCapped(folder.file("ten.qnd"), 11).size(), 11u);
-    expectTooLarge(folder.file("ten.qnd"), 10);
-
-    // A named pipe: with no writer it reads as empty (and is no data file) instead of waiting;
-    // with a writer that sends more than the cap it is refused.
-    const QString fifo = folder.file("pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_EQ(readFileCapped(fifo, 100), "");
-    // The writer opens the pipe only while a reader has it open, and writes until it is closed.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        const std::string chunk(4096, 'x');
-        while (!done) {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0) {
-                std::this_thread::yield();
-                continue;
-            }
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            while (!done && ::write(fd, chunk.data(), chunk.size()) > 0) {
-            }
-            ::close(fd);
-        }
-    });
-    try {
-        for (;;) readFileCapped(fifo, 10000);  // empty until the writer is in
-    } catch (const IoError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("File too large"));
-    }
-    done = true;
-    writer.join();
 }
 
 TEST(DataFile, TooManyPointsAreRefusedNotCut) {
