@@ -15,6 +15,7 @@
 #include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/port_driver.h"
 #include "instrument/pump_window.h"
 #include "instrument/vicport.h"
 #include "journal/measurement_journal.h"
@@ -908,6 +909,7 @@ void MainWindow::onDeviceSetup() {
     // Its test stops, resets and restarts the timer, and its controls switch the galvanostat and
     // choose the modules the run drives: none of that may reach a measurement in progress.
     if (Record.RunState != quendra::kStopped) return;
+    quendra::retryPortDriver();
     deviceSetupWindow->DeviceTest();
     quendra::dialogs().execModal(*deviceSetupWindow);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/operator_dialogs.h"
 #include "graph/axis_scaling.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/port_driver.h"
 #include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
 #include "measurement/run_parameters.h"
@@ -118,6 +119,8 @@ void MainWindow::onRunClicked() {
         return;
     }
 
+    // A port that did not open at start (or failed since) may be free, or back, by now.
+    quendra::retryPortDriver();
     quendra::DeviceOps& device = instrument();
     if (!device.DeviceTest() &&
         quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted)

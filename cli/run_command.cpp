@@ -13,6 +13,8 @@
 #include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "datafile/points_csv.h"
+#include "instrument/port_driver.h"
+#include "instrument/port_status.h"
 #include "journal/measurement_journal.h"
 #include "measurement/measurement_setup.h"
 
@@ -140,8 +142,10 @@ int runCommand(const QStringList& arguments) {
         return kWorkFailed;
     }
     if (const QStringList notReady = rig.modulesNotReady(); !notReady.isEmpty()) {
-        reportProblem(*settingsPath, QStringLiteral("the instrument does not answer (%1 not ready)")
-                                         .arg(notReady.join(QStringLiteral(", "))));
+        reportProblem(*settingsPath, notReady.size() == 4
+                                         ? noModuleAnswersText(portDriverStatus().readBack)
+                                         : QStringLiteral("the instrument does not answer (%1 not ready)")
+                                               .arg(notReady.join(QStringLiteral(", "))));
         return kWorkFailed;
     }
 

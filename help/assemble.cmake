@@ -1,6 +1,6 @@
 # Joins the help chapters into the one help file the program opens (quendra.hlp beside it).
 # Called as: cmake -DSOURCE=<help folder> -DOUT=<file> -P assemble.cmake
-set(chapters intro measurement graph instrument datafile report analysis settings commandline)
+set(chapters intro measurement graph instrument realrig datafile report analysis settings commandline)
 file(READ ${SOURCE}/head.html text)
 foreach(chapter IN LISTS chapters)
   if(EXISTS ${SOURCE}/${chapter}.html)

@@ -1,6 +1,7 @@
 #include "instrument/bus.h"
 
 #include "instrument/port_backend.h"
+#include "instrument/port_driver.h"
 #include "instrument/vicport.h"
 
 namespace quendra {
@@ -8,6 +9,8 @@ namespace quendra {
 std::uint8_t DriverPortIo::read(std::uint16_t port) { return ::ReadPort(port); }
 
 void DriverPortIo::write(std::uint16_t port, std::uint8_t value) { ::WritePort(port, value); }
+
+QString DriverPortIo::failure() const { return portDriverFailure(); }
 
 namespace {
 void addressPhase(PortIo& io, std::uint8_t address) {

@@ -14,6 +14,15 @@ inline constexpr std::uint8_t kWriteStrobe = 8;     ///< bit 2 low
 inline constexpr std::uint8_t kReadSelect = 46;     ///< bits 1, 2, 3, 5: data lines input
 inline constexpr std::uint8_t kReadStrobe = 42;     ///< bits 1, 3, 5: bit 2 low, lines still input
 inline constexpr std::uint8_t kDirectionInput = 0x20;  ///< bit 5: data lines are inputs
+
+/// True when going from control value `before` to `after` changes both the data direction and
+/// the control lines. A port does that in two steps, never in one, because a module drives the
+/// data lines during its read strobe: into a read the port lets go of the lines first and then
+/// selects the read; out of it the strobe ends first, the lines still inputs, and then the port
+/// drives them again.
+inline constexpr bool twoStepControl(std::uint8_t before, std::uint8_t after) {
+    return ((before ^ after) & kDirectionInput) != 0 && ((before ^ after) & 0x0F) != 0;
+}
 }  // namespace control
 
 /// Bus addresses of the instrument modules.

@@ -54,6 +54,8 @@ public:
     }
     QString description() const override { return inner_.description(); }
     RigClock* traceClock() override { return inner_.traceClock(); }
+    QString failure() const override { return inner_.failure(); }
+    QString readBackProblem() const override { return inner_.readBackProblem(); }
 
 private:
     PortBackend& inner_;

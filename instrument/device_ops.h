@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace quendra {
@@ -42,6 +44,11 @@ public:
 
     /// All four module tests, in order, each always run; true when all passed.
     virtual bool DeviceTest() = 0;
+
+    /// Why the rig cannot be reached any more: the port failed ("/dev/parport0: No such device"),
+    /// or nothing answers on the bus. Empty while the rig answers. A measurement asks after the
+    /// readings of every pass and stores nothing read while it is set.
+    virtual QString failure() { return {}; }
 
     /// The lock that keeps the bus cycles of different threads apart, or nullptr when the
     /// operations need none (a scripted instrument used by one thread at a time).

@@ -7,6 +7,7 @@
 #include "dialogs/operator_dialogs.h"
 #include "instrument/module_choice.h"
 #include "instrument/module_codes.h"
+#include "instrument/port_driver.h"
 #include "instrument/port_status.h"
 
 #include <QButtonGroup>
@@ -373,6 +374,10 @@ bool DeviceSetupWindow::DeviceTest() {
     timerStateLabel->setText(r.timer ? kOk : kNotReady);
     valveControllerStateLabel->setText(r.valves ? kOk : kNotReady);
     pumpControllerStateLabel->setText(r.pump ? kOk : kNotReady);
+    if (const bool none = !(r.potentiostat || r.timer || r.valves || r.pump); none != noModuleAnswers_) {
+        noModuleAnswers_ = none;
+        showPortDriver();
+    }
     return r.all();
 }
 
@@ -383,7 +388,9 @@ void DeviceSetupWindow::setElectrodesIndex(int index) {
 }
 
 void DeviceSetupWindow::showPortDriver() {
-    PortDriverLabel->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
+    QString line = QStringLiteral("Port driver: ") + quendra::portDriverStatusText();
+    if (noModuleAnswers_) line += u'\n' + quendra::noModuleAnswersText(quendra::portDriverStatus().readBack);
+    PortDriverLabel->setText(line);
     // The reason a port did not open is what the operator has to act on: the line wraps, and the
     // window grows downwards until all of it shows.
     const int width = PortDriverLabel->width();

@@ -161,4 +161,6 @@ private:
     quendra::DriverPortIo io_;
     Selection selection_;
     quendra::Instrument instrument_;
+    /// The last test found no module at all: the port line says what that usually means.
+    bool noModuleAnswers_ = false;
 };

@@ -1,5 +1,7 @@
 #include "instrument/direct_port.h"
 
+#include "instrument/bus.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -73,6 +75,7 @@ bool DirectPort::open(QString& error) {
         return false;
     }
     open_ = true;
+    control_ = control::kIdle;
     return true;
 }
 
@@ -97,6 +100,15 @@ std::uint8_t DirectPort::read(std::uint16_t port) {
 void DirectPort::write(std::uint16_t port, std::uint8_t value) {
     const std::uint16_t p = mapped(port);
     if (!open_ || p == 0) return;
+    if (port == kControlRegister) {
+        if (control::twoStepControl(control_, value)) {
+            const std::uint8_t step = (value & control::kDirectionInput)
+                                          ? static_cast<std::uint8_t>(control_ | control::kDirectionInput)
+                                          : static_cast<std::uint8_t>(value | control::kDirectionInput);
+            instructions_->out(p, step);
+        }
+        control_ = value;
+    }
     instructions_->out(p, value);
 }
 

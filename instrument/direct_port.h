@@ -27,6 +27,11 @@ std::unique_ptr<PortInstructions> makeProcessorPortInstructions();
 /// root or the CAP_SYS_RAWIO capability. The program's registers 0x378 to 0x37A are moved to
 /// base to base + 2, so a port at 0x278 or 0x3BC works as well.
 ///
+/// A control value that turns the data lines around and switches the control lines goes out in
+/// two writes, in the order a ppdev port takes: into a read, the direction first and then the
+/// lines; out of a read, the lines first (the strobe ends, the lines still inputs) and then the
+/// direction.
+///
 /// Nothing in the kernel stops two programs from driving the same port this way, and two
 /// measurements on one rig would each record the other's valve and current commands. So while
 /// it is open the port holds a lock file named after its base address ("quendra-port-0x378.lock")
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<PortInstructions> instructions_;
     PortLock lock_;
     bool open_ = false;
+    std::uint8_t control_ = 12;  ///< last control value written; the bus rests at 12
 };
 
 }  // namespace quendra

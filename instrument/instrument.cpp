@@ -146,18 +146,24 @@ double Instrument::GetTime() {
     // held up for longer than a low-byte period, can fall between two of the reads. The upper
     // three bytes are read before and after the low byte; when both reads agree, no carry
     // reached them meanwhile and the low byte belongs to them.
+    bool answered = false;
+    const auto read = [&](std::uint8_t address) {
+        const std::uint8_t b = ReadPort(address);
+        answered = answered || b != 0xFF;
+        return b;
+    };
     for (int attempt = 0; attempt < kTimeReadAttempts; ++attempt) {
-        const std::uint8_t b1 = ReadPort(bus::kTimerStart);
-        const std::uint8_t b2 = ReadPort(bus::kTimerReset);
-        const std::uint8_t b3 = ReadPort(bus::kTimerByte3);
-        const std::uint8_t b0 = ReadPort(bus::kTimerStop);
-        const bool same = ReadPort(bus::kTimerStart) == b1 && ReadPort(bus::kTimerReset) == b2 &&
-                          ReadPort(bus::kTimerByte3) == b3;
+        const std::uint8_t b1 = read(bus::kTimerStart);
+        const std::uint8_t b2 = read(bus::kTimerReset);
+        const std::uint8_t b3 = read(bus::kTimerByte3);
+        const std::uint8_t b0 = read(bus::kTimerStop);
+        const bool same = read(bus::kTimerStart) == b1 && read(bus::kTimerReset) == b2 && read(bus::kTimerByte3) == b3;
         if (same) {
             lastTimerCount_ = timerCount(b0, b1, b2, b3);
             break;
         }
     }
+    deadBus_ = !answered;
     // Without an agreeing read the clock stands still for once rather than jump.
     return timerSeconds(lastTimerCount_);
 }
@@ -216,6 +222,14 @@ bool Instrument::PumpTest() {
     const std::lock_guard bus(bus_);
     if (selection_.pumpController() == 0) return true;
     return ReadPort(bus::kPumpSpeed) == kPumpIdentity;
+}
+
+QString Instrument::failure() {
+    const std::lock_guard bus(bus_);
+    QString port = io_.failure();
+    if (!port.isEmpty()) return port;
+    if (deadBus_) return QStringLiteral("every bus read gives 0xFF (is the rig switched off, or its cable pulled?)");
+    return {};
 }
 
 ModuleTestResults Instrument::testModules() {

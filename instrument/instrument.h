@@ -102,6 +102,10 @@ public:
     void PumpStop() override;
     bool PumpTest() override;
 
+    /// The port's failure, or "every bus read gives 0xFF ..." when the last GetTime read nothing
+    /// but 0xFF: a counting timer never shows that count, so no module drives the lines.
+    QString failure() override;
+
     /// All four tests, in order, each always run.
     ModuleTestResults testModules();
     bool DeviceTest() override { return testModules().all(); }
@@ -119,6 +123,8 @@ private:
     BusLock bus_;
     /// The timer count of the last agreeing read.
     std::uint32_t lastTimerCount_ = 0;
+    /// The last GetTime read nothing but 0xFF.
+    bool deadBus_ = false;
 };
 
 }  // namespace quendra

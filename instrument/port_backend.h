@@ -33,6 +33,12 @@ public:
     virtual QString description() const = 0;
     /// The clock whose time the bus trace stamps on every access; nullptr means real time.
     virtual RigClock* traceClock() { return nullptr; }
+    /// Why the port stopped working after it opened ("/dev/parport0: No such device"), or empty
+    /// while it works. The first failure is kept until the next open; reads meanwhile give 0xFF.
+    virtual QString failure() const { return {}; }
+    /// Why the port cannot read what the modules drive onto the data lines, when the system says
+    /// so at open (a port without a bidirectional mode); empty when it can, or cannot tell.
+    virtual QString readBackProblem() const { return {}; }
 };
 
 /// Installs a back end that OpenTVicPort uses instead of the one named in quendra.ini

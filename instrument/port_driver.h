@@ -35,8 +35,19 @@ struct PortDriverStatus {
     bool everOpened = false;
     QString error;     ///< why the last open failed
     QString trace;     ///< the trace file in use, or why it could not be opened
+    QString readBack;  ///< why the open port cannot read from the modules, when its system says so
 };
 PortDriverStatus portDriverStatus();
+
+/// Tries the port again when the last open failed, or the port failed since it opened (a port
+/// another program has let go of, a rig plugged back in): opens it anew on the settings file of
+/// the last open. True when the port is open and working afterwards. Nothing is tried when no open
+/// was asked for since the driver was last closed.
+bool retryPortDriver();
+
+/// Why the open port stopped working (PortBackend::failure); empty while it works or is closed.
+/// Cheap enough to ask after every pass of a measurement.
+QString portDriverFailure();
 
 /// Opens the port driver on the back end that [Port driver] "Port" of `settingsFile` names (the
 /// simulated rig takes [Simulator] of that file; a bare "Trace file" name lands beside it). True

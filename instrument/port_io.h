@@ -13,6 +13,8 @@ public:
     virtual ~PortIo() = default;
     virtual std::uint8_t read(std::uint16_t port) = 0;
     virtual void write(std::uint16_t port, std::uint8_t value) = 0;
+    /// Why the port stopped working (PortBackend::failure), empty while it works.
+    virtual QString failure() const { return {}; }
 };
 
 /// PortIo over the port driver library (ReadPort / WritePort of the open driver).
@@ -20,6 +22,7 @@ class DriverPortIo final : public PortIo {
 public:
     std::uint8_t read(std::uint16_t port) override;
     void write(std::uint16_t port, std::uint8_t value) override;
+    QString failure() const override;
 };
 
 /// PortIo straight onto one back end, bypassing the driver (benchmarks, tools, tests).
@@ -28,6 +31,7 @@ public:
     explicit BackendPortIo(PortBackend& backend) : backend_(backend) {}
     std::uint8_t read(std::uint16_t port) override { return backend_.read(port); }
     void write(std::uint16_t port, std::uint8_t value) override { backend_.write(port, value); }
+    QString failure() const override { return backend_.failure(); }
 
 private:
     PortBackend& backend_;

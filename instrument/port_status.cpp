@@ -18,4 +18,12 @@ QString portDriverStatusText() {
     return text;
 }
 
+QString noModuleAnswersText(const QString& readBackProblem) {
+    if (!readBackProblem.isEmpty()) return QStringLiteral("No module answers: ") + readBackProblem + u'.';
+    return QStringLiteral(
+        "No module answers. That usually means there is no rig on this port, the rig is switched off, "
+        "[Port driver] names the wrong port, or the port cannot read back (its bidirectional mode is off "
+        "in the computer's setup; a ppdev port whose kernel reports no PARPORT_MODE_TRISTATE cannot).");
+}
+
 }  // namespace quendra

@@ -8,4 +8,10 @@ namespace quendra {
 /// (for example "simulated rig, open" or "/dev/parport0, not open: permission denied").
 QString portDriverStatusText();
 
+/// What it usually means when no module passes its test, for the operator: no rig on the port,
+/// the rig switched off, the wrong port, or a port that cannot read back. `readBackProblem` is
+/// what the port's system said at open about reading back (PortDriverStatus::readBack); when it
+/// said something, that is the cause named.
+QString noModuleAnswersText(const QString& readBackProblem);
+
 }  // namespace quendra

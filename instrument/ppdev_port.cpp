@@ -40,18 +40,25 @@ PpdevPort::~PpdevPort() { close(); }
 
 QString PpdevPort::description() const { return path_ + QStringLiteral(" (ppdev)"); }
 
-QString PpdevPort::errorText(const QString& path, const char* step, int error) {
+QString PpdevPort::errorText(const QString& path, const char* step, int error, bool portKnown) {
     const bool opening = std::strcmp(step, "open") == 0;
+    const QString noPort = QStringLiteral("no parallel port behind ") + path;
+    const QString held = path + QStringLiteral(" is in use by another program (or by the printer driver lp)");
     switch (error) {
     case ENOENT:
         return path + QStringLiteral(" does not exist: load the ppdev module (modprobe ppdev) or check the port name");
     case ENODEV:
     case ENXIO:
-        if (opening) return QStringLiteral("no parallel port behind ") + path + QStringLiteral(" (is the ppdev module loaded?)");
+        if (opening) return noPort + QStringLiteral(" (is the ppdev module loaded?)");
+        if (std::strcmp(step, "PPGETMODES") == 0)
+            return noPort + QStringLiteral(": the kernel knows no port of that number (check the port name; a port "
+                                           "card needs its driver: modprobe parport_pc)");
         // The kernel refuses an exclusive claim while anyone else has the port registered: a
         // second Quendra (the window and quendra-cli run, say), another program, or the printer
-        // driver lp.
-        return path + QStringLiteral(" is in use by another program (or by the printer driver lp)");
+        // driver lp. It gives the same answer when no port stands behind the node.
+        if (portKnown) return held;
+        return path + QStringLiteral(" refused the claim: another program (or the printer driver lp) holds the "
+                                     "port, or no parallel port stands behind the node");
     case EACCES:
     case EPERM:
         return QStringLiteral("permission denied on ") + path + QStringLiteral(": join the group lp and log in again");
@@ -63,6 +70,13 @@ QString PpdevPort::errorText(const QString& path, const char* step, int error) {
     }
 }
 
+bool PpdevPort::call(unsigned long request, void* argument) {
+    const int rc = system_->ioctl(fd_, request, argument);
+    if (rc == 0) return true;
+    if (failure_.isEmpty()) failure_ = path_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(-rc));
+    return false;
+}
+
 bool PpdevPort::open(QString& error) {
     if (fd_ >= 0) return true;
     const int fd = system_->open(path_);
@@ -70,31 +84,40 @@ bool PpdevPort::open(QString& error) {
         error = errorText(path_, "open", -fd);
         return false;
     }
-    // Exclusive: no other driver may touch the lines between the strobes of a bus cycle.
-    int rc = system_->ioctl(fd, PPEXCL, nullptr);
-    const char* step = "PPEXCL";
-    if (rc == 0) {
-        rc = system_->ioctl(fd, PPCLAIM, nullptr);
-        step = "PPCLAIM";
-    }
-    if (rc != 0) {
-        error = errorText(path_, step, -rc);
+    const auto refuse = [&](const char* step, int rc, bool portKnown = false) {
+        error = errorText(path_, step, -rc, portKnown);
         system_->close(fd);
         return false;
-    }
-    fd_ = fd;
+    };
+    // Exclusive: no other driver may touch the lines between the strobes of a bus cycle.
+    if (const int rc = system_->ioctl(fd, PPEXCL, nullptr); rc != 0) return refuse("PPEXCL", rc);
+    // The kernel tells the port's modes without a claim, and knows no modes when no port stands
+    // behind the node: that tells the two causes of a refused claim apart.
+    unsigned int modes = 0;
+    const int modesRc = system_->ioctl(fd, PPGETMODES, &modes);
+    if (modesRc == -ENODEV) return refuse("PPGETMODES", modesRc);
+    if (const int rc = system_->ioctl(fd, PPCLAIM, nullptr); rc != 0)
+        return refuse("PPCLAIM", rc, modesRc == 0);
+    readBack_.clear();
+    if (modesRc == 0 && !(modes & PARPORT_MODE_TRISTATE))
+        readBack_ = QStringLiteral("the kernel reports no bidirectional mode for ") + path_ +
+                    QStringLiteral(" (no PARPORT_MODE_TRISTATE): the port cannot read what the modules send; set it "
+                                   "to PS/2, EPP or ECP in the computer's setup");
     // Start from the bus's rest state: lines idle, data lines driven by the port.
     int forward = 0;
-    system_->ioctl(fd_, PPDATADIR, &forward);
+    std::uint8_t lines = 12 & kControlLines;
+    if (const int rc = system_->ioctl(fd, PPDATADIR, &forward); rc != 0) return refuse("PPDATADIR", rc);
+    if (const int rc = system_->ioctl(fd, PPWCONTROL, &lines); rc != 0) return refuse("PPWCONTROL", rc);
+    fd_ = fd;
     reverse_ = false;
     control_ = 12;
-    std::uint8_t lines = control_ & kControlLines;
-    system_->ioctl(fd_, PPWCONTROL, &lines);
+    failure_.clear();
     return true;
 }
 
 void PpdevPort::close() {
     if (fd_ < 0) return;
+    // A release that fails leaves nothing to do: closing the node lets go of the port as well.
     system_->ioctl(fd_, PPRELEASE, nullptr);
     system_->close(fd_);
     fd_ = -1;
@@ -104,8 +127,12 @@ std::uint8_t PpdevPort::read(std::uint16_t port) {
     if (fd_ < 0) return 0xFF;
     unsigned char value = 0xFF;
     switch (port) {
-    case kDataRegister: system_->ioctl(fd_, PPRDATA, &value); break;
-    case kStatusRegister: system_->ioctl(fd_, PPRSTATUS, &value); break;
+    case kDataRegister:
+        if (!call(PPRDATA, &value)) return 0xFF;
+        break;
+    case kStatusRegister:
+        if (!call(PPRSTATUS, &value)) return 0xFF;
+        break;
     case kControlRegister: return control_;
     default: break;
     }
@@ -116,7 +143,7 @@ void PpdevPort::write(std::uint16_t port, std::uint8_t value) {
     if (fd_ < 0) return;
     if (port == kDataRegister) {
         unsigned char data = value;
-        system_->ioctl(fd_, PPWDATA, &data);
+        call(PPWDATA, &data);
         return;
     }
     if (port != kControlRegister) return;
@@ -126,9 +153,9 @@ void PpdevPort::write(std::uint16_t port, std::uint8_t value) {
     int direction = reverse ? 1 : 0;
     // The port must stop driving the data lines before a module is selected to drive them, and a
     // module must be deselected before the port drives them again.
-    if (reverse && !reverse_) system_->ioctl(fd_, PPDATADIR, &direction);
-    system_->ioctl(fd_, PPWCONTROL, &lines);
-    if (!reverse && reverse_) system_->ioctl(fd_, PPDATADIR, &direction);
+    if (reverse && !reverse_) call(PPDATADIR, &direction);
+    call(PPWCONTROL, &lines);
+    if (!reverse && reverse_) call(PPDATADIR, &direction);
     reverse_ = reverse;
     control_ = value;
 }

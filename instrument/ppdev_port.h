@@ -26,7 +26,13 @@ std::unique_ptr<PpdevSystem> makeSystemPpdev();
 /// The program addresses the port's registers at 0x378 (data), 0x379 (status) and 0x37A
 /// (control): data goes through PPWDATA / PPRDATA, the four control lines through PPWCONTROL,
 /// and the direction bit 5 of the control register through PPDATADIR, because the kernel keeps
-/// the direction apart from the control lines.
+/// the direction apart from the control lines. The lines change in the order the modules need:
+/// the port lets go of the data lines before a read strobe begins, and the strobe has ended
+/// before the port drives them again.
+///
+/// Every kernel call is checked. The first one that fails after the open (the port vanished,
+/// ENODEV; an I/O error, EIO) becomes failure(); the calls after it are still made, so that
+/// whatever still reaches the rig does, and a failed read gives 0xFF.
 class PpdevPort final : public PortBackend {
 public:
     PpdevPort(QString path, std::unique_ptr<PpdevSystem> system);
@@ -37,16 +43,25 @@ public:
     std::uint8_t read(std::uint16_t port) override;
     void write(std::uint16_t port, std::uint8_t value) override;
     QString description() const override;
+    QString failure() const override { return failure_; }
+    QString readBackProblem() const override { return readBack_; }
 
-    /// The operator's text for a failed step of opening ("open", "PPEXCL", "PPCLAIM").
-    static QString errorText(const QString& path, const char* step, int error);
+    /// The operator's text for a failed step of opening ("open", "PPEXCL", "PPGETMODES",
+    /// "PPCLAIM", ...). `portKnown`: the kernel told the port's modes, so a port stands behind the
+    /// node, which tells the two causes of a refused claim apart.
+    static QString errorText(const QString& path, const char* step, int error, bool portKnown = false);
 
 private:
+    /// One kernel call on the open node; a failure is kept as failure() when none is kept yet.
+    bool call(unsigned long request, void* argument);
+
     QString path_;
     std::unique_ptr<PpdevSystem> system_;
     int fd_ = -1;
     std::uint8_t control_ = 0;   ///< last control value written, direction bit included
     bool reverse_ = false;       ///< data lines are inputs
+    QString failure_;
+    QString readBack_;
 };
 
 }  // namespace quendra

@@ -25,6 +25,7 @@ struct Driver {
     BusTrace trace;
     std::unique_ptr<TracedPort> traced;
     PortDriverStatus status;
+    QString settingsFile;  ///< of the last open asked for; empty once the driver is closed
 };
 
 Driver& driver() {
@@ -85,17 +86,31 @@ std::unique_ptr<PortBackend> makePortBackend(const PortChoice& choice, const Ini
 
 PortDriverStatus portDriverStatus() { return driver().status; }
 
+QString portDriverFailure() { return g_active ? g_active->failure() : QString(); }
+
+bool retryPortDriver() {
+    Driver& d = driver();
+    if (d.settingsFile.isEmpty()) return false;
+    if (g_active && g_active->failure().isEmpty()) return true;
+    const QString settingsFile = d.settingsFile;
+    CloseTVicPort();
+    return openPortDriver(settingsFile);
+}
+
 void setPortBackendForTesting(std::unique_ptr<PortBackend> backend) {
     Driver& d = driver();
     if (g_active && d.backend == d.testing.get()) CloseTVicPort();
+    d.settingsFile.clear();  // another port: nothing of the last one is tried again
     d.testing = std::move(backend);
 }
 
 bool openPortDriver(const QString& settingsFile) {
     Driver& d = driver();
     if (g_active) return true;
+    d.settingsFile = settingsFile;
     d.status.error.clear();
     d.status.trace.clear();
+    d.status.readBack.clear();
 
     const IniFile settings(settingsFile);
     if (d.testing) {
@@ -115,6 +130,7 @@ bool openPortDriver(const QString& settingsFile) {
     g_active = d.backend;
     d.status.open = true;
     d.status.everOpened = true;
+    d.status.readBack = d.backend->readBackProblem();
 
     QString traceFile = settings.readString(kSection, QStringLiteral("Trace file"), QString()).trimmed();
     if (!traceFile.isEmpty()) {
@@ -144,6 +160,7 @@ void CloseTVicPort() {
     Driver& d = driver();
     if (!g_active) return;
     g_active = nullptr;
+    d.settingsFile.clear();
     d.backend->close();
     d.trace.finish();
     d.traced.reset();

@@ -83,6 +83,15 @@ bool heldUp(const MeasurementRecord& r, double T) {
     return gap >= r.Period + std::max(r.LastPassGap, 0.0) && T >= r.NextPointTime + r.Period;
 }
 
+/// True when the rig cannot be reached any more: the run ends at the last pass that read well,
+/// and nothing of this pass is stored.
+bool rigStopped(const MeasurementRecord& r, DeviceOps& device, TickSink& sink) {
+    const QString why = device.failure();
+    if (why.isEmpty()) return false;
+    sink.abort(rigStoppedMessage(std::isfinite(r.LastPassTime) ? r.LastPassTime : r.LastPointTime, why));
+    return true;
+}
+
 }  // namespace
 
 double steadyClockSeconds() {
@@ -149,6 +158,7 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
         double t = device.GetTime();
         T = t + r.CycleCount * r.CycleTime;
         clockMoved = clockMoved || t != startClock;
+        if (rigStopped(r, device, sink)) return;
         if (heldUp(r, T)) {
             sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
             return;
@@ -157,6 +167,7 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
         r.LastPassTime = T;
 
         const double v = device.GalvanostatGetPotential();
+        if (rigStopped(r, device, sink)) return;
         if (std::isfinite(v)) {
             r.SampleSum += v;
             ++r.SampleCount;

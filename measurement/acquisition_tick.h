@@ -89,7 +89,9 @@ QString signalText(const MeasurementRecord& record, double volts, const QString&
 /// A point is formed only from readings of its own period: a reading that timed out (not a
 /// finite number) is left out and counted; a point due without one good reading, a pass held up
 /// past a whole period (longer than a period beyond the usual spacing of passes) and a point
-/// beyond `options.maxPoints` end the run through `sink.abort` at the last point stored.
+/// beyond `options.maxPoints` end the run through `sink.abort` at the last point stored. So does a
+/// rig that cannot be reached any more (DeviceOps::failure, asked after the readings of every
+/// pass): the readings of that pass are never stored.
 void runAcquisitionTick(MeasurementRecord& record, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock);
 

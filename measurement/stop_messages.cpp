@@ -27,6 +27,10 @@ QString pointLimitMessage(std::int64_t limit, double lastPoint) {
         .arg(seconds(lastPoint));
 }
 
+QString rigStoppedMessage(double lastAnswer, const QString& why) {
+    return QStringLiteral("The rig stopped answering at %1: %2").arg(seconds(lastAnswer), why);
+}
+
 QString outOfMemoryMessage(double lastPoint) {
     return QStringLiteral("There is no memory left for more points; the measurement was stopped at %1.")
         .arg(seconds(lastPoint));

@@ -57,6 +57,9 @@ std::uint8_t SimulatedRig::read(std::uint16_t port) {
 
 void SimulatedRig::write(std::uint16_t port, std::uint8_t value) {
     clock_->spend(settings_.accessDelay);
+    // A real port turns the data lines around and switches the control lines in two register
+    // writes (or two kernel calls), and so takes the time of two accesses.
+    if (port == kControlRegister && control::twoStepControl(control_, value)) clock_->spend(settings_.accessDelay);
     if (port == kDataRegister)
         data_ = value;
     else if (port == kControlRegister)

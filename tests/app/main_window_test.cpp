@@ -12,6 +12,9 @@
 #include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/port_driver.h"
+#include "instrument/simulated_rig.h"
+#include "instrument/vicport.h"
 #include "instrument/pump_window.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
@@ -686,4 +689,43 @@ TEST(MainWindow, AReadOnlySettingsFileIsNotReplaced) {
     ASSERT_GE(dialogs->errors.size(), 1);
     EXPECT_EQ(dialogs->errors.front(), QStringLiteral("Unable to write to %1").arg(folder.file("quendra.ini")));
     EXPECT_EQ(folder.readFile("quendra.ini"), before);
+}
+
+namespace {
+
+/// A simulated rig behind a port that another program holds until it lets go.
+class HeldPort final : public quendra::PortBackend {
+public:
+    bool held = true;
+    bool open(QString& error) override {
+        if (held) error = QStringLiteral("/dev/parport0 is in use by another program");
+        return !held;
+    }
+    void close() override {}
+    std::uint8_t read(std::uint16_t port) override { return rig_.read(port); }
+    void write(std::uint16_t port, std::uint8_t value) override { rig_.write(port, value); }
+    QString description() const override { return QStringLiteral("/dev/parport0 (ppdev)"); }
+
+private:
+    quendra::SimulatedRig rig_{quendra::SimulatorSettings{}, std::make_shared<quendra::ManualClock>()};
+};
+
+}  // namespace
+
+TEST(MainWindow, APortFreedAfterTheStartIsTakenWhenDeviceSetupOpens) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    auto owned = std::make_unique<HeldPort>();
+    HeldPort& port = *owned;
+    quendra::setPortBackendForTesting(std::move(owned));
+    {
+        ProgramRun program;
+        EXPECT_FALSE(quendra::portDriverStatus().open);
+        port.held = false;
+        mainWindow->onDeviceSetup();
+        EXPECT_TRUE(quendra::portDriverStatus().open);
+        EXPECT_EQ(deviceSetupWindow->timerStateLabel->text(), QStringLiteral("OK"));
+    }
+    CloseTVicPort();
+    quendra::setPortBackendForTesting(nullptr);
 }

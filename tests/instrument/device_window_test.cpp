@@ -91,6 +91,20 @@ TEST(DeviceWindow, AModuleTheRigLacksIsNotReady) {
     EXPECT_EQ(statusTexts(d), QStringLiteral("OK|OK|OK|OK"));
 }
 
+TEST(DeviceWindow, WhenNoModuleAnswersThePortLineSaysWhatThatUsuallyMeans) {
+    quendra::SimulatorSettings settings = WindowRig::quiet();
+    settings.potentiostat = 0;
+    settings.timer = settings.valveController = settings.pumpController = false;  // nothing on the bus
+    WindowRig w(settings);
+    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    EXPECT_FALSE(d.DeviceTest());
+    EXPECT_TRUE(d.PortDriverLabel->text().contains(QStringLiteral("No module answers. That usually means")))
+        << d.PortDriverLabel->text().toStdString();
+    d.valveControllerCombo->setCurrentIndex(0);  // one module passes: the usual not ready says enough
+    EXPECT_FALSE(d.DeviceTest());
+    EXPECT_EQ(d.PortDriverLabel->text(), QStringLiteral("Port driver: simulated rig, open"));
+}
+
 TEST(DeviceWindow, SelectionsAndCalibrationSurviveARestart) {
     WindowRig w(WindowRig::quiet(), "[Device setup]\nTimer=5\nValve controller=0\n");
     {

@@ -34,6 +34,7 @@ struct CountingBackend final : quendra::PortBackend {
     int opens = 0;
     int closes = 0;
     bool opens_ok = true;
+    QString failed;
     bool open(QString& error) override {
         ++opens;
         if (!opens_ok) error = QStringLiteral("cable unplugged");
@@ -43,6 +44,7 @@ struct CountingBackend final : quendra::PortBackend {
     std::uint8_t read(std::uint16_t) override { return 0x42; }
     void write(std::uint16_t, std::uint8_t) override {}
     QString description() const override { return QStringLiteral("counting port"); }
+    QString failure() const override { return failed; }
 };
 
 /// Installs a back end for one test and takes it away afterwards.
@@ -119,6 +121,38 @@ TEST(TVicPortWrapper, AFailedOpenIsReportedInTheStatusAndTheProgramRunsOn) {
     EXPECT_EQ(TVicPort::ReadPort(888), 0xFF);
 }
 
+TEST(TVicPortWrapper, APortThatFailedIsTriedAgainButAClosedOneIsNot) {
+    ScopedSettingsFolder folder;
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend* b = owned.get();
+    InstalledBackend installed(std::move(owned));
+    EXPECT_FALSE(quendra::retryPortDriver());  // nothing asked for yet
+    EXPECT_EQ(b->opens, 0);
+
+    b->opens_ok = false;
+    TVicPort port;
+    EXPECT_FALSE(port.OpenDriver());
+    b->opens_ok = true;  // the other program has let go of it
+    EXPECT_TRUE(quendra::retryPortDriver());
+    EXPECT_EQ(b->opens, 2);
+    EXPECT_TRUE(quendra::retryPortDriver());  // open and well: left alone
+    EXPECT_EQ(b->opens, 2);
+
+    b->failed = QStringLiteral("gone");  // failed since it opened: closed and opened anew
+    EXPECT_EQ(quendra::portDriverFailure(), QStringLiteral("gone"));
+    b->opens_ok = false;
+    EXPECT_FALSE(quendra::retryPortDriver());
+    EXPECT_EQ(b->closes, 1);
+    EXPECT_EQ(b->opens, 3);
+
+    CloseTVicPort();  // already closed; the last open failed
+    b->opens_ok = true;
+    EXPECT_TRUE(quendra::retryPortDriver());
+    CloseTVicPort();
+    EXPECT_FALSE(quendra::retryPortDriver());  // closed on purpose
+    EXPECT_EQ(b->opens, 4);
+}
+
 TEST(PortDriverSettings, SimulatorByDefaultAndUnknownSettingsRefused) {
     ScopedSettingsFolder folder;
     EXPECT_EQ(OpenTVicPort(), 1);
@@ -157,8 +191,9 @@ TEST(BusTrace, EveryAccessIsOneLineStampedFromTheRigClock) {
     const QStringList expected = {
         "0.000001 W 378 74", "0.000002 W 37A 04", "0.000003 W 37A 0C", "0.000004 W 378 1D",
         "0.000005 W 37A 08", "0.000006 W 37A 0C", "0.000007 W 378 80", "0.000008 W 37A 04",
-        "0.000009 W 37A 0C", "0.000010 W 37A 2E", "0.000011 W 37A 2A", "0.000012 R 378 1C",
-        "0.000013 W 37A 0C",
+        // Turning the lines around and switching the strobes takes two accesses of the port.
+        "0.000009 W 37A 0C", "0.000011 W 37A 2E", "0.000012 W 37A 2A", "0.000013 R 378 1C",
+        "0.000015 W 37A 0C",
     };
     EXPECT_EQ(lines, expected);
 
@@ -192,6 +227,7 @@ struct FakePpdev final : quendra::PpdevSystem {
     int openResult = 3;
     std::map<unsigned long, int> failures;
     std::uint8_t dataIn = 0x5C;
+    bool modesKnown = true;
     bool closed = false;
 
     int open(const QString&) override { return openResult; }
@@ -200,6 +236,7 @@ struct FakePpdev final : quendra::PpdevSystem {
         if (request == PPDATADIR) value = *static_cast<int*>(argument);
         if (request == PPWCONTROL || request == PPWDATA) value = *static_cast<unsigned char*>(argument);
         if (request == PPRDATA) *static_cast<unsigned char*>(argument) = dataIn;
+        if (request == PPGETMODES && modesKnown) *static_cast<unsigned int*>(argument) = 0x3;  // PCSPP, TRISTATE
         calls.push_back({request, value});
         auto f = failures.find(request);
         return f == failures.end() ? 0 : f->second;
@@ -216,7 +253,9 @@ TEST(PpdevPort, ClaimsExclusivelyAndMapsDataControlAndDirection) {
     QString error;
     ASSERT_TRUE(port.open(error));
     using C = FakePpdev::Call;
-    EXPECT_EQ(k.calls, (std::vector<C>{{PPEXCL, -1}, {PPCLAIM, -1}, {PPDATADIR, 0}, {PPWCONTROL, 12}}));
+    EXPECT_EQ(k.calls,
+              (std::vector<C>{{PPEXCL, -1}, {PPGETMODES, -1}, {PPCLAIM, -1}, {PPDATADIR, 0}, {PPWCONTROL, 12}}));
+    EXPECT_EQ(port.readBackProblem(), QString());
 
     k.calls.clear();
     quendra::BackendPortIo io(port);
@@ -247,22 +286,29 @@ TEST(PpdevPort, ReasonsTheOperatorCanActOn) {
         int openResult;
         unsigned long failing;
         int failure;
+        bool modesKnown;
         const char* says;
     } cases[] = {
-        {-ENOENT, 0, 0, "modprobe ppdev"},
-        {-EACCES, 0, 0, "join the group lp"},
-        {-ENXIO, 0, 0, "no parallel port"},
-        // What the kernel gives a second program that claims a port already claimed exclusively.
-        {3, PPCLAIM, -ENXIO, "is in use by another program"},
-        {3, PPCLAIM, -EBUSY, "is in use by another program"},
-        {3, PPEXCL, -EINVAL, "PPEXCL"},
+        {-ENOENT, 0, 0, true, "does not exist: load the ppdev module (modprobe ppdev) or check the port name"},
+        {-EACCES, 0, 0, true, "join the group lp"},
+        {-ENXIO, 0, 0, true, "no parallel port"},
+        // The kernel refuses the claim of a port that another program holds exclusively with ENXIO,
+        // and a node without a port as well; only the second has no modes to tell.
+        {3, PPCLAIM, -ENXIO, true, "is in use by another program"},
+        {3, PPGETMODES, -ENODEV, true, "no parallel port behind /dev/parport1: the kernel knows no port"},
+        {3, PPCLAIM, -ENXIO, false, "another program (or the printer driver lp) holds the port, or no parallel port"},
+        {3, PPCLAIM, -EBUSY, true, "is in use by another program"},
+        {3, PPEXCL, -EINVAL, true, "PPEXCL"},
+        {3, PPDATADIR, -EIO, true, "Input/output error (PPDATADIR)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         auto owned = std::make_unique<FakePpdev>();
         FakePpdev& k = *owned;
         k.openResult = c.openResult;
+        k.modesKnown = c.modesKnown;
         if (c.failing) k.failures[c.failing] = c.failure;
+        if (!c.modesKnown) k.failures[PPGETMODES] = -EINVAL;
         quendra::PpdevPort port(QStringLiteral("/dev/parport1"), std::move(owned));
         QString error;
         EXPECT_FALSE(port.open(error));
@@ -271,6 +317,29 @@ TEST(PpdevPort, ReasonsTheOperatorCanActOn) {
         EXPECT_EQ(k.closed, c.openResult >= 0);  // a node opened is closed again
         EXPECT_EQ(port.read(quendra::kDataRegister), 0xFF);
     }
+}
+
+TEST(PpdevPort, AFailedCallIsKeptUntilTheNextOpenAndTheCallsAfterItAreStillMade) {
+    auto owned = std::make_unique<FakePpdev>();
+    FakePpdev& k = *owned;
+    quendra::PpdevPort port(QStringLiteral("/dev/parport0"), std::move(owned));
+    QString error;
+    ASSERT_TRUE(port.open(error));
+    EXPECT_EQ(port.failure(), QString());
+
+    k.failures[PPRDATA] = -EIO;
+    EXPECT_EQ(port.read(quendra::kDataRegister), 0xFF);  // not what the kernel left in the byte
+    k.failures = {{PPWDATA, -ENODEV}, {PPWCONTROL, -ENODEV}};
+    k.calls.clear();
+    port.write(quendra::kDataRegister, 1);
+    port.write(quendra::kControlRegister, 12);
+    EXPECT_EQ(k.calls.size(), 2u);
+    EXPECT_EQ(port.failure(), QStringLiteral("/dev/parport0: Input/output error"));  // the first one
+
+    port.close();
+    k.failures.clear();
+    ASSERT_TRUE(port.open(error));
+    EXPECT_EQ(port.failure(), QString());
 }
 
 // ---------------------------------------------------------------- direct I/O

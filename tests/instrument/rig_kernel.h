@@ -1,0 +1,163 @@
+#pragma once
+
+// Stand-ins for what lies under the real back ends, answering from a simulated rig at register
+// level: the kernel's ppdev calls, and the processor's port instructions. Both hand every change
+// of the lines to a LineChecker as well.
+
+#include "instrument/direct_port.h"
+#include "instrument/ppdev_port.h"
+#include "instrument/simulated_rig.h"
+#include "tests/instrument/line_checker.h"
+
+#include <linux/parport.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quendra::test {
+
+/// What the stand-ins share with the test: the rig, the lines, and the faults to play.
+struct RigUnderPort {
+    explicit RigUnderPort(const SimulatorSettings& settings)
+        : clock(std::make_shared<ManualClock>()), rig(settings, clock) {}
+
+    std::shared_ptr<ManualClock> clock;
+    SimulatedRig rig;
+    LineChecker lines;
+    /// Calls made when no port was claimed (or without permission to the ports).
+    std::vector<std::string> protocolErrors;
+    /// Kernel calls made after the kernel began to fail them.
+    int callsAfterFailure = 0;
+
+    /// From this rig time on the rig is switched off: reads see an empty bus, writes reach nothing.
+    double offAt = std::numeric_limits<double>::infinity();
+    bool off() const { return clock->now() >= offAt; }
+
+    std::uint8_t read(std::uint16_t port) {
+        const std::uint8_t value = rig.read(port);
+        return off() ? 0xFF : value;
+    }
+    void write(std::uint16_t port, std::uint8_t value) {
+        if (!off()) rig.write(port, value);
+        else clock->spend(rig.settings().accessDelay);
+    }
+};
+
+/// The kernel's ppdev node over a rig. Calls that no claimed port may take are kept as
+/// protocol errors.
+class RigKernel final : public PpdevSystem {
+public:
+    explicit RigKernel(RigUnderPort& under) : u_(under) {}
+
+    int openResult = 5;                   ///< a descriptor, or minus the errno of a refused open
+    unsigned int modes = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
+    int modesResult = 0;                  ///< what PPGETMODES answers
+    int claimResult = 0;                  ///< what PPCLAIM answers
+    /// From this rig time on every call fails with `failError` (the port vanished, say).
+    double failAt = std::numeric_limits<double>::infinity();
+    int failError = ENODEV;
+
+    bool claimed = false;
+    bool released = false;
+
+    int open(const QString&) override { return openResult; }
+    void close(int) override { claimed = false; }
+
+    int ioctl(int, unsigned long request, void* argument) override {
+        if (u_.clock->now() >= failAt) {
+            ++u_.callsAfterFailure;
+            return -failError;
+        }
+        switch (request) {
+        case PPEXCL: excl_ = true; return 0;
+        case PPGETMODES:
+            if (modesResult == 0) *static_cast<unsigned int*>(argument) = modes;
+            return modesResult;
+        case PPCLAIM:
+            if (!excl_) u_.protocolErrors.push_back("PPCLAIM without PPEXCL");
+            if (claimResult == 0) claimed = true;
+            return claimResult;
+        default: break;
+        }
+        if (!claimed) {
+            u_.protocolErrors.push_back(std::string(released ? "after PPRELEASE: " : "before PPCLAIM: ") +
+                                     std::to_string(request));
+            return -EINVAL;
+        }
+        switch (request) {
+        case PPRELEASE:
+            claimed = false;
+            released = true;
+            return 0;
+        case PPWDATA: {
+            const auto v = *static_cast<unsigned char*>(argument);
+            u_.write(kDataRegister, v);
+            u_.lines.data(v);
+            return 0;
+        }
+        case PPWCONTROL:
+            lines_ = *static_cast<unsigned char*>(argument) & 0x0F;
+            u_.write(kControlRegister, registerValue());
+            u_.lines.control(lines_, reverse_);
+            return 0;
+        case PPDATADIR:
+            // A port that cannot tristate keeps driving its lines whatever it is told.
+            reverse_ = *static_cast<int*>(argument) != 0 && (modes & PARPORT_MODE_TRISTATE);
+            u_.write(kControlRegister, registerValue());
+            u_.lines.direction(reverse_);
+            return 0;
+        case PPRDATA: {
+            const std::uint8_t v = u_.read(kDataRegister);
+            *static_cast<unsigned char*>(argument) = v;
+            u_.lines.read(v);
+            return 0;
+        }
+        case PPRSTATUS: *static_cast<unsigned char*>(argument) = u_.read(kStatusRegister); return 0;
+        default: u_.protocolErrors.push_back("unexpected call " + std::to_string(request)); return -EINVAL;
+        }
+    }
+
+private:
+    std::uint8_t registerValue() const { return static_cast<std::uint8_t>(lines_ | (reverse_ ? 0x20 : 0)); }
+
+    RigUnderPort& u_;
+    bool excl_ = false;
+    std::uint8_t lines_ = 0x0C;
+    bool reverse_ = false;
+};
+
+/// The processor's port instructions on a port at 0x378 over a rig.
+class RigInstructions final : public PortInstructions {
+public:
+    explicit RigInstructions(RigUnderPort& under) : u_(under) {}
+
+    bool permitted = false;
+
+    int permit(std::uint16_t base, int count, bool on) override {
+        if (base != kDataRegister || count != 3) u_.protocolErrors.push_back("permission for other ports");
+        permitted = on;
+        return 0;
+    }
+    std::uint8_t in(std::uint16_t port) override {
+        if (!permitted) u_.protocolErrors.push_back("in without permission");
+        const std::uint8_t v = u_.read(port);
+        if (port == kDataRegister) u_.lines.read(v);
+        return v;
+    }
+    void out(std::uint16_t port, std::uint8_t value) override {
+        if (!permitted) u_.protocolErrors.push_back("out without permission");
+        u_.write(port, value);
+        if (port == kDataRegister) u_.lines.data(value);
+        if (port == kControlRegister) u_.lines.control(value & 0x0F, value & 0x20);
+    }
+
+private:
+    RigUnderPort& u_;
+};
+
+}  // namespace quendra::test
