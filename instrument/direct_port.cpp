@@ -75,7 +75,9 @@ bool DirectPort::open(QString& error) {
         return false;
     }
     open_ = true;
+    // Start from the bus's rest state, as a ppdev port does: lines idle, data lines driven.
     control_ = control::kIdle;
+    instructions_->out(static_cast<std::uint16_t>(base_ + 2), control_);
     return true;
 }
 

@@ -8,8 +8,10 @@ QString portDriverStatusText() {
     const PortDriverStatus s = portDriverStatus();
     if (s.backend.isEmpty()) return QStringLiteral("not open");
     QString text = s.backend;
-    if (s.open)
-        text += QStringLiteral(", open");
+    if (s.open) {
+        const QString failure = portDriverFailure();
+        text += failure.isEmpty() ? QStringLiteral(", open") : QStringLiteral(", failed: ") + failure;
+    }
     else if (!s.error.isEmpty())
         text += QStringLiteral(", not open: ") + s.error;
     else

@@ -5,7 +5,8 @@
 namespace quendra {
 
 /// One line for the operator: which port driver is in use and whether it is open
-/// (for example "simulated rig, open" or "/dev/parport0, not open: permission denied").
+/// (for example "simulated rig, open", "/dev/parport0, not open: permission denied" or
+/// "/dev/parport0 (ppdev), failed: /dev/parport0: No such device").
 QString portDriverStatusText();
 
 /// What it usually means when no module passes its test, for the operator: no rig on the port,

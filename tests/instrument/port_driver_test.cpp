@@ -140,6 +140,7 @@ TEST(TVicPortWrapper, APortThatFailedIsTriedAgainButAClosedOneIsNot) {
 
     b->failed = QStringLiteral("gone");  // failed since it opened: closed and opened anew
     EXPECT_EQ(quendra::portDriverFailure(), QStringLiteral("gone"));
+    EXPECT_EQ(quendra::portDriverStatusText(), QStringLiteral("counting port, failed: gone"));
     b->opens_ok = false;
     EXPECT_FALSE(quendra::retryPortDriver());
     EXPECT_EQ(b->closes, 1);
@@ -372,7 +373,8 @@ TEST(DirectPort, MovesTheRegistersToItsBaseAndNeedsPrivileges) {
     port.write(0x37A, 12);
     port.write(0x300, 1);  // not a port register: ignored
     EXPECT_EQ(port.read(0x378), 0x78);
-    EXPECT_EQ(cpu.outs, (std::vector<std::pair<std::uint16_t, int>>{{0x278, 7}, {0x27A, 12}}));
+    // The open leaves the lines idle; then each write goes to the port's own register.
+    EXPECT_EQ(cpu.outs, (std::vector<std::pair<std::uint16_t, int>>{{0x27A, 12}, {0x278, 7}, {0x27A, 12}}));
     port.close();
     EXPECT_EQ(cpu.permits.back(), std::make_tuple(std::uint16_t(0x278), 3, false));
 
