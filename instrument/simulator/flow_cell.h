@@ -52,6 +52,12 @@ public:
 
     /// Sample plugs still on their way or at the detector.
     std::size_t plugsInFlight() const { return plugs_.size(); }
+    /// Injections made since the sample list began: the next one carries
+    /// sampleConcentration(injections()).
+    std::size_t injections() const { return injections_; }
+    /// The next injection carries the first sample of the list again (a new run); plugs already
+    /// in the stream go on.
+    void restartSamples() { injections_ = 0; }
 
 private:
     struct Plug {

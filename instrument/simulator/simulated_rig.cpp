@@ -116,6 +116,10 @@ std::uint8_t SimulatedRig::moduleRead(std::uint8_t address) {
 
 void SimulatedRig::moduleWrite(std::uint8_t address, std::uint8_t value) {
     const double now = clock_->now();
+    // Run starts the timer and resets it at once; a cycle only resets it and a resume only starts
+    // it. A run's first injection carries the first sample of the list, whatever came before.
+    const bool afterTimerStart = lastWriteStartedTimer_;
+    lastWriteStartedTimer_ = address == bus::kTimerStart;
     switch (address) {
     case bus::kValves1to4:
     case bus::kValves5to8:
@@ -163,6 +167,7 @@ void SimulatedRig::moduleWrite(std::uint8_t address, std::uint8_t value) {
         timerRunning_ = true;
         return;
     case bus::kTimerReset:
+        if (afterTimerStart) cell_.restartSamples();
         if (!settings_.timer) return;
         timerTicks_ = 0;
         timerStartedAt_ = now;

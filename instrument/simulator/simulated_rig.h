@@ -74,6 +74,7 @@ private:
     std::uint8_t control_ = 12;
     std::uint8_t address_ = 0;
     bool addressLatched_ = false;
+    bool lastWriteStartedTimer_ = false;  ///< the last module write started the timer
 
     // Potentiostat and converter.
     bool cellOn_ = false;

@@ -198,3 +198,34 @@ TEST(RigSamples, SimulatorKeys) {
     EXPECT_EQ(cell.sampleConcentration(0), 2.0);
     EXPECT_EQ(cell.sampleConcentration(7), 5.0);
 }
+
+TEST(RigSamples, EachRunStartsTheListFromItsFirstSample) {
+    auto clock = std::make_shared<ManualClock>();
+    SimulatedRig rig(withSamples({1e-4, 1e-3, 1e-2}), clock);
+    BackendPortIo io(rig);
+    FixedModuleSelection selection;
+    Instrument device(io, selection);
+    const auto inject = [&] {
+        device.ValvesSet(1);
+        clock->advance(3.0);
+        device.ValvesSet(0);
+        clock->advance(1.0);
+    };
+    // As Run starts, a cycle begins, a pause resumes, and a second Run starts (the program stayed open).
+    device.PumpRun(128);
+    device.TimerStart();
+    device.TimerReset();
+    inject();
+    device.TimerReset();  // the next cycle
+    inject();
+    EXPECT_EQ(rig.flowCell().injections(), 2u);
+    device.TimerStop();   // paused
+    device.TimerStart();  // resumed
+    device.ValvesSet(0);
+    EXPECT_EQ(rig.flowCell().injections(), 2u);
+    device.TimerStart();  // Run again after Stop
+    device.TimerReset();
+    EXPECT_EQ(rig.flowCell().injections(), 0u);
+    inject();
+    EXPECT_EQ(rig.flowCell().injections(), 1u);
+}
