@@ -1,6 +1,8 @@
 #include "analysis/calibration.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -56,6 +58,15 @@ CalibrationFit fitCalibration(CalibrationModel model, std::span<const Calibratio
     if (!(sxx > 0.0)) return fit;
     fit.sxx = sxx;
     fit.slope = sxy / sxx;
+    // Responses that differ by no more than their rounding give a slope made of rounding errors:
+    // it is zero, and reads no concentration.
+    double largest = 0.0;
+    for (const auto& [x, y] : xy) largest = std::max(largest, std::fabs(y));
+    const double rounding = 16.0 * std::numeric_limits<double>::epsilon() * largest;
+    if (syy <= n * rounding * rounding) {
+        fit.slope = 0.0;
+        syy = 0.0;
+    }
     fit.intercept = fit.meanY - fit.slope * fit.meanX;
     double ssres = 0.0;
     for (const auto& [x, y] : xy) {
@@ -83,7 +94,7 @@ double studentT975(std::int64_t df) {
     return 1.960 + (2.042 - 1.960) * 30.0 / static_cast<double>(df);
 }
 
-UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates) {
+UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates, double replicateSd) {
     UnknownResult u;
     if (!fit.valid || fit.slope == 0.0 || !std::isfinite(meanResponse) || replicates < 1) return u;
     const double x0 = (meanResponse - fit.intercept) / fit.slope;
@@ -94,9 +105,17 @@ UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::i
     if (fit.count > 2 && std::isfinite(fit.residualSd)) {
         const double b = fit.slope;
         const double dy = meanResponse - fit.meanY;
-        const double sx0 = fit.residualSd / std::fabs(b) *
-                           std::sqrt(1.0 / static_cast<double>(replicates) + 1.0 / static_cast<double>(fit.count) +
-                                     dy * dy / (b * b * fit.sxx));
+        // The unknown's own term assumes it scatters like the standards; where its replicates
+        // scatter more, their SD stands in for s(y/x) in that term.
+        double own = fit.residualSd;
+        if (replicates > 1 && std::isfinite(replicateSd) && replicateSd > fit.residualSd) {
+            own = replicateSd;
+            u.ownScatter = true;
+        }
+        const double sx0 =
+            std::sqrt(own * own / static_cast<double>(replicates) +
+                      fit.residualSd * fit.residualSd * (1.0 / static_cast<double>(fit.count) + dy * dy / (b * b * fit.sxx))) /
+            std::fabs(b);
         const double half = studentT975(fit.count - 2) * sx0;
         u.low = back(x0 - half);
         u.high = back(x0 + half);

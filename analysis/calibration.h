@@ -61,13 +61,19 @@ struct UnknownResult {
     double low = std::numeric_limits<double>::quiet_NaN();   ///< lower confidence limit
     double high = std::numeric_limits<double>::quiet_NaN();  ///< upper confidence limit
     bool extrapolated = false;  ///< outside the standards' range
+    /// The unknown's replicates scatter more than the standards about the line: the interval is
+    /// widened by their own SD.
+    bool ownScatter = false;
 };
 
-/// Reads the concentration of an unknown whose `replicates` responses average `meanResponse`.
-/// The interval is the usual one of inverse prediction: x0 ± t(0.975, n − 2) × s(y/x) / |b| ×
-/// sqrt(1/m + 1/n + (ȳ0 − ȳ)² / (b² Sxx)), taken back through 10^x for the Nernstian model.
-/// It needs three standards or more; with two the interval is NaN.
-UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates);
+/// Reads the concentration of an unknown whose `replicates` responses average `meanResponse`
+/// and scatter with SD `replicateSd` (NaN with one replicate). The interval is the usual one of
+/// inverse prediction: x0 ± t(0.975, n − 2) × sqrt(s²/m + s(y/x)² × (1/n + (ȳ0 − ȳ)² / (b² Sxx)))
+/// / |b|, with s = s(y/x), or the replicates' own SD where that is larger (ownScatter), taken
+/// back through 10^x for the Nernstian model. It needs three standards or more; with two the
+/// interval is NaN. A slope of zero (responses equal within their rounding) reads nothing.
+UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates,
+                          double replicateSd = std::numeric_limits<double>::quiet_NaN());
 
 /// The two-sided 95 % quantile of Student's t with `df` degrees of freedom (df ≥ 1).
 double studentT975(std::int64_t df);

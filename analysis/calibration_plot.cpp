@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quendra {
 
@@ -57,22 +58,84 @@ QPointF calibrationPlotPoint(const CalibrationPlotRanges& r, const QRectF& f, do
             f.bottom() - (y - r.yMin) / (r.yMax - r.yMin) * f.height()};
 }
 
+std::vector<double> calibrationPlotTicks(double min, double max, int most) {
+    std::vector<double> ticks;
+    if (!(max > min) || !std::isfinite(min) || !std::isfinite(max) || most < 2) return ticks;
+    const double rough = (max - min) / most;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (f * magnitude >= rough) {
+            step = f * magnitude;
+            break;
+        }
+    for (double k = std::ceil(min / step); k * step <= max + step * 1e-9; k += 1.0) {
+        const double t = k * step;
+        ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
+    }
+    return ticks;
+}
+
 void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummary& s,
                          const CalibrationSettings& settings, const QString& unit) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QFontMetricsF fm(painter.font());
+    // Measured on the painter's own device: a printer has many more pixels per point than a screen.
+    const QFontMetricsF fm(painter.font(), painter.device());
     const double line = fm.height();
-    const QRectF frame = area.adjusted(line * 0.5, line * 0.5, -line * 0.5, -line * 2.2);
+    const CalibrationPlotRanges r = calibrationPlotRanges(s);
+    const bool nernst = s.fit.model == CalibrationModel::Nernstian;
+    const double scale = 1000.0;  // responses are shown in mV or mV·s
+
+    // Tick labels stand outside the frame, so no point is ever written over.
+    const std::vector<double> yTicks = r.valid ? calibrationPlotTicks(r.yMin * scale, r.yMax * scale, 5) : std::vector<double>{};
+    std::vector<double> xTicks;
+    if (r.valid && nernst) {
+        for (double d = std::ceil(r.xMin); d <= r.xMax; d += 1.0) xTicks.push_back(d);
+        if (xTicks.size() < 2) xTicks = calibrationPlotTicks(r.xMin, r.xMax, 3);
+    } else if (r.valid) {
+        xTicks = calibrationPlotTicks(r.xMin, r.xMax, 4);
+    }
+    const auto xText = [&](double x) { return significant(nernst ? std::pow(10.0, x) : x, 3); };
+    double labelWidth = 0;
+    for (double t : yTicks) labelWidth = std::max(labelWidth, fm.horizontalAdvance(significant(t, 4)));
+    const QRectF frame = area.adjusted(labelWidth + line * 0.6, line * 1.3, -line * 0.8, -line * 2.4);
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
+    if (!(frame.width() > 0) || !(frame.height() > 0)) {
+        painter.restore();
+        return;
+    }
     painter.drawRect(frame);
-    const CalibrationPlotRanges r = calibrationPlotRanges(s);
     if (!r.valid) {
         painter.drawText(frame, Qt::AlignCenter, QStringLiteral("No calibration"));
         painter.restore();
         return;
     }
+
+    const double tick = line * 0.3;
+    for (double t : yTicks) {
+        const double y = calibrationPlotPoint(r, frame, r.xMin, t / scale).y();
+        painter.drawLine(QPointF(frame.left() - tick, y), QPointF(frame.left(), y));
+        painter.drawText(QRectF(area.left(), y - line / 2, labelWidth + line * 0.2, line), Qt::AlignRight | Qt::AlignVCenter,
+                         significant(t, 4));
+    }
+    // X labels are left out where they would run into the one before.
+    double lastRight = -INFINITY;
+    for (double t : xTicks) {
+        const double x = calibrationPlotPoint(r, frame, t, r.yMin).x();
+        painter.drawLine(QPointF(x, frame.bottom()), QPointF(x, frame.bottom() + tick));
+        const QString text = xText(t);
+        const double w = fm.horizontalAdvance(text);
+        if (x - w / 2 < lastRight + line * 0.5) continue;
+        painter.drawText(QRectF(x - w, frame.bottom() + tick, 2 * w, line), Qt::AlignHCenter | Qt::AlignTop, text);
+        lastRight = x + w / 2;
+    }
+    painter.drawText(QRectF(frame.left(), frame.bottom() + tick + line, frame.width(), line), Qt::AlignHCenter | Qt::AlignTop,
+                     (nernst ? QStringLiteral("Concentration, log scale (") : QStringLiteral("Concentration (")) + unit + u')');
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignTop,
+                     (areaQuantity(settings) ? QStringLiteral("Area (mV s)") : QStringLiteral("Height (mV)")));
+
     painter.setClipRect(frame);
     // The fitted line across the whole plot.
     painter.setPen(QPen(rgb(kFitColor), std::max(1.0, line / 10)));
@@ -100,21 +163,6 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
         painter.setBrush(rgb(kUnknownColor));
         painter.drawRect(QRectF(at.x() - dot, at.y() - dot, 2 * dot, 2 * dot));
     }
-    painter.setClipping(false);
-    painter.setPen(QPen(Qt::black, 0));
-    const bool nernst = s.fit.model == CalibrationModel::Nernstian;
-    const auto xText = [&](double x) { return significant(nernst ? std::pow(10.0, x) : x); };
-    const double scale = 1000.0;  // responses are shown in mV or mV·s
-    const QRectF below(frame.left(), frame.bottom() + line * 0.1, frame.width(), line);
-    painter.drawText(below, Qt::AlignLeft | Qt::AlignTop, xText(r.xMin));
-    painter.drawText(below, Qt::AlignRight | Qt::AlignTop, xText(r.xMax));
-    painter.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
-                     (nernst ? QStringLiteral("Concentration, log scale (") : QStringLiteral("Concentration (")) +
-                         unit + u')');
-    const QRectF inside = frame.adjusted(line * 0.3, line * 0.1, -line * 0.3, -line * 0.1);
-    const QString yUnit = areaQuantity(settings) ? QStringLiteral(" mV s") : QStringLiteral(" mV");
-    painter.drawText(inside, Qt::AlignLeft | Qt::AlignTop, significant(r.yMax * scale) + yUnit);
-    painter.drawText(inside, Qt::AlignLeft | Qt::AlignBottom, significant(r.yMin * scale) + yUnit);
     painter.restore();
 }
 
@@ -136,8 +184,11 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
     if (std::isfinite(s.fit.slopeError))
         slope += QStringLiteral(" ± ") + significant(s.fit.slopeError * 1000, 3) + QStringLiteral(" (standard error)");
     lines << slope;
-    lines << QStringLiteral("Intercept ") + significant(s.fit.intercept * 1000, 5) + u' ' + q +
-                 QStringLiteral(", r² ") + QString::fromStdString(fixedOrEmpty(s.fit.rSquared, 5));
+    QString intercept = QStringLiteral("Intercept ") + significant(s.fit.intercept * 1000, 5) + u' ' + q +
+                        QStringLiteral(", r² ") + QString::fromStdString(fixedOrEmpty(s.fit.rSquared, 5));
+    if (std::isfinite(s.fit.residualSd))
+        intercept += QStringLiteral(", s(y/x) ") + significant(s.fit.residualSd * 1000, 3) + u' ' + q;
+    lines << intercept;
     if (nernst && !area)
         lines << QStringLiteral("Ideal slope at z = ") + significant(settings.charge) + QStringLiteral(" and ") +
                      significant(settings.celsius) + QStringLiteral(" °C: ") +

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 namespace quendra {
@@ -22,14 +24,19 @@ CalibrationPlotRanges calibrationPlotRanges(const PeakSummary& summary);
 /// Where a point of the plot lands in `frame` (y upwards from the frame's bottom edge).
 QPointF calibrationPlotPoint(const CalibrationPlotRanges& r, const QRectF& frame, double x, double y);
 
+/// Round values from `min` to `max` (1, 2, 2.5 or 5 times a power of ten apart), at most about
+/// `most` + 1 of them; none for an empty range.
+std::vector<double> calibrationPlotTicks(double min, double max, int most);
+
 /// Colours of the plot: standards, the fitted line, unknowns with their confidence interval.
 inline constexpr unsigned kStandardColor = 0x000000;
 inline constexpr unsigned kFitColor = 0x0050C8;
 inline constexpr unsigned kUnknownColor = 0xD01010;
 
 /// Draws the calibration into `area`: a frame, the standards as dots, the fitted line, the
-/// unknowns as squares on the line with their confidence interval as a bar, and the range of
-/// each axis written at its ends. Without a calibration it writes "No calibration".
+/// unknowns as squares on the line with their confidence interval as a bar, and ticks with their
+/// values outside the frame (decades for the Nernstian model), each axis named. Without a
+/// calibration it writes "No calibration".
 void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummary& summary,
                          const CalibrationSettings& settings, const QString& unit);
 

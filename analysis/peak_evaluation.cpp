@@ -82,6 +82,7 @@ const char* peakFlagName(PeakFlag flag) {
     switch (flag) {
     case kNoPeak: return "no peak";
     case kClipped: return "clipped";
+    case kGap: return "gap";
     case kDrift: return "drift";
     case kIncomplete: return "incomplete";
     case kNoBaseline: return "no baseline";
@@ -91,7 +92,7 @@ const char* peakFlagName(PeakFlag flag) {
 
 std::string peakFlagText(std::uint32_t flags) {
     std::string text;
-    for (PeakFlag f : {kNoPeak, kClipped, kDrift, kIncomplete, kNoBaseline}) {
+    for (PeakFlag f : {kNoPeak, kClipped, kDrift, kIncomplete, kNoBaseline, kGap}) {
         if (!(flags & f)) continue;
         if (!text.empty()) text += ", ";
         text += peakFlagName(f);
@@ -136,10 +137,19 @@ PeakResult evaluateOne(std::span<const double> values, std::int64_t k, std::int6
     r.cycleStart = static_cast<double>(k) * cycleTime;
     if (!complete) r.flags |= kIncomplete;
 
-    const std::span<const double> v = values.subspan(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-    std::vector<double> tau(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i)
-        tau[i] = pointTime(begin + static_cast<std::int64_t>(i), period) - r.cycleStart;
+    // Points without a value are left out; the times of the others keep their order.
+    std::vector<double> v, tau;
+    v.reserve(static_cast<std::size_t>(end - begin));
+    tau.reserve(v.capacity());
+    for (std::int64_t i = begin; i < end; ++i) {
+        const double value = values[static_cast<std::size_t>(i)];
+        if (!std::isfinite(value)) {
+            r.flags |= kGap;
+            continue;
+        }
+        v.push_back(value);
+        tau.push_back(pointTime(i, period) - r.cycleStart);
+    }
 
     // Baseline: the line through the two windows' means.
     const Range w1 = rangeOf(tau, s.startBaseline);

@@ -52,7 +52,13 @@ enum PeakFlag : std::uint32_t {
                             ///< (judged only where there is a peak)
     kIncomplete = 1u << 3,  ///< the stored points end before the cycle does (stopped or cut off)
     kNoBaseline = 1u << 4,  ///< a baseline window holds no point of the cycle
+    kGap = 1u << 5,         ///< the cycle holds points without a value (missing or unreadable),
+                            ///< which the evaluation passes over
 };
+
+/// Flags whose rows stay in the table but are left out of the statistics and the calibration
+/// unless the calibration settings keep them.
+inline constexpr std::uint32_t kDoubtfulFlags = kClipped | kGap | kDrift;
 
 /// The peak of one cycle. Height and area carry the sign of the peak (negative peaks are
 /// negative). Values that cannot be measured are NaN.
@@ -78,7 +84,7 @@ struct PeakResult {
     bool usable() const { return !has(kIncomplete) && !has(kNoBaseline); }
 };
 
-/// The text of one flag: "no peak", "clipped", "drift", "incomplete" or "no baseline".
+/// The text of one flag: "no peak", "clipped", "drift", "incomplete", "no baseline" or "gap".
 const char* peakFlagName(PeakFlag flag);
 /// The texts of the set flags in bit order, joined by ", "; empty when none is set.
 std::string peakFlagText(std::uint32_t flags);
@@ -99,7 +105,8 @@ std::int64_t cyclesWithPoints(std::int64_t pointCount, double period, double cyc
 /// Evaluates cycles `first` to `last` − 1 of a measurement whose point values (V) are `values`.
 /// A cycle whose points end early is "incomplete". Depends on nothing but its arguments, so a
 /// measurement evaluated while it runs and after it was saved and opened gives the same results.
-/// A period or cycle time that is not positive and finite gives no result.
+/// A period or cycle time that is not positive and finite gives no result. Values that are not
+/// finite (NaN marks a point without a value) are passed over, and flag their cycle "gap".
 std::vector<PeakResult> evaluateCycles(std::span<const double> values, double period, double cycleTime,
                                        std::int64_t first, std::int64_t last, const EvaluationSettings& settings);
 

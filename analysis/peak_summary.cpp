@@ -27,8 +27,11 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
     }
 
     std::vector<std::vector<double>> values(s.groups.size());
+    s.used.assign(results.size(), false);
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (!results[i].usable()) continue;
+        if (!settings.keepFlaggedRows && (results[i].flags & kDoubtfulFlags) != 0) continue;
+        s.used[i] = true;
         const double q = peakQuantity(results[i], settings.quantity);
         values[s.groupOfRow[i]].push_back(q);
         if (s.samples[i].concentration) s.standards.push_back({*s.samples[i].concentration, q});
@@ -38,7 +41,7 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
     s.fit = fitCalibration(settings.model, s.standards);
     for (SampleGroup& g : s.groups)
         if (!g.standard && !g.name.isEmpty() && g.stats.count > 0)
-            g.unknown = readUnknown(s.fit, g.stats.mean, g.stats.count);
+            g.unknown = readUnknown(s.fit, g.stats.mean, g.stats.count, g.stats.sd);
     return s;
 }
 
@@ -46,24 +49,6 @@ namespace {
 
 /// Significant digits of a concentration read off the calibration.
 constexpr int kFoundDigits = 5;
-
-/// Quotes a CSV field when it holds a separator, a quote or a line end; quotes inside double.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-/// A tab-separated cell cannot hold tabs or line ends; they become blanks.
-std::string tabField(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return text;
-}
 
 }  // namespace
 
@@ -75,7 +60,7 @@ std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult>
     std::vector<std::vector<std::string>> cells;
     cells.push_back({"Cycle", "Start (s)", "Sample", "Concentration" + cu, "Apex time (s)", "Height (V)", "Area (V s)",
                      "Width (s)", "Noise (V)", "S/N", "Flags", "Replicates", "Mean " + q, "SD " + q, "RSD (%)",
-                     "Found" + cu, "Low 95 %" + cu, "High 95 %" + cu, "Extrapolated"});
+                     "Found" + cu, "Low 95 %" + cu, "High 95 %" + cu, "Extrapolated", "Own scatter", "Used"});
     const std::size_t columns = cells.front().size();
     for (std::size_t i = 0; i < results.size() && i < summary.samples.size(); ++i) {
         const PeakResult& r = results[i];
@@ -105,8 +90,12 @@ std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult>
             f.push_back(found(g.unknown.low));
             f.push_back(found(g.unknown.high));
             f.push_back(g.unknown.valid ? (g.unknown.extrapolated ? "yes" : "no") : std::string());
+            f.push_back(g.unknown.valid && std::isfinite(g.unknown.low) ? (g.unknown.ownScatter ? "yes" : "no")
+                                                                        : std::string());
         }
         f.resize(columns);
+        // Rows of a sample say whether their peak went into its statistics (and the calibration).
+        if (!row.name.isEmpty() || row.concentration) f.back() = i < summary.used.size() && summary.used[i] ? "yes" : "no";
         cells.push_back(std::move(f));
     }
     return cells;
@@ -114,16 +103,52 @@ std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult>
 
 std::string peakTableText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
                           const CalibrationSettings& settings, TableFormat format) {
-    const bool csv = format == TableFormat::Csv;
-    std::string out;
-    for (const std::vector<std::string>& row : peakTableCells(results, summary, unit, settings)) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i) out += csv ? ',' : '\t';
-            out += csv ? csvField(row[i]) : tabField(row[i]);
-        }
-        out += csv ? "\r\n" : "\n";
+    return tableText(peakTableCells(results, summary, unit, settings), format);
+}
+
+std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summary, const AnalysisMethod& method,
+                                                        const QString& unit) {
+    std::vector<std::vector<std::string>> cells;
+    cells.push_back({"Method"});
+    for (const auto& [key, value] : methodEntries(method)) {
+        const bool seconds = key.contains(QStringLiteral("baseline")) || key.contains(QStringLiteral("window"));
+        cells.push_back({(key + (seconds ? QStringLiteral(" (s)") : QString())).toStdString(),
+                         value.isEmpty() ? std::string("auto") : value.toStdString()});
     }
-    return out;
+    cells.push_back({"Concentration unit", unit.toStdString()});
+    cells.push_back({});
+    cells.push_back({"Calibration"});
+    const CalibrationFit& fit = summary.fit;
+    const bool nernst = fit.model == CalibrationModel::Nernstian;
+    const bool area = method.calibration.quantity == PeakQuantity::Area;
+    cells.push_back({"Model", nernst ? "Nernstian" : "Linear"});
+    cells.push_back({"Standards", std::to_string(fit.count)});
+    if (!fit.valid) {
+        cells.push_back({"Fit", "none: at least two standards of different concentration are needed"});
+        return cells;
+    }
+    const std::string response = area ? "V s" : "V";
+    const std::string per = response + (nernst ? " per decade" : " per " + unit.toStdString());
+    constexpr int digits = 7;
+    cells.push_back({"Slope (" + per + ")", significantText(fit.slope, digits)});
+    cells.push_back({"Slope standard error (" + per + ")", significantText(fit.slopeError, digits)});
+    cells.push_back({"Intercept (" + response + ")", significantText(fit.intercept, digits)});
+    cells.push_back({"r²", fixedOrEmpty(fit.rSquared, 6)});
+    cells.push_back({"s(y/x) (" + response + ")", significantText(fit.residualSd, digits)});
+    if (nernst && !area)
+        cells.push_back({"Ideal slope (V per decade)",
+                         significantText(theoreticalNernstSlope(method.calibration.charge, method.calibration.celsius) /
+                                             1000.0,
+                                         digits)});
+    return cells;
+}
+
+std::string peakCsvText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
+                        const AnalysisMethod& method) {
+    std::vector<std::vector<std::string>> cells = peakTableCells(results, summary, unit, method.calibration);
+    cells.push_back({});
+    for (std::vector<std::string>& row : methodAndFitCells(summary, method, unit)) cells.push_back(std::move(row));
+    return tableText(cells, TableFormat::Csv);
 }
 
 }  // namespace quendra

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "analysis/analysis_method.h"
 #include "analysis/calibration.h"
 #include "analysis/peak_evaluation.h"
 #include "analysis/sample_table.h"
+#include "analysis/table_text.h"
 
 #include <QString>
 
@@ -13,19 +15,6 @@
 
 namespace quendra {
 
-/// Which number of a peak the statistics and the calibration use.
-enum class PeakQuantity : std::uint8_t { Height, Area };
-
-/// How the rows of a peak table are summed up.
-struct CalibrationSettings {
-    PeakQuantity quantity = PeakQuantity::Height;
-    CalibrationModel model = CalibrationModel::Linear;
-    double charge = 1.0;    ///< z of the ion, for the ideal Nernstian slope (≠ 0)
-    double celsius = 25.0;  ///< temperature of the ideal Nernstian slope, °C
-
-    bool operator==(const CalibrationSettings&) const = default;
-};
-
 /// The height (V) or area (V·s) of a peak.
 double peakQuantity(const PeakResult& result, PeakQuantity quantity);
 
@@ -35,7 +24,7 @@ struct SampleGroup {
     std::optional<double> concentration;
     std::size_t firstRow = 0;
     std::size_t rowCount = 0;
-    ReplicateStats stats;   ///< over the usable rows (whole cycles with both baselines)
+    ReplicateStats stats;   ///< over the used rows
     bool standard = false;  ///< it has a concentration
     UnknownResult unknown;  ///< read off the calibration, for named groups without a concentration
 };
@@ -45,7 +34,10 @@ struct PeakSummary {
     std::vector<SampleRow> samples;   ///< one per result
     std::vector<std::size_t> groupOfRow;  ///< one per result; index into groups
     std::vector<SampleGroup> groups;  ///< groups of rows; unnamed rows without concentration stand alone
-    std::vector<CalibrationPoint> standards;  ///< usable standard rows
+    /// One per result: the row counts in its group's statistics and, for a standard, in the
+    /// calibration (a usable row, and one without a doubtful flag unless those are kept).
+    std::vector<bool> used;
+    std::vector<CalibrationPoint> standards;  ///< used standard rows
     CalibrationFit fit;
 };
 
@@ -53,12 +45,6 @@ struct PeakSummary {
 /// neither standards nor unknowns.
 PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTable& table,
                            const CalibrationSettings& settings);
-
-/// How a peak table is written out.
-enum class TableFormat : std::uint8_t {
-    Csv,  ///< comma-separated, fields quoted where needed, CR LF line ends
-    Tab,  ///< tab-separated, as the clipboard takes it, LF line ends
-};
 
 /// The peak table as cells: a header row with the units, then one row per result; the group's
 /// statistics and read-off concentration stand on its first row. Numbers use "." as separator;
@@ -70,5 +56,17 @@ std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult>
 /// statistics and read-off concentration stand on its first row. "." is the decimal separator.
 std::string peakTableText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
                           const CalibrationSettings& settings, TableFormat format);
+
+/// The method a table was evaluated by and the calibration it gave, as rows of a key and a value:
+/// a row "Method", its keys (times in s), the concentration unit, an empty row, a row
+/// "Calibration", then the model, the number of standards, slope, its standard error,
+/// intercept, r², s(y/x) and for the Nernstian model of heights the ideal slope (V, V s).
+std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summary, const AnalysisMethod& method,
+                                                        const QString& unit);
+
+/// The peak table as a CSV file holds it: the table, an empty line, then methodAndFitCells, so
+/// the file states how its numbers came about.
+std::string peakCsvText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
+                        const AnalysisMethod& method);
 
 }  // namespace quendra

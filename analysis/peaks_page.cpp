@@ -10,9 +10,37 @@
 
 namespace quendra {
 
-int drawPeaksPage(QPainter& painter, const QRectF& area, std::span<const PeakResult> results,
-                  const PeakSummary& summary, const QString& unit, const CalibrationSettings& settings) {
+namespace {
+
+/// A header cell on two lines: the name, and its unit below it.
+QString headerText(const std::string& cell) {
+    QString text = QString::fromStdString(cell);
+    const qsizetype unit = text.indexOf(QStringLiteral(" ("));
+    if (unit > 0) text[unit] = u'\n';
+    return text;
+}
+
+/// The method in one paragraph: "Start baseline from 0 s; ...".
+QString methodParagraph(const AnalysisMethod& method, const QString& unit) {
+    QStringList parts;
+    for (const auto& [key, value] : methodEntries(method)) {
+        const bool seconds = key.contains(QStringLiteral("baseline")) || key.contains(QStringLiteral("window"));
+        const QString suffix = seconds                                   ? QStringLiteral(" s")
+                               : key == QStringLiteral("Temperature") ? QStringLiteral(" °C")
+                                                                        : QString();
+        parts << key + u' ' + (value.isEmpty() ? QStringLiteral("auto") : value + suffix);
+    }
+    parts << QStringLiteral("Concentration unit ") + (unit.isEmpty() ? QStringLiteral("none") : unit);
+    return QStringLiteral("Method: ") + parts.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                   std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
+                   const AnalysisMethod& method) {
     painter.save();
+    const CalibrationSettings& settings = method.calibration;
     const QFontMetricsF fm(painter.font(), painter.device());
     const double line = fm.height();
     double y = area.top();
@@ -23,33 +51,36 @@ int drawPeaksPage(QPainter& painter, const QRectF& area, std::span<const PeakRes
     painter.setFont(QFont(painter.font().family(), painter.font().pointSize()));
     y += line * 1.5;
 
+    const QString methodText = methodParagraph(method, unit);
+    const QRectF methodBox =
+        fm.boundingRect(QRectF(area.left(), y, area.width(), area.height()), Qt::AlignLeft | Qt::TextWordWrap, methodText);
+    painter.drawText(QRectF(area.left(), y, area.width(), methodBox.height()), Qt::AlignLeft | Qt::TextWordWrap, methodText);
+    y += methodBox.height() + line * 0.5;
+
     // Calibration: its text on the left, the plot on the right.
     const double plotHeight = std::min(area.height() * 0.35, area.width() * 0.4);
     const QStringList text = calibrationText(summary, settings, unit);
-    const QRectF textBox(area.left(), y, area.width() * 0.5 - line, plotHeight);
+    const QRectF textBox(area.left(), y, area.width() * 0.45 - line, plotHeight);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text.join(u'\n'));
-    drawCalibrationPlot(painter, QRectF(area.left() + area.width() * 0.5, y, area.width() * 0.5, plotHeight), summary,
+    drawCalibrationPlot(painter, QRectF(area.left() + area.width() * 0.45, y, area.width() * 0.55, plotHeight), summary,
                         settings, unit);
     y += plotHeight + line;
 
-    // The table: each column as wide as its widest cell among those printed. A table wider than
-    // the page is set in a smaller type until every column is on the paper.
+    // The table: each column as wide as its widest cell, the same on every page. A table wider
+    // than the page is set in a smaller type until every column is on the paper.
     const std::vector<std::vector<std::string>> cells = peakTableCells(results, summary, unit, settings);
-    const double tableTop = y;
-    double row = line;
-    std::size_t printed = 0;
     std::vector<double> widths;
-    double gap = 0;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    double gap = 0, row = line;
+    for (int attempt = 0; attempt < 8; ++attempt) {
         const QFontMetricsF tm(painter.font(), painter.device());
         row = tm.height();
-        const auto rowsThatFit = static_cast<std::size_t>(std::max(0.0, std::floor((area.bottom() - tableTop) / row) - 2));
-        printed = std::min(cells.size() - 1, rowsThatFit);
         widths.clear();
         for (int c : kPrintedPeakColumns) {
+            const auto column = static_cast<std::size_t>(c);
             double w = 0;
-            for (std::size_t r = 0; r <= printed; ++r)
-                w = std::max(w, tm.horizontalAdvance(QString::fromStdString(cells[r][static_cast<std::size_t>(c)])));
+            for (const QString& part : headerText(cells[0][column]).split(u'\n')) w = std::max(w, tm.horizontalAdvance(part));
+            for (std::size_t r = 1; r < cells.size(); ++r)
+                w = std::max(w, tm.horizontalAdvance(QString::fromStdString(cells[r][column])));
             widths.push_back(w);
         }
         double total = 0;
@@ -62,21 +93,33 @@ int drawPeaksPage(QPainter& painter, const QRectF& area, std::span<const PeakRes
         smaller.setPointSizeF(smaller.pointSizeF() * std::max(0.5, area.width() / needed * 0.97));
         painter.setFont(smaller);
     }
-    for (std::size_t r = 0; r <= printed; ++r) {
+    const auto drawRow = [&](const std::vector<std::string>& cellsOfRow, bool header) {
         double x = area.left();
+        const double height = header ? 2 * row : row;
         for (std::size_t k = 0; k < widths.size(); ++k) {
-            const QString cell = QString::fromStdString(cells[r][static_cast<std::size_t>(kPrintedPeakColumns[k])]);
-            painter.drawText(QRectF(x, y, widths[k] + gap, row), Qt::AlignLeft | Qt::AlignTop, cell);
+            const std::string& cell = cellsOfRow[static_cast<std::size_t>(kPrintedPeakColumns[k])];
+            const QString t = header ? headerText(cell) : QString::fromStdString(cell);
+            painter.drawText(QRectF(x, y, widths[k] + gap, height), Qt::AlignLeft | Qt::AlignTop, t);
             x += widths[k] + gap;
         }
-        y += row;
-        if (r == 0) painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        y += height;
+        if (header) painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    };
+    // At least the header and one row on a page, whatever the paper.
+    const auto fits = [&](double height) { return y + height <= area.bottom() + 0.5; };
+    int printed = 0;
+    drawRow(cells[0], true);
+    for (std::size_t r = 1; r < cells.size(); ++r) {
+        if (!fits(row)) {
+            if (!newPage || !newPage()) break;
+            y = area.top();
+            drawRow(cells[0], true);
+        }
+        drawRow(cells[r], false);
+        ++printed;
     }
-    if (printed + 1 < cells.size())
-        painter.drawText(QRectF(area.left(), y, area.width(), row), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("… %1 more rows in the Peaks window").arg(cells.size() - 1 - printed));
     painter.restore();
-    return static_cast<int>(printed);
+    return printed;
 }
 
 }  // namespace quendra

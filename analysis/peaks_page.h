@@ -5,19 +5,24 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace quendra {
 
-/// Columns of the printed peak table, as indexes into peakTableCells' columns: cycle, sample,
-/// concentration, height, area, flags, replicates, mean, SD, RSD, found, low, high.
-inline constexpr int kPrintedPeakColumns[] = {0, 2, 3, 5, 6, 10, 11, 12, 13, 14, 15, 16, 17};
+/// Columns of the printed peak table, as indexes into peakTableCells' columns: every column that
+/// carries a result (all but the cycle's start time, which its number gives).
+inline constexpr int kPrintedPeakColumns[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
-/// Draws the report's peaks page into `area` (device pixels of the painter): the title "Peaks",
-/// the calibration's text and plot in the upper part, then the peak table, as many rows as fit,
-/// with a last line telling how many rows did not. Text uses the painter's font and pen.
-/// Returns the number of table rows printed.
-int drawPeaksPage(QPainter& painter, const QRectF& area, std::span<const PeakResult> results,
-                  const PeakSummary& summary, const QString& unit, const CalibrationSettings& settings);
+/// Draws the report's peaks pages into `area` (device pixels of the painter): on the first the
+/// title "Peaks", the method, and the calibration's text and plot; then every row of the peak
+/// table, its header repeated at the top of each page. `newPage` starts the next page and returns
+/// false when there is none to be had, which ends the drawing. Text uses the painter's font and
+/// pen; a table wider than the page is set in a smaller type. Returns the number of table rows
+/// printed.
+int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                   std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
+                   const AnalysisMethod& method);
 
 }  // namespace quendra

@@ -1,17 +1,29 @@
 #include "analysis/peaks_session.h"
 
+#include "analysis/converter_range.h"
 #include "analysis/saved_values.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quendra {
 
 bool PeaksSession::update(const MeasurementView& view) {
     const auto n = static_cast<std::int64_t>(view.values.size());
+    ConverterLimits limits{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    if (view.axisBound) limits = converterLimitsFor(*view.axisBound);
+    if (limits.low != settings_.evaluation.lowLimit || limits.high != settings_.evaluation.highLimit) {
+        settings_.evaluation.lowLimit = limits.low;
+        settings_.evaluation.highLimit = limits.high;
+        stale_ = true;
+    }
     const bool newStart = view.startText != last_.startText;
     const bool redo = stale_ || newStart || n < static_cast<std::int64_t>(saved_.size()) ||
                       view.period != last_.period || view.cycleTime != last_.cycleTime ||
                       view.unitFactor != last_.unitFactor || view.decimals != last_.decimals;
+    // Nothing new: the table stays as it is (a cut-off last cycle is not evaluated again each
+    // time it is asked, which would rebuild the table under an edit).
+    if (!redo && n == static_cast<std::int64_t>(saved_.size()) && view.running == last_.running) return false;
     const bool hadRows = !results_.empty();
     if (redo) {
         if (newStart && view.running) samples_.rows.clear();
@@ -49,13 +61,24 @@ bool PeaksSession::update(const MeasurementView& view) {
 }
 
 void PeaksSession::setSettings(const PeaksSettings& settings) {
-    if (settings.evaluation != settings_.evaluation) stale_ = true;
-    settings_ = settings;
+    PeaksSettings s = settings;
+    s.evaluation.lowLimit = settings_.evaluation.lowLimit;
+    s.evaluation.highLimit = settings_.evaluation.highLimit;
+    if (s.evaluation != settings_.evaluation) stale_ = true;
+    settings_ = s;
+    samples_.method = settings_.method();
     resummarize();
 }
 
 void PeaksSession::setSamples(const SampleTable& samples) {
     samples_ = samples;
+    if (samples.method) {
+        PeaksSettings s = settings_;
+        s.setMethod(*samples.method);
+        if (s.evaluation != settings_.evaluation) stale_ = true;
+        settings_ = s;
+    }
+    samples_.method = settings_.method();
     if (!results_.empty()) fillRowsFromSequence(samples_, results_.back().cycle + 1);
     resummarize();
 }

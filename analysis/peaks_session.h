@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct MeasurementView {
     int decimals = 2;                ///< digits of a data file line
     QString startText;               ///< start of the measurement: a new one restarts the table
     bool running = false;            ///< the last cycle may still grow
+    /// V, the larger end of the signal axis from zero (signalAxisBound): the converter range the
+    /// "clipped" flag is judged by. None: no such flag.
+    std::optional<double> axisBound;
 };
 
 /// The peak table of the measurement in hand: the results of its cycles, its samples and what
@@ -41,9 +45,12 @@ public:
     /// table changed.
     bool update(const MeasurementView& view);
 
-    /// New settings: every cycle is evaluated again at the next update.
+    /// New settings: every cycle is evaluated again at the next update. The converter limits
+    /// follow the measurement's signal axis and are kept.
     void setSettings(const PeaksSettings& settings);
-    /// Samples of another measurement (an opened file); rows beyond them follow the sequence.
+    /// Samples of another measurement (an opened file); rows beyond them follow the sequence. Its
+    /// method, when it has one, becomes the settings' method. samples().method is always the
+    /// method in force.
     void setSamples(const SampleTable& samples);
     /// The sample of one row, typed after the run.
     void setRow(std::size_t row, const SampleRow& sample);

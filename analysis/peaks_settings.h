@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analysis_method.h"
 #include "analysis/peak_evaluation.h"
 #include "analysis/peak_summary.h"
 
@@ -13,17 +14,19 @@ struct PeaksSettings {
     CalibrationSettings calibration;
     bool showMarks = false;  ///< mark each evaluated peak on the signal graph
 
+    /// The evaluation and calibration without the converter limits.
+    AnalysisMethod method() const;
+    /// Takes the evaluation and calibration of `method`, keeping the converter limits.
+    void setMethod(const AnalysisMethod& method);
+
     bool operator==(const PeaksSettings&) const = default;
 };
 
-/// Reads section [Peaks]: "Start baseline from", "Start baseline to", "End baseline from",
-/// "End baseline to", "Peak window from", "Peak window to" (seconds from the cycle start; the
-/// peak window is used only when both are numbers), "Polarity" ("Automatic", "Positive",
-/// "Negative"), "No peak factor", "Quantity" ("Height", "Area"), "Calibration" ("Linear",
-/// "Nernstian"), "Charge", "Temperature" (°C) and "Peak marks" (1 or 0). A key that is missing or
-/// unreadable keeps its default; a window whose end lies before its start keeps its default too.
-/// The converter limits are not kept: they follow the instrument.
-PeaksSettings readPeaksSettings(const IniFile& file);
+/// Reads section [Peaks]: the keys of methodEntries, the defaults of new measurements, and
+/// "Peak marks" (1 or 0). A key that is missing or unreadable keeps its default (and an unreadable
+/// one is named in `problems` when given). The converter limits are not kept: they follow the
+/// measurement's signal axis.
+PeaksSettings readPeaksSettings(const IniFile& file, QStringList* problems = nullptr);
 
 /// Writes every key of section [Peaks]; throws SettingsWriteError when the file cannot be written.
 void writePeaksSettings(IniFile& file, const PeaksSettings& settings);

@@ -24,11 +24,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,6 +48,26 @@ std::optional<double> numberOf(const QLineEdit* edit) {
     if (n.errorPos != 0 || !std::isfinite(n.value)) return std::nullopt;
     return n.value;
 }
+
+/// The table's item delegate, counting the editors open so that the table is not rewritten
+/// under one.
+class EditorCountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int open() const { return open_; }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        ++open_;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        open_ = std::max(0, open_ - 1);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    mutable int open_ = 0;
+};
 
 QLineEdit* numberEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -75,9 +96,9 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), sour
     setWindowTitle(QStringLiteral("Peaks"));
     buildControls();
     const IniFile ini(settingsFilePath(kSettingsFile));
-    const PeaksSettings settings = readPeaksSettings(ini);
-    session_.setSettings(settings);
-    showSettings(settings);
+    defaults_ = readPeaksSettings(ini);
+    session_.setSettings(defaults_);
+    showSettings(defaults_);
     refreshTimer = new QTimer(this);
     refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
     refreshTimer->setInterval(kRefreshInterval);
@@ -146,6 +167,9 @@ void PeaksWindow::buildControls() {
         }
     }
     grid->addWidget(marksCheck, 3, 0, 1, 4);
+    keepFlaggedCheck = new QCheckBox(QStringLiteral("Calibrate with clipped, gap and drift rows"), settingsBox);
+    keepFlaggedCheck->setObjectName(QStringLiteral("keepFlaggedCheck"));
+    grid->addWidget(keepFlaggedCheck, 3, 4, 1, 4);
 
     auto* sequenceBox = new QGroupBox(QStringLiteral("Sequence"), this);
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
@@ -167,6 +191,13 @@ void PeaksWindow::buildControls() {
     resultTable = new QTableWidget(this);
     resultTable->setObjectName(QStringLiteral("resultTable"));
     resultTable->verticalHeader()->hide();
+    resultTable->setItemDelegate(new EditorCountingDelegate(resultTable));
+
+    methodWarningLabel = new QLabel(this);
+    methodWarningLabel->setObjectName(QStringLiteral("methodWarningLabel"));
+    methodWarningLabel->setStyleSheet(QStringLiteral("color: darkred"));
+    methodWarningLabel->setWordWrap(true);
+    methodWarningLabel->hide();
 
     calibrationLabel = new QLabel(this);
     calibrationLabel->setObjectName(QStringLiteral("calibrationLabel"));
@@ -193,6 +224,7 @@ void PeaksWindow::buildControls() {
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(methodWarningLabel);
     layout->addWidget(resultTable, 3);
     layout->addLayout(bottom, 2);
     layout->addLayout(buttons);
@@ -204,6 +236,7 @@ void PeaksWindow::buildControls() {
     for (QComboBox* l : {polarityList, quantityList, modelList})
         connect(l, &QComboBox::currentIndexChanged, this, &PeaksWindow::onSettingsEdited);
     connect(marksCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
+    connect(keepFlaggedCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
     connect(sequenceTable, &QTableWidget::cellChanged, this, &PeaksWindow::onSequenceEdited);
     connect(addSequenceButton, &QPushButton::clicked, this, [this] {
         sequenceTable->insertRow(sequenceTable->rowCount());
@@ -236,6 +269,7 @@ void PeaksWindow::showSettings(const PeaksSettings& s) {
     chargeEdit->setText(numberText(s.calibration.charge));
     temperatureEdit->setText(numberText(s.calibration.celsius));
     marksCheck->setChecked(s.showMarks);
+    keepFlaggedCheck->setChecked(s.calibration.keepFlaggedRows);
     unitEdit->setText(session_.samples().unit);
     filling_ = false;
 }
@@ -258,33 +292,43 @@ void PeaksWindow::onSettingsEdited() {
     s.calibration.model = static_cast<CalibrationModel>(std::max(0, modelList->currentIndex()));
     if (const auto z = numberOf(chargeEdit); z && *z != 0) s.calibration.charge = *z;
     if (const auto t = numberOf(temperatureEdit); t && *t > -273.15) s.calibration.celsius = *t;
+    s.calibration.keepFlaggedRows = keepFlaggedCheck->isChecked();
     const bool marks = s.showMarks != marksCheck->isChecked();
     s.showMarks = marksCheck->isChecked();
-    if (unitEdit->text() != session_.samples().unit) {
-        session_.setUnit(unitEdit->text());
-        emit samplesEdited();
-    }
+    // The measurement's method is part of it: a change is an edit to be saved. The operator's
+    // latest choice is also what the next new measurement starts with.
+    const bool edited = s.method() != session_.settings().method() || unitEdit->text() != session_.samples().unit;
+    defaults_.setMethod(s.method());
+    defaults_.showMarks = s.showMarks;
+    session_.setUnit(unitEdit->text());
     session_.setSettings(s);
     showSettings(s);  // what could not be read shows the value in force
     refresh();
     showTable();
+    if (edited) emit samplesEdited();
     if (marks) emit marksChanged();
-}
-
-void PeaksWindow::setConverterLimits(double low, double high) {
-    if (low == lowLimit_ && high == highLimit_) return;
-    lowLimit_ = low;
-    highLimit_ = high;
-    PeaksSettings s = session_.settings();
-    s.evaluation.lowLimit = low;
-    s.evaluation.highLimit = high;
-    session_.setSettings(s);
+    const std::vector<WindowProblem> beyond = windowsBeyondCycle(s.evaluation, cycleTime_);
+    if (edited && !beyond.empty()) {
+        QStringList lines;
+        for (const WindowProblem& p : beyond) lines << p.text;
+        dialogs().showError(this, lines.join(u'\n'));
+    }
 }
 
 bool PeaksWindow::refresh() {
     if (!source_) return false;
-    if (!session_.update(source_())) return false;
-    showTable();
+    const MeasurementView view = source_();
+    const bool cycleChanged = view.cycleTime != cycleTime_;
+    cycleTime_ = view.cycleTime;
+    if (!session_.update(view)) {
+        if (cycleChanged) showMethodWarning();
+        return false;
+    }
+    // A sample being typed is not overwritten: the table is shown once the edit is done.
+    if (editingResult())
+        QTimer::singleShot(kRefreshInterval, this, [this] { showTableAfterEdit(); });
+    else
+        showTable();
     if (session_.settings().showMarks) emit marksChanged();
     return true;
 }
@@ -316,6 +360,35 @@ void PeaksWindow::showTable() {
         calibrationText(session_.summary(), session_.settings().calibration, session_.samples().unit).join(u'\n'));
     plotBox->update();
     filling_ = false;
+    showMethodWarning();
+}
+
+void PeaksWindow::showTableAfterEdit() {
+    if (editingResult())
+        QTimer::singleShot(kRefreshInterval, this, [this] { showTableAfterEdit(); });
+    else
+        showTable();
+}
+
+bool PeaksWindow::editingResult() const {
+    const auto* delegate = dynamic_cast<const EditorCountingDelegate*>(resultTable->itemDelegate());
+    return delegate && delegate->open() > 0;
+}
+
+void PeaksWindow::showMethodWarning() {
+    QStringList lines;
+    for (const WindowProblem& p : windowsBeyondCycle(session_.settings().evaluation, cycleTime_)) lines << p.text;
+    methodWarningLabel->setText(lines.join(u'\n'));
+    methodWarningLabel->setVisible(!lines.isEmpty());
+}
+
+std::optional<std::optional<double>> PeaksWindow::typedConcentration(const QString& text) {
+    const ConcentrationText c = readConcentration(text);
+    if (c.readable) return c.value;
+    dialogs().showError(this, QStringLiteral("\"%1\" is not a concentration. Type a number in the unit of the "
+                                             "Concentration unit box, such as 0.001 or 1e-3.")
+                                  .arg(text.trimmed()));
+    return std::nullopt;
 }
 
 void PeaksWindow::showSequence() {
@@ -341,8 +414,13 @@ void PeaksWindow::onSequenceEdited() {
     for (int r = 0; r < sequenceTable->rowCount(); ++r) {
         if (text(r, 0).isEmpty() && text(r, 1).isEmpty() && text(r, 2).isEmpty()) continue;
         SequenceEntry e{text(r, 0), std::nullopt, 1};
-        const ParsedNumber c = parseNumber(text(r, 1));
-        if (!text(r, 1).isEmpty() && c.errorPos == 0 && std::isfinite(c.value)) e.concentration = c.value;
+        const std::optional<std::optional<double>> c = typedConcentration(text(r, 1));
+        if (!c) {
+            // Refused: the cell shows the concentration in force again.
+            QTimer::singleShot(0, this, [this] { showSequence(); });
+            return;
+        }
+        e.concentration = *c;
         long long count = 0;
         if (parseWholeNumber(text(r, 2).toStdString(), count) && count >= 1 && count <= kMaxReplicates)
             e.replicates = count;
@@ -357,13 +435,13 @@ void PeaksWindow::onResultEdited(int row, int column) {
     const QTableWidgetItem* name = resultTable->item(row, kSampleColumn);
     const QTableWidgetItem* concentration = resultTable->item(row, kConcentrationColumn);
     SampleRow sample{name ? name->text() : QString(), std::nullopt};
-    if (concentration && !concentration->text().trimmed().isEmpty()) {
-        const ParsedNumber c = parseNumber(concentration->text().trimmed());
-        if (c.errorPos == 0 && std::isfinite(c.value)) sample.concentration = c.value;
-    }
+    const std::optional<std::optional<double>> c = typedConcentration(concentration ? concentration->text() : QString());
+    // Leave the edit's own handler before the items are rewritten; a refused concentration
+    // shows the one in force again.
+    QTimer::singleShot(0, this, [this] { showTableAfterEdit(); });
+    if (!c) return;
+    sample.concentration = *c;
     session_.setRow(static_cast<std::size_t>(row), sample);
-    // Leave the edit's own handler before the items are rewritten.
-    QTimer::singleShot(0, this, [this] { showTable(); });
     emit samplesEdited();
 }
 
@@ -374,13 +452,13 @@ void PeaksWindow::onCopyClicked() {
 }
 
 void PeaksWindow::onSaveCsvClicked() {
+    const AnalysisMethod method = session_.settings().method();
     const QString path = dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
                                                    csvFileName_, true);
     if (path.isEmpty()) return;
     csvFileName_ = path;
     try {
-        writeFileAtomically(path, peakTableText(session_.results(), session_.summary(), session_.samples().unit,
-                                                session_.settings().calibration, TableFormat::Csv));
+        writeFileAtomically(path, peakCsvText(session_.results(), session_.summary(), session_.samples().unit, method));
     } catch (const IoError& error) {
         dialogs().showError(this, error.text());
     }
@@ -388,28 +466,30 @@ void PeaksWindow::onSaveCsvClicked() {
 
 void PeaksWindow::openSamplesOf(const QString& dataFile) {
     SampleTable table;
+    std::vector<SampleFileProblem> problems;
     try {
-        table = readSamplesBeside(dataFile);
+        table = readSamplesBeside(dataFile, &problems);
     } catch (const IoError& error) {
         dialogs().showError(this, error.text());
     }
     setSamples(table);
+    if (!problems.empty()) dialogs().showError(this, sampleFileProblemText(sampleFileName(dataFile), problems));
 }
 
 void PeaksWindow::setSamples(const SampleTable& samples) {
-    session_.setSamples(samples);
-    unitEdit->setText(samples.unit);
+    // A measurement that brings no method of its own (a new one, or one saved before the method
+    // was kept with it) is evaluated by the defaults.
+    SampleTable table = samples;
+    if (!table.method) table.method = defaults_.method();
+    session_.setSamples(table);
+    showSettings(session_.settings());
     showSequence();
     showTable();
 }
 
 void PeaksWindow::saveSamplesOf(const QString& dataFile) {
-    const QString path = sampleFileName(dataFile);
-    if (session_.samples().empty()) {
-        if (QFile::exists(path) && std::remove(QFile::encodeName(path).constData()) != 0) throw IoError::fromErrno(errno);
-        return;
-    }
-    writeFileAtomically(path, encodeSampleFile(session_.samples()));
+    // Always written: the method the measurement is evaluated by travels with it.
+    writeFileAtomically(sampleFileName(dataFile), encodeSampleFile(session_.samples()));
 }
 
 void PeaksWindow::hideEvent(QHideEvent* event) {
@@ -423,7 +503,7 @@ void PeaksWindow::hideEvent(QHideEvent* event) {
 
 void PeaksWindow::writeSettings() {
     IniFile ini(settingsFilePath(kSettingsFile));
-    writePeaksSettings(ini, session_.settings());
+    writePeaksSettings(ini, defaults_);
     ini.close();  // one atomic write; a failure reaches the caller, which shows it
 }
 

@@ -57,17 +57,18 @@ public:
     /// Interval of the window's check for new cycles, ms.
     static constexpr int kRefreshInterval = 250;
 
-    /// The converter's limits in volts, for the "clipped" flag.
-    void setConverterLimits(double low, double high);
-
-    /// Takes the samples of another measurement and shows them.
+    /// Takes the samples and method of another measurement and shows them; without a method the
+    /// measurement is evaluated by the defaults (the [Peaks] settings as last chosen).
     void setSamples(const SampleTable& samples);
     /// Takes the samples kept beside the data file `dataFile`, or none when there is no such
-    /// file. Throws IoError when it exists but cannot be read.
+    /// file; what the file holds that cannot be read is shown by file and line. Throws IoError
+    /// when it exists but cannot be read.
     void openSamplesOf(const QString& dataFile);
-    /// Writes the samples beside the data file `dataFile` atomically; with no samples, removes a
-    /// samples file left there by an earlier measurement. Throws IoError.
+    /// Writes the samples and the method beside the data file `dataFile` atomically. Throws
+    /// IoError.
     void saveSamplesOf(const QString& dataFile);
+    /// The method new measurements start with, kept in the settings' [Peaks] section.
+    const PeaksSettings& defaults() const { return defaults_; }
 
     // Controls.
     QLineEdit* startFromEdit = nullptr;
@@ -84,6 +85,8 @@ public:
     QLineEdit* temperatureEdit = nullptr;
     QLineEdit* unitEdit = nullptr;
     QCheckBox* marksCheck = nullptr;
+    QCheckBox* keepFlaggedCheck = nullptr;
+    QLabel* methodWarningLabel = nullptr;
     QTableWidget* sequenceTable = nullptr;
     QPushButton* addSequenceButton = nullptr;
     QPushButton* removeSequenceButton = nullptr;
@@ -100,7 +103,8 @@ public:
     static constexpr int kConcentrationColumn = 3;
 
 signals:
-    /// The samples changed by hand: the measurement's files are no longer up to date.
+    /// The samples or the method changed by hand: the measurement's files are no longer up to
+    /// date.
     void samplesEdited();
     /// The marks the signal graph shows changed: the switch was turned, or the peaks changed
     /// while it is on. The graph redraws them.
@@ -120,12 +124,20 @@ private:
     void onSequenceEdited();
     void onResultEdited(int row, int column);
     void showTable();
+    void showTableAfterEdit();
+    /// An editor is open in the result table.
+    bool editingResult() const;
+    void showMethodWarning();
+    /// A typed concentration: none when it cannot be read (said in a message), else the value
+    /// or no value for an empty text.
+    std::optional<std::optional<double>> typedConcentration(const QString& text);
     void showSequence();
     void writeSettings();
 
     Source source_;
     PeaksSession session_;
-    double lowLimit_ = -INFINITY, highLimit_ = INFINITY;
+    PeaksSettings defaults_;
+    double cycleTime_ = 0.0;  ///< s, of the measurement in hand at the last refresh
     bool filling_ = false;
     QString csvFileName_;
 };

@@ -5,6 +5,7 @@
 #include "base/io_error.h"
 #include "base/numbers.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -49,23 +50,33 @@ QString cleanField(const QString& text) {
     return t;
 }
 
-std::optional<double> concentrationField(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    const ParsedNumber n = parseNumber(t);
-    if (n.errorPos != 0 || !std::isfinite(n.value)) return std::nullopt;
-    return n.value;
-}
-
 QString concentrationText(const std::optional<double>& c) {
     return c ? QString::fromStdString(shortestText(*c)) : QString();
 }
 
+const QString kMethodSection = QStringLiteral("[Method]");
+
 }  // namespace
+
+ConcentrationText readConcentration(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    // A decimal comma, as typed where it is the custom; a text holding both marks is refused
+    // rather than guessed.
+    if (!t.contains(u'.') && t.count(u',') == 1) t.replace(u',', u'.');
+    const ParsedNumber n = parseNumber(t);
+    if (n.errorPos != 0 || !std::isfinite(n.value)) return {std::nullopt, false};
+    return {n.value, true};
+}
 
 std::string encodeSampleFile(const SampleTable& table) {
     QString out;
-    out += QStringLiteral("[Samples]\r\nUnit=") + cleanField(table.unit) + QStringLiteral("\r\n[Sequence]\r\n");
+    out += QStringLiteral("[Samples]\r\nUnit=") + cleanField(table.unit) + QStringLiteral("\r\n");
+    if (table.method) {
+        out += kMethodSection + QStringLiteral("\r\n");
+        for (const auto& [key, value] : methodEntries(*table.method)) out += key + u'=' + value + QStringLiteral("\r\n");
+    }
+    out += QStringLiteral("[Sequence]\r\n");
     for (const SequenceEntry& e : table.sequence)
         out += cleanField(e.name) + u'\t' + concentrationText(e.concentration) + u'\t' +
                QString::number(e.replicates) + QStringLiteral("\r\n");
@@ -75,9 +86,21 @@ std::string encodeSampleFile(const SampleTable& table) {
     return out.toUtf8().toStdString();
 }
 
-SampleTable parseSampleFile(std::string_view bytes) {
+SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProblem>* problems) {
     SampleTable table;
-    enum class Section { None, Samples, Sequence, Rows } section = Section::None;
+    enum class Section { None, Samples, Method, Sequence, Rows } section = Section::None;
+    std::int64_t lineNumber = 0;
+    const auto problem = [&](const QString& what) {
+        if (problems) problems->push_back({lineNumber, what});
+    };
+    const auto concentration = [&](const QString& field) {
+        const ConcentrationText c = readConcentration(field);
+        if (!c.readable) problem(QStringLiteral("\"%1\" is not a concentration").arg(field.trimmed()));
+        return c.value;
+    };
+    // Method keys and the line each stands on, read once the section is complete.
+    QHash<QString, QString> methodValues;
+    QHash<QString, std::int64_t> methodLines;
     // Line by line, so that a file of many short lines costs the table it gives, not a string per
     // line of the whole file first.
     for (std::size_t at = 0; at <= bytes.size();) {
@@ -85,41 +108,77 @@ SampleTable parseSampleFile(std::string_view bytes) {
         if (end == std::string_view::npos) end = bytes.size();
         QString line = QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(end - at));
         at = end + 1;
+        ++lineNumber;
         if (line.endsWith(u'\r')) line.chop(1);
         if (line == QStringLiteral("[Samples]")) { section = Section::Samples; continue; }
+        if (line == kMethodSection) {
+            section = Section::Method;
+            table.method = AnalysisMethod{};
+            continue;
+        }
         if (line == QStringLiteral("[Sequence]")) { section = Section::Sequence; continue; }
         if (line == QStringLiteral("[Rows]")) { section = Section::Rows; continue; }
+        if (line.startsWith(u'[') && line.endsWith(u']')) { section = Section::None; continue; }
         const QStringList f = line.split(u'\t');
         switch (section) {
         case Section::Samples:
             if (line.startsWith(QStringLiteral("Unit="))) table.unit = cleanField(line.mid(5));
             break;
+        case Section::Method: {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq <= 0) break;
+            const QString key = line.left(eq).trimmed();
+            methodValues.insert(key, line.mid(eq + 1));
+            methodLines.insert(key, lineNumber);
+            break;
+        }
         case Section::Sequence: {
             if (line.isEmpty() || f.size() < 2 || static_cast<std::int64_t>(table.sequence.size()) >= kMaxSampleRows)
                 break;
-            SequenceEntry e{cleanField(f[0]), concentrationField(f[1]), 1};
+            SequenceEntry e{cleanField(f[0]), concentration(f[1]), 1};
             long long count = 0;
             if (f.size() > 2 && parseWholeNumber(f[2].toStdString(), count) && count >= 1 && count <= kMaxReplicates)
                 e.replicates = count;
+            else if (f.size() > 2 && !f[2].trimmed().isEmpty())
+                problem(QStringLiteral("\"%1\" is not a replicate count from 1 to %2; 1 is used")
+                            .arg(f[2].trimmed())
+                            .arg(kMaxReplicates));
             table.sequence.push_back(e);
             break;
         }
         case Section::Rows:
             if (f.size() < 2 || static_cast<std::int64_t>(table.rows.size()) >= kMaxSampleRows) break;
-            table.rows.push_back({cleanField(f[0]), concentrationField(f[1])});
+            table.rows.push_back({cleanField(f[0]), concentration(f[1])});
             break;
         case Section::None:
             break;
         }
     }
+    if (table.method) {
+        QStringList methodProblems;
+        const auto value = [&methodValues](const QString& key) { return methodValues.value(key); };
+        table.method = readMethodEntries(value, AnalysisMethod{}, &methodProblems);
+        if (problems)
+            for (const QString& p : methodProblems)
+                problems->push_back({methodLines.value(p.section(u':', 0, 0)), p});
+    }
+    if (problems)
+        std::stable_sort(problems->begin(), problems->end(),
+                         [](const SampleFileProblem& a, const SampleFileProblem& b) { return a.line < b.line; });
     return table;
+}
+
+QString sampleFileProblemText(const QString& path, const std::vector<SampleFileProblem>& problems) {
+    QStringList lines;
+    for (const SampleFileProblem& p : problems) lines << QStringLiteral("%1:%2: %3").arg(path).arg(p.line).arg(p.text);
+    return lines.join(u'\n');
 }
 
 QString sampleFileName(const QString& dataFileName) { return dataFileName + QStringLiteral(".samples"); }
 
-SampleTable readSamplesBeside(const QString& dataFileName) {
+SampleTable readSamplesBeside(const QString& dataFileName, std::vector<SampleFileProblem>* problems) {
     try {
-        return parseSampleFile(readFileLimited(sampleFileName(dataFileName), kMaxSampleFileBytes));
+        return parseSampleFile(readFileLimited(sampleFileName(dataFileName), kMaxSampleFileBytes), problems);
     } catch (const IoError& error) {
         if (error.errorNumber() == ENOENT) return {};
         throw IoError(error.errorNumber(),

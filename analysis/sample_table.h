@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/analysis_method.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -29,9 +31,13 @@ struct SequenceEntry {
 };
 
 /// The samples of a measurement: the sequence, and the rows as the cycles completed or as they
-/// were edited. Row k belongs to cycle k. Kept beside the data file.
+/// were edited. Row k belongs to cycle k. Kept beside the data file, with the method the
+/// measurement is evaluated by.
 struct SampleTable {
     QString unit;                         ///< concentration unit of every row, as typed
+    /// How the measurement is evaluated; none in files written before the method was kept, which
+    /// are evaluated by the defaults of the settings.
+    std::optional<AnalysisMethod> method;
     std::vector<SequenceEntry> sequence;
     std::vector<SampleRow> rows;
 
@@ -50,15 +56,38 @@ SampleRow sampleForCycle(const SampleTable& table, std::int64_t k);
 /// already are left as they are.
 void fillRowsFromSequence(SampleTable& table, std::int64_t cycles);
 
+/// A typed concentration: "." or "," as the decimal separator, an optional exponent. Empty text
+/// gives no value; `readable` is false for a text that is not a finite number.
+struct ConcentrationText {
+    std::optional<double> value;
+    bool readable = true;
+};
+ConcentrationText readConcentration(const QString& text);
+
 /// The text of the samples file kept beside a data file: UTF-8, CR LF line ends, sections
-/// [Samples] ("Unit="), [Sequence] and [Rows] with one tab-separated line per entry
-/// (name, concentration or empty, replicates; name, concentration or empty).
+/// [Samples] ("Unit="), [Method] ("key=value" lines, the keys of methodEntries), [Sequence] and
+/// [Rows] with one tab-separated line per entry (name, concentration or empty, replicates; name,
+/// concentration or empty). Readers pass over sections, keys and further fields of a line that
+/// they do not know, so later additions of either kind leave older readers working.
 std::string encodeSampleFile(const SampleTable& table);
+
+/// What a samples file holds that cannot be used, by line (1-based).
+struct SampleFileProblem {
+    std::int64_t line = 0;
+    QString text;
+
+    bool operator==(const SampleFileProblem&) const = default;
+};
 
 /// Reads a samples file. Lines it does not understand are passed over; a concentration that is
 /// not a finite number is left empty, a replicate count that is not a whole number from 1 to
-/// kMaxReplicates counts 1. Never fails.
-SampleTable parseSampleFile(std::string_view bytes);
+/// kMaxReplicates counts 1, a method key that cannot be read keeps its default; each of these
+/// is added to `problems` when given. A [Method] section is read over the built-in defaults
+/// (AnalysisMethod{}), so it means the same on every computer. Never fails.
+SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProblem>* problems = nullptr);
+
+/// The problems of the samples file `path` as a message: one line per problem, "file:line: text".
+QString sampleFileProblemText(const QString& path, const std::vector<SampleFileProblem>& problems);
 
 /// Largest replicate count of one sequence entry.
 inline constexpr std::int64_t kMaxReplicates = 1000;
@@ -70,8 +99,9 @@ inline constexpr std::int64_t kMaxSampleFileBytes = std::int64_t{64} << 20;
 
 /// The samples kept beside the data file `dataFileName`: an empty table when there is no such
 /// file; IoError naming the samples file when there is one that cannot be read (a device or a
-/// pipe in its place, too large, no permission).
-SampleTable readSamplesBeside(const QString& dataFileName);
+/// pipe in its place, too large, no permission). What it holds that cannot be used goes to
+/// `problems`, as parseSampleFile says.
+SampleTable readSamplesBeside(const QString& dataFileName, std::vector<SampleFileProblem>* problems = nullptr);
 
 /// The name of the samples file that belongs to a data file: the data file's name with
 /// ".samples" appended.

@@ -322,7 +322,7 @@ void MainWindow::buildMenu() {
     fileMenu->addAction(saveAsAction);
     fileMenu->addSeparator();
     printerSetupAction =
-        item(fileMenu, QStringLiteral("Printersetup1"), QStringLiteral("Pri&nter setup"));
+        item(fileMenu, QStringLiteral("Printersetup1"), QStringLiteral("Printer set&up"));
     fileMenu->addAction(printAction);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);

@@ -44,10 +44,10 @@ void MainWindow::onPrint() {
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
-    const auto peaksPage = [](QPainter& painter, const QRectF& area) {
+    const auto peaksPage = [](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
-        quendra::drawPeaksPage(painter, area, peaks.results(), peaks.summary(), peaks.samples().unit,
-                               peaks.settings().calibration);
+        quendra::drawPeaksPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples().unit,
+                                peaks.settings().method());
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(

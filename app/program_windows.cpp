@@ -1,12 +1,12 @@
 #include "app/program_windows.h"
 
+#include "analysis/converter_range.h"
 #include "analysis/peaks_window.h"
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "datafile/data_text_window.h"
 #include "graph/graph_colors_dialog.h"
 #include "instrument/device_setup_window.h"
-#include "instrument/module_codes.h"
 #include "instrument/pump_window.h"
 #include "measurement/measurement_run.h"
 #include "report/print_progress_window.h"
@@ -32,17 +32,12 @@ namespace quendra {
 
 namespace {
 
-/// The measurement in hand as the Peaks window evaluates it; also keeps the window's converter
-/// limits on those of the potential range in force.
+/// The measurement in hand as the Peaks window evaluates it. The converter range follows from
+/// the signal axis, as it does for a file opened again or evaluated on the command line.
 MeasurementView measurementInHand() {
     const MeasurementRecord& r = mainWindow->Record;
-    const Instrument& instrument = deviceSetupWindow->instrument();
-    if (instrument.PotentialScale != 0.0) {
-        const double a = (0 - instrument.PotentialZero) * instrument.PotentialScale;
-        const double b = (kCodeMax - instrument.PotentialZero) * instrument.PotentialScale;
-        peaksWindow->setConverterLimits(std::min(a, b), std::max(a, b));
-    }
     MeasurementView view;
+    view.axisBound = signalAxisBound(r);
     const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, r.PointCount)), r.PointValues.size());
     view.values = std::span<const double>(r.PointValues.data(), count);
     view.period = r.Period;
@@ -57,7 +52,7 @@ MeasurementView measurementInHand() {
 /// The Peaks window with its menu item in Work and its toolbar button.
 void createPeaksWindow() {
     peaksWindow = new PeaksWindow(mainWindow, measurementInHand);
-    auto* show = new QAction(QStringLiteral("&Peaks"), mainWindow);
+    auto* show = new QAction(QStringLiteral("Pea&ks"), mainWindow);
     show->setObjectName(QStringLiteral("Peaks1"));
     show->setToolTip(QStringLiteral("Peaks|Peak of every cycle, replicates and calibration"));
     show->setStatusTip(QStringLiteral("Peak of every cycle, replicates and calibration"));
@@ -71,7 +66,10 @@ void createPeaksWindow() {
         peaksWindow->activateWindow();
     });
     QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow,
-                     [] { mainWindow->DataSaved = false; });
+                     [] {
+                         mainWindow->DataSaved = false;
+                         mainWindow->ShowFileCaption();
+                     });
     QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::Redraw);
     // A completed cycle is evaluated at once; the window's own timer catches stops and files.
     if (mainWindow->measurementRun)

@@ -1,11 +1,14 @@
 // quendra-cli export: CSV, a picture of the graphs and the printed report, for many data files.
 #include "cli/cli_status.h"
 #include "cli/commands.h"
+#include "cli/measurement_peaks.h"
 #include "cli/opened_measurement.h"
 #include "cli/output_files.h"
 
+#include "analysis/peaks_page.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
+#include "datafile/data_file.h"
 #include "datafile/points_csv.h"
 #include "graph/graph_colors.h"
 #include "graph/setup_state.h"
@@ -50,14 +53,16 @@ struct ExportChoice {
     bool csv = false;
     bool png = false;
     bool pdf = false;
+    bool peaks = false;  ///< the peaks pages after the report
     QSize size = kDefaultPictureSize;
     bool acceptCut = false;
 };
 
 /// Writes the chosen exports of one file; the first failure ends this file with IoError.
 void exportFile(const QString& path, const ExportChoice& choice, const GraphColors& colors, const PageSetup& page,
-                const QString& outputBase) {
+                const MethodChoice& method, const QString& outputBase) {
     OpenedMeasurement m = openMeasurement(path, choice.acceptCut);
+    if (m.unreadableLines > 0) reportProblem(path, unreadableLinesMessage(m.unreadableLines, m.firstUnreadableLine));
     if (choice.csv) {
         const std::string csv = encodePointsCsv(m.record.PointTimes, m.fileValues, m.setup.yUnits);
         writeOutput(outputBase + QStringLiteral(".csv"), csv);
@@ -68,8 +73,17 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
     }
     if (choice.pdf) {
         const QString name = QFileInfo(path).fileName();
+        ReportPageDrawer peaksPages;
+        std::optional<EvaluatedFile> peaks;
+        if (choice.peaks) {
+            peaks = evaluatePeaks(m, method);
+            peaksPages = [&peaks](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
+                drawPeaksPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples.unit,
+                               peaks->method);
+            };
+        }
         const QByteArray pdf = reportPdf(page, m.record, reportTexts(m.setup, name, m.startText),
-                                         QStringLiteral("Quendra [") + name + u']');
+                                         QStringLiteral("Quendra [") + name + u']', peaksPages);
         writeOutput(outputBase + QStringLiteral(".pdf"), std::string_view(pdf.constData(), pdf.size()));
     }
 }
@@ -93,12 +107,15 @@ int exportCommand(const QStringList& arguments) {
                                   QStringLiteral("Size of the picture in pixels (default 485x340)."),
                                   QStringLiteral("WxH"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("The printed report as a one-page PDF."));
+    const QCommandLineOption peaks(QStringLiteral("peaks"),
+                                   QStringLiteral("With --pdf: the peaks pages after the report, every row, evaluated "
+                                                  "as quendra-cli peaks does (by the method saved with the file)."));
     const QCommandLineOption outputDir(QStringLiteral("output-dir"),
                                        QStringLiteral("Folder for the exports (created when missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the graph colours and the report's page setup"));
     const QCommandLineOption acceptCut = acceptCutOption();
-    parser.addOptions({csv, png, size, pdf, outputDir, settings, acceptCut});
+    parser.addOptions({csv, png, size, pdf, peaks, outputDir, settings, acceptCut});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -110,6 +127,7 @@ int exportCommand(const QStringList& arguments) {
     choice.png = parser.isSet(png);
     choice.pdf = parser.isSet(pdf);
     choice.acceptCut = parser.isSet(acceptCut);
+    choice.peaks = parser.isSet(peaks);
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.isEmpty()) return usageError(QStringLiteral("export: no data file named"), command);
     if (!choice.csv && !choice.png && !choice.pdf)
@@ -124,11 +142,15 @@ int exportCommand(const QStringList& arguments) {
                               command);
         choice.size = *parsed;
     }
+    if (choice.peaks && !choice.pdf) return usageError(QStringLiteral("export: --peaks needs --pdf"), command);
     const std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
     const IniFile ini(*settingsPath);
     const GraphColors colors = readGraphColors(ini);
     const PageSetup page = readPageSetup(ini);
+    MethodChoice method;
+    method.settingsPath = *settingsPath;
+    method.defaults = readPeaksSettings(ini);
 
     OutputNames names(parser.value(outputDir));
     if (!names.prepare()) return kWorkFailed;
@@ -140,7 +162,7 @@ int exportCommand(const QStringList& arguments) {
             continue;
         }
         try {
-            exportFile(path, choice, colors, page, *base);
+            exportFile(path, choice, colors, page, method, *base);
         } catch (const IoError& error) {
             reportProblem(path, error.text());
             ++failed;

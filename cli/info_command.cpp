@@ -1,7 +1,11 @@
 // quendra-cli info: what a data file holds, as text or JSON.
 #include "cli/cli_status.h"
 #include "cli/commands.h"
+#include "cli/measurement_peaks.h"
 #include "cli/opened_measurement.h"
+
+#include "analysis/peak_summary.h"
+#include "analysis/sample_table.h"
 
 #include "base/io_error.h"
 #include "base/numbers.h"
@@ -12,6 +16,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <optional>
 
 namespace quendra::cli {
 namespace {
@@ -25,6 +30,14 @@ QString shortest(double value) {
 }
 
 double durationSeconds(const OpenedMeasurement& m) { return m.record.PointCount * m.record.Period; }
+
+/// The method kept with the measurement and the calibration it gives, as "Method" and
+/// "Calibration" sections of key and value; none when no method is kept beside the file.
+std::optional<std::vector<std::vector<std::string>>> methodAndFit(const OpenedMeasurement& m) {
+    if (!readSamplesBeside(m.path).method) return std::nullopt;
+    const EvaluatedFile f = evaluatePeaks(m, MethodChoice{});
+    return methodAndFitCells(f.summary, f.method, f.samples.unit);
+}
 
 QString infoText(const OpenedMeasurement& m) {
     const MeasurementSetup& s = m.setup;
@@ -53,6 +66,14 @@ QString infoText(const OpenedMeasurement& m) {
     lines << QStringLiteral("Duration: ") + shortest(durationSeconds(m)) + QStringLiteral(" s");
     if (m.unreadableLines > 0)
         lines << QStringLiteral("Unreadable data lines (read as 0): ") + QString::number(m.unreadableLines);
+    if (const auto kept = methodAndFit(m)) {
+        for (const std::vector<std::string>& row : *kept) {
+            if (row.size() == 1) lines << QString::fromStdString(row[0]) + u':';
+            if (row.size() == 2)
+                lines << QStringLiteral("    ") + QString::fromStdString(row[0]) + QStringLiteral(": ") +
+                             QString::fromStdString(row[1]);
+        }
+    }
     return lines.join(u'\n') + u'\n';
 }
 
@@ -82,7 +103,7 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
         {QStringLiteral("Using valves"), s.usingValves},
         {QStringLiteral("Show valves"), s.showValves},
     };
-    return QJsonObject{
+    QJsonObject info{
         {QStringLiteral("file"), m.path},
         {QStringLiteral("setup"), setup},
         {QStringLiteral("valveProgram"), QJsonArray::fromStringList(s.valveLines)},
@@ -92,6 +113,25 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
         {QStringLiteral("duration_s"), durationSeconds(m)},
         {QStringLiteral("unreadableDataLines"), static_cast<double>(m.unreadableLines)},
     };
+    if (const auto kept = methodAndFit(m)) {
+        // "method" and "calibration", each an object of the texts a CSV of the peaks ends with.
+        QString section;
+        QJsonObject values;
+        const auto close = [&] {
+            if (!section.isEmpty()) info.insert(section.toLower(), values);
+            values = {};
+        };
+        for (const std::vector<std::string>& row : *kept) {
+            if (row.size() == 1) {
+                close();
+                section = QString::fromStdString(row[0]);
+            } else if (row.size() == 2) {
+                values.insert(QString::fromStdString(row[0]), QString::fromStdString(row[1]));
+            }
+        }
+        close();
+    }
+    return info;
 }
 
 }  // namespace
@@ -100,7 +140,8 @@ int infoCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the setup, the programs, the info text, the number of points and the duration "
-                       "(points × period) of each data file."));
+                       "(points × period) of each data file, and where a method is kept with it (FILE.qnd.samples), "
+                       "that method and the calibration it gives."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("info"), QStringLiteral("The command."),
                                  QStringLiteral("info FILE.qnd..."));

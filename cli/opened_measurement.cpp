@@ -37,6 +37,8 @@ OpenedMeasurement openMeasurement(const QString& path, bool acceptCut) {
     scaleSetupAxes(m.setup, m.record, 485, 164);
     m.fileValues = std::move(file.values);
     m.unreadableLines = file.unreadableLines;
+    m.firstUnreadableLine = file.firstUnreadableLine;
+    m.unreadablePoints = std::move(file.unreadablePoints);
     std::vector<double> volts = m.fileValues;
     for (double& value : volts) value *= m.record.YUnitFactor;
     m.record.replacePoints(std::move(volts));

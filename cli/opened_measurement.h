@@ -22,6 +22,9 @@ struct OpenedMeasurement {
     std::vector<double> fileValues;
     /// [Data] lines that were not numbers (each loaded as 0).
     std::int64_t unreadableLines = 0;
+    std::int64_t firstUnreadableLine = 0;
+    /// Indexes of the points loaded as 0 from those lines.
+    std::vector<std::int64_t> unreadablePoints;
 };
 
 /// The option that lets a command go on with a data file that was cut short.

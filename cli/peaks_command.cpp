@@ -1,13 +1,10 @@
-// quendra-cli peaks: the peak table of every data file, with the settings' evaluation.
+// quendra-cli peaks: the peak table of every data file, by the method saved with it.
 #include "cli/cli_status.h"
 #include "cli/commands.h"
-#include "cli/opened_measurement.h"
+#include "cli/measurement_peaks.h"
 #include "cli/output_files.h"
 
-#include "analysis/peak_evaluation.h"
-#include "analysis/peak_summary.h"
-#include "analysis/peaks_settings.h"
-#include "analysis/sample_table.h"
+#include "analysis/calibration_plot.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 
@@ -18,12 +15,9 @@
 namespace quendra::cli {
 namespace {
 
-std::string peakTable(const OpenedMeasurement& m, const PeaksSettings& settings, TableFormat format) {
-    const std::vector<PeakResult> results =
-        evaluateMeasurement(m.record.PointValues, m.record.Period, m.record.CycleTime, settings.evaluation);
-    const SampleTable samples = readSamplesBeside(m.path);
-    const PeakSummary summary = summarizePeaks(results, samples, settings.calibration);
-    return peakTableText(results, summary, samples.unit, settings.calibration, format);
+/// The calibration as a person reads it, after the table on standard output.
+void printCalibration(const EvaluatedFile& f) {
+    writeOut(calibrationText(f.summary, f.method.calibration, f.samples.unit).join(u'\n') + u'\n');
 }
 
 }  // namespace
@@ -32,9 +26,11 @@ int peaksCommand(const QStringList& arguments) {
     const QString command = QStringLiteral("peaks");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Evaluates the peak of every cycle of each data file with the [Peaks] settings, and the samples "
-        "file beside it (FILE.qnd.samples) when there is one. Without --csv the tables go to standard output, "
-        "tab-separated."));
+        "Evaluates the peak of every cycle of each data file by the method saved with it in the samples "
+        "file beside it (FILE.qnd.samples), with that file's samples; a file without a saved method is "
+        "evaluated with the [Peaks] settings. --settings evaluates every file with the [Peaks] settings of "
+        "that file instead. Without --csv the tables go to standard output, tab-separated; the calibration "
+        "of each file follows its table there. A CSV file ends with the method and the calibration."));
     parser.addHelpOption();
     parser.addPositionalArgument(command, QStringLiteral("The command."), QStringLiteral("peaks FILE.qnd..."));
     const QCommandLineOption csv(QStringLiteral("csv"),
@@ -58,26 +54,37 @@ int peaksCommand(const QStringList& arguments) {
 
     std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
-    const PeaksSettings peaks = readPeaksSettings(IniFile(*settingsPath));
+    MethodChoice choice;
+    choice.settingsPath = *settingsPath;
+    choice.defaults = readPeaksSettings(IniFile(*settingsPath));
+    if (parser.isSet(settings)) choice.override = choice.defaults;
 
     OutputNames names(parser.value(outputDir));
     if (!names.prepare()) return kWorkFailed;
     int failed = 0;
     for (const QString& path : files) {
         try {
+            std::optional<QString> base;
             if (parser.isSet(csv)) {
-                const std::optional<QString> base = names.claim(path);
+                base = names.claim(path);
                 if (!base) {
                     ++failed;
                     continue;
                 }
-                const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
-                writeOutput(*base + QStringLiteral(".peaks.csv"), peakTable(m, peaks, TableFormat::Csv));
-            } else {
-                const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
-                if (files.size() > 1) writeOut(path + u'\n');
-                writeBytes(stdout, peakTable(m, peaks, TableFormat::Tab));
             }
+            const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
+            const EvaluatedFile f = evaluatePeaks(m, choice);
+            if (files.size() > 1) writeOut(path + u'\n');
+            if (base) {
+                writeOutput(*base + QStringLiteral(".peaks.csv"),
+                            peakCsvText(f.results, f.summary, f.samples.unit, f.method));
+            } else {
+                writeBytes(stdout, peakTableText(f.results, f.summary, f.samples.unit, f.method.calibration,
+                                                 TableFormat::Tab));
+                writeOut(QStringLiteral("\n"));
+            }
+            printCalibration(f);
+            if (f.failed) ++failed;
         } catch (const IoError& error) {
             reportProblem(path, error.text());
             ++failed;

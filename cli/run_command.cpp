@@ -7,7 +7,11 @@
 #include "cli/stop_signals.h"
 #include "cli/unattended_run.h"
 
+#include "analysis/peak_evaluation.h"
+#include "analysis/peaks_settings.h"
+#include "analysis/sample_table.h"
 #include "base/atomic_file.h"
+#include "base/file_reading.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
@@ -49,10 +53,37 @@ std::optional<QString> outputProblem(const QString& path) {
     return std::nullopt;
 }
 
-/// Writes the data file and, when asked, the CSV of exactly the values the data file holds.
-void writeMeasurement(const UnattendedRun& run, const QString& output, const QString& csv) {
+/// The sequence of a run and the method it is evaluated by, from --samples.
+std::optional<SampleTable> readRunSamples(const QString& path, const QString& settingsPath) {
+    std::vector<SampleFileProblem> problems;
+    SampleTable table;
+    try {
+        table = parseSampleFile(readFileLimited(path, kMaxSampleFileBytes), &problems);
+    } catch (const IoError& error) {
+        reportProblem(path, error.text());
+        return std::nullopt;
+    }
+    if (!problems.empty()) {
+        for (const SampleFileProblem& p : problems) reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);
+        return std::nullopt;
+    }
+    // Rows are the run's own; the method is the file's, else the defaults of the settings.
+    table.rows.clear();
+    if (!table.method) table.method = readPeaksSettings(IniFile(settingsPath)).method();
+    return table;
+}
+
+/// Writes the data file and, when asked, the CSV of exactly the values the data file holds and
+/// the samples file beside the data file, a row for each cycle run.
+void writeMeasurement(const UnattendedRun& run, const QString& output, const QString& csv,
+                      std::optional<SampleTable> samples) {
     const std::string bytes = encodeDataFile(run.fileContents());
     writeOutput(output, bytes);
+    if (samples) {
+        const MeasurementRecord& r = run.record();
+        fillRowsFromSequence(*samples, cyclesWithPoints(r.PointCount, r.Period, r.CycleTime));
+        writeOutput(sampleFileName(output), encodeSampleFile(*samples));
+    }
     if (csv.isEmpty()) return;
     const LoadedDataFile written = parseDataFile(bytes);
     const MeasurementRecord& record = run.record();
@@ -89,7 +120,13 @@ int runCommand(const QStringList& arguments) {
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("Also write the points as CSV (time_s,potential_<unit>)."),
                                  QStringLiteral("FILE.csv"));
-    parser.addOptions({settings, duration, cycles, output, csv});
+    const QCommandLineOption samples(
+        QStringLiteral("samples"),
+        QStringLiteral("A samples file whose [Sequence] names the sample of each cycle and whose [Method] (else the "
+                       "[Peaks] settings) is how the run is evaluated; written beside the data file as "
+                       "FILE.qnd.samples."),
+        QStringLiteral("FILE"));
+    parser.addOptions({settings, duration, cycles, output, csv, samples});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -126,8 +163,13 @@ int runCommand(const QStringList& arguments) {
     if (!settingsPath) return kWorkFailed;
     const QString outputPath = parser.value(output);
     const QString csvPath = parser.value(csv);
+    std::optional<SampleTable> runSamples;
+    if (parser.isSet(samples)) {
+        runSamples = readRunSamples(parser.value(samples), *settingsPath);
+        if (!runSamples) return kWorkFailed;
+    }
     // Found out before the measurement, not after it.
-    for (const QString& path : {outputPath, csvPath}) {
+    for (const QString& path : {outputPath, csvPath, runSamples ? sampleFileName(outputPath) : QString()}) {
         if (path.isEmpty()) continue;
         if (const std::optional<QString> problem = outputProblem(path)) {
             reportProblem(path, *problem);
@@ -196,7 +238,7 @@ int runCommand(const QStringList& arguments) {
 
     const std::int32_t points = run.record().PointCount;
     try {
-        writeMeasurement(run, outputPath, csvPath);
+        writeMeasurement(run, outputPath, csvPath, runSamples);
     } catch (const IoError& error) {
         journal.flush();
         reportMessage(error.text());

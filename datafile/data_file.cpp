@@ -224,6 +224,8 @@ void readData(std::string_view bytes, std::int64_t maxPoints, LoadedDataFile& ou
         if (!line->empty() && !readNumberLine(*line, value)) {
             value = 0.0;
             if (out.unreadableLines++ == 0) out.firstUnreadableLine = lines.lineNumber();
+            if (out.unreadablePoints.size() < kMaxListedUnreadablePoints)
+                out.unreadablePoints.push_back(static_cast<std::int64_t>(out.values.size()));
         }
         out.values.push_back(value);
     }

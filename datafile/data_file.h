@@ -110,6 +110,9 @@ struct LoadedDataFile {
     std::int64_t unreadableLines = 0;
     /// Line number in the file (from 1) of the first of them; 0 when there is none.
     std::int64_t firstUnreadableLine = 0;
+    /// Index of each point loaded as 0 from an unreadable line, in order (at most
+    /// kMaxListedUnreadablePoints of them are listed).
+    std::vector<std::int64_t> unreadablePoints;
     /// The text was UTF-8 (false: read as Windows-1252).
     bool utf8 = true;
     /// The file ends inside a line: every line the writer writes ends with its line end, so the
@@ -141,6 +144,9 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints = kM
 /// when it cannot be opened or read, is too large, or is no data file at all (none of the four
 /// section headers; the message names the file). A cut file is read; `cut` tells it.
 LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes = kMaxDataFileBytes);
+
+/// Most unreadable points listed by index in LoadedDataFile::unreadablePoints.
+inline constexpr std::size_t kMaxListedUnreadablePoints = 100000;
 
 /// What the operator is told when [Data] lines could not be read:
 /// "3 lines of [Data] could not be read and were loaded as 0; the first is line 57".

@@ -1,5 +1,5 @@
 // The samples file kept beside a data file: any bytes are read without a fault into a table
-// within its limits, and a table read, written and read again comes back the same.
+// within its limits, and a table read, written and read again comes back the same, its method too.
 
 #include "analysis/sample_table.h"
 #include "fuzz/fuzz_check.h"
@@ -23,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.unit == table.unit);
     FUZZ_CHECK(again.sequence == table.sequence);
     FUZZ_CHECK(again.rows == table.rows);
+    FUZZ_CHECK(again.method == table.method);
     return 0;
 }

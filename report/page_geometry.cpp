@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "measurement/measurement_record.h"
 
+#include <algorithm>
 
 namespace quendra {
 
@@ -23,6 +24,14 @@ PageDevice PageDevice::centred(int pageWidth, int pageHeight, int physicalWidth,
 int PageGeometry::x(double t) const { return left + roundToInt((t - xMin) * timeScale); }
 
 int PageGeometry::y(double v) const { return graphTop + roundToInt((yMax - (v - zeroLine)) * signalScale); }
+
+QRectF marginArea(const PageDevice& d, const ReportMargins& m) {
+    const double left = m.left * d.dpiX / 2.54 - d.offsetLeft;
+    const double top = m.top * d.dpiY / 2.54 - d.offsetTop;
+    const double right = d.physicalWidth - m.right * d.dpiX / 2.54 - d.offsetLeft;
+    const double bottom = d.physicalHeight - m.bottom * d.dpiY / 2.54 - d.offsetTop;
+    return QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
+}
 
 PageGeometry pageGeometry(const PageDevice& device, const ReportMargins& margins, const MeasurementRecord& record) {
     PageGeometry g;

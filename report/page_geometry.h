@@ -62,6 +62,10 @@ struct PageGeometry {
 
 /// Computes the page geometry for the margins and the record's axes (XMin, XMax, YMin, YMax,
 /// ZeroLine). Every real-to-pixel conversion rounds halves to the even neighbour.
+/// The area inside the report's margins on a page of `device`, in device pixels relative to the
+/// printable area.
+QRectF marginArea(const PageDevice& device, const ReportMargins& margins);
+
 PageGeometry pageGeometry(const PageDevice& device, const ReportMargins& margins, const MeasurementRecord& record);
 
 /// The page preview of the print report dialog. Rectangles are relative to their parents: `page`

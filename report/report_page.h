@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -92,5 +93,10 @@ QString valveLegend(const MeasurementRecord& record);
 /// `settings`. The record is only read (the damped line is computed on the side).
 void drawReportPage(QPainter& painter, const PageDevice& device, const ReportSettings& settings,
                     const MeasurementRecord& record, const ReportTexts& texts, ReportProgress* progress = nullptr);
+
+/// Draws further pages into the area inside the margins (device pixels of the painter), the first
+/// of them already begun; `newPage` begins another and returns false when none can be had.
+using ReportPageDrawer =
+    std::function<void(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage)>;
 
 }  // namespace quendra

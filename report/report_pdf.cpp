@@ -9,7 +9,7 @@
 namespace quendra {
 
 QByteArray reportPdf(const PageSetup& setup, const MeasurementRecord& record, const ReportTexts& texts,
-                     const QString& title) {
+                     const QString& title, const ReportPageDrawer& furtherPages) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -29,7 +29,13 @@ QByteArray reportPdf(const PageSetup& setup, const MeasurementRecord& record, co
             PageDevice::centred(paper.width(), paper.height(), paper.width(), paper.height(), writer.resolution(),
                                 writer.resolution());
         QPainter painter(&writer);
-        drawReportPage(painter, device, setup.reportSettings(), record, texts);
+        const ReportSettings settings = setup.reportSettings();
+        drawReportPage(painter, device, settings, record, texts);
+        if (furtherPages && writer.newPage()) {
+            painter.setFont(settings.font);
+            painter.setPen(settings.fontColor);
+            furtherPages(painter, marginArea(device, settings.margins), [&writer] { return writer.newPage(); });
+        }
     }
     return bytes;
 }

@@ -67,13 +67,6 @@ QString proposedPdfName(const QString& dataFileName) {
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-QRectF marginArea(const PageDevice& d, const ReportMargins& m) {
-    const double left = m.left * d.dpiX / 2.54 - d.offsetLeft;
-    const double top = m.top * d.dpiY / 2.54 - d.offsetTop;
-    const double right = d.physicalWidth - m.right * d.dpiX / 2.54 - d.offsetLeft;
-    const double bottom = d.physicalHeight - m.bottom * d.dpiY / 2.54 - d.offsetTop;
-    return QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
-}
 
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
                     const MeasurementRecord& record, const ReportTexts& texts,
@@ -98,7 +91,7 @@ QString printReport(QPrinter& printer, const QString& title, const ReportSetting
     if (settings.peaksPage && secondPage && printer.newPage()) {
         painter.setFont(settings.font);
         painter.setPen(settings.fontColor);
-        secondPage(painter, marginArea(device, settings.margins));
+        secondPage(painter, marginArea(device, settings.margins), [&printer] { return printer.newPage(); });
     }
     const bool ended = painter.end();
     progressWindow.hide();

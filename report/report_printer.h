@@ -30,19 +30,12 @@ PageDevice pageDevice(const QPrinter& printer);
 /// an unsaved measurement.
 QString proposedPdfName(const QString& dataFileName);
 
-/// Draws a further page into the area inside the margins (device pixels of the painter).
-using ReportPageDrawer = std::function<void(QPainter& painter, const QRectF& area)>;
-
 /// Prints the report on `printer` with the job title `title`, showing the progress window while
-/// the page is drawn: one page, and a second one drawn by `secondPage` when the settings ask for
-/// the peaks page and one is given. Returns the empty text, or the text to show when the printer
+/// the page is drawn: one page, and the pages drawn by `secondPage` when the settings ask for
+/// the peaks pages and a drawer is given. Returns the empty text, or the text to show when the printer
 /// refused the job; the job is then ended and the progress window hidden.
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
                     const MeasurementRecord& record, const ReportTexts& texts,
                     PrintProgressWindow& progressWindow, const ReportPageDrawer& secondPage = {});
-
-/// The area inside the report's margins on a page of `device`, in device pixels relative to the
-/// printable area.
-QRectF marginArea(const PageDevice& device, const ReportMargins& margins);
 
 }  // namespace quendra

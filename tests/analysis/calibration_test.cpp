@@ -85,3 +85,36 @@ TEST(Calibration, StudentAndNernst) {
     EXPECT_NEAR(theoreticalNernstSlope(-1, 25), -59.16, 0.005);
     EXPECT_NEAR(theoreticalNernstSlope(1, 37), 61.54, 0.01);
 }
+
+TEST(Calibration, UnknownThatScattersMoreThanTheStandards) {
+    // Standards close to the line; an unknown whose two replicates read 5.0 and 2.0 (mean 3.5).
+    const std::vector<CalibrationPoint> standards = {{1, 1.01}, {2, 1.99}, {3, 3.0}, {4, 4.01}, {5, 4.99}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards);
+    const double sd = std::sqrt(4.5);
+    const UnknownResult textbook = readUnknown(fit, 3.5, 2);
+    const UnknownResult own = readUnknown(fit, 3.5, 2, sd);
+    EXPECT_FALSE(textbook.ownScatter);
+    EXPECT_TRUE(own.ownScatter);
+    EXPECT_NEAR(own.concentration, textbook.concentration, 1e-12);
+    // t(3) × sqrt(sd²/2 + s(y/x)² × (1/5 + (3.5 − 3)²/(b² Sxx))) / b
+    const double dy = 3.5 - fit.meanY;
+    const double half = 3.182 *
+                        std::sqrt(sd * sd / 2 + fit.residualSd * fit.residualSd *
+                                                    (0.2 + dy * dy / (fit.slope * fit.slope * fit.sxx))) /
+                        fit.slope;
+    EXPECT_NEAR(own.high - own.concentration, half, 1e-9);
+    EXPECT_GT(own.high - own.low, 50 * (textbook.high - textbook.low));
+    // Replicates that agree better than the standards keep the textbook interval.
+    EXPECT_FALSE(readUnknown(fit, 3.5, 2, fit.residualSd / 2).ownScatter);
+}
+
+TEST(Calibration, SlopeZeroWithinRoundingReadsNothing) {
+    // Standards that all give the same height: the fitted slope is rounding noise, not a line.
+    const double h = 0.1 + 0.2;  // not exactly representable, so sums leave a trace
+    const std::vector<CalibrationPoint> flat = {{1e-4, h}, {1e-3, 0.3}, {1e-2, h}, {3e-2, 0.30000000000000004}};
+    for (CalibrationModel model : {CalibrationModel::Linear, CalibrationModel::Nernstian}) {
+        const CalibrationFit fit = fitCalibration(model, flat);
+        EXPECT_EQ(fit.slope, 0.0);
+        EXPECT_FALSE(readUnknown(fit, 0.3, 1).valid);
+    }
+}

@@ -1,7 +1,10 @@
 // Peaks of synthetic cycles with known answers.
+#include "analysis/converter_range.h"
 #include "analysis/peak_evaluation.h"
+#include "analysis/peaks_session.h"
 #include "analysis/saved_values.h"
 #include "datafile/data_file.h"
+#include "measurement/measurement_record.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +253,65 @@ TEST(PeakEvaluation, LiveEqualsReopened) {
         SCOPED_TRACE(i);
         EXPECT_EQ(bits(rows[i]), bits(after[i]));
     }
+}
+
+TEST(PeakEvaluation, PointsWithoutAValueMakeAGapNotAZero) {
+    // A 350 mV baseline with one point that has no value, in the start baseline of the second cycle.
+    Signal s;
+    s.offset = 0.35;
+    s.slope = 0.0;
+    std::vector<double> v = make(s);
+    v[static_cast<std::size_t>(kCycle / kPeriod) + 5] = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<PeakResult> r = evaluateMeasurement(v, kPeriod, kCycle, EvaluationSettings{});
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[1].flags, kGap);
+    EXPECT_EQ(peakFlagText(r[1].flags), "gap");
+    EXPECT_NEAR(r[1].height, r[0].height, 1e-12);
+    EXPECT_NEAR(r[1].baselineLevel1, 0.35, 1e-12);
+    EXPECT_EQ(r[0].flags, 0u);
+}
+
+TEST(PeakEvaluation, ConverterRangeFollowsTheSignalAxis) {
+    // The ±0.2 V range: its top code reads 199.7872 mV, its bottom -199.8848 mV; a data file keeps
+    // them rounded to its digits and they still count.
+    const ConverterLimits r02 = converterLimitsFor(0.2);
+    for (double top : {0.1997872, 0.19979}) EXPECT_GE(top, r02.high) << top;
+    for (double bottom : {-0.1998848, -0.19988}) EXPECT_LE(bottom, r02.low) << bottom;
+    EXPECT_LT(0.1995, r02.high);
+    // Axes reaching beyond 0.2 V choose the wider ranges, as Run does.
+    EXPECT_NEAR(converterLimitsFor(0.5).high, 2047 * 0.000244 - 0.000122, 1e-12);
+    EXPECT_NEAR(converterLimitsFor(-3.0).high, 2047 * 0.00244 - 0.00122, 1e-12);
+
+    MeasurementRecord record;
+    record.YMin = -0.1;
+    record.YMax = 0.15;
+    record.ZeroLine = 0.05;
+    EXPECT_DOUBLE_EQ(signalAxisBound(record), 0.2);
+
+    // Ten points of a cycle at the top code: clipped, judged by the axis alone.
+    Signal s;
+    s.offset = 0.1;
+    s.slope = 0.0;
+    s.peak.height = 0.13;
+    s.clipAt = 0.1997872;
+    EvaluationSettings e;
+    e.lowLimit = r02.low;
+    e.highLimit = r02.high;
+    const std::vector<double> values = make(s);
+    for (const PeakResult& p : evaluateMeasurement(values, kPeriod, kCycle, e)) EXPECT_TRUE(p.has(kClipped));
+
+    // The table of the measurement in hand judges by its signal axis, whatever ran before.
+    PeaksSession session;
+    MeasurementView view;
+    view.values = values;
+    view.period = kPeriod;
+    view.cycleTime = kCycle;
+    view.decimals = 6;
+    view.axisBound = 0.2;
+    session.update(view);
+    ASSERT_EQ(session.results().size(), 3u);
+    EXPECT_TRUE(session.results()[0].has(kClipped));
+    view.axisBound = 0.5;  // the ±0.5 V range: the same readings are far from its ends
+    session.update(view);
+    EXPECT_FALSE(session.results()[0].has(kClipped));
 }

@@ -8,7 +8,13 @@
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QClipboard>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QFontMetricsF>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFile>
@@ -23,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quendra;
@@ -150,7 +157,6 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
     ScopedScriptedDialogs dialogs;
     const QString data = folder.file(QStringLiteral("run.qnd"));
     const QString plain = folder.file(QStringLiteral("plain.qnd"));
-    const QString samples = data + QStringLiteral(".samples");
     QByteArray companion;
     {
         createWindows();
@@ -162,7 +168,8 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         mainWindow->Record.replacePoints(cycles({1, 2}));
         dialogs->saveNames = {plain};
         mainWindow->onSave();
-        EXPECT_FALSE(QFile::exists(plain + QStringLiteral(".samples")));  // nothing to keep
+        // Without samples the method alone is kept.
+        EXPECT_TRUE(parseSampleFile(folder.readFile(QStringLiteral("plain.qnd.samples")).toStdString()).method);
 
         SampleTable t;
         t.unit = QStringLiteral("mM");
@@ -174,7 +181,8 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         // The data file is byte for byte what it is without samples.
         EXPECT_EQ(folder.readFile(QStringLiteral("run.qnd")), folder.readFile(QStringLiteral("plain.qnd")));
         companion = folder.readFile(QStringLiteral("run.qnd.samples"));
-        EXPECT_TRUE(companion.startsWith("[Samples]\r\nUnit=mM\r\n[Sequence]\r\nStd\t1\t1\r\n"));
+        EXPECT_TRUE(companion.startsWith("[Samples]\r\nUnit=mM\r\n[Method]\r\n"));
+        EXPECT_TRUE(companion.contains("\r\n[Sequence]\r\nStd\t1\t1\r\n"));
         destroyWindows();
     }
     {
@@ -196,19 +204,21 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         EXPECT_TRUE(again.endsWith("[Rows]\r\nStd\t1\r\nUnknown\t\r\n"));
         EXPECT_EQ(parseSampleFile(again.toStdString()).sequence, parseSampleFile(companion.toStdString()).sequence);
 
-        // New forgets them, and saving a measurement without samples removes a stale file.
+        // New forgets them; saving a measurement without samples leaves none of the old ones.
         mainWindow->DataSaved = true;
         mainWindow->onNew();
         EXPECT_TRUE(peaksWindow->session().samples().empty());
         mainWindow->Record.replacePoints(cycles({1}));
         dialogs->saveNames = {data};
         mainWindow->onSave();
-        EXPECT_FALSE(QFile::exists(samples));
+        const SampleTable left = parseSampleFile(folder.readFile(QStringLiteral("run.qnd.samples")).toStdString());
+        EXPECT_TRUE(left.sequence.empty());
+        EXPECT_TRUE(std::all_of(left.rows.begin(), left.rows.end(), [](const SampleRow& r) { return r == SampleRow{}; }));
         destroyWindows();
     }
 }
 
-TEST(PeaksWindow, PrintedPageHoldsTheTableAsFarAsItFits) {
+TEST(PeaksWindow, PrintedPagesHoldEveryRow) {
     SampleTable t;
     t.unit = QStringLiteral("mM");
     t.sequence = {{QStringLiteral("Std"), 1.0, 2}, {QStringLiteral("Std"), 2.0, 2}, {QStringLiteral("X"), std::nullopt, 2}};
@@ -224,29 +234,82 @@ TEST(PeaksWindow, PrintedPageHoldsTheTableAsFarAsItFits) {
     session.update(v);
     ASSERT_EQ(session.results().size(), 6u);
 
-    for (int height : {1400, 240}) {
+    for (int height : {1400, 300}) {
         SCOPED_TRACE(height);
-        QImage page(1000, height, QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter p(&page);
+        // The pages stand one below the other in one picture; a new page moves the painter down.
+        constexpr int kMostPages = 10;
+        QImage paper(1000, height * kMostPages, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter p(&paper);
         QFont font = p.font();
         font.setPixelSize(14);
         p.setFont(font);
-        const int printed = drawPeaksPage(p, QRectF(20, 20, 960, height - 40), session.results(), session.summary(),
-                                          t.unit, session.settings().calibration);
-        if (height > 1000) {
-            EXPECT_EQ(printed, 6);
-        } else {
-            EXPECT_GT(printed, 0);  // a short page takes what fits and says how many rows are left
-            EXPECT_LT(printed, 6);
-        }
+        int pages = 1;
+        const auto newPage = [&] {
+            if (pages == kMostPages) return false;
+            ++pages;
+            p.translate(0, height);
+            return true;
+        };
+        const int printed = drawPeaksPages(p, QRectF(20, 20, 960, height - 40), newPage, session.results(),
+                                           session.summary(), t.unit, session.settings().method());
         p.end();
-        // Ink below the calibration plot, where the table stands.
-        int ink = 0;
-        for (int y = height * 3 / 10; y < height - 20; ++y)
-            for (int x = 20; x < 980; ++x) ink += page.pixelColor(x, y).lightness() < 128;
-        EXPECT_GT(ink, 200);
+        EXPECT_EQ(printed, 6);  // every row, on as many pages as it takes
+        if (height > 1000)
+            EXPECT_EQ(pages, 1);
+        else
+            EXPECT_GT(pages, 1);
+        // Ink on the last page, where the table ends, and none below it.
+        const auto inkBetween = [&](int top, int bottom) {
+            int ink = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 20; x < 980; ++x) ink += paper.pixelColor(x, y).lightness() < 128;
+            return ink;
+        };
+        EXPECT_GT(inkBetween((pages - 1) * height + 20, pages * height - 20), 100);
+        EXPECT_EQ(inkBetween(pages * height, paper.height()), 0);
     }
+    // Without further pages the table stops where the paper does.
+    QImage page(1000, 220, QImage::Format_RGB32);
+    QPainter p(&page);
+    QFont font = p.font();
+    font.setPixelSize(14);
+    p.setFont(font);
+    EXPECT_LT(drawPeaksPages(p, QRectF(20, 20, 960, 180), {}, session.results(), session.summary(), t.unit,
+                             session.settings().method()),
+              6);
+}
+
+TEST(PeaksWindow, CalibrationPlotTicksStandOutsideThePoints) {
+    // Round tick values, and none of their labels inside the frame where the points are.
+    EXPECT_EQ(calibrationPlotTicks(0.0, 1.0, 4), (std::vector<double>{0.0, 0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(calibrationPlotTicks(-3.3, 9.1, 5), (std::vector<double>{-2.5, 0.0, 2.5, 5.0, 7.5}));
+    EXPECT_TRUE(calibrationPlotTicks(1.0, 1.0, 4).empty());
+
+    PeakSummary s;
+    s.fit = fitCalibration(CalibrationModel::Linear, std::vector<CalibrationPoint>{{1, 0.1}, {2, 0.2}, {3, 0.3}});
+    s.standards = {{1, 0.1}, {2, 0.2}, {3, 0.3}};
+    // A 600 dpi page: text measured on the screen would come out a sixth of its size.
+    QImage image(2400, 1600, QImage::Format_RGB32);
+    image.setDotsPerMeterX(23622);
+    image.setDotsPerMeterY(23622);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font = p.font();
+    font.setPointSize(10);
+    p.setFont(font);
+    drawCalibrationPlot(p, QRectF(image.rect()), s, CalibrationSettings{}, QStringLiteral("mM"));
+    const double line = QFontMetricsF(font, &image).height();
+    p.end();
+    // The frame: the first dark column from the left in the middle row lies beyond the widest label.
+    int frameLeft = 0;
+    while (frameLeft < image.width() && image.pixelColor(frameLeft, 800).lightness() > 200) ++frameLeft;
+    int labelLeft = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < frameLeft - 2; ++x)
+            if (image.pixelColor(x, y).lightness() < 200) labelLeft = std::min(labelLeft, x);
+    EXPECT_LT(labelLeft, frameLeft - line);  // the y labels, outside the frame and readable in size
+    EXPECT_GT(frameLeft, line);
 }
 
 TEST(PeaksWindow, EndsWithoutHarmWhileShownWithAnEditInFocus) {
@@ -273,4 +336,152 @@ TEST(PeaksWindow, EndsWithoutHarmWhileShownWithAnEditInFocus) {
     ending = true;
     delete w;
     EXPECT_EQ(askedWhileEnding, 0);
+}
+
+TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QString nernst = folder.file(QStringLiteral("nernst.qnd"));
+    const QString linear = folder.file(QStringLiteral("linear.qnd"));
+    createWindows();
+    mainWindow->onFirstShown();
+    mainWindow->periodEdit->setText(QStringLiteral("100"));
+    mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
+    mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
+    mainWindow->Record.replacePoints(cycles({1, 10, 100, 20}));
+    SampleTable t;
+    t.sequence = {{QStringLiteral("S1"), 1.0, 1}, {QStringLiteral("S2"), 10.0, 1}, {QStringLiteral("S3"), 100.0, 1},
+                  {QStringLiteral("River"), std::nullopt, 1}};
+    peaksWindow->setSamples(t);
+    peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Nernstian));
+    dialogs->saveNames = {nernst};
+    mainWindow->onSave();
+    // Another measurement evaluated with another model afterwards.
+    peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Linear));
+    dialogs->saveNames = {linear};
+    mainWindow->onSave();
+    EXPECT_EQ(peaksWindow->defaults().calibration.model, CalibrationModel::Linear);
+
+    dialogs->openNames = {nernst};
+    mainWindow->onOpen();
+    peaksWindow->refresh();
+    EXPECT_EQ(peaksWindow->session().settings().calibration.model, CalibrationModel::Nernstian);
+    EXPECT_EQ(peaksWindow->modelList->currentIndex(), static_cast<int>(CalibrationModel::Nernstian));
+    EXPECT_EQ(peaksWindow->defaults().calibration.model, CalibrationModel::Linear);  // opening is no choice
+    EXPECT_TRUE(mainWindow->DataSaved);
+
+    // Changing the method of the opened measurement is an edit of it.
+    peaksWindow->polarityList->setCurrentIndex(static_cast<int>(PeakPolarity::Positive));
+    EXPECT_FALSE(mainWindow->DataSaved);
+    EXPECT_TRUE(mainWindow->windowTitle().endsWith(u'*'));
+
+    // The method last chosen is what a new measurement starts with.
+    EXPECT_EQ(peaksWindow->defaults().evaluation.polarity, PeakPolarity::Positive);
+    mainWindow->DataSaved = true;
+    mainWindow->onNew();
+    EXPECT_EQ(peaksWindow->session().settings().method(), peaksWindow->defaults().method());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+    destroyWindows();
+}
+
+TEST(PeaksWindow, TypedSamplesSurviveTheRefreshAndBadOnesAreRefused) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const std::vector<double> all = cycles({1, 2, 3});
+    PeaksWindow w(nullptr, [&] {
+        MeasurementView v;
+        v.values = std::span<const double>(all.data(), 2 * 300 + 120);  // stopped inside the third cycle
+        v.period = 0.1;
+        v.cycleTime = 30.0;
+        v.unitFactor = 0.001;
+        v.decimals = 4;
+        return v;
+    });
+    w.refreshTimer->stop();
+    w.show();
+    EXPECT_TRUE(w.refresh());
+    ASSERT_EQ(w.resultTable->rowCount(), 3);
+
+    // An editor open on a name keeps what is typed in it through the window's refreshes.
+    QTableWidgetItem* name = w.resultTable->item(0, PeaksWindow::kSampleColumn);
+    w.resultTable->setCurrentItem(name);
+    w.resultTable->editItem(name);
+    QPointer<QLineEdit> editor = w.resultTable->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("Typed"));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(w.refresh());
+    QTest::qWait(3 * PeaksWindow::kRefreshInterval);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("Typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(w.session().samples().rows.at(0).name, QStringLiteral("Typed"));
+
+    // A decimal comma reads; a unit typed with the number is refused at the cell.
+    w.resultTable->item(0, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("0,5"));
+    EXPECT_EQ(w.session().samples().rows.at(0).concentration, 0.5);
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    w.resultTable->item(1, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("4 mg/L"));
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("\"4 mg/L\" is not a concentration")));
+    EXPECT_FALSE(w.session().samples().rows.at(1).concentration);
+    QTest::qWait(10);
+    EXPECT_EQ(cell(w.resultTable, 1, PeaksWindow::kConcentrationColumn), QString());
+}
+
+TEST(PeaksWindow, WindowsBeyondTheCycleAreCaughtWhereTheyAreSet) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const std::vector<double> values = cycles({1, 2});
+    PeaksWindow w(nullptr, [&] {
+        MeasurementView v;
+        v.values = values;
+        v.period = 0.1;
+        v.cycleTime = 20.0;
+        return v;
+    });
+    w.refreshTimer->stop();
+    w.refresh();
+    // The default end window (27-30 s) lies beyond a 20 s cycle: said above the table.
+    EXPECT_FALSE(w.methodWarningLabel->isHidden());
+    EXPECT_EQ(w.methodWarningLabel->text(), QStringLiteral("End baseline 27-30 s lies beyond the 20 s cycle"));
+    w.endFromEdit->setText(QStringLiteral("19"));
+    w.endToEdit->setText(QStringLiteral("22"));
+    emit w.endToEdit->editingFinished();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors[0], QStringLiteral("End baseline 19-22 s reaches beyond the 20 s cycle"));
+    w.endToEdit->setText(QStringLiteral("20"));
+    emit w.endToEdit->editingFinished();
+    EXPECT_TRUE(w.methodWarningLabel->isHidden());
+    EXPECT_EQ(dialogs->errors.size(), 1);
+}
+
+TEST(PeaksWindow, EveryMenuHasMnemonicsOfItsOwn) {
+    // Alt and a letter reach one item only, in the menu bar and in every menu, Work with Peaks included.
+    ScopedSettingsFolder folder;
+    createWindows();
+    const auto mnemonic = [](const QString& caption) {
+        for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size(); i = caption.indexOf(u'&', i + 2))
+            if (caption[i + 1] != u'&') return caption[i + 1].toLower();
+        return QChar();
+    };
+    const auto checkUnique = [&](const QList<QAction*>& actions, const QString& where) {
+        QHash<QChar, QString> taken;
+        for (const QAction* a : actions) {
+            const QChar key = mnemonic(a->text());
+            if (a->isSeparator() || key.isNull()) continue;
+            EXPECT_FALSE(taken.contains(key)) << where.toStdString() << ": " << a->text().toStdString() << " and "
+                                              << taken.value(key).toStdString();
+            taken.insert(key, a->text());
+        }
+    };
+    int menus = 0;
+    checkUnique(mainWindow->menuBar()->actions(), QStringLiteral("menu bar"));
+    for (const QAction* top : mainWindow->menuBar()->actions()) {
+        if (!top->menu()) continue;
+        ++menus;
+        checkUnique(top->menu()->actions(), top->text());
+    }
+    EXPECT_GE(menus, 6);
+    destroyWindows();
 }

@@ -145,14 +145,116 @@ TEST(PeakSummary, ReplicatesCalibrationAndTable) {
     const std::string header =
         "Cycle,Start (s),Sample,Concentration (mg/L),Apex time (s),Height (V),Area (V s),Width (s),Noise (V),S/N,"
         "Flags,Replicates,Mean height (V),SD height (V),RSD (%),Found (mg/L),Low 95 % (mg/L),High 95 % (mg/L),"
-        "Extrapolated\r\n";
+        "Extrapolated,Own scatter,Used\r\n";
     EXPECT_EQ(csv.substr(0, header.size()), header);
-    EXPECT_NE(csv.find("\r\n1,0.000,S1,1,0.000,1.900000,3.800000,,0.000000,0.0,,2,2.000000,0.141421,7.07,,,,\r\n"),
+    EXPECT_NE(csv.find("\r\n1,0.000,S1,1,0.000,1.900000,3.800000,,0.000000,0.0,,2,2.000000,0.141421,7.07,,,,,,yes\r\n"),
               std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n7,0.000,\"River, \"\"north\"\"\",,"), std::string::npos);
     EXPECT_NE(csv.find(",2.5,"), std::string::npos);
-    EXPECT_NE(csv.find("9.900000,19.800000,,0.000000,0.0,incomplete,,,,,,,,\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("9.900000,19.800000,,0.000000,0.0,incomplete,,,,,,,,,,no\r\n"), std::string::npos);
     const std::string tab = peakTableText(results, s, t.unit, settings, TableFormat::Tab);
     EXPECT_NE(tab.find("\n7\t0.000\tRiver, \"north\"\t\t"), std::string::npos);
     EXPECT_EQ(tab.find(','), tab.find(", \"north"));  // no comma but the one in the name
+}
+
+TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
+    SampleTable t = threeStandardsAndAnUnknown();
+    AnalysisMethod m;
+    m.evaluation.endBaseline = {17.0, 20.0};
+    m.evaluation.peakWindow = TimeWindow{3.0, 16.5};
+    m.evaluation.polarity = PeakPolarity::Negative;
+    m.evaluation.noPeakFactor = 4.5;
+    m.calibration = {PeakQuantity::Area, CalibrationModel::Nernstian, 2.0, 37.0, true};
+    t.method = m;
+    const std::string text = encodeSampleFile(t);
+    EXPECT_NE(text.find("[Samples]\r\nUnit=mg/L\r\n[Method]\r\nStart baseline from=0\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Calibration=Nernstian\r\n"), std::string::npos);
+    std::vector<SampleFileProblem> problems;
+    EXPECT_EQ(parseSampleFile(text, &problems), t);
+    EXPECT_TRUE(problems.empty());
+
+    // A file written before the method was kept has none; a section or field added later (as the
+    // next versions of the file will) is passed over by this reader.
+    t.method.reset();
+    EXPECT_FALSE(parseSampleFile(encodeSampleFile(t)).method);
+    const SampleTable later = parseSampleFile(
+        "[Samples]\nUnit=mM\nFormat=3\n[Method]\nCalibration=Nernstian\nNew key=1\n[Acceptance]\nMax RSD=5\n"
+        "[Sequence]\nA\t1\t2\tstandard\t1\tcomment\n[History]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
+        &problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_TRUE(later.method);
+    EXPECT_EQ(later.method->calibration.model, CalibrationModel::Nernstian);
+    // Keys the section leaves out take the built-in values, not whatever this computer's settings say.
+    EXPECT_EQ(later.method->evaluation, AnalysisMethod{}.evaluation);
+    EXPECT_EQ(later.sequence, (std::vector<SequenceEntry>{{QStringLiteral("A"), 1.0, 2}}));
+    EXPECT_EQ(later.rows, (std::vector<SampleRow>{{QStringLiteral("A"), 1.0}}));
+}
+
+TEST(SampleTable, ConcentrationsThatCannotBeReadAreReportedByLine) {
+    // A decimal comma reads; a unit typed into the number does not, and is named with its line.
+    std::vector<SampleFileProblem> problems;
+    const SampleTable t = parseSampleFile(
+        "[Samples]\r\nUnit=mg/L\r\n[Method]\r\nCharge=0\r\nEnd baseline from=40\r\n[Sequence]\r\nS1\t0,001\t2\r\n"
+        "S2\t4 mg/L\t2\r\nS3\t1.5\tmany\r\n[Rows]\r\nS1\t1,5e-3\r\nS2\tnan\r\n",
+        &problems);
+    ASSERT_EQ(t.sequence.size(), 3u);
+    EXPECT_EQ(t.sequence[0].concentration, 0.001);
+    EXPECT_FALSE(t.sequence[1].concentration);
+    EXPECT_EQ(t.rows.at(0).concentration, 1.5e-3);
+    EXPECT_EQ(t.method->calibration.charge, 1.0);
+    const std::vector<std::int64_t> lines = {4, 5, 8, 9, 12};
+    ASSERT_EQ(problems.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(problems[i].line, lines[i]) << problems[i].text.toStdString();
+    EXPECT_EQ(problems[2].text, QStringLiteral("\"4 mg/L\" is not a concentration"));
+    EXPECT_TRUE(problems[1].text.startsWith(QStringLiteral("End baseline from: ")));
+
+    for (const auto& [text, readable, value] : std::vector<std::tuple<const char*, bool, std::optional<double>>>{
+             {"", true, std::nullopt}, {" 2,5 ", true, 2.5}, {"1e-3", true, 1e-3}, {"1.000,5", false, std::nullopt},
+             {"1,2,3", false, std::nullopt}, {"inf", false, std::nullopt}}) {
+        const ConcentrationText c = readConcentration(QString::fromUtf8(text));
+        EXPECT_EQ(c.readable, readable) << text;
+        EXPECT_EQ(c.value, value) << text;
+    }
+}
+
+TEST(PeakSummary, DoubtfulRowsStayInTheTableButOutOfTheFit) {
+    SampleTable t;
+    t.sequence = {{QStringLiteral("S1"), 1.0, 2}, {QStringLiteral("S2"), 2.0, 2}, {QStringLiteral("S3"), 3.0, 2}};
+    // The second S3 peak was clipped at the converter's top: its height is too low.
+    const std::vector<PeakResult> results = {peak(0, 1.0), peak(1, 1.0),       peak(2, 2.0),
+                                             peak(3, 2.0), peak(4, 3.0, kDrift), peak(5, 2.2, kClipped | kGap)};
+    CalibrationSettings settings;
+    const PeakSummary left = summarizePeaks(results, t, settings);
+    EXPECT_EQ(left.fit.count, 4);
+    EXPECT_NEAR(left.fit.slope, 1.0, 1e-12);
+    EXPECT_EQ(left.used, (std::vector<bool>{true, true, true, true, false, false}));
+    const auto cells = peakTableCells(results, left, QString(), settings);
+    EXPECT_EQ(cells[0].back(), "Used");
+    EXPECT_EQ(cells[5].back(), "no");
+    EXPECT_EQ(cells[1].back(), "yes");
+    settings.keepFlaggedRows = true;
+    const PeakSummary kept = summarizePeaks(results, t, settings);
+    EXPECT_EQ(kept.fit.count, 6);
+    EXPECT_LT(kept.fit.slope, 0.9);
+}
+
+TEST(PeakTable, CsvStatesTheMethodAndTheFitAndRunsNoFormulas) {
+    SampleTable t = threeStandardsAndAnUnknown();
+    t.sequence.back().name = QStringLiteral("=1+1");
+    t.unit = QStringLiteral("@SUM(A1)");
+    const std::vector<PeakResult> results = {peak(0, 1.9), peak(1, 2.1), peak(2, 2.9), peak(3, 3.1),
+                                             peak(4, 5.0), peak(5, 5.0), peak(6, -3.5)};
+    AnalysisMethod method;
+    method.calibration.model = CalibrationModel::Nernstian;
+    const PeakSummary s = summarizePeaks(results, t, method.calibration);
+    const std::string csv = peakCsvText(results, s, t.unit, method);
+    // Negative numbers stay numbers; texts a spreadsheet would run are written as texts.
+    EXPECT_NE(csv.find("\r\n7,0.000,'=1+1,,0.000,-3.500000,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\nConcentration unit,'@SUM(A1)\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n\r\nMethod\r\nStart baseline from (s),0\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\nPeak window from (s),auto\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\nCalibration\r\nModel,Nernstian\r\nStandards,6\r\nSlope (V per decade),"), std::string::npos);
+    for (const char* key : {"Slope standard error (V per decade),", "Intercept (V),", "r²,", "s(y/x) (V),",
+                            "Ideal slope (V per decade),0.0591"})
+        EXPECT_NE(csv.find(key), std::string::npos) << key;
 }

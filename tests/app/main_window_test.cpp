@@ -179,7 +179,7 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         {w.FileOpenItem, "&Open", "Ctrl+O", "Open", "Open a file"},
         {w.FileSaveItem, "&Save", "Ctrl+S", "Save", "Save current file"},
         {w.FileSaveAsItem, "Save &As...", "", "Save As", "Save current file with different name"},
-        {w.printerSetupAction, "Pri&nter setup", "", nullptr, nullptr},
+        {w.printerSetupAction, "Printer set&up", "", nullptr, nullptr},
         {w.printAction, "&Print", "", nullptr, nullptr},
         {w.FileExitItem, "E&xit", "", "Exit", "Exit application"},
         {w.CutItem, "Cu&t", "Ctrl+X", "Cut", "Cuts the selection and puts it on the Clipboard"},

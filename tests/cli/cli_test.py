@@ -40,6 +40,14 @@ def data_values(path):
     return values
 
 
+def peak_rows(path):
+    """The rows of a peaks CSV up to the empty line that ends the table (the method and the fit follow)."""
+    with open(path, newline="", encoding="utf-8") as f:
+        lines = f.read().split("\r\n")
+    table = lines[:lines.index("")]
+    return list(csv.DictReader(table)), lines[len(table) + 1:]
+
+
 class Usage(unittest.TestCase):
     def test_wrong_command_lines_give_status_2_and_say_why(self):
         cases = [
@@ -146,6 +154,29 @@ class Run(unittest.TestCase):
         self.assertEqual([float(row[1]) for row in rows[1:]], values)
         self.assertEqual([float(row[0]) for row in rows[1:]], [i * 0.25 for i in range(8)])
         self.assertEqual(os.listdir(self.journals), [])
+
+    def test_samples_give_a_headless_run_its_sequence_and_method(self):
+        out = os.path.join(self.dir, "run.qnd")
+        seq = os.path.join(self.dir, "seq.samples")
+        with open(seq, "w", newline="") as f:
+            f.write("[Samples]\r\nUnit=mM\r\n[Method]\r\nEnd baseline from=0.75\r\nEnd baseline to=1\r\n"
+                    "[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n")
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out + ".samples", newline="", encoding="utf-8") as f:
+            written = f.read()
+        self.assertIn("[Method]\r\nStart baseline from=0\r\n", written)
+        self.assertIn("End baseline from=0.75\r\n", written)
+        self.assertTrue(written.endswith("[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n[Rows]\r\nStd\t1\r\nX\t\r\n"), written)
+
+        # A sequence that cannot be read is refused before anything is measured.
+        with open(seq, "w", newline="") as f:
+            f.write("[Sequence]\r\nStd\t1 mM\t1\r\n")
+        os.remove(out)
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("seq.samples:2: \"1 mM\" is not a concentration", r.stderr)
+        self.assertFalse(os.path.exists(out))
 
     def test_a_journal_that_cannot_be_written_is_told_and_the_run_goes_on(self):
         blocked = os.path.join(self.dir, "state-is-a-file")
@@ -319,6 +350,11 @@ class Export(unittest.TestCase):
         self.assertTrue(os.path.isfile(os.path.join(self.dir, "run1.csv")))
 
 
+# A method that fits the fixture's 20 s cycles.
+METHOD = ("[Samples]\r\nUnit=mg/L\r\n[Method]\r\nStart baseline from=0\r\nStart baseline to=5\r\n"
+          "End baseline from=17\r\nEnd baseline to=20\r\n")
+
+
 class Peaks(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp()
@@ -333,8 +369,7 @@ class Peaks(unittest.TestCase):
                     "End baseline from=17\r\nEnd baseline to=20\r\n")
         r = run("peaks", VALVES, "--csv", "--settings", settings, "--output-dir", self.dir)
         self.assertEqual(r.returncode, 0, r.stderr)
-        with open(os.path.join(self.dir, "cli_valves_shown.peaks.csv"), newline="") as f:
-            rows = list(csv.DictReader(f))
+        rows, _ = peak_rows(os.path.join(self.dir, "cli_valves_shown.peaks.csv"))
         self.assertEqual([row["Cycle"] for row in rows], ["1", "2", "3"])
         for row in rows:
             # The fixture's peaks stand about 45 mV above the baseline, 13 s into each 20 s cycle.
@@ -343,10 +378,137 @@ class Peaks(unittest.TestCase):
             self.assertEqual(row["Flags"], "")
 
     def test_tables_go_to_standard_output_without_csv(self):
-        r = run("peaks", VALVES)
+        r = run("peaks", self.copy(METHOD))
         self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stderr, "")
         self.assertIn("Height (V)", r.stdout)
         self.assertIn("\t", r.stdout)
+
+    def copy(self, samples=None, name="m.qnd", data=None):
+        """The fixture in the test's folder, with its data lines replaced by `data` and a samples file."""
+        path = os.path.join(self.dir, name)
+        with open(VALVES, newline="", encoding="utf-8") as f:
+            text = f.read()
+        if data is not None:
+            text = text[:text.index("[Data]\r\n") + len("[Data]\r\n")] + "".join(v + "\r\n" for v in data)
+        with open(path, "w", newline="", encoding="utf-8") as f:
+            f.write(text)
+        if samples is not None:
+            with open(path + ".samples", "w", newline="", encoding="utf-8") as f:
+                f.write(samples)
+        return path
+
+    def test_the_method_saved_with_the_file_is_used_and_settings_that_replace_it_say_so(self):
+        # Without a saved method the default end baseline (27-30 s) misses the 20 s cycle: said, status 1.
+        empty = os.path.join(self.dir, "empty.ini")
+        open(empty, "w").close()
+        r = run("peaks", self.copy(), "--settings", empty)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("End baseline 27-30 s lies beyond the 20 s cycle", r.stderr)
+        path = self.copy(METHOD)
+        r = run("peaks", path, "--csv")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows, after = peak_rows(os.path.join(self.dir, "m.peaks.csv"))
+        self.assertEqual([row["Flags"] for row in rows], ["", "", ""])
+        self.assertIn("End baseline from (s),17", after)
+        self.assertIn("Polarity,Automatic", after)
+        settings = os.path.join(self.dir, "lab.ini")
+        with open(settings, "w", newline="") as f:
+            f.write("[Peaks]\r\nEnd baseline from=17\r\nEnd baseline to=20\r\nPolarity=Negative\r\n")
+        r = run("peaks", path, "--csv", "--settings", settings)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("m.qnd: evaluated with the [Peaks] settings of " + settings + ", not the method saved with it",
+                      r.stderr)
+        rows, after = peak_rows(os.path.join(self.dir, "m.peaks.csv"))
+        self.assertIn("Polarity,Negative", after)
+
+    def test_the_calibration_is_stated_in_the_csv_and_on_standard_output(self):
+        samples = METHOD + "[Sequence]\r\nLow\t1\t1\r\nHigh\t2\t1\r\n=1+1\t\t1\r\n"
+        # The second cycle's peak is made twice as high as the first's, about the baseline.
+        with open(VALVES, newline="") as f:
+            values = [float(v) for v in f.read().split("[Data]\r\n")[1].split()]
+        for i in range(100, 200):
+            values[i] = 10 + 2 * (values[i] - 10)
+        r = run("peaks", self.copy(samples, data=["%.4f" % v for v in values]), "--csv")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Linear: response = intercept + slope × c, 2 standards", r.stdout)
+        rows, after = peak_rows(os.path.join(self.dir, "m.peaks.csv"))
+        self.assertEqual(rows[2]["Sample"], "'=1+1")  # a spreadsheet shows it, it does not run it
+        self.assertAlmostEqual(float(rows[2]["Found (mg/L)"]), 1.0, delta=0.1)
+        self.assertEqual([row["Used"] for row in rows], ["yes", "yes", "yes"])
+        fit = dict(tuple(line.split(",", 1)) for line in after if "," in line)
+        self.assertEqual(fit["Model"], "Linear")
+        self.assertEqual(fit["Standards"], "2")
+        self.assertAlmostEqual(float(fit["Slope (V per mg/L)"]), 0.045, delta=0.005)
+        for key in ("Slope standard error (V per mg/L)", "Intercept (V)", "r²", "s(y/x) (V)"):
+            self.assertIn(key, fit)
+
+    def test_standards_that_cannot_be_read_and_no_calibration_are_said(self):
+        samples = METHOD + "[Sequence]\r\nS1\t0,001\t1\r\nS2\t4 mg/L\t1\r\nRiver\t\t1\r\n"
+        path = self.copy(samples)
+        r = run("peaks", path)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("m.qnd.samples:%d: \"4 mg/L\" is not a concentration" % (METHOD.count("\r\n") + 3), r.stderr)
+        self.assertIn("m.qnd: no calibration: 1 usable standard peaks", r.stderr)
+
+    def test_unreadable_data_lines_are_said_and_their_cycle_flagged(self):
+        with open(VALVES, newline="") as f:
+            values = f.read().split("[Data]\r\n")[1].split()
+        values[105] = "NaN"  # in the start baseline of the second cycle
+        r = run("peaks", self.copy(METHOD, data=values), "--csv")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("1 line(s) of [Data] could not be read, the first is line %d" % (values.index("NaN") + 30),
+                      r.stderr)
+        rows, _ = peak_rows(os.path.join(self.dir, "m.peaks.csv"))
+        self.assertEqual([row["Flags"] for row in rows], ["", "gap", ""])
+        self.assertAlmostEqual(float(rows[1]["Height (V)"]), 0.045, delta=0.003)
+
+    def test_info_states_the_kept_method_and_export_the_unreadable_lines(self):
+        with open(VALVES, newline="") as f:
+            values = f.read().split("[Data]\r\n")[1].split()
+        values[5] = "x"
+        path = self.copy(METHOD, data=values)
+        r = run("info", path)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("\nMethod:\n    Start baseline from (s): 0\n", r.stdout)
+        self.assertIn("\nCalibration:\n    Model: Linear\n    Standards: 0\n", r.stdout)
+        info = json.loads(run("info", path, "--json").stdout)[0]
+        self.assertEqual(info["method"]["End baseline to (s)"], "20")
+        self.assertEqual(info["calibration"]["Model"], "Linear")
+        self.assertNotIn("method", json.loads(run("info", VALVES, "--json").stdout)[0])
+        r = run("export", path, "--csv", "--output-dir", self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("m.qnd: 1 line of [Data] could not be read", r.stderr)
+
+    def test_the_pdf_prints_every_row_on_as_many_pages_as_it_takes(self):
+        if not shutil.which("pdfinfo") or not shutil.which("pdftotext"):
+            self.skipTest("pdfinfo and pdftotext (poppler-utils) are not installed")
+        with open(VALVES, newline="") as f:
+            values = f.read().split("[Data]\r\n")[1].split()
+        path = self.copy(METHOD + "[Sequence]\r\nS\t1\t40\r\nT\t2\t40\r\nU\t\t40\r\n", data=values * 40)
+        r = run("export", path, "--pdf", "--peaks", "--output-dir", self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pdf = os.path.join(self.dir, "m.pdf")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertGreaterEqual(int(info.split("Pages:")[1].split()[0]), 3)  # the report, then the peaks
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("Extrapolated", text)
+        self.assertIn("End baseline from 17 s", text)
+        numbers = {line.split()[0] for line in text.splitlines() if line.split() and line.split()[0].isdigit()}
+        self.assertTrue({str(k) for k in range(1, 121)} <= numbers, sorted(numbers, key=int)[-5:])
+        self.assertNotIn("more rows", text)
+        self.assertEqual(run("export", path, "--peaks").returncode, 2)
+
+    def test_clipped_follows_the_signal_axis(self):
+        # Y from -5 to 60 mV with zero 2: the 0.2 V range, whose top code reads 199.7872 mV.
+        with open(VALVES, newline="") as f:
+            values = f.read().split("[Data]\r\n")[1].split()
+        for i in range(160, 170):
+            values[i] = "199.7872"
+        r = run("peaks", self.copy(METHOD, data=values), "--csv")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows, _ = peak_rows(os.path.join(self.dir, "m.peaks.csv"))
+        self.assertEqual([row["Flags"] for row in rows], ["", "clipped", ""])
 
     def test_a_missing_settings_file_or_data_file_fails_with_status_1(self):
         r = run("peaks", VALVES, "--settings", os.path.join(self.dir, "none.ini"))
