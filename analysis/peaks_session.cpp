@@ -36,9 +36,13 @@ bool PeaksSession::update(const MeasurementView& view) {
 
     // Only points not yet converted are written and read as the file would.
     if (n > static_cast<std::int64_t>(saved_.size())) {
+        const auto from = static_cast<std::int64_t>(saved_.size());
         const std::vector<double> added =
             valuesAsSaved(view.values.subspan(saved_.size()), view.unitFactor, view.decimals);
         saved_.insert(saved_.end(), added.begin(), added.end());
+        if (view.startText == missingStart_)
+            for (auto i = std::lower_bound(missing_.begin(), missing_.end(), from); i != missing_.end() && *i < n; ++i)
+                saved_[static_cast<std::size_t>(*i)] = std::numeric_limits<double>::quiet_NaN();
     }
 
     // A cut-off last cycle is evaluated once the run is over; it is replaced when the run goes on.
@@ -89,6 +93,13 @@ void PeaksSession::setRow(std::size_t row, const SampleRow& sample) {
     fillRowsFromSequence(samples_, cycle + 1);
     if (cycle < static_cast<std::int64_t>(samples_.rows.size())) samples_.rows[static_cast<std::size_t>(cycle)] = sample;
     resummarize();
+}
+
+void PeaksSession::setMissingPoints(std::vector<std::int64_t> points, const QString& startText) {
+    std::sort(points.begin(), points.end());
+    missing_ = std::move(points);
+    missingStart_ = startText;
+    stale_ = true;
 }
 
 void PeaksSession::setSequence(std::vector<SequenceEntry> sequence) { samples_.sequence = std::move(sequence); }

@@ -55,6 +55,10 @@ public:
     /// The sample of one row, typed after the run.
     void setRow(std::size_t row, const SampleRow& sample);
     void setSequence(std::vector<SequenceEntry> sequence);
+    /// Points of the measurement started at `startText` that have no value (the indexes of
+    /// unreadable lines of its file): they are evaluated as missing, and flag their cycle "gap".
+    /// A measurement of another start has none.
+    void setMissingPoints(std::vector<std::int64_t> points, const QString& startText);
     void setUnit(const QString& unit);
 
 private:
@@ -65,6 +69,8 @@ private:
     std::vector<PeakResult> results_;
     PeakSummary summary_;
     std::vector<double> saved_;  ///< the values as the data file keeps them, so far
+    std::vector<std::int64_t> missing_;  ///< ascending indexes of points without a value
+    QString missingStart_;               ///< the start of the measurement they belong to
     MeasurementView last_;       ///< of the last update, without its values
     bool stale_ = true;
 };

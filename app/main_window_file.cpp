@@ -169,6 +169,8 @@ void MainWindow::MeasurementLoaded(const QString& path, quendra::LoadedDataFile 
     if (peaksWindow) {
         try {
             peaksWindow->openSamplesOf(path);
+            // Unreadable lines were loaded as 0: the peaks pass over them instead.
+            peaksWindow->session().setMissingPoints(file.unreadablePoints, Record.StartText);
         } catch (const quendra::IoError& error) {
             quendra::dialogs().showError(this, error.text());
         }

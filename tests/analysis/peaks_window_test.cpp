@@ -54,6 +54,17 @@ QString cell(const QTableWidget* t, int row, int column) {
     return item ? item->text() : QString();
 }
 
+/// The program's windows with a measurement in hand: 100 ms points in 30 s cycles, a peak of
+/// 10 mV per unit of each of `concentrations`.
+void createWindowsHolding(const std::vector<double>& concentrations) {
+    createWindows();
+    mainWindow->onFirstShown();
+    mainWindow->periodEdit->setText(QStringLiteral("100"));
+    mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
+    mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
+    mainWindow->Record.replacePoints(cycles(concentrations));
+}
+
 void typeSequence(PeaksWindow& w, const std::vector<std::array<const char*, 3>>& lines) {
     for (const auto& line : lines) {
         w.addSequenceButton->click();
@@ -159,13 +170,7 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
     const QString plain = folder.file(QStringLiteral("plain.qnd"));
     QByteArray companion;
     {
-        createWindows();
-        mainWindow->onFirstShown();
-        mainWindow->periodEdit->setText(QStringLiteral("100"));
-        mainWindow->periodUnitCombo->setCurrentIndex(
-            mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
-        mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
-        mainWindow->Record.replacePoints(cycles({1, 2}));
+        createWindowsHolding({1, 2});
         dialogs->saveNames = {plain};
         mainWindow->onSave();
         // Without samples the method alone is kept.
@@ -343,12 +348,7 @@ TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
     ScopedScriptedDialogs dialogs;
     const QString nernst = folder.file(QStringLiteral("nernst.qnd"));
     const QString linear = folder.file(QStringLiteral("linear.qnd"));
-    createWindows();
-    mainWindow->onFirstShown();
-    mainWindow->periodEdit->setText(QStringLiteral("100"));
-    mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
-    mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
-    mainWindow->Record.replacePoints(cycles({1, 10, 100, 20}));
+    createWindowsHolding({1, 10, 100, 20});
     SampleTable t;
     t.sequence = {{QStringLiteral("S1"), 1.0, 1}, {QStringLiteral("S2"), 10.0, 1}, {QStringLiteral("S3"), 100.0, 1},
                   {QStringLiteral("River"), std::nullopt, 1}};
@@ -483,5 +483,32 @@ TEST(PeaksWindow, EveryMenuHasMnemonicsOfItsOwn) {
         checkUnique(top->menu()->actions(), top->text());
     }
     EXPECT_GE(menus, 6);
+    destroyWindows();
+}
+
+TEST(PeaksWindow, UnreadableLinesOfAnOpenedFileAreAGapNotAZero) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QString data = folder.file(QStringLiteral("run.qnd"));
+    createWindowsHolding({1, 2});
+    dialogs->saveNames = {data};
+    mainWindow->onSave();
+    // The sixth point of the second cycle, in its start baseline, can no longer be read.
+    QByteArray bytes = folder.readFile(QStringLiteral("run.qnd"));
+    qsizetype at = bytes.indexOf("[Data]\r\n") + 8;
+    for (int line = 0; line < 305; ++line) at = bytes.indexOf("\r\n", at) + 2;
+    bytes.replace(at, bytes.indexOf("\r\n", at) - at, "x");
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    dialogs->openNames = {data};
+    mainWindow->onOpen();
+    peaksWindow->refresh();
+    ASSERT_EQ(peaksWindow->resultTable->rowCount(), 2);
+    EXPECT_EQ(cell(peaksWindow->resultTable, 0, 10), QString());
+    EXPECT_EQ(cell(peaksWindow->resultTable, 1, 10), QStringLiteral("gap"));
+    EXPECT_NEAR(cell(peaksWindow->resultTable, 1, 5).toDouble(), 0.02, 0.001);
     destroyWindows();
 }
