@@ -186,7 +186,7 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     peaksPageCheck = new QCheckBox(QStringLiteral("Peaks page"), this);
     peaksPageCheck->setObjectName(QStringLiteral("peaksPageCheck"));
     peaksPageCheck->setGeometry(352, 176, 95, 17);
-    peaksPageCheck->setToolTip(QStringLiteral("A second page with the peak table and the calibration"));
+    peaksPageCheck->setToolTip(QStringLiteral("Pages after the report with the method, the calibration and every row of the peak table"));
 
     PageOrientation = new QGroupBox(QStringLiteral(" Page orientation "), this);
     PageOrientation->setGeometry(8, 232, 113, 57);

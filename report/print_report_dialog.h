@@ -61,7 +61,7 @@ public:
     QCheckBox* infoTextCheck = nullptr;          // "Info text"
     QCheckBox* valveTextCheck = nullptr;         // "Valve text"
     QCheckBox* drawGridCheck = nullptr;          // "Draw grid"
-    QCheckBox* peaksPageCheck = nullptr;         // "Peaks page": a second page with the peak table
+    QCheckBox* peaksPageCheck = nullptr;         // "Peaks page": pages with the method, calibration and peak table
     QGroupBox* PageOrientation = nullptr;  // " Page orientation ": item 0 portrait, 1 landscape
     QButtonGroup* PageOrientationItems = nullptr;
     QLabel* lineWidthLabel = nullptr;        // "Line width"

@@ -30,7 +30,7 @@ struct ReportSettings {
     bool infoText = true;
     bool valveText = true;
     bool drawGrid = true;
-    bool peaksPage = false;            ///< a second page with the peak table and the calibration
+    bool peaksPage = false;            ///< pages after the report with the method, the calibration and every row of the peak table
 };
 
 /// The main window's texts that the report prints, as they stand.
