@@ -16,6 +16,7 @@
 
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
+#include "measurement/run_parameters.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -261,6 +262,8 @@ public:
     void onKeyDown(QKeyEvent* event);
     void onAcquisitionTick();
     void SetPeriod();
+    /// The period and cycle time the fields hold, checked; marks each field that is wrong.
+    quendra::RunTiming TypedRunTiming();
     void SetValves(std::uint16_t mask);
     void onValve1Clicked();
     void onValve2Clicked();

@@ -109,8 +109,29 @@ void MainWindow::FollowPotentialRange() {
                                             quendra::currentInForce(Record));
 }
 
+quendra::RunTiming MainWindow::TypedRunTiming() {
+    const quendra::RunTiming timing =
+        quendra::checkRunTiming(periodEdit->text(), periodUnitCombo->currentText(), cycleTimeEdit->text());
+    // The field says what is wrong with it while it is wrong, not only when Run is pressed.
+    const auto mark = [](QLineEdit* edit, const QString& problem) {
+        edit->setToolTip(problem);
+        edit->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
+    };
+    mark(periodEdit, timing.periodProblem);
+    mark(cycleTimeEdit, timing.cycleTimeProblem);
+    return timing;
+}
+
 void MainWindow::onRunClicked() {
     if (Record.RunState == quendra::kRunning) return;
+
+    // A run never starts or goes on with a period or cycle time other than the ones the fields
+    // show, and those are what the data file will say.
+    if (const quendra::RunTiming timing = TypedRunTiming(); !timing.ok()) {
+        quendra::dialogs().showError(this, timing.problems());
+        (timing.periodProblem.isEmpty() ? cycleTimeEdit : periodEdit)->setFocus();
+        return;
+    }
 
     if (Record.RunState == quendra::kPaused) {
         if (!measurementRun->resume(Record, runSwitches())) return;
@@ -203,6 +224,9 @@ void MainWindow::onAcquisitionTick() {
 }
 
 void MainWindow::SetPeriod() {
+    // While a measurement runs or pauses, a period it cannot run with is not taken: the run goes
+    // on with the one in force.
+    if (!TypedRunTiming().periodProblem.isEmpty() && Record.RunState != quendra::kStopped) return;
     Record.Period = quendra::periodSeconds(periodEdit->text(), periodUnitCombo->currentIndex());
 }
 
@@ -229,6 +253,7 @@ void MainWindow::onCurrentProgramChanged() {
 }
 
 void MainWindow::onCycleTimeChanged() {
+    if (!TypedRunTiming().ok() && Record.RunState != quendra::kStopped) return;
     quendra::takeCycleTime(cycleTimeEdit->text(), Record);
     onCurrentProgramChanged();
     onPumpProgramChanged();

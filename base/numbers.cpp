@@ -70,6 +70,14 @@ ParsedNumber parseNumber(const QString& text) {
 double numberValue(std::string_view text) { return parseNumber(text).value; }
 double numberValue(const QString& text) { return parseNumber(text).value; }
 
+std::optional<double> wholeTextNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    const ParsedNumber n = parseNumber(trimmed);
+    if (n.errorPos != 0 || !std::isfinite(n.value)) return std::nullopt;
+    return n.value;
+}
+
 bool parseWholeNumber(std::string_view text, long long& out) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ ParsedNumber parseNumber(const QString& text);
 /// The value of parseNumber, the position ignored.
 double numberValue(std::string_view text);
 double numberValue(const QString& text);
+
+/// The value of a text that is a number as a whole (white space around it allowed) and finite;
+/// nothing for any other text, an empty one included.
+std::optional<double> wholeTextNumber(const QString& text);
 
 /// Reads a whole decimal integer (optional blanks and sign, digits, nothing after).
 /// Returns false when the text is not such a number or does not fit in 64 bits.

@@ -21,6 +21,7 @@
 #include "instrument/port_status.h"
 #include "journal/measurement_journal.h"
 #include "measurement/measurement_setup.h"
+#include "measurement/run_parameters.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -102,8 +103,10 @@ int runCommand(const QStringList& arguments) {
         "tick \"Max time stop\", or else when SIGINT (Ctrl+C) or SIGTERM arrives. A signal stops the measurement "
         "with its stop sequence (valves, pump and galvanostat left safe), and the file is still written. "
         "Until then the crash journal keeps every point; the window offers to recover it if the program dies.\n\n"
-        "Progress goes to standard error. Exit status: 0 the file was written, 1 the port, the instrument or a "
-        "file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
+        "The period must be a number from 1 ms to 3600 s, the cycle time one from the period to 1000000 s; "
+        "settings with others are refused before anything runs.\n\n"
+        "Progress goes to standard error. Exit status: 0 the file was written, 1 the settings, the port, the "
+        "instrument or a file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
     parser.addHelpOption();
     parser.addPositionalArgument(kCommand, QStringLiteral("The command."),
                                  QStringLiteral("run [--duration SECONDS | --cycles N] --output FILE.qnd"));
@@ -178,6 +181,10 @@ int runCommand(const QStringList& arguments) {
     }
 
     const MeasurementSetup setup = readMeasurementSetup(IniFile(*settingsPath));
+    if (const RunTiming timing = checkRunTiming(setup.period, setup.periodUnits, setup.cycleTime); !timing.ok()) {
+        reportProblem(*settingsPath, timing.problems().replace(u'\n', QStringLiteral(" ")));
+        return kWorkFailed;
+    }
     SettingsInstrument rig(*settingsPath);
     if (!rig.error().isEmpty()) {
         reportProblem(*settingsPath, QStringLiteral("the port does not open: ") + rig.error());

@@ -2,6 +2,11 @@
 
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
+#include "measurement/units.h"
+
+#include "base/numbers.h"
+
+#include <optional>
 
 namespace quendra {
 
@@ -51,6 +56,51 @@ RunSwitches runSwitchesFor(const MeasurementSetup& setup) {
     s.timeUnitName = setup.xUnits;
     s.signalUnitName = setup.yUnits;
     return s;
+}
+
+namespace {
+
+QString seconds(double value) { return QString::number(value, 'g', 12) + QStringLiteral(" s"); }
+
+/// The text as it stands in a message: control characters (a NUL among them) shown as "?".
+QString shown(const QString& text) {
+    QString t = text;
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control) c = u'?';
+    return t;
+}
+
+}  // namespace
+
+QString RunTiming::problems() const {
+    if (periodProblem.isEmpty()) return cycleTimeProblem;
+    if (cycleTimeProblem.isEmpty()) return periodProblem;
+    return periodProblem + u'\n' + cycleTimeProblem;
+}
+
+RunTiming checkRunTiming(const QString& period, const QString& periodUnit, const QString& cycleTime) {
+    RunTiming t;
+    const int unit = unitIndex(PeriodUnits, periodUnit);
+    const double factor = unit >= 0 ? PeriodUnits[static_cast<std::size_t>(unit)].factor : 1.0;
+    const QString unitName = unit >= 0 ? periodUnit : QStringLiteral("s");
+    if (const std::optional<double> value = wholeTextNumber(period)) {
+        t.period = *value * factor;
+        if (!(t.period >= kMinRunPeriod && t.period <= kMaxRunPeriod))
+            t.periodProblem = QStringLiteral("The period %1 %2 is outside 1 ms to 3600 s.").arg(shown(period.trimmed()), unitName);
+    } else {
+        t.periodProblem = QStringLiteral("The period \"%1\" is not a number.").arg(shown(period));
+    }
+    if (const std::optional<double> value = wholeTextNumber(cycleTime)) {
+        t.cycleTime = *value;
+        if (!(t.cycleTime > 0 && t.cycleTime <= kMaxRunCycleTime))
+            t.cycleTimeProblem = QStringLiteral("The cycle time %1 is outside 0 to 1000000 s.").arg(seconds(t.cycleTime));
+        else if (t.periodProblem.isEmpty() && t.cycleTime < t.period)
+            t.cycleTimeProblem = QStringLiteral("The cycle time %1 is shorter than the period (%2).")
+                                     .arg(seconds(t.cycleTime), seconds(t.period));
+    } else {
+        t.cycleTimeProblem = QStringLiteral("The cycle time \"%1\" is not a number.").arg(shown(cycleTime));
+    }
+    return t;
 }
 
 }  // namespace quendra

@@ -33,6 +33,32 @@ struct RunSwitches {
 /// The switches that the parameters set (the unit names as their lists show them); no limits.
 RunSwitches runSwitchesFor(const MeasurementSetup& setup);
 
+/// Shortest period a run takes, s. A pass over a real bus takes about 0.1 ms, so a point of 1 ms
+/// still averages some ten readings; a shorter one would hold one reading or none.
+inline constexpr double kMinRunPeriod = 0.001;
+/// Longest period a run takes, s (one hour).
+inline constexpr double kMaxRunPeriod = 3600.0;
+/// Longest cycle time a run takes, s (about 11.6 days).
+inline constexpr double kMaxRunCycleTime = 1e6;
+
+/// The period and the cycle time a run takes from their texts as typed, and what is wrong with
+/// each. A run starts only when both are right: a text that is a number as a whole (blanks around
+/// it allowed, a NUL or anything else inside it not), a period from kMinRunPeriod to
+/// kMaxRunPeriod, and a cycle time from the period to kMaxRunCycleTime.
+struct RunTiming {
+    double period = 0.0;       ///< s; 0 when the text is no number
+    double cycleTime = 0.0;    ///< s; 0 when the text is no number
+    QString periodProblem;     ///< empty when the period is right
+    QString cycleTimeProblem;  ///< empty when the cycle time is right
+    bool ok() const { return periodProblem.isEmpty() && cycleTimeProblem.isEmpty(); }
+    /// Both problems, one per line.
+    QString problems() const;
+};
+
+/// Checks the texts of the period (in the unit named as the period list shows it, seconds when
+/// none is selected) and of the cycle time (seconds).
+RunTiming checkRunTiming(const QString& period, const QString& periodUnit, const QString& cycleTime);
+
 /// Everything a run reads from the record it was started from and that the operator may change
 /// while it runs: period, cycle time, axes, zero line and the step tables of the three programs.
 /// Handed to the run whole, so the worker never reads the window's record.

@@ -230,6 +230,24 @@ class Run(unittest.TestCase):
         writes = bus_writes(trace)
         self.assertEqual(writes[-5:], [(116, 192), (112, 0x03), (114, 0), (113, 0), (129, 0)])
 
+    def test_a_period_or_cycle_time_a_run_cannot_use_is_refused_before_it_runs(self):
+        cases = [
+            ("Period=100\r\nPeriod units=ms\r\nCycle time=0.05", "cycle time 0.05 s is shorter than the period"),
+            ("Period=0", "period 0 ms is outside 1 ms to 3600 s"),
+            ("Period=-1", "period -1 ms is outside"),
+            ("Period=abc", "period \"abc\" is not a number"),
+            ("Period=1e308\r\nPeriod units=s", "period 1e308 s is outside"),
+            ("Period=1\0" "00", "period \"1?00\" is not a number"),
+        ]
+        out = os.path.join(self.dir, "run.qnd")
+        for setup, said in cases:
+            with self.subTest(setup=setup):
+                settings = self.settings("[Setup]\r\n" + setup + "\r\n", "bad.ini")
+                r = self.run_cli("run", "--settings", settings, "--duration", "1", "--output", out)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(settings + ": The " + said, r.stderr)
+                self.assertFalse(os.path.exists(out))
+
     def test_work_that_cannot_be_done_gives_status_1_and_names_the_file(self):
         settings = self.settings()
         out = os.path.join(self.dir, "run.qnd")

@@ -215,6 +215,37 @@ TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("20.0000"));
 }
 
+// A period or cycle time the run cannot use is marked at its field as it is typed, refused at Run
+// with the reason, and, typed while measuring, not taken by the run.
+TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
+    form->periodEdit->setText(QStringLiteral("100"));
+    form->periodUnitCombo->setCurrentText(QStringLiteral("ms"));
+    form->cycleTimeEdit->setText(QStringLiteral("0.05"));
+    EXPECT_EQ(form->cycleTimeEdit->toolTip(), QStringLiteral("The cycle time 0.05 s is shorter than the period (0.1 s)."));
+    EXPECT_TRUE(form->periodEdit->toolTip().isEmpty());
+    form->onRunClicked();
+    EXPECT_EQ(dialogs->errors, QStringList{"The cycle time 0.05 s is shorter than the period (0.1 s)."});
+    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_TRUE(takeCommands().isEmpty());
+
+    form->cycleTimeEdit->setText(QStringLiteral("30"));
+    EXPECT_TRUE(form->cycleTimeEdit->toolTip().isEmpty());
+    form->onRunClicked();
+    EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+    for (const char* bad : {"0", "-1", "abc", "1e308"}) {
+        SCOPED_TRACE(bad);
+        form->periodEdit->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(form->periodEdit->toolTip().isEmpty());
+        EXPECT_DOUBLE_EQ(form->Record.Period, 0.1);  // the run goes on with the period in force
+    }
+    form->onPauseItem();
+    dialogs->errors.clear();
+    form->onRunClicked();  // no resume with a period the fields do not show
+    EXPECT_EQ(dialogs->errors, QStringList{"The period 1e308 ms is outside 1 ms to 3600 s."});
+    EXPECT_EQ(form->Record.RunState, quendra::kPaused);
+    form->onStopItem();
+}
+
 TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
     form->PumpEdit->setText(QStringLiteral("50(10),20"));
     form->cycleTimeEdit->setText(QStringLiteral("40"));
