@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <unistd.h>
@@ -109,7 +110,7 @@ int runCommand(const QStringList& arguments) {
         "instrument or a file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
     parser.addHelpOption();
     parser.addPositionalArgument(kCommand, QStringLiteral("The command."),
-                                 QStringLiteral("run [--duration SECONDS | --cycles N] --output FILE.qnd"));
+                                 QStringLiteral("run [--duration SECONDS | --cycles N] --output FILE.qnd [--overwrite]"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the measurement and the rig"));
     const QCommandLineOption duration(QStringLiteral("duration"),
                                       QStringLiteral("Stop after this many seconds of measurement: the points due "
@@ -123,13 +124,16 @@ int runCommand(const QStringList& arguments) {
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("Also write the points as CSV (time_s,potential_<unit>)."),
                                  QStringLiteral("FILE.csv"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"),
+                                       QStringLiteral("Replace the files to write when they exist already; without "
+                                                      "it an existing file is refused before the run."));
     const QCommandLineOption samples(
         QStringLiteral("samples"),
         QStringLiteral("A samples file whose [Sequence] names the sample of each cycle and whose [Method] (else the "
                        "[Peaks] settings) is how the run is evaluated; written beside the data file as "
                        "FILE.qnd.samples."),
         QStringLiteral("FILE"));
-    parser.addOptions({settings, duration, cycles, output, csv, samples});
+    parser.addOptions({settings, duration, cycles, output, csv, samples, overwrite});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -171,11 +175,24 @@ int runCommand(const QStringList& arguments) {
         runSamples = readRunSamples(parser.value(samples), *settingsPath);
         if (!runSamples) return kWorkFailed;
     }
-    // Found out before the measurement, not after it.
-    for (const QString& path : {outputPath, csvPath, runSamples ? sampleFileName(outputPath) : QString()}) {
+    // Found out before the measurement, not after it. The locks last until the files are written,
+    // so a second run with the same output cannot report a measurement that the first replaces.
+    const QString outputs[] = {outputPath, csvPath, runSamples ? sampleFileName(outputPath) : QString()};
+    OutputLock outputLocks[std::size(outputs)];
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        const QString& path = outputs[i];
         if (path.isEmpty()) continue;
-        if (const std::optional<QString> problem = outputProblem(path)) {
-            reportProblem(path, *problem);
+        if (const std::optional<QString> unwritable = outputProblem(path)) {
+            reportProblem(path, *unwritable);
+            return kWorkFailed;
+        }
+        QString problem;
+        if (!outputLocks[i].take(path, problem)) {
+            reportProblem(path, problem);
+            return kWorkFailed;
+        }
+        if (!parser.isSet(overwrite) && QFileInfo(path).exists()) {
+            reportProblem(path, QStringLiteral("exists already; --overwrite replaces it"));
             return kWorkFailed;
         }
     }
@@ -190,6 +207,9 @@ int runCommand(const QStringList& arguments) {
         reportProblem(*settingsPath, QStringLiteral("the port does not open: ") + rig.error());
         return kWorkFailed;
     }
+    // The run goes on without the trace, but whoever asked for one learns at once that it is missing.
+    if (const QString traceError = portDriverStatus().traceError; !traceError.isEmpty())
+        reportMessage(QStringLiteral("bus trace not written: ") + traceError);
     if (const QStringList notReady = rig.modulesNotReady(); !notReady.isEmpty()) {
         reportProblem(*settingsPath, notReady.size() == 4
                                          ? noModuleAnswersText(portDriverStatus().readBack)

@@ -35,6 +35,7 @@ struct PortDriverStatus {
     bool everOpened = false;
     QString error;     ///< why the last open failed
     QString trace;     ///< the trace file in use, or why it could not be opened
+    QString traceError;  ///< why the trace file named in the settings could not be opened; empty otherwise
     QString readBack;  ///< why the open port cannot read from the modules, when its system says so
 };
 PortDriverStatus portDriverStatus();

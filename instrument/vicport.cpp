@@ -143,6 +143,7 @@ bool openPortDriver(const QString& settingsFile) {
             d.status.trace = QStringLiteral("bus trace to ") + QDir::toNativeSeparators(traceFile);
         } else {
             d.status.trace = QStringLiteral("no bus trace: ") + error;
+            d.status.traceError = error;
         }
     }
     return true;

@@ -178,6 +178,41 @@ class Run(unittest.TestCase):
         self.assertIn("seq.samples:2: \"1 mM\" is not a concentration", r.stderr)
         self.assertFalse(os.path.exists(out))
 
+    def test_an_output_is_never_replaced_unasked_nor_written_by_two_runs(self):
+        out = os.path.join(self.dir, "run.qnd")
+        settings = self.settings()
+        first = subprocess.Popen([CLI, "run", "--settings", settings, "--cycles", "3", "--output", out],
+                                 stderr=subprocess.PIPE, text=True, env=self.env)
+        deadline = time.monotonic() + 60
+        while not os.path.exists(out + ".lock") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        second = self.run_cli("run", "--settings", settings, "--cycles", "1", "--output", out, "--overwrite")
+        self.assertEqual(second.returncode, 1, second.stderr)
+        self.assertIn(out + ": another run is writing it", second.stderr)
+        _, err = first.communicate(timeout=120)
+        self.assertEqual(first.returncode, 0, err)
+        self.assertFalse(os.path.exists(out + ".lock"))
+        self.assertEqual(len(data_values(out)), 12)
+
+        with open(out, "rb") as f:
+            kept = f.read()
+        r = self.run_cli("run", "--settings", settings, "--cycles", "1", "--output", out)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn(out + ": exists already; --overwrite replaces it", r.stderr)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), kept)
+        r = self.run_cli("run", "--settings", settings, "--cycles", "1", "--output", out, "--overwrite")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(data_values(out)), 4)
+
+    def test_a_bus_trace_that_cannot_be_opened_is_told(self):
+        out = os.path.join(self.dir, "run.qnd")
+        settings = self.settings(self.SETUP.replace("Trace file=bus.trace", "Trace file=no-such-folder/bus.trace"))
+        r = self.run_cli("run", "--settings", settings, "--cycles", "1", "--output", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("bus trace not written: " + os.path.join(self.dir, "no-such-folder", "bus.trace") + ": ",
+                      r.stderr)
+
     def test_a_journal_that_cannot_be_written_is_told_and_the_run_goes_on(self):
         blocked = os.path.join(self.dir, "state-is-a-file")
         open(blocked, "w").close()
