@@ -1,6 +1,8 @@
 #include "app/application_name.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
+#include "dialogs/operator_dialogs.h"
+#include "instrument/port_driver.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,8 +29,13 @@ int main(int argc, char* argv[]) {
     const QStringList files = parser.positionalArguments();
     QTimer::singleShot(0, mainWindow, [files] {
         mainWindow->OfferJournalRecovery();
-        if (!files.isEmpty() && mainWindow->AskDataNotSaved())
-            mainWindow->OpenDataFile(files.first());
+        if (const QString traceError = quendra::portDriverStatus().traceError; !traceError.isEmpty())
+            quendra::dialogs().showError(mainWindow, QStringLiteral("The bus trace is not written: ") + traceError);
+        if (files.isEmpty()) return;
+        // The window stands drawn while a large file is read, not a blank frame.
+        QApplication::processEvents();
+        mainWindow->repaint();
+        if (mainWindow->AskDataNotSaved()) mainWindow->OpenDataFile(files.first());
     });
     const int result = application.exec();
     quendra::destroyWindows();
