@@ -4,6 +4,7 @@
 #include "base/settings_location.h"
 #include "instrument/calibration.h"
 #include "instrument/port_status.h"
+#include "measurement/real_time.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     SettingsFiles->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SettingsFiles->setWordWrap(true);
     PortDriver = new QLabel(this);
+    RealTime = new QLabel(this);
+    RealTime->setObjectName(QStringLiteral("RealTime"));
+    RealTime->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    RealTime->setWordWrap(true);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
@@ -38,6 +43,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(SettingsFolder);
     layout->addWidget(SettingsFiles);
     layout->addWidget(PortDriver);
+    layout->addWidget(RealTime);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     refreshDetails();
 }
@@ -48,6 +54,10 @@ void AboutDialog::refreshDetails() {
     SettingsFiles->setText(quendra::describeSettingsFile(QStringLiteral("quendra.ini"), folders) + u'\n' +
                            quendra::describeSettingsFile(QString::fromLatin1(quendra::kCalibrationFileName), folders));
     PortDriver->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
+    const QString notice = quendra::realTimeNotice();
+    RealTime->setText(!notice.isEmpty()            ? notice
+                      : quendra::realTimeWanted() ? QStringLiteral("Real-time scheduling: allowed")
+                                                  : QStringLiteral("Real-time scheduling: turned off"));
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

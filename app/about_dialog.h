@@ -21,6 +21,8 @@ public:
     /// One line for each of the settings and calibration files: the file in use and why.
     QLabel* SettingsFiles = nullptr;
     QLabel* PortDriver = nullptr;
+    /// Whether the acquisition may run under real-time scheduling; the fix when it may not.
+    QLabel* RealTime = nullptr;
     QPushButton* OKButton = nullptr;
 
     /// Refreshes the settings and port driver lines; runs each time the box is shown.

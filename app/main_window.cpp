@@ -148,6 +148,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     redrawTimer = new QTimer(this);
     redrawTimer->setObjectName(QStringLiteral("Timer2"));
     redrawTimer->setInterval(100);
+    gapStatusTimer = new QTimer(this);
+    gapStatusTimer->setObjectName(QStringLiteral("GapStatusTimer"));
+    gapStatusTimer->setSingleShot(true);
+    gapStatusTimer->setInterval(10000);
     Journal = std::make_unique<quendra::MeasurementJournal>();
     JournalTimer = new QTimer(this);
     JournalTimer->setObjectName(QStringLiteral("JournalTimer"));
@@ -359,7 +363,10 @@ void MainWindow::buildMenu() {
                              QStringLiteral("&Change range during working"));
     detectorOffAction = item(optionsMenu, QStringLiteral("Detectoroff"),
                              QStringLiteral("&Detector off during Pause"));
-    for (QAction* a : {stopAtMaxTimeAction, changeRangeAction, detectorOffAction})
+    stopOnGapAction = item(optionsMenu, QStringLiteral("Stopongap"), QStringLiteral("Stop at a &gap"));
+    stopOnGapAction->setToolTip(QStringLiteral("End the measurement when the computer holds the acquisition up for "
+                                               "a whole period, instead of leaving missing points"));
+    for (QAction* a : {stopAtMaxTimeAction, changeRangeAction, detectorOffAction, stopOnGapAction})
         a->setCheckable(true);
 
     setupMenu = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
@@ -720,6 +727,7 @@ void MainWindow::showSetup(const quendra::MeasurementSetup& s) {
     UsingValves->setChecked(s.usingValves);
     ShowValves->setChecked(s.showValves);
     stopAtMaxTimeAction->setChecked(s.maxTimeStop);
+    stopOnGapAction->setChecked(s.stopOnGap);
     changeRangeAction->setChecked(s.changeRange);
     detectorOffAction->setChecked(s.detectorOff);
     Electrodes->setValue(s.electrodes);
@@ -752,6 +760,7 @@ quendra::MeasurementSetup MainWindow::setupOfControls() const {
     s.usingValves = UsingValves->isChecked();
     s.showValves = ShowValves->isChecked();
     s.maxTimeStop = stopAtMaxTimeAction->isChecked();
+    s.stopOnGap = stopOnGapAction->isChecked();
     s.changeRange = changeRangeAction->isChecked();
     s.detectorOff = detectorOffAction->isChecked();
     s.electrodes = Electrodes->value();
@@ -785,6 +794,7 @@ void MainWindow::writeSetup(quendra::IniFile& ini) {
     ini.writeBool(kSetup, QStringLiteral("Using valves"), UsingValves->isChecked());
     ini.writeBool(kSetup, QStringLiteral("Show valves"), ShowValves->isChecked());
     ini.writeBool(kSetup, QStringLiteral("Max time stop"), stopAtMaxTimeAction->isChecked());
+    ini.writeBool(kSetup, QStringLiteral("Stop on gap"), stopOnGapAction->isChecked());
     ini.writeBool(kSetup, QStringLiteral("Change range"), changeRangeAction->isChecked());
     ini.writeBool(kSetup, QStringLiteral("Detector off"), detectorOffAction->isChecked());
     ini.writeInteger(kSetup, QStringLiteral("Electrodes"), Electrodes->value());

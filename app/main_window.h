@@ -124,6 +124,7 @@ public:
     QAction* stopAtMaxTimeAction = nullptr;
     QAction* changeRangeAction = nullptr;
     QAction* detectorOffAction = nullptr;
+    QAction* stopOnGapAction = nullptr;
     QAction* graphSetupAction = nullptr;
     QAction* deviceSetupAction = nullptr;
     QAction* helpIndexAction = nullptr;
@@ -209,6 +210,7 @@ public:
     // ---- Non-visual ----------------------------------------------------------------------
     QTimer* acquisitionTimer = nullptr;  // acquisition tick, 110 ms
     QTimer* redrawTimer = nullptr;       // redraw requests, 100 ms
+    QTimer* gapStatusTimer = nullptr;    // how long the news of a gap stays in the status bar
 
     // ---- State -----------------------------------------------------------------------------
     bool Activated = false;

@@ -11,6 +11,7 @@
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
 #include "dialogs/operator_dialogs.h"
+#include "measurement/stop_messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,12 @@ void showStatus(StatusPanel* panel, const QString& text) {
 }  // namespace
 
 void MainWindow::onNew() {
+    // The points of a running measurement and its programs share one time line: a new measurement
+    // begins with Run, after Stop.
+    if (Record.RunState != quendra::kStopped) {
+        quendra::dialogs().showError(this, quendra::newRefusedMessage());
+        return;
+    }
     if (!AskDataNotSaved()) return;
     JournalEmptied();
     MeasurementCleared();

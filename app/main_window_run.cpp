@@ -8,6 +8,7 @@
 #include "instrument/device_setup_window.h"
 #include "instrument/port_driver.h"
 #include "measurement/measurement_run.h"
+#include "measurement/point_gaps.h"
 #include "measurement/run_control.h"
 #include "measurement/run_parameters.h"
 #include "measurement/step_program.h"
@@ -65,6 +66,14 @@ void MainWindow::connectMeasurementRun() {
     });
     connect(measurementRun, &MeasurementRun::clockNotCounting, this,
             [this] { statusPointPanel->setText(QStringLiteral("No clock")); });
+    connect(measurementRun, &MeasurementRun::gapStored, this, [this](double firstTime, qint64 count) {
+        statusStatePanel->setText(quendra::gapStatusText(static_cast<double>(count) * Record.Period, firstTime));
+        gapStatusTimer->start();
+    });
+    connect(gapStatusTimer, &QTimer::timeout, this, [this] {
+        if (Record.RunState != quendra::kStopped)
+            statusStatePanel->setText(quendra::runPattern(Record.RunState, Record.Zoomed).status);
+    });
     connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
         statusStatePanel->setText(count > 0 ? QStringLiteral("Converter timeout")
                                   : quendra::runPattern(Record.RunState, Record.Zoomed).status);
@@ -95,7 +104,16 @@ void MainWindow::onRunStopped(const QString& message) {
         panel->clear();
     if (Record.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
     Record.RunState = quendra::kStopped;
-    if (!message.isEmpty()) quendra::dialogs().showError(this, message);
+    gapStatusTimer->stop();
+    const std::vector<quendra::PointGap> gaps =
+        quendra::pointGaps(Record.PointTimes, Record.PointValues, Record.Period);
+    const QString told =
+        quendra::runEndMessage(message, static_cast<std::int64_t>(gaps.size()),
+                               quendra::missingPointCount(Record.PointValues));
+    if (!message.isEmpty())
+        quendra::dialogs().showError(this, told);
+    else if (!told.isEmpty())
+        quendra::dialogs().showNotice(this, told);
 }
 
 void MainWindow::EndRunAtExit() { measurementRun->halt(); }
@@ -146,6 +164,10 @@ void MainWindow::onRunClicked() {
     if (!device.DeviceTest() &&
         quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted)
         return;
+    if (const QString refused = quendra::runRefusedMessage(deviceSetupWindow->moduleSelection()); !refused.isEmpty()) {
+        quendra::dialogs().showError(this, refused);
+        return;
+    }
     if (!DataSaved && !AskDataNotSaved()) return;
 
     Record.StartText = quendra::startTextNow();

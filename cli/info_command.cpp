@@ -8,7 +8,7 @@
 #include "analysis/sample_table.h"
 
 #include "base/io_error.h"
-#include "base/numbers.h"
+#include "measurement/point_gaps.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -23,12 +23,6 @@ namespace {
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
 
-QString shortest(double value) {
-    std::string text;
-    appendShortest(text, value);
-    return QString::fromStdString(text);
-}
-
 double durationSeconds(const OpenedMeasurement& m) { return m.record.PointCount * m.record.Period; }
 
 /// The method kept with the measurement and the calibration it gives, as "Method" and
@@ -37,6 +31,13 @@ std::optional<std::vector<std::vector<std::string>>> methodAndFit(const OpenedMe
     if (!readSamplesBeside(m.path).method) return std::nullopt;
     const EvaluatedFile f = evaluatePeaks(m, MethodChoice{});
     return methodAndFitCells(f.summary, f.method, f.samples.unit);
+}
+
+/// The duration as the points' spacing resolves it ("10" for 100 points of 0.1 s).
+QString durationText(const OpenedMeasurement& m) { return secondsAtPeriod(durationSeconds(m), m.record.Period); }
+
+std::vector<PointGap> gapsOf(const OpenedMeasurement& m) {
+    return pointGaps(m.record.PointTimes, m.record.PointValues, m.record.Period);
 }
 
 QString infoText(const OpenedMeasurement& m) {
@@ -63,7 +64,13 @@ QString infoText(const OpenedMeasurement& m) {
     lines << QStringLiteral("Info text:");
     for (const QString& line : s.infoLines) lines << QStringLiteral("    ") + line;
     lines << QStringLiteral("Points: ") + QString::number(m.record.PointCount);
-    lines << QStringLiteral("Duration: ") + shortest(durationSeconds(m)) + QStringLiteral(" s");
+    lines << QStringLiteral("Duration: ") + durationText(m) + QStringLiteral(" s");
+    const std::vector<PointGap> gaps = gapsOf(m);
+    lines << QStringLiteral("Missing points: ") + QString::number(missingPointCount(m.record.PointValues));
+    for (const PointGap& gap : gaps)
+        lines << QStringLiteral("    gap of %1 s at %2 s (%3 points)")
+                     .arg(secondsAtPeriod(gap.length, m.record.Period), secondsAtPeriod(gap.start, m.record.Period))
+                     .arg(gap.points);
     if (m.unreadableLines > 0)
         lines << QStringLiteral("Unreadable data lines (read as 0): ") + QString::number(m.unreadableLines);
     if (const auto kept = methodAndFit(m)) {
@@ -75,6 +82,15 @@ QString infoText(const OpenedMeasurement& m) {
         }
     }
     return lines.join(u'\n') + u'\n';
+}
+
+QJsonArray gapsJson(const OpenedMeasurement& m) {
+    QJsonArray gaps;
+    for (const PointGap& gap : gapsOf(m))
+        gaps.append(QJsonObject{{QStringLiteral("start_s"), secondsAtPeriod(gap.start, m.record.Period).toDouble()},
+                                {QStringLiteral("length_s"), secondsAtPeriod(gap.length, m.record.Period).toDouble()},
+                                {QStringLiteral("points"), static_cast<double>(gap.points)}});
+    return gaps;
 }
 
 QJsonObject infoJson(const OpenedMeasurement& m) {
@@ -110,7 +126,9 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
         {QStringLiteral("infoText"), QJsonArray::fromStringList(s.infoLines)},
         {QStringLiteral("points"), m.record.PointCount},
         {QStringLiteral("period_s"), m.record.Period},
-        {QStringLiteral("duration_s"), durationSeconds(m)},
+        {QStringLiteral("duration_s"), secondsAtPeriod(durationSeconds(m), m.record.Period).toDouble()},
+        {QStringLiteral("missingPoints"), static_cast<double>(missingPointCount(m.record.PointValues))},
+        {QStringLiteral("gaps"), gapsJson(m)},
         {QStringLiteral("unreadableDataLines"), static_cast<double>(m.unreadableLines)},
     };
     if (const auto kept = methodAndFit(m)) {

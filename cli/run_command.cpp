@@ -21,7 +21,10 @@
 #include "instrument/port_status.h"
 #include "journal/measurement_journal.h"
 #include "measurement/measurement_setup.h"
+#include "measurement/point_gaps.h"
+#include "measurement/real_time.h"
 #include "measurement/run_parameters.h"
+#include "measurement/stop_messages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -104,13 +107,16 @@ int runCommand(const QStringList& arguments) {
         "tick \"Max time stop\", or else when SIGINT (Ctrl+C) or SIGTERM arrives. A signal stops the measurement "
         "with its stop sequence (valves, pump and galvanostat left safe), and the file is still written. "
         "Until then the crash journal keeps every point; the window offers to recover it if the program dies.\n\n"
+        "When the computer holds the measurement up for a whole period or more, the points of that time are "
+        "stored as missing (\"NaN\" in the data file, an empty value in the CSV), the gap is told, and the run "
+        "goes on at its times; --stop-on-gap ends it at the first gap instead.\n\n"
         "The period must be a number from 1 ms to 3600 s, the cycle time one from the period to 1000000 s; "
         "settings with others are refused before anything runs.\n\n"
         "Progress goes to standard error. Exit status: 0 the file was written, 1 the settings, the port, the "
         "instrument or a file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
     parser.addHelpOption();
     parser.addPositionalArgument(kCommand, QStringLiteral("The command."),
-                                 QStringLiteral("run [--duration SECONDS | --cycles N] --output FILE.qnd [--overwrite]"));
+                                 QStringLiteral("run [--duration SECONDS | --cycles N] [--stop-on-gap] --output FILE.qnd [--overwrite]"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the measurement and the rig"));
     const QCommandLineOption duration(QStringLiteral("duration"),
                                       QStringLiteral("Stop after this many seconds of measurement: the points due "
@@ -121,6 +127,10 @@ int runCommand(const QStringList& arguments) {
                                     QStringLiteral("N"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("The data file to write."),
                                     QStringLiteral("FILE.qnd"));
+    const QCommandLineOption stopOnGap(
+        QStringLiteral("stop-on-gap"),
+        QStringLiteral("End the measurement when the computer holds it up for a whole period or more, instead of "
+                       "storing the points of that time as missing and going on."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("Also write the points as CSV (time_s,potential_<unit>)."),
                                  QStringLiteral("FILE.csv"));
@@ -133,7 +143,7 @@ int runCommand(const QStringList& arguments) {
                        "[Peaks] settings) is how the run is evaluated; written beside the data file as "
                        "FILE.qnd.samples."),
         QStringLiteral("FILE"));
-    parser.addOptions({settings, duration, cycles, output, csv, samples, overwrite});
+    parser.addOptions({settings, duration, cycles, stopOnGap, output, csv, samples, overwrite});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -148,6 +158,7 @@ int runCommand(const QStringList& arguments) {
         return usageError(QStringLiteral("run: --duration and --cycles exclude each other"), kCommand);
 
     RunLimits limits;
+    limits.stopOnGap = parser.isSet(stopOnGap);
     if (parser.isSet(duration)) {
         const QString text = parser.value(duration);
         const ParsedNumber number = parseNumber(text);
@@ -217,6 +228,10 @@ int runCommand(const QStringList& arguments) {
                                                .arg(notReady.join(QStringLiteral(", "))));
         return kWorkFailed;
     }
+    if (const QString refused = runRefusedMessage(rig.selection()); !refused.isEmpty()) {
+        reportProblem(*settingsPath, refused);
+        return kWorkFailed;
+    }
 
     MeasurementJournal journal;
     UnattendedRun run(setup, rig.instrument(), &journal);
@@ -225,6 +240,11 @@ int runCommand(const QStringList& arguments) {
             [&progress, &run](const QString&, const QString& signal, const QString&) {
                 progress.pointStored(run.record().PointCount, signal);
             });
+    QObject::connect(&run.run(), &MeasurementRun::gapStored, &progress,
+                     [&progress, &run](double firstTime, qint64 count) {
+                         progress.interrupt();
+                         reportMessage(gapStatusText(static_cast<double>(count) * run.record().Period, firstTime));
+                     });
     StopSignals stopSignals;
     bool stopRequested = false;
     QObject::connect(&stopSignals, &StopSignals::received, &run, [&run, &stopRequested](int) {
@@ -254,6 +274,8 @@ int runCommand(const QStringList& arguments) {
     journalCheck.setInterval(1000);
     QObject::connect(&journalCheck, &QTimer::timeout, &journalCheck, checkJournal);
 
+    // Told once, before the measurement: the run goes on without real time all the same.
+    if (const QString notice = realTimeNotice(); !notice.isEmpty()) reportMessage(notice);
     progress.start();
     run.start(limits);
     journalCheck.start();
@@ -276,16 +298,21 @@ int runCommand(const QStringList& arguments) {
     }
     run.saved();
     journal.flush();
+    const MeasurementRecord& record = run.record();
+    const auto gaps = static_cast<std::int64_t>(pointGaps(record.PointTimes, record.PointValues, record.Period).size());
+    const std::int64_t missing = missingPointCount(record.PointValues);
+    const QString gapsTold = runEndMessage(QString(), gaps, missing);
     if (!fault.isEmpty()) {
         reportProblem(outputPath, QStringLiteral("written with %1 points; the measurement ended early: %2")
                                       .arg(points)
-                                      .arg(fault));
+                                      .arg(runEndMessage(fault, gaps, missing)));
         return kWorkFailed;
     }
     reportMessage(QStringLiteral("%1: %2 points written%3")
                       .arg(outputPath)
                       .arg(points)
                       .arg(stopRequested ? QStringLiteral(" (stopped by a signal)") : QString()));
+    if (!gapsTold.isEmpty()) reportMessage(gapsTold);
     return kSuccess;
 }
 

@@ -24,6 +24,8 @@ public:
     /// Empty when the port is open; otherwise the port and why it did not open.
     QString error() const { return error_; }
     Instrument& instrument() { return instrument_; }
+    /// The modules the settings name.
+    const ModuleSelection& selection() const { return selection_; }
     /// The four module tests, as a Run does them first: the modules that did not answer, by name.
     QStringList modulesNotReady();
 

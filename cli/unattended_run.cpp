@@ -48,6 +48,7 @@ void UnattendedRun::start(const RunLimits& limits, RunDrive drive) {
     if (limits.duration || limits.cycles) switches.stopIfMaxTime = false;
     if (limits.duration) switches.timeLimit = *limits.duration;
     if (limits.cycles) switches.cycleLimit = *limits.cycles;
+    if (limits.stopOnGap) switches.stopOnGap = true;
     if (journal_) journal_->begin(journalSettingsOf(fileContents(), record_.Period));
     running_ = true;
     run_.start(device_, record_, switches, drive);

@@ -23,6 +23,9 @@ namespace quendra::cli {
 struct RunLimits {
     std::optional<double> duration;        ///< s: the points due before it are stored (> 0)
     std::optional<std::uint32_t> cycles;   ///< program cycles to complete (>= 1)
+    /// End at the first gap (a worker held up for whole periods) instead of leaving missing
+    /// points, whatever the settings say.
+    bool stopOnGap = false;
 };
 
 /// A measurement without any window: the parameters of a settings file, run on an instrument as

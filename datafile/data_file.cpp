@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
+#include "measurement/point_gaps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,9 @@ constexpr std::string_view kSetupHeader = "[Setup]";
 constexpr std::string_view kValvesHeader = "[Valves]";
 constexpr std::string_view kInfoHeader = "[Info]";
 constexpr std::string_view kDataHeader = "[Data]";
+/// The [Data] line of a missing point. It holds no digit, so older readers of the format take it
+/// for 0 (a plain spike, told as unreadable by the ones that tell), never for a plausible value.
+constexpr std::string_view kMissingLine = "NaN";
 constexpr std::string_view kLineEnd = "\r\n";
 
 // ---- Writing ------------------------------------------------------------------------------------
@@ -80,12 +84,13 @@ std::size_t dataLineRoom(std::span<const double> values, double unitFactor, int 
 /// The [Data] lines, written straight into the buffer: a million points are a few tens of
 /// milliseconds.
 void appendDataLines(std::string& out, std::span<const double> values, double unitFactor, int decimals) {
-    const std::size_t kLineRoom = dataLineRoom(values, unitFactor, decimals);
+    const std::size_t kLineRoom = std::max(dataLineRoom(values, unitFactor, decimals), kMissingLine.size() + 2);
     std::size_t at = out.size();
     out.resize(at + values.size() * kLineRoom);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double value = values[i] / unitFactor;
-        char* end = writeFixedBulk(out.data() + at, value, decimals);
+        char* end = isMissing(value) ? std::copy(kMissingLine.begin(), kMissingLine.end(), out.data() + at)
+                                     : writeFixedBulk(out.data() + at, value, decimals);
         if (!end) {
             // Rare values (huge, on a half) take the exact formatter and may need more room.
             const std::string text = formatFixed(value, decimals);
@@ -221,7 +226,9 @@ void readData(std::string_view bytes, std::int64_t maxPoints, LoadedDataFile& ou
     while (auto line = lines.next()) {
         if (static_cast<std::int64_t>(out.values.size()) >= maxPoints) throwTooLarge();
         double value = 0.0;
-        if (!line->empty() && !readNumberLine(*line, value)) {
+        if (*line == kMissingLine) {
+            value = kMissingValue;
+        } else if (!line->empty() && !readNumberLine(*line, value)) {
             value = 0.0;
             if (out.unreadableLines++ == 0) out.firstUnreadableLine = lines.lineNumber();
             if (out.unreadablePoints.size() < kMaxListedUnreadablePoints)

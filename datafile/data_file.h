@@ -44,14 +44,15 @@ struct DataFileContents {
     DataFileSetup setup;
     QStringList valveLines;           ///< the valve program, one entry per line, empty lines included
     QStringList infoLines;            ///< the info text, likewise
-    std::span<const double> values;   ///< the stored points' signals, volts
+    std::span<const double> values;   ///< the stored points' signals, volts; NaN: a missing point
     double unitFactor = 1.0;          ///< volts per unit of the signal axis (> 0)
     int decimals = 2;                 ///< digits after the point of every [Data] line (0..30)
 };
 
 /// The bytes of a data file: UTF-8 text, every line ended by CR LF, the sections [Setup],
 /// [Valves], [Info] and [Data] in this order. A [Data] line is one point's signal in the unit of
-/// the signal axis, fixed-point with exactly `decimals` digits after ".". A valve or info line
+/// the signal axis, fixed-point with exactly `decimals` digits after "."; a missing point's line is
+/// "NaN". A valve or info line
 /// that would read as a section header ("[Data]", also with blanks after it) gets one blank more,
 /// which the reader takes off again; every other line is written as it is.
 std::string encodeDataFile(const DataFileContents& contents);
@@ -104,7 +105,8 @@ struct LoadedDataFile {
     std::vector<SetupLine> setup;
     QStringList valveLines;
     QStringList infoLines;
-    /// One value per [Data] line, in the unit of the file's signal axis ("Y units").
+    /// One value per [Data] line, in the unit of the file's signal axis ("Y units"); a line "NaN"
+    /// gives a missing point (kMissingValue).
     std::vector<double> values;
     /// [Data] lines that were neither empty nor a finite number; each one loaded as 0.
     std::int64_t unreadableLines = 0;

@@ -1,6 +1,7 @@
 #include "data_table.h"
 
 #include "datafile/bulk_numbers.h"
+#include "measurement/point_gaps.h"
 
 #include <charconv>
 
@@ -38,7 +39,8 @@ void DataTableLines::appendLine(std::string& out, std::size_t i) const {
     }
     if (columns_.current) out.append("0\t");
     if (columns_.potential) {
-        appendFixedBulk(out, values_[i] / signalUnitFactor_, signalDecimals_);
+        // A missing point keeps its line and its time; its cell stays empty.
+        if (!isMissing(values_[i])) appendFixedBulk(out, values_[i] / signalUnitFactor_, signalDecimals_);
         out.push_back('\t');
     }
     // The last cell's tab; a line without columns stays empty.

@@ -1,6 +1,7 @@
 #include "points_csv.h"
 
 #include "base/numbers.h"
+#include "measurement/point_gaps.h"
 
 #include <algorithm>
 
@@ -29,7 +30,8 @@ std::string encodePointsCsv(std::span<const double> times, std::span<const doubl
     for (std::size_t i = 0; i < count; ++i) {
         appendShortest(out, times[i]);
         out += ',';
-        appendShortest(out, values[i]);
+        // A missing point keeps its row and its time; its value stays empty.
+        if (!isMissing(values[i])) appendShortest(out, values[i]);
         out += "\r\n";
     }
     return out;

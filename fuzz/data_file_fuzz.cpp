@@ -8,6 +8,7 @@
 #include "datafile/bulk_numbers.h"
 #include "datafile/data_file.h"
 #include "fuzz/fuzz_check.h"
+#include "measurement/point_gaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ void checkAnyBytes(std::string_view bytes) {
         FUZZ_CHECK(static_cast<std::int64_t>(file.values.size()) <= kMaxPoints);
         FUZZ_CHECK(file.unreadableLines >= 0);
         FUZZ_CHECK(file.unreadableLines <= static_cast<std::int64_t>(file.values.size()));
-        for (double v : file.values) FUZZ_CHECK(std::isfinite(v));
+        for (double v : file.values) FUZZ_CHECK(std::isfinite(v) || isMissing(v));
         // A file that ends inside a line is cut, and reads as its whole lines alone: nothing of
         // the cut line is taken.
         const std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
@@ -39,7 +40,10 @@ void checkAnyBytes(std::string_view bytes) {
                 parseDataFile(lastEnd == std::string_view::npos ? std::string_view() : body.substr(0, lastEnd + 1),
                               kMaxPoints);
             FUZZ_CHECK(!whole.cut);
-            FUZZ_CHECK(whole.values == file.values);
+            // Bit for bit: a missing point is a NaN, which equals nothing.
+            FUZZ_CHECK(whole.values.size() == file.values.size() &&
+                       (file.values.empty() || std::memcmp(whole.values.data(), file.values.data(),
+                                                           file.values.size() * sizeof(double)) == 0));
             FUZZ_CHECK(whole.infoLines == file.infoLines);
             FUZZ_CHECK(whole.valveLines == file.valveLines);
             FUZZ_CHECK(whole.setup.size() == file.setup.size());
@@ -155,8 +159,9 @@ Contents contentsFrom(std::string_view bytes) {
         for (qsizetype i = data + 1; i < lines.size(); ++i) {
             const QByteArray text = lines[i].toUtf8();
             const double volts = numberValue(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) * c.unitFactor;
-            // Only what a measurement can hold: a finite value that stays finite in the axis unit.
-            c.volts.push_back(std::isfinite(volts) && std::isfinite(volts / c.unitFactor) ? volts : 0.0);
+            // Only what a measurement can hold: a finite value that stays finite in the axis unit, or a
+            // missing point (for every line that is not such a number).
+            c.volts.push_back(std::isfinite(volts) && std::isfinite(volts / c.unitFactor) ? volts : kMissingValue);
         }
         if (data + 1 < lines.size()) {
             const qsizetype point = lines[data + 1].indexOf(u'.');
@@ -200,8 +205,9 @@ void applySetup(const std::vector<SetupLine>& lines, DataFileSetup& s) {
     }
 }
 
-/// What a [Data] line written for `volts` reads back as.
+/// What a [Data] line written for `volts` reads back as: a missing point stays missing.
 double writtenValue(double volts, double unitFactor, int decimals) {
+    if (isMissing(volts)) return kMissingValue;
     const std::string text = formatFixed(volts / unitFactor, decimals);
     double value = 0.0;
     return readNumberLine(text, value) ? value : 0.0;
@@ -229,6 +235,7 @@ void checkRoundTrip(const Contents& c) {
     FUZZ_CHECK(in.unreadableLines == 0);
     for (std::size_t i = 0; i < c.volts.size(); ++i) {
         const double expected = writtenValue(c.volts[i], c.unitFactor, c.decimals);
+        FUZZ_CHECK(isMissing(in.values[i]) == isMissing(expected));
         FUZZ_CHECK(std::memcmp(&in.values[i], &expected, sizeof expected) == 0 || in.values[i] == expected);
     }
 }

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "graph/pixel_path.h"
 #include "measurement/measurement_record.h"
+#include "measurement/point_gaps.h"
 
 #include <QPainter>
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace quendra {
 
@@ -219,28 +221,45 @@ void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t col
     const double yMin = record.YMin, yScale = record.YScale;
     const double zero = record.ZeroLine;
     const double factor = record.DampingFactor, gain = record.DampingGain;
-
-    // The first point is placed with one filter step from itself and then restarts the filter,
-    // so the line begins at the first value rather than rising to it from zero.
-    double damped = values[0] - zero;
-    double px = clipPixel((times[0] - xMin) * xScale);
-    double py = clipPixel(yScale * (damped * factor + gain * (values[0] - zero) - yMin));
-    line.moveTo(roundPixel(px), h - roundPixel(py));
     constexpr std::size_t kBlock = 1024;
     std::array<QPoint, 4 * kBlock> closed;
-    DampedWalk walk{times, values, xMin, xScale, yMin, yScale, zero, factor, gain, h, damped, line.run()};
-    for (std::size_t start = 1; start < n; start += kBlock) {
-        const int count = walk.step(start, std::min(n, start + kBlock), closed.data());
-        line.resume(walk.run, closed.data(), count);
+
+    // A missing point breaks the line: every stretch of measured points is a line of its own, its
+    // filter starting afresh, so nothing is drawn across time that nobody measured.
+    double damped = 0.0;
+    bool drawn = false;
+    for (std::size_t first = 0; first < n;) {
+        if (isMissing(values[first])) {
+            ++first;
+            continue;
+        }
+        const std::size_t end = static_cast<std::size_t>(
+            std::find_if(values + first, values + n, [](double v) { return isMissing(v); }) - values);
+        // The first point is placed with one filter step from itself and then restarts the filter,
+        // so the line begins at the first value rather than rising to it from zero.
+        damped = values[first] - zero;
+        const double px = clipPixel((times[first] - xMin) * xScale);
+        const double py = clipPixel(yScale * (damped * factor + gain * (values[first] - zero) - yMin));
+        line.moveTo(roundPixel(px), h - roundPixel(py));
+        DampedWalk walk{times, values, xMin, xScale, yMin, yScale, zero, factor, gain, h, damped, line.run()};
+        for (std::size_t start = first + 1; start < end; start += kBlock) {
+            const int count = walk.step(start, std::min(end, start + kBlock), closed.data());
+            line.resume(walk.run, closed.data(), count);
+        }
+        damped = walk.damped;
+        drawn = true;
+        first = end;
     }
-    damped = walk.damped;
-    px = clipPixel((times[n - 1] - xMin) * xScale);
-    py = clipPixel(yScale * (damped - yMin));
     line.finish();
     batch.flush();
+    if (!drawn || isMissing(values[n - 1])) {
+        // The live line goes on from a break.
+        record.LastPointX = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
     record.DampedValue = damped;
-    record.LastPointX = px;
-    record.LastPointY = py;
+    record.LastPointX = clipPixel((times[n - 1] - xMin) * xScale);
+    record.LastPointY = clipPixel(yScale * (damped - yMin));
 }
 
 double PeakMark::baselineAt(double time) const {
@@ -301,6 +320,12 @@ void drawSignalGraph(QImage& canvas, MeasurementRecord& record, const SignalGrap
 
 void drawLivePoint(QImage& canvas, MeasurementRecord& record, std::uint32_t color, double time, double value,
                    bool firstPoint) {
+    if (isMissing(value)) {
+        // The line breaks here; the next measured point begins it again.
+        record.LastPointX = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    firstPoint = firstPoint || isMissing(record.LastPointX);
     const int h = canvas.height();
     const double px = clipPixel((time - record.XMin) * record.XScale);
     if (firstPoint) {

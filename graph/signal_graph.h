@@ -69,7 +69,9 @@ std::uint32_t peakMarkColor(const GraphColors& colors);
 /// cycle lines, grid, pump line, current line, damped signal line, peak marks. Reads the axes, scales and
 /// damping coefficients of the record; writes DampedValue (the damped value of the last point)
 /// and, when there are points, LastPointX/LastPointY (the last point as drawn), so that the live
-/// line goes on from the redrawn one.
+/// line goes on from the redrawn one. A missing point (NaN) breaks the signal line: the next
+/// measured point starts a new line and its damping afresh (LastPointX is NaN while the last
+/// point is missing).
 void drawSignalGraph(QImage& canvas, MeasurementRecord& record, const SignalGraphOptions& options);
 
 /// Parts of drawSignalGraph, each drawing on its own.
@@ -86,7 +88,8 @@ void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const std::v
 /// One live segment of the signal line, to the point stored at `time` (s) with `value` (V, the
 /// averaged signal less ZeroLine). The first point of a measurement (`firstPoint`) only starts
 /// the line and the damping at itself, as a full redraw does, so that the live line and a later
-/// redraw of the same points are the same line.
+/// redraw of the same points are the same line. A missing point (`value` NaN) draws nothing and
+/// breaks the line, so the next point starts it again as the first one does.
 void drawLivePoint(QImage& canvas, MeasurementRecord& record, std::uint32_t color, double time, double value,
                    bool firstPoint);
 

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "measurement/measurement_record.h"
+#include "measurement/point_gaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +44,17 @@ NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int hei
     if (n == 0) return best;
     const double factor = record.DampingFactor, gain = record.DampingGain;
     const double targetY = height - y;
-    double damped = record.PointValues[0];
+    double damped = 0.0;
     double bestDistance = 0.0;
+    bool broken = true;  // the line as drawn: it starts afresh after a missing point
     for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0) damped = damped * factor + record.PointValues[i] * gain;
+        const double value = record.PointValues[i];
+        if (isMissing(value)) {
+            broken = true;
+            continue;
+        }
+        damped = broken ? value : damped * factor + value * gain;
+        broken = false;
         const double dx = x - (record.PointTimes[i] - record.XMin) * record.XScale;
         const double dy = (damped - record.ZeroLine - record.YMin) * record.YScale - targetY;
         const double distance = dx * dx + dy * dy;

@@ -127,6 +127,9 @@ public:
     int electrodesIndex() const;
     void setElectrodesIndex(int index);
 
+    /// The modules chosen in the window's lists, as the instrument reads them.
+    const quendra::ModuleSelection& moduleSelection() const { return selection_; }
+
     /// Closing the window, whatever closes it, writes both files.
     void done(int result) override;
 

@@ -126,22 +126,26 @@ bool Instrument::GalvanostatTest() {
 
 void Instrument::TimerStart() {
     const std::lock_guard bus(bus_);
+    if (selection_.timer() == 0) return computerTimer_.start();
     SetPort(bus::kTimerStart, 0);
 }
 
 void Instrument::TimerStop() {
     const std::lock_guard bus(bus_);
+    if (selection_.timer() == 0) return computerTimer_.stop();
     SetPort(bus::kTimerStop, 0);
 }
 
 void Instrument::TimerReset() {
     const std::lock_guard bus(bus_);
+    if (selection_.timer() == 0) return computerTimer_.reset();
     SetPort(bus::kTimerReset, 0);
     lastTimerCount_ = 0;
 }
 
 double Instrument::GetTime() {
     const std::lock_guard bus(bus_);
+    if (selection_.timer() == 0) return computerTimer_.seconds();
     // The module latches nothing: each byte is read at its own moment, and a carry, or a reader
     // held up for longer than a low-byte period, can fall between two of the reads. The upper
     // three bytes are read before and after the low byte; when both reads agree, no carry

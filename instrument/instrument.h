@@ -2,7 +2,9 @@
 
 #include "instrument/bus_lock.h"
 #include "instrument/calibration.h"
+#include "instrument/computer_timer.h"
 #include "instrument/device_ops.h"
+#include "instrument/rig_clock.h"
 
 #include <cstdint>
 
@@ -17,7 +19,7 @@ public:
     virtual ~ModuleSelection() = default;
     /// 0 none, 1 KRV-530, 2 HOB-371.
     virtual int potentiostat() const = 0;
-    /// 0 none, 1 the timer module. Only the timer test consults it.
+    /// 0 none, 1 the timer module. With none, the computer's monotonic clock counts instead.
     virtual int timer() const = 0;
     /// 0 none, 1 the valve controller.
     virtual int valveController() const = 0;
@@ -89,6 +91,8 @@ public:
     void TimerStart() override;
     void TimerStop() override;
     void TimerReset() override;
+    /// Without a timer module (selection 0) these four run the computer's monotonic clock in its
+    /// place, so that points are still taken at their period on a clock that advances.
     /// The timer count in seconds. The module latches nothing, so a count is taken only when the
     /// upper three bytes read the same before and after the low byte; up to kTimeReadAttempts
     /// tries, after which the last count so taken (0 after TimerReset) is returned again.
@@ -114,6 +118,10 @@ public:
     /// sequence of operations that no other thread may interleave with.
     BusLock* busLock() override { return &bus_; }
 
+    /// The clock that stands in for an absent timer module (the steady clock unless replaced;
+    /// `clock` must outlive the instrument).
+    void setComputerClock(RigClock& clock) { computerTimer_.setClock(clock); }
+
     /// Tries at an agreeing read of the timer's count per GetTime.
     static constexpr int kTimeReadAttempts = 4;
 
@@ -125,6 +133,8 @@ private:
     std::uint32_t lastTimerCount_ = 0;
     /// The last GetTime read nothing but 0xFF.
     bool deadBus_ = false;
+    SteadyClock steadyClock_;
+    ComputerTimer computerTimer_{steadyClock_};
 };
 
 }  // namespace quendra

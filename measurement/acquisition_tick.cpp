@@ -20,8 +20,28 @@ double stepElement(const std::vector<double>& table, std::int32_t index) {
     return table[static_cast<std::size_t>(std::clamp(index, 0, last))];
 }
 
+/// Moves the due time on past point `number` (due at `time`), counting from the last change of the
+/// period so that no rounding of earlier steps accumulates.
+void advanceNextPoint(MeasurementRecord& r, double time, std::int32_t number) {
+    if (r.Period != r.SpacingPeriod) {
+        r.SpacingOrigin = time;
+        r.SpacingIndex = number;
+        r.SpacingPeriod = r.Period;
+    }
+    r.NextPointTime = r.SpacingOrigin + static_cast<double>(number + 1 - r.SpacingIndex) * r.SpacingPeriod;
+}
+
+/// True when the time bounds of the run (the maximum time when asked for, the run's own limit)
+/// leave the next point out.
+bool timeBoundReached(const MeasurementRecord& r, const TickOptions& options) {
+    return (options.stopIfMaxTime && !dueBefore(r.NextPointTime, r.XMax, r.Period)) ||
+           !dueBefore(r.NextPointTime, options.timeLimit, r.Period);
+}
+
 /// Stores the point that is due; false when the run ends here instead (the sink was told).
-bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double& t) {
+/// `afterGap`: points went missing just before it in this pass.
+bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double& t,
+                   bool afterGap) {
     if (t >= r.CycleTime && options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit) {
         // The cycles asked for are complete: the run ends with them, before the wrap.
         sink.cycleCompleted(r.CycleCount);
@@ -45,8 +65,11 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         r.PumpStepIndex = 0;
         r.CurrentStepIndex = 0;
         device.TimerReset();
-        t = 0.0;
-        // The late part of the cycle is dropped: the spacing of passes across the wrap says nothing.
+        // The late part of a cycle is dropped, but a wrap held up for whole periods keeps it: the
+        // points missed meanwhile still count their time, and the programs keep to it.
+        r.CycleClockCarry = afterGap ? t - r.CycleTime : 0.0;
+        t = r.CycleClockCarry;
+        // The spacing of passes across the wrap says nothing.
         r.LastPassTime = std::numeric_limits<double>::quiet_NaN();
         r.LastPassGap = std::numeric_limits<double>::quiet_NaN();
         sink.cycleCompleted(completed);
@@ -69,8 +92,46 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
     sink.drawPoint(time, r.SampleSum - r.ZeroLine);
     r.SampleSum = 0.0;
     r.SampleCount = 0;
-    r.NextPointTime += r.Period;
+    advanceNextPoint(r, time, number);
     return true;
+}
+
+/// The pass at absolute time `T` was held up: stores the points due meanwhile as missing, up to
+/// the one this pass is at (it takes this pass's reading). The readings of before the gap are
+/// dropped: they cover too little of their point's period. False when the run ends here (the
+/// sink was told).
+bool storeMissingPoints(MeasurementRecord& r, const TickOptions& options, TickSink& sink, double T) {
+    // A period shorter than a pass lets the due times lag behind the clock: never more points go
+    // missing than the time held up can hold.
+    const auto most = static_cast<std::int64_t>(std::ceil((T - r.LastPassTime) / r.Period));
+    const double first = r.NextPointTime;
+    const double lastCycleEnd = options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit
+                                    ? (r.CycleCount + 1.0) * r.CycleTime
+                                    : std::numeric_limits<double>::infinity();
+    std::int64_t count = 0;
+    bool ended = false;
+    while (count < most && r.NextPointTime + r.Period <= T && r.NextPointTime < lastCycleEnd) {
+        if (r.PointCount >= options.maxPoints) {
+            if (count > 0) sink.gap(first, count);
+            sink.abort(pointLimitMessage(options.maxPoints, r.LastPointTime));
+            return false;
+        }
+        const double time = r.NextPointTime;
+        const std::int32_t number = r.PointCount;
+        sink.storePoint(r, time, std::numeric_limits<double>::quiet_NaN());
+        advanceNextPoint(r, time, number);
+        ++count;
+        if (timeBoundReached(r, options)) {
+            ended = true;
+            break;
+        }
+    }
+    r.SampleSum = 0.0;
+    r.SampleCount = 0;
+    r.FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();
+    if (count > 0) sink.gap(first, count);
+    if (ended) sink.stop();
+    return !ended;
 }
 
 /// True when the pass at absolute time `T` comes so late after the one before that a whole
@@ -130,12 +191,19 @@ void TickSink::storePoint(MeasurementRecord& record, double time, double value) 
 }
 void TickSink::cycleCompleted(std::uint32_t) {}
 void TickSink::showConverterTimeouts(int) {}
+void TickSink::gap(double, std::int64_t) {}
+
+bool dueBefore(double time, double limit, double period) {
+    // A millionth of a period is far below what any period is typed to and far above the rounding
+    // of i × period. A limit that is no number bounds nothing.
+    return !(time >= limit - 1e-6 * period);
+}
 
 void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock) {
     if (r.RunState == kStopped) return;
     const double startClock = device.GetTime();
-    const double t0 = startClock + r.CycleCount * r.CycleTime;
+    const double t0 = startClock + r.CycleClockCarry + r.CycleCount * r.CycleTime;
     if (r.RunState == kPaused) {
         const double v = device.GalvanostatGetPotential();
         if (std::isfinite(v)) {
@@ -155,15 +223,22 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
     int timeouts = 0;
     double T = t0;
     for (;;) {
-        double t = device.GetTime();
+        const double clock = device.GetTime();
+        double t = clock + r.CycleClockCarry;
         T = t + r.CycleCount * r.CycleTime;
-        clockMoved = clockMoved || t != startClock;
+        clockMoved = clockMoved || clock != startClock;
         if (rigStopped(r, device, sink)) return;
-        if (heldUp(r, T)) {
-            sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
-            return;
+        const bool gap = heldUp(r, T);
+        if (gap) {
+            if (options.stopOnGap) {
+                sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
+                return;
+            }
+            if (!storeMissingPoints(r, options, sink, T)) return;
+            // The spacing of passes before the gap stays the measure of the next one.
+        } else if (!std::isnan(r.LastPassTime)) {
+            r.LastPassGap = T - r.LastPassTime;
         }
-        if (!std::isnan(r.LastPassTime)) r.LastPassGap = T - r.LastPassTime;
         r.LastPassTime = T;
 
         const double v = device.GalvanostatGetPotential();
@@ -179,9 +254,9 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
             if (std::isnan(r.FirstTimeoutTime)) r.FirstTimeoutTime = T;
         }
 
-        if (T >= r.NextPointTime && !storeDuePoint(r, device, options, sink, t)) return;
+        if (T >= r.NextPointTime && !storeDuePoint(r, device, options, sink, t, gap)) return;
 
-        if ((options.stopIfMaxTime && r.NextPointTime >= r.XMax) || r.NextPointTime >= options.timeLimit) {
+        if (timeBoundReached(r, options)) {
             sink.stop();
             return;
         }
@@ -200,7 +275,7 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
             device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
         }
 
-        const bool burstDone = T - t0 >= kBurstLength;
+        const bool burstDone = T - t0 >= options.burstLength;
         const bool wallLimit = !burstDone && wallClock() - wallStart >= kBurstWallLimit;
         if (burstDone || wallLimit || (options.cancel && options.cancel->load(std::memory_order_relaxed))) {
             // A clock that counts, only slower than real time, ends its burst without a word.

@@ -24,6 +24,9 @@ struct TickOptions {
     bool usingValves = false;
     bool usingPump = false;
     bool stopIfMaxTime = false;
+    /// A pass held up for whole periods ends the run (through `TickSink::abort`) instead of
+    /// storing the points it could not take as missing.
+    bool stopOnGap = false;
     /// Ends the run after the point that makes the next one due at or after this time (s).
     double timeLimit = std::numeric_limits<double>::infinity();
     /// Ends the run at the wrap that completes this many cycles, before that pass stores a point
@@ -33,6 +36,8 @@ struct TickOptions {
     QString signalUnitName;  ///< text of the signal unit list
     /// Most points the run may hold; the run stops cleanly rather than store one more.
     std::int64_t maxPoints = kMaxMeasurementPoints;
+    /// Instrument time one burst polls for (s).
+    double burstLength = kBurstLength;
     /// When set and raised, the burst ends after the pass in progress (the run is being paused
     /// or stopped from another thread).
     const std::atomic<bool>* cancel = nullptr;
@@ -64,7 +69,14 @@ public:
     virtual void cycleCompleted(std::uint32_t cycle);
     /// Converter readings that timed out in the burst just ended (0: none).
     virtual void showConverterTimeouts(int count);
+    /// The pass was held up: `count` points from the one at `firstTime` (s) on went missing (they
+    /// have been stored as missing just before).
+    virtual void gap(double firstTime, std::int64_t count);
 };
+
+/// True when a point due at `time` comes before `limit` (both s): a point due exactly at the limit,
+/// as typed in steps of the period, does not, whatever the last bit of their products says.
+bool dueBefore(double time, double limit, double period);
 
 /// Seconds of a monotonic real-time clock.
 using WallClock = std::function<double()>;
@@ -83,15 +95,18 @@ QString signalText(const MeasurementRecord& record, double volts, const QString&
 
 /// One burst of the acquisition. Paused: one live reading. Running: passes of sampling, storing
 /// points, wrapping the cycle and stepping the current, valve and pump programs until the
-/// instrument clock has advanced kBurstLength, or kBurstWallLimit of real time has passed.
+/// instrument clock has advanced `options.burstLength`, or kBurstWallLimit of real time has passed.
 /// Stopped: nothing.
 ///
-/// A point is formed only from readings of its own period: a reading that timed out (not a
-/// finite number) is left out and counted; a point due without one good reading, a pass held up
-/// past a whole period (longer than a period beyond the usual spacing of passes) and a point
-/// beyond `options.maxPoints` end the run through `sink.abort` at the last point stored. So does a
-/// rig that cannot be reached any more (DeviceOps::failure, asked after the readings of every
-/// pass): the readings of that pass are never stored.
+/// Point i of a run is due at i × Period (from the last change of the period on, at that point's
+/// time plus whole new periods). A point is formed only from readings of its own period: a reading
+/// that timed out (not a finite number) is left out and counted; a point due without one good
+/// reading and a point beyond `options.maxPoints` end the run through `sink.abort` at the last
+/// point stored. So does a rig that cannot be reached any more (DeviceOps::failure, asked after
+/// the readings of every pass): the readings of that pass are never stored. A pass held up past a
+/// whole period (longer than a period beyond the usual spacing of passes) stores the points due
+/// meanwhile as missing (a quiet NaN at their due times) and goes on, or with `options.stopOnGap`
+/// ends the run there.
 void runAcquisitionTick(MeasurementRecord& record, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock);
 

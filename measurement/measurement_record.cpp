@@ -33,6 +33,10 @@ void MeasurementRecord::freshStart(double xMax, const QString& startText) {
     SampleSum = 0.0;
     SampleCount = 0;
     NextPointTime = 0.0;
+    SpacingOrigin = 0.0;
+    SpacingIndex = 0;
+    SpacingPeriod = Period;
+    CycleClockCarry = 0.0;
     LastPassTime = std::numeric_limits<double>::quiet_NaN();
     LastPassGap = std::numeric_limits<double>::quiet_NaN();
     LastPointTime = 0.0;

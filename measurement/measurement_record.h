@@ -52,6 +52,14 @@ struct MeasurementRecord {
     double SampleSum = 0.0;
     std::int32_t SampleCount = 0;
     double NextPointTime = 0.0;
+    // Point times are counted, not summed: point i is due at SpacingOrigin + (i - SpacingIndex) ×
+    // SpacingPeriod, the origin moving to the point in hand when the period is changed.
+    double SpacingOrigin = 0.0;
+    std::int32_t SpacingIndex = 0;
+    double SpacingPeriod = 0.0;
+    /// Instrument time the cycle clock runs ahead of the timer module (s): what a wrap that came
+    /// whole periods late (after a gap) carried over, so the programs keep to the points' times.
+    double CycleClockCarry = 0.0;
 
     // What the tick keeps from pass to pass to tell a held-up measurement and a silent converter
     // (instrument time in s; NaN: not known since the start, resume or last cycle wrap).

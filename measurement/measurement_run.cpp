@@ -2,10 +2,12 @@
 
 #include "instrument/bus_lock.h"
 #include "instrument/device_ops.h"
+#include "measurement/real_time.h"
 #include "measurement/run_control.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +17,18 @@ namespace {
 
 /// How often a paused run shows the live potential.
 constexpr std::chrono::milliseconds kLiveReadingInterval{110};
+
+/// Instrument time of one burst of a worker under real-time scheduling (s): short, so that the
+/// breather after it comes often.
+constexpr double kRealTimeBurstLength = 0.01;
+
+/// The pause a worker under real-time scheduling takes after each burst, in which every other
+/// thread of the program and the system may have the processor: a quarter of the period at most,
+/// so the pass after it is never held up for a period, and 1 ms at most.
+std::chrono::microseconds realTimeBreather(double period) {
+    const double micros = std::clamp(period * 0.25e6, 20.0, 1000.0);
+    return std::chrono::microseconds(static_cast<std::int64_t>(micros));
+}
 
 /// Holds the instrument's bus lock, when it has one, across a whole sequence.
 class SequenceGuard {
@@ -74,6 +88,9 @@ public:
     void cycleCompleted(std::uint32_t cycle) override {
         run_.post([&run = run_, cycle] { emit run.cycleCompleted(cycle); });
     }
+    void gap(double firstTime, std::int64_t count) override {
+        run_.post([&run = run_, firstTime, count] { emit run.gapStored(firstTime, count); });
+    }
     void showConverterTimeouts(int count) override {
         if (count == run_.lastTimeouts_) return;
         run_.lastTimeouts_ = count;
@@ -84,7 +101,8 @@ private:
     MeasurementRun& run_;
 };
 
-MeasurementRun::MeasurementRun(QObject* parent) : QObject(parent), worker_([this] { return step(); }) {}
+MeasurementRun::MeasurementRun(QObject* parent)
+    : QObject(parent), worker_([this] { return step(); }, realTimeWanted()) {}
 
 MeasurementRun::~MeasurementRun() { worker_.halt(); }
 
@@ -228,12 +246,14 @@ void MeasurementRun::deliver() {
     for (const auto& event : batch) event();
 }
 
-std::optional<std::chrono::milliseconds> MeasurementRun::step() {
+std::optional<std::chrono::microseconds> MeasurementRun::step() {
     applyPending();
     const bool paused = state_ == kPaused;
     burst();
     if (state_ == kStopped) return std::nullopt;
-    return paused ? kLiveReadingInterval : std::chrono::milliseconds(0);
+    if (paused) return kLiveReadingInterval;
+    return worker_.realTime() && drive_ == RunDrive::Worker ? realTimeBreather(work_.Period)
+                                                             : std::chrono::microseconds(0);
 }
 
 void MeasurementRun::burst() {
@@ -242,11 +262,13 @@ void MeasurementRun::burst() {
     options.usingValves = switches_.usingValves;
     options.usingPump = switches_.usingPump;
     options.stopIfMaxTime = switches_.stopIfMaxTime;
+    options.stopOnGap = switches_.stopOnGap;
     options.timeLimit = switches_.timeLimit;
     options.cycleLimit = switches_.cycleLimit;
     options.timeUnitName = switches_.timeUnitName;
     options.signalUnitName = switches_.signalUnitName;
     options.maxPoints = pointLimit_;
+    if (drive_ == RunDrive::Worker && worker_.realTime()) options.burstLength = kRealTimeBurstLength;
     if (drive_ == RunDrive::Worker) options.cancel = &worker_.cancelFlag();
     const bool running = work_.RunState == kRunning;
     runAcquisitionTick(work_, *device_, options, sink, wallClock_);

@@ -59,8 +59,11 @@ enum class RunDrive {
 /// Every instrument sequence holds the instrument's bus lock, so other users of the bus (the
 /// valve boxes, the pump window, the device window) never interleave with it.
 ///
+/// A worker held up past a period stores the points it could not take as missing (a quiet NaN at
+/// their times) and goes on, unless the switches ask to stop at the first gap.
+///
 /// Commands are called on the thread the run lives on. A run ends by Stop, or by itself: at the
-/// maximum time, when the worker was held up past a period, when the converter stopped
+/// maximum time, when the worker was held up past a period (if so asked), when the converter stopped
 /// answering, when it holds the most points a measurement may have. It then applies the stop
 /// sequence itself and emits stopped() with the reason.
 class MeasurementRun : public QObject {
@@ -111,6 +114,9 @@ public:
     bool galvanostatOn() const { return galvanostatOn_; }
     double rangeBound() const { return rangeBound_; }
 
+    /// True while the worker runs under real-time scheduling.
+    bool realTime() const { return worker_.realTime(); }
+
     /// kStopped, kRunning or kPaused.
     std::int32_t state() const { return state_; }
 
@@ -130,6 +136,9 @@ signals:
     void clockNotCounting();
     /// Converter readings that timed out in the last burst; 0 once they answer again.
     void converterTimeouts(int count);
+    /// The worker was held up: `count` points from the one at `firstTime` (s) on are missing (their
+    /// pointStored() with a missing value came before).
+    void gapStored(double firstTime, qint64 count);
     /// Program cycle `cycle` (0-based) has been completed; its points have been emitted.
     void cycleCompleted(quint32 cycle);
     /// The bookkeeping after a burst.
@@ -141,7 +150,7 @@ signals:
 private:
     class Sink;
 
-    std::optional<std::chrono::milliseconds> step();
+    std::optional<std::chrono::microseconds> step();
     void burst();
     void applyPending();
     void stopSequence();

@@ -38,6 +38,7 @@ MeasurementSetup readMeasurementSetup(const IniFile& ini) {
     flag("Using valves", s.usingValves);
     flag("Show valves", s.showValves);
     flag("Max time stop", s.maxTimeStop);
+    flag("Stop on gap", s.stopOnGap);
     flag("Change range", s.changeRange);
     flag("Detector off", s.detectorOff);
     s.electrodes = std::clamp(ini.readInteger(kSetup, QStringLiteral("Electrodes"), s.electrodes), 2, 4);

@@ -34,6 +34,7 @@ struct MeasurementSetup {
     bool usingValves = true;
     bool showValves = false;
     bool maxTimeStop = false;   ///< Options "Stop if max time"
+    bool stopOnGap = false;     ///< Options "Stop at a gap"
     bool changeRange = false;   ///< Options "Change range during working"
     bool detectorOff = false;   ///< Options "Detector off during Pause"
     int electrodes = 2;         ///< 2..4

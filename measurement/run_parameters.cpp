@@ -51,6 +51,7 @@ RunSwitches runSwitchesFor(const MeasurementSetup& setup) {
     s.runPumpIfStop = setup.runPumpIfStop;
     s.runPumpIfPause = setup.runPumpIfPause;
     s.stopIfMaxTime = setup.maxTimeStop;
+    s.stopOnGap = setup.stopOnGap;
     s.detectorOffDuringPause = setup.detectorOff;
     s.electrodes = static_cast<std::uint8_t>(setup.electrodes);
     s.timeUnitName = setup.xUnits;

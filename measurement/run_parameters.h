@@ -18,6 +18,8 @@ struct RunSwitches {
     bool runPumpIfStop = false;
     bool runPumpIfPause = false;
     bool stopIfMaxTime = false;
+    /// A worker held up for whole periods ends the run instead of leaving missing points.
+    bool stopOnGap = false;
     bool detectorOffDuringPause = false;
     std::uint8_t electrodes = 2;  ///< 2 to 4
     QString timeUnitName;    ///< text of the time unit list

@@ -1,8 +1,10 @@
 #include "measurement/run_worker.h"
 
+#include "measurement/real_time.h"
+
 namespace quendra {
 
-RunWorker::RunWorker(Step step) : step_(std::move(step)) {}
+RunWorker::RunWorker(Step step, bool realTime) : step_(std::move(step)), realTimeWanted_(realTime) {}
 
 RunWorker::~RunWorker() {
     {
@@ -34,13 +36,14 @@ void RunWorker::halt() {
 }
 
 void RunWorker::loop() {
+    if (realTimeWanted_) realTimeActive_ = enterRealTime();
     std::unique_lock guard(mutex_);
     for (;;) {
         changed_.wait(guard, [this] { return quit_ || active_; });
         if (quit_) return;
         stepping_ = true;
         guard.unlock();
-        const std::optional<std::chrono::milliseconds> wait = step_();
+        const std::optional<std::chrono::microseconds> wait = step_();
         guard.lock();
         stepping_ = false;
         changed_.notify_all();

@@ -12,13 +12,18 @@ namespace quendra {
 
 /// A thread that takes one step after another while it is active: the measurement's acquisition
 /// runs on it, so that nothing the windows do can hold a point up.
+///
+/// Asked for real time, the thread puts itself under real-time scheduling when it starts, where
+/// the system allows it (see enterRealTime); it is the only thread of the program that does. Its
+/// steps must then wait a little between them, or the thread would keep a processor from
+/// everything else.
 class RunWorker {
 public:
     /// One step, run on the worker thread. Returns how long to wait before the next step (zero:
     /// at once), or nothing to go idle by itself (the run has ended).
-    using Step = std::function<std::optional<std::chrono::milliseconds>()>;
+    using Step = std::function<std::optional<std::chrono::microseconds>()>;
 
-    explicit RunWorker(Step step);
+    explicit RunWorker(Step step, bool realTime = false);
     /// Halts and ends the thread.
     ~RunWorker();
     RunWorker(const RunWorker&) = delete;
@@ -31,6 +36,8 @@ public:
     void halt();
     /// Raised while halt() waits; a long step ends early when it sees it.
     const std::atomic<bool>& cancelFlag() const { return cancel_; }
+    /// True once the thread runs under real-time scheduling.
+    bool realTime() const { return realTimeActive_.load(std::memory_order_relaxed); }
     /// True on the worker thread itself.
     bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
@@ -44,6 +51,8 @@ private:
     bool stepping_ = false;
     bool quit_ = false;
     std::atomic<bool> cancel_{false};
+    bool realTimeWanted_ = false;
+    std::atomic<bool> realTimeActive_{false};
     std::thread thread_;
 };
 

@@ -6,6 +6,21 @@
 
 namespace quendra {
 
+class ModuleSelection;
+
+/// Why a measurement may not start with the modules `selection` names; empty when it may.
+QString runRefusedMessage(const ModuleSelection& selection);
+
+/// File > New while a measurement is running or paused.
+QString newRefusedMessage();
+
+/// A run ended by itself: `message` (may be empty) and, when the worker was held up meanwhile, how
+/// many gaps of missing points the run holds.
+QString runEndMessage(const QString& message, std::int64_t gaps, std::int64_t missingPoints);
+
+/// Status text of a recent gap: "Gap of 0.3 s at 53.0 s" (`length` and `start` in s).
+QString gapStatusText(double length, double start);
+
 /// What the operator reads when a run ends by itself before its time. Times in seconds.
 
 /// The worker was held up for `gap` and the last point stored is the one at `lastPoint`.

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "graph/signal_graph.h"
 #include "measurement/measurement_record.h"
+#include "measurement/point_gaps.h"
 #include "report/page_lines.h"
 
 #include <QPaintEngine>
@@ -280,22 +281,30 @@ void PageDrawer::signalLine() {
     auto side = [&](int x) { return x < xLo ? -1 : (x > xHi ? 1 : 0); };
 
     ColumnPolyline line(p_);
-    double damped = r_.PointValues[0];
-    QPoint at(g_.x(r_.PointTimes[0]), g_.y(damped));
-    line.moveTo(at);
-    int lastSide = side(at.x());
+    // A missing point breaks the line; the next measured one starts it, and its damping, afresh.
+    bool broken = true;
+    double damped = 0.0;
+    int lastSide = 0;
     int lastPercent = -1;
-    for (int i = 1; i < count; ++i) {
-        const int percent = roundToInt(i * 100.0 / count);
-        if (percent != lastPercent && progress_) progress_->position(percent);
-        lastPercent = percent;
-        damped = damped * r_.DampingFactor + r_.PointValues[i] * r_.DampingGain;
-        at = QPoint(g_.x(r_.PointTimes[i]), g_.y(damped));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            const int percent = roundToInt(i * 100.0 / count);
+            if (percent != lastPercent && progress_) progress_->position(percent);
+            lastPercent = percent;
+        }
+        const double value = r_.PointValues[i];
+        if (isMissing(value)) {
+            broken = true;
+            continue;
+        }
+        damped = broken ? value : damped * r_.DampingFactor + value * r_.DampingGain;
+        const QPoint at(g_.x(r_.PointTimes[i]), g_.y(damped));
         const int s = side(at.x());
-        if (s != 0 && s == lastSide)
+        if (broken || (s != 0 && s == lastSide))
             line.moveTo(at);
         else
             line.lineTo(at);
+        broken = false;
         lastSide = s;
     }
     line.finish();

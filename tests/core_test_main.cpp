@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Runs on a shared machine take no real-time priority unless a test asks for it.
+    if (qEnvironmentVariableIsEmpty("QUENDRA_NO_REALTIME")) qputenv("QUENDRA_NO_REALTIME", "1");
     testing::InitGoogleTest(&argc, argv);
     quendra::test::ScopedSettingsFolder folder;
     return RUN_ALL_TESTS();

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Runs on a shared machine take no real-time priority unless a test asks for it.
+    if (qEnvironmentVariableIsEmpty("QUENDRA_NO_REALTIME")) qputenv("QUENDRA_NO_REALTIME", "1");
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     quendra::test::ScopedSettingsFolder folder;

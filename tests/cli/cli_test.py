@@ -283,6 +283,85 @@ class Run(unittest.TestCase):
                 self.assertIn(settings + ": The " + said, r.stderr)
                 self.assertFalse(os.path.exists(out))
 
+    FAST = "[Setup]\r\nPeriod=100\r\nCycle time=30\r\nY units=mV\r\n"
+
+    def test_duration_keeps_the_points_due_before_it_and_info_gives_it_at_the_periods_resolution(self):
+        out = os.path.join(self.dir, "run.qnd")
+        r = self.run_cli("run", "--settings", self.settings(self.FAST), "--duration", "1", "--output", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(data_values(out)), 10)  # 0 .. 0.9 s
+        r = self.run_cli("info", out)
+        self.assertIn("Duration: 1 s\n", r.stdout)
+        self.assertIn("Missing points: 0\n", r.stdout)
+
+    def test_without_a_timer_module_points_follow_the_computers_clock(self):
+        out = os.path.join(self.dir, "run.qnd")
+        settings = self.settings(self.FAST + "[Simulator]\r\nTimer=0\r\n[Device setup]\r\nTimer=0\r\n")
+        began = time.monotonic()
+        r = self.run_cli("run", "--settings", settings, "--duration", "1", "--output", out)
+        took = time.monotonic() - began
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(data_values(out)), 10)
+        self.assertGreaterEqual(took, 0.85)  # taken at their period, not as fast as the bus goes
+
+    def test_without_a_potentiostat_the_run_is_refused(self):
+        out = os.path.join(self.dir, "run.qnd")
+        settings = self.settings(self.FAST + "[Device setup]\r\nPotentiostat=0\r\n")
+        r = self.run_cli("run", "--settings", settings, "--duration", "1", "--output", out)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("No potentiostat is chosen", r.stderr)
+        self.assertFalse(os.path.exists(out))
+
+    def held_up_run(self, *extra):
+        """A run of 3 s at 100 ms whose process is stopped for 0.3 s after about 1 s."""
+        out = os.path.join(self.dir, "held.qnd")
+        table = os.path.join(self.dir, "held.csv")
+        child = subprocess.Popen([CLI, "run", "--settings", self.settings(self.FAST), "--duration", "3",
+                                  "--output", out, "--csv", table, *extra],
+                                 stderr=subprocess.PIPE, text=True, env=self.env)
+        try:
+            deadline = time.monotonic() + 60
+            while not os.path.isdir(self.journals) or not os.listdir(self.journals):
+                self.assertLess(time.monotonic(), deadline, "the run did not begin")
+                time.sleep(0.02)
+            time.sleep(1.0)
+            child.send_signal(signal.SIGSTOP)
+            time.sleep(0.3)
+            child.send_signal(signal.SIGCONT)
+            _, err = child.communicate(timeout=60)
+        finally:
+            if child.poll() is None:
+                child.kill()
+                child.wait()
+        return child.returncode, err, out, table
+
+    def test_a_run_held_up_for_periods_leaves_missing_points_and_ends_at_its_duration(self):
+        status, err, out, table = self.held_up_run()
+        self.assertEqual(status, 0, err)
+        self.assertIn("Gap of ", err)
+        with open(out, newline="", encoding="utf-8") as f:
+            lines = f.read().split("[Data]\r\n")[1].split("\r\n")[:-1]
+        self.assertEqual(len(lines), 30)
+        missing = [i for i, line in enumerate(lines) if line == "NaN"]
+        self.assertGreaterEqual(len(missing), 1)
+        self.assertLessEqual(len(missing), 6)
+        with open(table, newline="") as f:
+            rows = list(csv.reader(f))[1:]
+        self.assertEqual([float(row[0]) for row in rows], [i * 0.1 for i in range(30)])
+        self.assertEqual([i for i, row in enumerate(rows) if row[1] == ""], missing)
+        info = json.loads(self.run_cli("info", out, "--json").stdout)[0]
+        self.assertEqual(info["missingPoints"], len(missing))
+        self.assertEqual(info["duration_s"], 3)
+        self.assertEqual(info["gaps"][0]["start_s"], round(missing[0] * 0.1, 1))
+
+    def test_stop_on_gap_ends_the_run_at_the_first_gap(self):
+        status, err, out, _ = self.held_up_run("--stop-on-gap")
+        self.assertEqual(status, 1, err)
+        self.assertIn("interrupted", err)
+        with open(out, encoding="utf-8") as f:
+            self.assertNotIn("NaN", f.read())
+        self.assertLess(len(data_values(out)), 30)
+
     def test_work_that_cannot_be_done_gives_status_1_and_names_the_file(self):
         settings = self.settings()
         out = os.path.join(self.dir, "run.qnd")
@@ -507,10 +586,10 @@ class Peaks(unittest.TestCase):
     def test_unreadable_data_lines_are_said_and_their_cycle_flagged(self):
         with open(VALVES, newline="") as f:
             values = f.read().split("[Data]\r\n")[1].split()
-        values[105] = "NaN"  # in the start baseline of the second cycle
+        values[105] = "n/a"  # in the start baseline of the second cycle
         r = run("peaks", self.copy(METHOD, data=values), "--csv")
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertIn("1 line(s) of [Data] could not be read, the first is line %d" % (values.index("NaN") + 30),
+        self.assertIn("1 line(s) of [Data] could not be read, the first is line %d" % (values.index("n/a") + 30),
                       r.stderr)
         rows, _ = peak_rows(os.path.join(self.dir, "m.peaks.csv"))
         self.assertEqual([row["Flags"] for row in rows], ["", "gap", ""])

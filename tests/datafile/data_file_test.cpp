@@ -1,7 +1,10 @@
 #include "base/atomic_file.h"
 #include "base/io_error.h"
 #include "base/text_encoding.h"
+#include "base/numbers.h"
+#include "datafile/bulk_numbers.h"
 #include "datafile/data_file.h"
+#include "measurement/point_gaps.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
 
@@ -226,7 +229,7 @@ TEST(DataFile, DataLinesThatAreNotNumbersLoadAsZero) {
         {"", 0, true},           {"12.5", 12.5, true},     {"  -3e2", -300, true},  {"+1.5", 1.5, true},
         {"1E-3", 0.001, true},   {"abc", 0, false},        {"1,5", 1.5, true},      {"-0,25", -0.25, true},
         {"1,5e3", 1500, true},   {"12.5x", 0, false},      {"12.5 ", 12.5, true},   {"7.5 \t ", 7.5, true},
-        {"1e309", 0, false},     {"1e999", 0, false},      {"nan", 0, false},       {"NaN", 0, false},
+        {"1e309", 0, false},     {"1e999", 0, false},      {"nan", 0, false},       {"NAN", 0, false},
         {"inf", 0, false},       {"   ", 0, true},          {"1,234.5", 0, false},   {"1,2,3", 0, false},
         {",", 0, false},         {"\x01\xff", 0, false},
     };
@@ -242,6 +245,29 @@ TEST(DataFile, DataLinesThatAreNotNumbersLoadAsZero) {
     }
     EXPECT_EQ(file.unreadableLines, unreadable);
     EXPECT_EQ(file.firstUnreadableLine, 7);  // "abc", after the header and five lines
+}
+
+// A missing point is the line "NaN": it reads back missing here, while the number rule older
+// readers apply to [Data] lines finds no digit in it and gives 0, never a plausible value.
+TEST(DataFile, MissingPointsAreWrittenAsNaNAndReadBackMissing) {
+    const std::vector<double> volts = {0.0015, kMissingValue, kMissingValue, -0.002};
+    DataFileContents c;
+    c.values = volts;
+    c.unitFactor = 0.001;
+    c.decimals = 4;
+    const std::string bytes = encodeDataFile(c);
+    EXPECT_TRUE(bytes.ends_with("[Data]\r\n1.5000\r\nNaN\r\nNaN\r\n-2.0000\r\n")) << bytes;
+
+    const LoadedDataFile file = parse(bytes);
+    ASSERT_EQ(file.values.size(), 4u);
+    EXPECT_EQ(file.values[0], 1.5);
+    EXPECT_TRUE(isMissing(file.values[1]) && isMissing(file.values[2]));
+    EXPECT_EQ(file.values[3], -2.0);
+    EXPECT_EQ(file.unreadableLines, 0);
+
+    double value = 1.0;
+    EXPECT_FALSE(readNumberLine("NaN", value));  // the reader before missing points: unreadable, 0
+    EXPECT_EQ(parseNumber(std::string_view("NaN")).value, 0.0);  // the plain number rule
 }
 
 TEST(DataFile, LineEndsAndTheLastLine) {

@@ -1,5 +1,6 @@
 #include "datafile/data_table.h"
 #include "datafile/data_text_model.h"
+#include "measurement/point_gaps.h"
 
 #include <vector>
 
@@ -64,6 +65,13 @@ TEST(DataTable, ColumnChoices) {
         EXPECT_EQ(table.header, QString::fromLatin1(c.header));
         EXPECT_EQ(table.body, c.body);
     }
+}
+
+TEST(DataTable, AMissingPointKeepsItsLineAndTimeWithAnEmptyValue) {
+    DataTableSource s = source();
+    const std::vector<double> volts = {0.0123456, kMissingValue, 0.0};
+    s.values = volts;
+    EXPECT_EQ(build({true, true, true, true}, s).body, "0\t0.00\t0\t12.346\n1\t0.10\t0\t\n2\t0.20\t0\t0.000");
 }
 
 TEST(DataTable, NoPointsGiveNoDataUnderTheHeader) {

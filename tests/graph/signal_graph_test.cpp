@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace quendra;
 using namespace quendra::test;
@@ -202,6 +203,35 @@ TEST(LiveLine, SegmentsMatchTheRedrawOfTheSamePoints) {
     EXPECT_DOUBLE_EQ(live.DampedValue, redrawn.DampedValue);
     EXPECT_DOUBLE_EQ(live.LastPointX, redrawn.LastPointX);
     EXPECT_DOUBLE_EQ(live.LastPointY, redrawn.LastPointY);
+}
+
+// Missing points break the line, live and redrawn alike: nothing is drawn across the time nobody
+// measured, and the line after the gap starts afresh (its damping too).
+TEST(LiveLine, MissingPointsLeaveABreak) {
+    MeasurementRecord live = recordWithAxes(0, 100, 0, 0.1);
+    live.DampingFactor = 0.5;
+    live.DampingGain = 0.5;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> values = {0.05, 0.09, nan, nan, 0.07, 0.04, nan, 0.08, 0.03};
+    QImage liveCanvas = blankCanvas(kBoxWidth, kBoxHeight);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        live.PointTimes.push_back(10.0 * i);
+        live.PointValues.push_back(values[i]);
+        live.PointCount = static_cast<int>(i + 1);
+        drawLivePoint(liveCanvas, live, 0xFF0000, 10.0 * i, values[i], i == 0);
+    }
+    MeasurementRecord redrawn = live;
+    QImage redrawCanvas = blankCanvas(kBoxWidth, kBoxHeight);
+    drawSignalLine(redrawCanvas, redrawn, 0xFF0000);
+    EXPECT_EQ(differingPixels(liveCanvas, redrawCanvas), 0);
+    EXPECT_DOUBLE_EQ(live.LastPointY, redrawn.LastPointY);
+    // 4.85 pixels a second: lines over x = 0..48, 194..242 and 340..388, nothing between them.
+    const auto drawn = [](int x) { return (x >= 2 && x <= 46) || (x >= 196 && x <= 240) || (x >= 342 && x <= 386); };
+    const auto gap = [](int x) { return (x >= 50 && x <= 192) || (x >= 244 && x <= 338); };
+    for (int x = 1; x < 400; ++x) {
+        if (drawn(x)) EXPECT_FALSE(rowsWith(redrawCanvas, x, kBluePixel).empty()) << x;
+        if (gap(x)) EXPECT_TRUE(rowsWith(redrawCanvas, x, kBluePixel).empty()) << x;
+    }
 }
 
 TEST(LiveLine, RedrawThenLiveContinuesWithoutAStraySegment) {

@@ -261,7 +261,6 @@ TEST(Pump, SpeedByteRoundsHalvesToEvenAndRunByteFollowsTheSign) {
 
 TEST(Timer, CommandsAndCountBytes) {
     Rig rig;
-    rig.selection.Timer = 0;  // the commands go to the bus whatever the selection
     rig.device.TimerStart();
     rig.device.TimerStop();
     rig.device.TimerReset();
@@ -319,6 +318,30 @@ TEST(Timer, WithoutAnAgreeingReadTheLastGoodCountIsKept) {
     rig.device.TimerReset();
     rig.port.replies[133] = {0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48};
     EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.0);
+}
+
+// Without a timer module the computer's clock counts in its place: it advances with real time,
+// holds while stopped, restarts from 0, and never touches the bus.
+TEST(Timer, WithoutATimerModuleTheComputersClockCounts) {
+    Rig rig;
+    rig.selection.Timer = 0;
+    quendra::ManualClock clock(100.0);
+    rig.device.setComputerClock(clock);
+    rig.device.TimerStart();
+    rig.device.TimerReset();
+    EXPECT_EQ(rig.device.GetTime(), 0.0);
+    clock.advance(0.25);
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.25);
+    rig.device.TimerStop();
+    clock.advance(5.0);
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.25);
+    rig.device.TimerStart();
+    clock.advance(0.123456);
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.37345);  // whole 10 µs ticks
+    rig.device.TimerReset();
+    clock.advance(0.1);
+    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.1);
+    EXPECT_TRUE(rig.port.log.empty());
 }
 
 TEST(Timer, TestStopsResetsStartsTenTimesAndLeavesItRunning) {

@@ -204,7 +204,7 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
     const Way ways[] = {
         {"New, No", true,
          [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onNew(); }); }, false},
-        {"New while running, No", false,
+        {"New while running: refused, the run goes on", false,
          [](JournalWindow& t) {
              t.answer(OperatorDialogs::No, [&] { t.form.onNew(); });
              t.ticks(2);

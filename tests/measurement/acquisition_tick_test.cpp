@@ -108,11 +108,9 @@ TEST_F(TickTest, PeriodShorterThanAPassStoresOnePointPerPass) {
     r.Period = 0.001;
     tick();
     ASSERT_EQ(r.PointCount, 8);
-    double expected = 0;
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], expected);
+        EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], i * 0.001);
         EXPECT_EQ(r.PointValues[static_cast<std::size_t>(i)], i / 64.0);  // one sample each
-        expected += 0.001;
     }
 }
 
@@ -178,6 +176,48 @@ TEST_F(TickTest, TheRunsOwnBoundsEndItAfterTheLastPointTheyAllow) {
         EXPECT_EQ(rig.log.last(), QStringLiteral("Stop"));
         EXPECT_EQ(rig.commands().filter(QStringLiteral("TimerReset")).size(), static_cast<qsizetype>(c.cycles));
     }
+}
+
+// Point i is due at exactly i × period, however many points came before; a limit keeps the points
+// due before it, a point due at the limit itself (as typed) included in none of them.
+TEST_F(TickTest, PointTimesAreCountedAndALimitKeepsThePointsBeforeIt) {
+    struct Case {
+        double period, limit;
+        int points;
+    } cases[] = {
+        {0.1, 10.0, 100},  // 0.1 added up 100 times stays below 10
+        {0.1, 0.3, 3},
+        {0.3, 0.9, 3},     // 3 × 0.3 is a hair below 0.9
+        {0.1, 0.35, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " s period, limit " << c.limit << " s");
+        r.Period = c.period;
+        r.CycleTime = 1000;
+        r.freshStart(r.XMax, QString());
+        r.RunState = quendra::kRunning;
+        rig.clock = 0;
+        rig.passLength = c.period / 4;
+        options.timeLimit = c.limit;
+        for (int i = 0; i < 1000 && r.RunState == quendra::kRunning; ++i) tick();
+        ASSERT_EQ(r.PointCount, c.points);
+        for (int i = 0; i < c.points; ++i) EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], i * c.period) << i;
+    }
+
+    // A changed period spaces the points after the next one due, counted from there.
+    r.Period = 0.1;
+    r.freshStart(r.XMax, QString());
+    r.RunState = quendra::kRunning;
+    rig.clock = 0;
+    rig.passLength = 0.025;
+    options.timeLimit = std::numeric_limits<double>::infinity();
+    while (r.PointCount < 5) tick();
+    r.Period = 0.25;
+    const std::int32_t changedAt = r.PointCount;
+    const double next = r.NextPointTime;
+    while (r.PointCount < changedAt + 20) tick();
+    for (std::int32_t i = changedAt; i < r.PointCount; ++i)
+        EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], next + (i - changedAt) * 0.25) << i;
 }
 
 TEST_F(TickTest, CurrentStepsAdvanceOncePerPointAndNeverFromAnEndTimeOf0) {

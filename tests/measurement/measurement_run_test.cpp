@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/measurement_run.h"
+#include "measurement/point_gaps.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"
 #include "measurement/valve_program.h"
@@ -40,8 +41,11 @@ struct Received {
     std::vector<int> timeouts;
     std::vector<quint32> cycles;
     std::vector<double> live;
+    std::vector<std::pair<double, qint64>> gaps;
 
     explicit Received(MeasurementRun& run) {
+        QObject::connect(&run, &MeasurementRun::gapStored,
+                         [this](double first, qint64 count) { gaps.emplace_back(first, count); });
         QObject::connect(&run, &MeasurementRun::pointStored,
                          [this](qint32 i, double t, double v) { points.push_back({i, t, v}); });
         QObject::connect(&run, &MeasurementRun::stopped, [this](const QString& m) { stops << m; });
@@ -82,13 +86,11 @@ protected:
         for (int i = 0; i < 100000 && run.state() != quendra::kStopped && rig.clock < seconds; ++i) run.tick();
     }
     QStringList stopSequence() const { return {"GalvanostatOff", "ValvesSet 1", "PumpStop"}; }
-    /// The points are 0, 1, 2, ... periods (added up as the run does) and numbered in order.
+    /// The points are at exactly i × period and numbered in order.
     void expectEvenlySpaced(double period) {
-        double due = 0;
         for (std::size_t i = 0; i < got.points.size(); ++i) {
             ASSERT_EQ(got.points[i].index, static_cast<qint32>(i));
-            ASSERT_EQ(got.points[i].time, due) << i;
-            due += period;
+            ASSERT_EQ(got.points[i].time, static_cast<double>(i) * period) << i;
         }
     }
 
@@ -101,22 +103,30 @@ protected:
 
 }  // namespace
 
-TEST_F(RunTest, AWorkerHeldUpPastAPeriodStopsAtTheLastGoodPoint) {
+// A worker held up for whole periods leaves the points of that time missing and goes on at the
+// times it keeps (or, when asked, stops there); a delay shorter than a period costs nothing.
+TEST_F(RunTest, AWorkerHeldUpPastAPeriodLeavesAGapOrStops) {
     struct Case {
         double period, delay;
-        bool stops;
+        bool stopOnGap;
+        qint64 missing;  // -1: the run stops at the last good point
     } cases[] = {
-        {0.1, 5.2, true},
-        {0.1, 0.085, false},   // shorter than a period: costs nothing
-        {0.001, 5.2, true},    // periods shorter than a pass lag behind by design, but not by 5 s
-        {0.001, 0.0, false},
+        {0.1, 5.2, false, 51},   // held up from 10.4 to about 15.6 s: the points at 10.5 .. 15.5 s
+        {0.1, 5.2, true, -1},
+        {0.1, 0.085, false, 0},  // shorter than a period
+        {0.1, 0.085, true, 0},
+        {0.001, 5.2, true, -1},  // periods shorter than a pass lag behind by design, but not by 5 s
+        {0.001, 0.0, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.period << " s period, held up " << c.delay << " s");
+        SCOPED_TRACE(testing::Message() << c.period << " s period, held up " << c.delay << " s, stop on gap "
+                                        << c.stopOnGap);
         r.Period = c.period;
+        switches.stopOnGap = c.stopOnGap;
         rig.clock = 0;
         got.points.clear();
         got.stops.clear();
+        got.gaps.clear();
         start();
         tickUntil(10.4);
         ASSERT_EQ(run.state(), quendra::kRunning);
@@ -125,7 +135,7 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodStopsAtTheLastGoodPoint) {
         rig.log.clear();
         rig.clock += c.delay;  // the process was stopped, or the machine suspended
         tickUntil(rig.clock + 1.0);
-        if (c.stops) {
+        if (c.missing < 0) {
             EXPECT_EQ(run.state(), quendra::kStopped);
             EXPECT_EQ(got.points.size(), before);  // nothing made up for the time held up
             // The pass after the delay came one pass (0.01 s) plus the delay after the one before.
@@ -136,8 +146,21 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodStopsAtTheLastGoodPoint) {
             EXPECT_EQ(rig.commands(), stopSequence());
         } else {
             EXPECT_EQ(run.state(), quendra::kRunning);
-            EXPECT_GT(got.points.size(), before);
             EXPECT_TRUE(got.stops.isEmpty());
+            qint64 missing = 0;
+            for (const quendra::StoredPoint& p : got.points) missing += std::isnan(p.value) ? 1 : 0;
+            // Where the pass after the delay falls depends on the last bits of the rig's clock.
+            EXPECT_NEAR(static_cast<double>(missing), static_cast<double>(c.missing), 1.0);
+            if (c.missing > 0) {
+                ASSERT_EQ(got.gaps.size(), 1u);
+                EXPECT_EQ(got.gaps[0].first, got.points[before].time);
+                EXPECT_EQ(got.gaps[0].second, missing);
+                for (std::size_t i = before; i < before + static_cast<std::size_t>(missing); ++i)
+                    EXPECT_TRUE(std::isnan(got.points[i].value)) << i;
+                // The points after the gap are measured again, each from its own readings.
+                EXPECT_FALSE(std::isnan(got.points[before + static_cast<std::size_t>(missing)].value));
+                EXPECT_GT(got.points.size(), before + static_cast<std::size_t>(missing) + 5);
+            }
             run.stop();
         }
         expectEvenlySpaced(c.period);
@@ -247,4 +270,29 @@ TEST(StopMessages, ShortTimesKeepTheirDigits) {
                              "time could not be taken."));
     EXPECT_EQ(quendra::converterStoppedMessage(12.34),
               QStringLiteral("The converter stopped answering at 12.3 s; the measurement was stopped."));
+}
+
+TEST(PointGaps, RunsOfMissingPointsAndSpansAtThePeriodsResolution) {
+    const double nan = quendra::kMissingValue;
+    const std::vector<double> values = {1.0, nan, nan, 2.0, 3.0, nan};
+    std::vector<double> times;
+    for (std::size_t i = 0; i < values.size(); ++i) times.push_back(static_cast<double>(i) * 0.1);
+    const std::vector<quendra::PointGap> gaps = quendra::pointGaps(times, values, 0.1);
+    ASSERT_EQ(gaps.size(), 2u);
+    EXPECT_EQ(gaps[0].firstIndex, 1);
+    EXPECT_EQ(gaps[0].points, 2);
+    EXPECT_DOUBLE_EQ(gaps[0].length, 0.2);
+    EXPECT_EQ(gaps[1].firstIndex, 5);
+    EXPECT_DOUBLE_EQ(gaps[1].length, 0.1);  // to the end: one period a point
+    EXPECT_EQ(quendra::missingPointCount(values), 3);
+
+    struct Case {
+        double seconds, period;
+        const char* text;
+    } cases[] = {
+        {100 * 0.1, 0.1, "10"}, {3 * 0.1, 0.1, "0.3"}, {50 * 0.025, 0.025, "1.25"}, {7.0, 1.0, "7"},
+        {101 * 0.1, 0.1, "10.1"}, {3 * 0.001, 0.001, "0.003"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quendra::secondsAtPeriod(c.seconds, c.period), QString::fromLatin1(c.text));
+    EXPECT_EQ(quendra::gapStatusText(0.3, 53.0), QStringLiteral("Gap of 0.3 s at 53.0 s"));
 }

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
+#include "instrument/device_setup_window.h"
 #include "measurement/run_control.h"
 #include "tests/measurement/fake_rig.h"
 #include "tests/scripted_dialogs.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -279,4 +282,79 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
     for (double v : form->Record.PointValues) EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(silent.commands().mid(silent.commands().size() - 3),
               (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
+}
+
+// New while a measurement runs or is paused is refused: its points and its programs share one time
+// line, so the points kept still agree with the cycles (FakeRig reads its cycle clock as potential).
+TEST_F(RunWindow, NewIsRefusedWhileAMeasurementIsActive) {
+    form->cycleTimeEdit->setText(QStringLiteral("2"));
+    form->onRunClicked();
+    for (int i = 0; i < 20; ++i) form->onAcquisitionTick();
+    const std::int32_t before = form->Record.PointCount;
+    ASSERT_GT(before, 0);
+    form->onNew();
+    form->onPauseClicked();
+    form->onNew();
+    ASSERT_EQ(dialogs->errors.size(), 2);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("A measurement is running. Stop it before")));
+    EXPECT_EQ(form->Record.PointCount, before);
+    form->onRunClicked();
+    for (int i = 0; i < 40; ++i) form->onAcquisitionTick();
+    form->onStopClicked();
+    ASSERT_GT(form->Record.PointCount, before);
+    const double period = form->Record.Period;
+    for (std::int32_t i = 0; i < form->Record.PointCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(form->Record.PointTimes[at], i * period);
+        // A point averages the readings of the period before its time.
+        EXPECT_NEAR(form->Record.PointValues[at], std::fmod(form->Record.PointTimes[at] - period / 2, 2.0), period)
+            << i;
+    }
+
+    dialogs->answers = {quendra::OperatorDialogs::No};
+    form->onNew();  // stopped: New empties the measurement
+    EXPECT_EQ(form->Record.PointCount, 0);
+}
+
+TEST_F(RunWindow, RunIsRefusedWithoutAPotentiostat) {
+    deviceSetupWindow->potentiostatCombo->setCurrentIndex(0);
+    form->onRunClicked();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("No potentiostat is chosen in Device setup.")));
+    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
+}
+
+// A pass held up for whole periods: the status tells the gap, the run goes on, and its end counts
+// the gaps; with Options > Stop at a gap the run ends there instead.
+TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
+    for (const bool stopOnGap : {false, true}) {
+        SCOPED_TRACE(stopOnGap);
+        dialogs->errors.clear();
+        dialogs->notices.clear();
+        dialogs->answers = {quendra::OperatorDialogs::No};
+        form->stopOnGapAction->setChecked(stopOnGap);
+        form->onRunClicked();
+        for (int i = 0; i < 10; ++i) form->onAcquisitionTick();
+        rig.clock += 0.5;  // held up for five periods of 100 ms
+        for (int i = 0; i < 10 && form->Record.RunState != quendra::kStopped; ++i) form->onAcquisitionTick();
+        if (stopOnGap) {
+            EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+            ASSERT_EQ(dialogs->errors.size(), 1);
+            EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The measurement was interrupted for ")));
+            for (double v : form->Record.PointValues) EXPECT_FALSE(std::isnan(v));
+            continue;
+        }
+        EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+        EXPECT_TRUE(form->statusStatePanel->text().startsWith(QStringLiteral("Gap of 0.")))
+            << form->statusStatePanel->text().toStdString();
+        const auto missing = std::count_if(form->Record.PointValues.begin(), form->Record.PointValues.end(),
+                                           [](double v) { return std::isnan(v); });
+        EXPECT_GE(missing, 4);
+        form->onStopClicked();
+        ASSERT_EQ(dialogs->notices.size(), 1);
+        EXPECT_EQ(dialogs->notices[0], QStringLiteral("The measurement holds 1 gap of %1 missing points: the computer "
+                                                      "held the acquisition up, and those points were not taken.")
+                                           .arg(missing));
+    }
 }
