@@ -25,6 +25,7 @@ installed=(
   share/icons/hicolor/256x256/apps/$id.png
   share/man/man1/quendra.1.gz
   share/man/man1/quendra-cli.1.gz
+  share/doc/quendra/copyright
 )
 for f in "${installed[@]}"; do [ -f "$usr/$f" ] || fail "not installed: /usr/$f"; done
 
@@ -45,6 +46,12 @@ file "$usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q 'PNG image data, 48
 for page in quendra quendra-cli; do
   zcat "$usr/share/man/man1/$page.1.gz" | grep -q '^\.TH' || fail "manual page $page"
 done
+
+# The copyright file is in Debian's machine-readable format, with the licence the metainfo names.
+[ "$(head -1 "$usr/share/doc/quendra/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "copyright format"
+license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$usr/share/metainfo/$id.metainfo.xml")
+grep -q "^License: $license\$" "$usr/share/doc/quendra/copyright" || fail "copyright does not name $license"
 
 # The installed command-line program runs from the staging folder.
 "$usr/bin/quendra-cli" --version | grep -q '^quendra-cli ' || fail "installed quendra-cli --version"
