@@ -8,13 +8,17 @@
 #   bash scripts/sanitize.sh          every test, windows included (what scripts/test.sh runs)
 #   bash scripts/sanitize.sh core     the tests of the libraries and the fuzz replays only: about
 #                                     half the build
+#
+# With CI set, every warning is an error, as in scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+werror=OFF
+if [ -n "${CI:-}" ]; then werror=ON; fi
 # clang builds this about a third faster than g++; -O1 keeps the sanitized tests quick, line
 # tables are all a report needs, and the benchmarks are left out.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=None -DQUENDRA_BUILD_BENCH=OFF -DQUENDRA_FUZZ=ON \
-  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_COMPILE_WARNING_AS_ERROR=$werror \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 selection=()

@@ -2,7 +2,8 @@
 # Installs what building, running and testing Quendra needs on Debian 12, from Debian's packages.
 # Only missing packages are installed, so a second run costs a few seconds.
 # clang and its sanitizer run-time build the sanitized tests (scripts/sanitize.sh) and the fuzz
-# targets; "setup.sh fuzz" adds the coverage tools of scripts/fuzz_coverage.sh.
+# targets; clang-format lays the code out (.clang-format); "setup.sh fuzz" adds the coverage tools of
+# scripts/fuzz_coverage.sh.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation locales
   xvfb xauth poppler-utils python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
 )
 if [ "${1:-}" = fuzz ]; then
