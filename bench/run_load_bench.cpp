@@ -48,8 +48,8 @@ public:
         for (int i = 0; i < count; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
-                volatile unsigned long spin = 0;
-                for (;;) ++spin;
+                unsigned long spin = 0;
+                for (;;) benchmark::DoNotOptimize(++spin);
             }
             if (pid > 0) pids_.push_back(pid);
         }
