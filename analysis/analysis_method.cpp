@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace quendra {
 
@@ -14,7 +15,25 @@ namespace {
 const std::array<QString, 3> kPolarities = {QStringLiteral("Automatic"), QStringLiteral("Positive"),
                                             QStringLiteral("Negative")};
 const std::array<QString, 2> kQuantities = {QStringLiteral("Height"), QStringLiteral("Area")};
-const std::array<QString, 2> kModels = {QStringLiteral("Linear"), QStringLiteral("Nernstian")};
+const std::array<QString, 3> kModels = {QStringLiteral("Linear"), QStringLiteral("Nernstian"),
+                                        QStringLiteral("Quadratic")};
+const std::array<QString, 3> kWeightings = {QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x^2")};
+const QString kNotChecked = QStringLiteral("none");
+
+/// The acceptance criteria with their keys, in the order they are written.
+std::vector<std::pair<QString, std::optional<double> AcceptanceCriteria::*>> criterionKeys() {
+    return {
+        {QStringLiteral("Min slope per charge"), &AcceptanceCriteria::nernstSlopeMin},
+        {QStringLiteral("Max slope per charge"), &AcceptanceCriteria::nernstSlopeMax},
+        {QStringLiteral("Min slope"), &AcceptanceCriteria::slopeMin},
+        {QStringLiteral("Max slope"), &AcceptanceCriteria::slopeMax},
+        {QStringLiteral("Min r2"), &AcceptanceCriteria::minRSquared},
+        {QStringLiteral("Max RSD"), &AcceptanceCriteria::maxRsdPercent},
+        {QStringLiteral("Min QC recovery"), &AcceptanceCriteria::qcRecoveryLow},
+        {QStringLiteral("Max QC recovery"), &AcceptanceCriteria::qcRecoveryHigh},
+        {QStringLiteral("Max blank"), &AcceptanceCriteria::maxBlank},
+    };
+}
 
 QString text(double value) { return QString::fromStdString(shortestText(value)); }
 
@@ -75,6 +94,15 @@ public:
             problem(raw(toKey).isEmpty() ? fromKey : toKey, QStringLiteral("the window ends before it starts"));
     }
 
+    /// A criterion: a number, or "none" for one that is not checked.
+    void criterion(const QString& key, std::optional<double>& out) const {
+        if (raw(key).compare(kNotChecked, Qt::CaseInsensitive) == 0) {
+            out.reset();
+            return;
+        }
+        if (const auto n = number(key)) out = *n;
+    }
+
     void flag(const QString& key, bool& out) const {
         const QString t = raw(key);
         if (t == QStringLiteral("1"))
@@ -95,7 +123,7 @@ private:
 std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& method) {
     const EvaluationSettings& e = method.evaluation;
     const CalibrationSettings& c = method.calibration;
-    return {
+    std::vector<std::pair<QString, QString>> entries = {
         {QStringLiteral("Start baseline from"), text(e.startBaseline.from)},
         {QStringLiteral("Start baseline to"), text(e.startBaseline.to)},
         {QStringLiteral("End baseline from"), text(e.endBaseline.from)},
@@ -109,7 +137,23 @@ std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& met
         {QStringLiteral("Charge"), text(c.charge)},
         {QStringLiteral("Temperature"), text(c.celsius)},
         {QStringLiteral("Calibrate flagged rows"), c.keepFlaggedRows ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("Weighting"), kWeightings[static_cast<std::size_t>(c.weighting)]},
     };
+    for (const auto& [key, member] : criterionKeys()) {
+        const std::optional<double>& v = c.acceptance.*member;
+        entries.push_back({key, v ? text(*v) : kNotChecked});
+    }
+    return entries;
+}
+
+QString methodName(const CalibrationSettings& c) {
+    QString name = kModels[static_cast<std::size_t>(c.model)];
+    if (c.model != CalibrationModel::Nernstian && c.weighting != CalibrationWeighting::None)
+        name += u' ' + kWeightings[static_cast<std::size_t>(c.weighting)];
+    name += c.quantity == PeakQuantity::Area ? QStringLiteral(", area") : QStringLiteral(", height");
+    if (c.model == CalibrationModel::Nernstian)
+        name += QStringLiteral(", z = %1, %2 °C").arg(text(c.charge), text(c.celsius));
+    return name;
 }
 
 AnalysisMethod readMethodEntries(const std::function<QString(const QString&)>& value, const AnalysisMethod& defaults,
@@ -136,6 +180,8 @@ AnalysisMethod readMethodEntries(const std::function<QString(const QString&)>& v
     in.number(QStringLiteral("Temperature"), c.celsius, [](double t) { return t > -273.15; },
               "must lie above absolute zero (-273.15 °C)");
     in.flag(QStringLiteral("Calibrate flagged rows"), c.keepFlaggedRows);
+    in.choice(QStringLiteral("Weighting"), kWeightings, c.weighting);
+    for (const auto& [key, member] : criterionKeys()) in.criterion(key, c.acceptance.*member);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/acceptance.h"
 #include "analysis/calibration.h"
 #include "analysis/peak_evaluation.h"
 
@@ -25,6 +26,8 @@ struct CalibrationSettings {
     /// Rows flagged "clipped", "gap" or "drift" count in the statistics and the calibration as
     /// well; by default they stay in the table but are left out.
     bool keepFlaggedRows = false;
+    CalibrationWeighting weighting = CalibrationWeighting::None;  ///< of the linear and quadratic models
+    AcceptanceCriteria acceptance{};  ///< what the calibration and every result are judged by
 
     bool operator==(const CalibrationSettings&) const = default;
 };
@@ -44,9 +47,17 @@ struct AnalysisMethod {
 /// "Start baseline to", "End baseline from", "End baseline to", "Peak window from", "Peak window
 /// to" (seconds from the cycle start; both empty: automatic), "Polarity" ("Automatic",
 /// "Positive", "Negative"), "No peak factor", "Quantity" ("Height", "Area"), "Calibration"
-/// ("Linear", "Nernstian"), "Charge", "Temperature" (°C), "Calibrate flagged rows" (1 or 0).
+/// ("Linear", "Nernstian", "Quadratic"), "Charge", "Temperature" (°C), "Calibrate flagged rows" (1
+/// or 0), "Weighting" ("None", "1/x", "1/x^2"), and the acceptance criteria "Min slope per charge",
+/// "Max slope per charge" (mV per decade), "Min slope", "Max slope", "Min r2", "Max RSD" (%),
+/// "Min QC recovery", "Max QC recovery" (%), "Max blank" (concentration unit), each "none" when
+/// it is not checked.
 /// The [Peaks] settings and the [Method] section of a samples file both use these keys.
 std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& method);
+
+/// The calibration part of a method in a few words, as results name it: "Nernstian, height, z = 1,
+/// 25 °C", "Linear 1/x, area", "Quadratic, height".
+QString methodName(const CalibrationSettings& calibration);
 
 /// Reads the method from the pairs `value` gives for each key (an empty text for a missing key).
 /// A key that is missing keeps its value in `defaults`; one that is present but unreadable keeps

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace quendra {
@@ -24,60 +24,153 @@ ReplicateStats replicateStats(std::span<const double> values) {
 }
 
 double calibrationAbscissa(CalibrationModel model, double concentration) {
-    if (model == CalibrationModel::Linear) return concentration;
+    if (model != CalibrationModel::Nernstian) return concentration;
     return concentration > 0.0 ? std::log10(concentration) : std::numeric_limits<double>::quiet_NaN();
 }
 
-CalibrationFit fitCalibration(CalibrationModel model, std::span<const CalibrationPoint> standards) {
+double rawWeight(CalibrationWeighting weighting, double x) {
+    if (weighting == CalibrationWeighting::None) return 1.0;
+    if (!(x > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    return weighting == CalibrationWeighting::InverseX ? 1.0 / x : 1.0 / (x * x);
+}
+
+double CalibrationFit::responseAt(double x) const {
+    const double u = x - meanX;
+    return centred[0] + u * (centred[1] + u * centred[2]);
+}
+
+namespace {
+
+/// Inverts a symmetric positive definite matrix of size n (2 or 3) stored row-major in 3 × 3.
+/// False when it is singular: a pivot that has lost all but a rounding error of its diagonal
+/// means the abscissas do not span the model (a parabola through two concentrations).
+bool invertNormal(std::array<double, 9> m, int n, std::array<double, 9>& inv) {
+    const auto at = [](std::array<double, 9>& a, int r, int c) -> double& { return a[static_cast<std::size_t>(r * 3 + c)]; };
+    const std::array<double, 9> original = m;
+    inv = {};
+    for (int i = 0; i < n; ++i) at(inv, i, i) = 1.0;
+    for (int c = 0; c < n; ++c) {
+        const double p = at(m, c, c);
+        if (!(p > 1e-10 * original[static_cast<std::size_t>(c * 3 + c)])) return false;
+        for (int k = 0; k < n; ++k) {
+            at(m, c, k) /= p;
+            at(inv, c, k) /= p;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const double f = at(m, r, c);
+            for (int k = 0; k < n; ++k) {
+                at(m, r, k) -= f * at(m, c, k);
+                at(inv, r, k) -= f * at(inv, c, k);
+            }
+        }
+    }
+    return true;
+}
+
+/// gᵀ M⁻¹ g for g = (1, u, u²) cut to the fit's coefficients: the variance of the fitted response
+/// at u over s(y/x)².
+double responseVarianceFactor(const CalibrationFit& fit, double u) {
+    const int n = fit.coefficients();
+    const std::array<double, 3> g = {1.0, u, u * u};
+    double sum = 0.0;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            sum += g[static_cast<std::size_t>(r)] * fit.inverseNormal[static_cast<std::size_t>(r * 3 + c)] *
+                   g[static_cast<std::size_t>(c)];
+    return sum;
+}
+
+}  // namespace
+
+CalibrationFit fitCalibration(CalibrationModel model, std::span<const CalibrationPoint> standards,
+                              CalibrationWeighting weighting) {
     CalibrationFit fit;
     fit.model = model;
-    std::vector<std::array<double, 2>> xy;
+    fit.weighting = model == CalibrationModel::Nernstian ? CalibrationWeighting::None : weighting;
+    struct Point {
+        double x, y, w;
+    };
+    std::vector<Point> points;
+    double weightSum = 0.0;
     for (const CalibrationPoint& p : standards) {
         const double x = calibrationAbscissa(model, p.concentration);
-        if (std::isfinite(x) && std::isfinite(p.response)) xy.push_back({x, p.response});
+        const double w = rawWeight(fit.weighting, x);
+        if (std::isfinite(x) && std::isfinite(p.response) && std::isfinite(w) && w > 0.0) {
+            points.push_back({x, p.response, w});
+            weightSum += w;
+        } else {
+            ++fit.leftOut;
+        }
     }
-    fit.count = static_cast<std::int64_t>(xy.size());
-    if (xy.size() < 2) return fit;
-    const auto n = static_cast<double>(xy.size());
+    fit.count = static_cast<std::int64_t>(points.size());
+    const int terms = fit.coefficients();
+    if (fit.count < terms || !(weightSum > 0.0) || !std::isfinite(weightSum)) return fit;
+    const auto n = static_cast<double>(points.size());
+    // Weights scaled to add up to n keep s(y/x) in the response's own units.
+    fit.weightScale = n / weightSum;
+    for (Point& p : points) p.w *= fit.weightScale;
     double sx = 0.0, sy = 0.0;
-    for (const auto& [x, y] : xy) {
-        sx += x;
-        sy += y;
+    fit.minX = fit.maxX = points.front().x;
+    for (const Point& p : points) {
+        sx += p.w * p.x;
+        sy += p.w * p.y;
+        fit.minX = std::min(fit.minX, p.x);
+        fit.maxX = std::max(fit.maxX, p.x);
     }
     fit.meanX = sx / n;
     fit.meanY = sy / n;
-    double sxx = 0.0, sxy = 0.0, syy = 0.0;
-    fit.minX = fit.maxX = xy.front()[0];
-    for (const auto& [x, y] : xy) {
-        sxx += (x - fit.meanX) * (x - fit.meanX);
-        sxy += (x - fit.meanX) * (y - fit.meanY);
-        syy += (y - fit.meanY) * (y - fit.meanY);
-        fit.minX = std::min(fit.minX, x);
-        fit.maxX = std::max(fit.maxX, x);
+
+    // Normal equations in u = x − x̄: centring keeps them well conditioned for concentrations far
+    // from zero, and makes the straight line's matrix diagonal (n, Sxx).
+    std::array<double, 9> normal{};
+    std::array<double, 3> rhs{};
+    double syy = 0.0;
+    for (const Point& p : points) {
+        const double u = p.x - fit.meanX;
+        const std::array<double, 3> g = {1.0, u, u * u};
+        for (int r = 0; r < terms; ++r) {
+            rhs[static_cast<std::size_t>(r)] += p.w * g[static_cast<std::size_t>(r)] * p.y;
+            for (int c = 0; c < terms; ++c)
+                normal[static_cast<std::size_t>(r * 3 + c)] += p.w * g[static_cast<std::size_t>(r)] * g[static_cast<std::size_t>(c)];
+        }
+        fit.sxx += p.w * u * u;
+        syy += p.w * (p.y - fit.meanY) * (p.y - fit.meanY);
     }
-    if (!(sxx > 0.0)) return fit;
-    fit.sxx = sxx;
-    fit.slope = sxy / sxx;
+    if (!(fit.sxx > 0.0) || !invertNormal(normal, terms, fit.inverseNormal)) return fit;
+    for (int r = 0; r < terms; ++r)
+        for (int c = 0; c < terms; ++c)
+            fit.centred[static_cast<std::size_t>(r)] +=
+                fit.inverseNormal[static_cast<std::size_t>(r * 3 + c)] * rhs[static_cast<std::size_t>(c)];
     // Responses that differ by no more than their rounding give a slope made of rounding errors:
     // it is zero, and reads no concentration.
     double largest = 0.0;
-    for (const auto& [x, y] : xy) largest = std::max(largest, std::fabs(y));
+    for (const Point& p : points) largest = std::max(largest, std::fabs(p.y));
     const double rounding = 16.0 * std::numeric_limits<double>::epsilon() * largest;
     if (syy <= n * rounding * rounding) {
-        fit.slope = 0.0;
+        fit.centred = {fit.meanY, 0.0, 0.0};
         syy = 0.0;
     }
-    fit.intercept = fit.meanY - fit.slope * fit.meanX;
+    // Back from u to x: y = c0 + c1 (x − m) + c2 (x − m)².
+    const double m = fit.meanX;
+    const auto [c0, c1, c2] = fit.centred;
+    fit.intercept = c0 - c1 * m + c2 * m * m;
+    fit.slope = c1 - 2.0 * c2 * m;
+    fit.curvature = c2;
+
     double ssres = 0.0;
-    for (const auto& [x, y] : xy) {
-        const double r = y - (fit.intercept + fit.slope * x);
+    for (const Point& p : points) {
+        const double r = p.y - fit.responseAt(p.x);
         fit.residuals.push_back(r);
-        ssres += r * r;
+        ssres += p.w * r * r;
     }
     fit.rSquared = syy > 0.0 ? 1.0 - ssres / syy : 1.0;
-    if (xy.size() > 2) {
-        fit.residualSd = std::sqrt(ssres / (n - 2.0));
-        fit.slopeError = fit.residualSd / std::sqrt(sxx);
+    if (fit.count > terms) {
+        fit.residualSd = std::sqrt(ssres / (n - terms));
+        // The slope at x = 0 is c1 − 2 m c2: its variance from the covariance of (c1, c2).
+        const auto& v = fit.inverseNormal;
+        const double factor = terms == 3 ? v[4] - 4.0 * m * v[5] + 4.0 * m * m * v[8] : v[4];
+        fit.slopeError = fit.residualSd * std::sqrt(std::max(0.0, factor));
     }
     fit.valid = true;
     return fit;
@@ -94,17 +187,41 @@ double studentT975(std::int64_t df) {
     return 1.960 + (2.042 - 1.960) * 30.0 / static_cast<double>(df);
 }
 
+namespace {
+
+/// The abscissa, relative to the fit's centre, whose fitted response is y: the root of the parabola
+/// in the standards' range, else the one nearest to it. NaN when there is none.
+double centredAbscissa(const CalibrationFit& fit, double y) {
+    const auto [c0, c1, c2] = fit.centred;
+    // A curvature too small to matter against the slope over the standards' span is a line.
+    const double span = std::max(fit.maxX - fit.minX, 0.0);
+    if (fit.model != CalibrationModel::Quadratic || std::fabs(c2) * span <= 1e-12 * std::fabs(c1))
+        return c1 != 0.0 ? (y - c0) / c1 : std::numeric_limits<double>::quiet_NaN();
+    const double disc = c1 * c1 - 4.0 * c2 * (c0 - y);
+    if (disc < 0.0) return std::numeric_limits<double>::quiet_NaN();
+    // The numerically stable pair of roots.
+    const double q = -0.5 * (c1 + std::copysign(std::sqrt(disc), c1));
+    const double roots[2] = {q / c2, q != 0.0 ? (c0 - y) / q : q / c2};
+    const double lo = fit.minX - fit.meanX, hi = fit.maxX - fit.meanX;
+    const auto distance = [&](double u) { return u < lo ? lo - u : (u > hi ? u - hi : 0.0); };
+    return distance(roots[1]) < distance(roots[0]) ? roots[1] : roots[0];
+}
+
+}  // namespace
+
 UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates, double replicateSd) {
     UnknownResult u;
-    if (!fit.valid || fit.slope == 0.0 || !std::isfinite(meanResponse) || replicates < 1) return u;
-    const double x0 = (meanResponse - fit.intercept) / fit.slope;
-    const auto back = [&](double x) { return fit.model == CalibrationModel::Linear ? x : std::pow(10.0, x); };
+    if (!fit.valid || !std::isfinite(meanResponse) || replicates < 1) return u;
+    const double u0 = centredAbscissa(fit, meanResponse);
+    const double b = fit.centred[1] + 2.0 * fit.centred[2] * u0;  // slope at the found abscissa
+    if (!std::isfinite(u0) || b == 0.0) return u;
+    const double x0 = fit.meanX + u0;
+    const auto back = [&](double x) { return fit.model == CalibrationModel::Nernstian ? std::pow(10.0, x) : x; };
     u.valid = true;
     u.concentration = back(x0);
     u.extrapolated = x0 < fit.minX || x0 > fit.maxX;
-    if (fit.count > 2 && std::isfinite(fit.residualSd)) {
-        const double b = fit.slope;
-        const double dy = meanResponse - fit.meanY;
+    const double w0 = rawWeight(fit.weighting, x0) * fit.weightScale;
+    if (fit.count > fit.coefficients() && std::isfinite(fit.residualSd) && std::isfinite(w0) && w0 > 0.0) {
         // The unknown's own term assumes it scatters like the standards; where its replicates
         // scatter more, their SD stands in for s(y/x) in that term.
         double own = fit.residualSd;
@@ -112,11 +229,11 @@ UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::i
             own = replicateSd;
             u.ownScatter = true;
         }
+        const double s2 = fit.residualSd * fit.residualSd;
         const double sx0 =
-            std::sqrt(own * own / static_cast<double>(replicates) +
-                      fit.residualSd * fit.residualSd * (1.0 / static_cast<double>(fit.count) + dy * dy / (b * b * fit.sxx))) /
+            std::sqrt(own * own / (static_cast<double>(replicates) * w0) + s2 * responseVarianceFactor(fit, u0)) /
             std::fabs(b);
-        const double half = studentT975(fit.count - 2) * sx0;
+        const double half = studentT975(fit.count - fit.coefficients()) * sx0;
         u.low = back(x0 - half);
         u.high = back(x0 + half);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -22,6 +23,15 @@ ReplicateStats replicateStats(std::span<const double> values);
 enum class CalibrationModel : std::uint8_t {
     Linear,     ///< response = intercept + slope × c
     Nernstian,  ///< response = intercept + slope × log10 c (c > 0), slope in V per decade for heights
+    Quadratic,  ///< response = intercept + slope × c + curvature × c², for a response that bends
+};
+
+/// How much each standard counts in the fit. Weights apply where the abscissa is the
+/// concentration (linear and quadratic models); the Nernstian model is always unweighted.
+enum class CalibrationWeighting : std::uint8_t {
+    None,
+    InverseX,         ///< 1/c: standards of relative rather than constant scatter
+    InverseXSquared,  ///< 1/c²
 };
 
 /// One standard: its concentration and its response (height in V or area in V·s).
@@ -30,29 +40,49 @@ struct CalibrationPoint {
     double response = 0.0;
 };
 
-/// A least-squares line through the standards.
+/// A (weighted) least-squares line or parabola through the standards. Weights are scaled so
+/// that they add up to the number of standards; unweighted, every weight is 1.
 struct CalibrationFit {
-    bool valid = false;      ///< at least two standards at two different abscissas
+    bool valid = false;      ///< at least as many different abscissas as coefficients
     CalibrationModel model = CalibrationModel::Linear;
-    std::int64_t count = 0;  ///< standards used
-    double slope = 0.0;      ///< response per concentration unit, or per decade
+    CalibrationWeighting weighting = CalibrationWeighting::None;  ///< as applied (None for Nernstian)
+    std::int64_t count = 0;    ///< standards used
+    std::int64_t leftOut = 0;  ///< standards without an abscissa, a response or a weight (c = 0 under 1/c)
+    double slope = 0.0;      ///< response per concentration unit, or per decade; at c = 0 for the parabola
     double intercept = 0.0;
-    double rSquared = std::numeric_limits<double>::quiet_NaN();
+    double curvature = 0.0;  ///< response per concentration unit squared (quadratic model only)
+    double rSquared = std::numeric_limits<double>::quiet_NaN();  ///< weighted
     double slopeError = std::numeric_limits<double>::quiet_NaN();  ///< standard error of the slope
-    double residualSd = std::numeric_limits<double>::quiet_NaN();  ///< s(y/x), n − 2 degrees of freedom
+    /// s(y/x): sqrt(Σ w (y − ŷ)² / (n − p)), p = 2 coefficients (3 for the parabola).
+    double residualSd = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> residuals;  ///< response − fitted response, one per standard used
-    double meanX = 0.0;     ///< mean abscissa (c or log10 c)
-    double meanY = 0.0;     ///< mean response
-    double sxx = 0.0;       ///< sum of squared deviations of the abscissas
+    double meanX = 0.0;     ///< weighted mean abscissa (c or log10 c)
+    double meanY = 0.0;     ///< weighted mean response
+    double sxx = 0.0;       ///< weighted sum of squared deviations of the abscissas from meanX
     double minX = 0.0, maxX = 0.0;  ///< abscissa range of the standards
+    double weightScale = 1.0;  ///< a standard at abscissa x weighs rawWeight(x) × weightScale
+    /// Response as a polynomial of u = x − meanX, and the inverse of its weighted normal matrix
+    /// (row-major 3 × 3; the third row and column unused for the straight line).
+    std::array<double, 3> centred{};
+    std::array<double, 9> inverseNormal{};
+
+    /// The fitted response at abscissa x.
+    double responseAt(double x) const;
+    /// Number of fitted coefficients: 3 for the parabola, else 2.
+    int coefficients() const { return model == CalibrationModel::Quadratic ? 3 : 2; }
 };
 
 /// The abscissa of a concentration under the model (c, or log10 c); NaN for c ≤ 0 when Nernstian.
 double calibrationAbscissa(CalibrationModel model, double concentration);
 
-/// Fits the standards. Standards whose abscissa or response is not finite (a Nernstian standard
-/// of concentration 0, for instance) are left out.
-CalibrationFit fitCalibration(CalibrationModel model, std::span<const CalibrationPoint> standards);
+/// The unscaled weight of a standard at abscissa x: 1, 1/x or 1/x² (NaN where x ≤ 0 under a
+/// weighting, so that such a standard cannot be weighted).
+double rawWeight(CalibrationWeighting weighting, double x);
+
+/// Fits the standards. Standards whose abscissa, response or weight is not finite (a Nernstian
+/// standard of concentration 0, a standard of 0 under 1/c) are left out and counted in leftOut.
+CalibrationFit fitCalibration(CalibrationModel model, std::span<const CalibrationPoint> standards,
+                              CalibrationWeighting weighting = CalibrationWeighting::None);
 
 /// A concentration read off a calibration, with its 95 % confidence interval.
 struct UnknownResult {
@@ -68,10 +98,15 @@ struct UnknownResult {
 
 /// Reads the concentration of an unknown whose `replicates` responses average `meanResponse`
 /// and scatter with SD `replicateSd` (NaN with one replicate). The interval is the usual one of
-/// inverse prediction: x0 ± t(0.975, n − 2) × sqrt(s²/m + s(y/x)² × (1/n + (ȳ0 − ȳ)² / (b² Sxx)))
-/// / |b|, with s = s(y/x), or the replicates' own SD where that is larger (ownScatter), taken
-/// back through 10^x for the Nernstian model. It needs three standards or more; with two the
-/// interval is NaN. A slope of zero (responses equal within their rounding) reads nothing.
+/// inverse prediction: x0 ± t(0.975, n − 2) × sqrt(s²/(m w0) + s(y/x)² × (1/n + (ȳ0 − ȳ)² /
+/// (b² Sxx))) / |b|, with the weighted means, Sxx and s(y/x), w0 the scaled weight at x0 (1
+/// unweighted), s = s(y/x), or the replicates' own SD where that is larger (ownScatter), taken
+/// back through 10^x for the Nernstian model. For the parabola, b is its slope at x0 and
+/// 1/n + (ȳ0 − ȳ)²/(b² Sxx) becomes the variance of the fitted response at x0 over s(y/x)², with
+/// t at n − 3 degrees of freedom; of its two roots, the one in the standards' range (else the
+/// nearer one) is taken. The interval needs one standard more than the model has coefficients;
+/// without it the interval is NaN. A slope of zero (responses equal within their rounding) reads
+/// nothing.
 UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates,
                           double replicateSd = std::numeric_limits<double>::quiet_NaN());
 

@@ -19,6 +19,9 @@ QString significant(double v, int digits = 4) { return QString::fromStdString(si
 
 bool areaQuantity(const CalibrationSettings& s) { return s.quantity == PeakQuantity::Area; }
 
+/// Straight pieces the fitted curve is drawn with; a parabola over the plot looks smooth with these.
+constexpr int kCurveSegments = 48;
+
 }  // namespace
 
 CalibrationPlotRanges calibrationPlotRanges(const PeakSummary& s) {
@@ -40,9 +43,10 @@ CalibrationPlotRanges calibrationPlotRanges(const PeakSummary& s) {
         y0 = std::min(y0, g.stats.mean);
         y1 = std::max(y1, g.stats.mean);
     }
-    for (double x : {x0, x1}) {
-        y0 = std::min(y0, s.fit.intercept + s.fit.slope * x);
-        y1 = std::max(y1, s.fit.intercept + s.fit.slope * x);
+    for (int i = 0; i <= kCurveSegments; ++i) {
+        const double y = s.fit.responseAt(x0 + (x1 - x0) * i / kCurveSegments);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
     }
     if (!(y1 > y0)) {
         y0 -= 1e-3;
@@ -137,10 +141,14 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
                      (areaQuantity(settings) ? QStringLiteral("Area (mV s)") : QStringLiteral("Height (mV)")));
 
     painter.setClipRect(frame);
-    // The fitted line across the whole plot.
+    // The fitted line (or parabola) across the whole plot.
     painter.setPen(QPen(rgb(kFitColor), std::max(1.0, line / 10)));
-    painter.drawLine(calibrationPlotPoint(r, frame, r.xMin, s.fit.intercept + s.fit.slope * r.xMin),
-                     calibrationPlotPoint(r, frame, r.xMax, s.fit.intercept + s.fit.slope * r.xMax));
+    QPolygonF curve;
+    for (int i = 0; i <= kCurveSegments; ++i) {
+        const double x = r.xMin + (r.xMax - r.xMin) * i / kCurveSegments;
+        curve << calibrationPlotPoint(r, frame, x, s.fit.responseAt(x));
+    }
+    painter.drawPolyline(curve);
     const double dot = std::max(2.0, line / 4);
     painter.setPen(Qt::NoPen);
     painter.setBrush(rgb(kStandardColor));

@@ -35,7 +35,15 @@ QDateTime startTextTime(const QString& startText) {
             if (t.isValid() && t.date().year() < 2000) t = t.addYears(100);
             if (t.isValid()) return t;
         }
-    return QDateTime::fromString(text, Qt::ISODate);
+    QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    if (iso.isValid()) return iso;
+    // Files written on computers set to other formats: the usual numeric ones.
+    for (const char* format : {"dd.MM.yyyy HH:mm:ss", "d.M.yyyy H:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd/MM/yyyy HH:mm:ss",
+                               "M/d/yyyy h:mm:ss AP"}) {
+        const QDateTime t = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (t.isValid()) return t;
+    }
+    return {};
 }
 
 QString isoTimeWithOffset(const QDateTime& time) {

@@ -10,7 +10,8 @@ namespace quendra {
 QString isoTimeWithOffset(const QDateTime& time);
 
 /// The time of a measurement's start text, as Run writes it (the system locale's short date and
-/// long time) or as ISO 8601; local time where the text names no zone. Invalid when it is neither.
+/// long time), as ISO 8601, or in a usual numeric format ("15.12.2026 09:30:00"); local time where
+/// the text names no zone. Invalid when it is none of these.
 QDateTime startTextTime(const QString& startText);
 
 /// The same for people: "2026-03-14 09:05:00 +01:00".

@@ -72,4 +72,15 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
     return e;
 }
 
+QString acceptanceLine(const Verdict& calibration) {
+    return QStringLiteral("Acceptance: ") + calibration.status() +
+           (calibration.pass() ? QString() : QStringLiteral(": ") + calibration.reasonText());
+}
+
+QString detectionLimitText(const DetectionLimits& limits, const QString& unit) {
+    if (limits.source == DetectionLimitSource::None) return QStringLiteral("LOD and LOQ ") + limits.description();
+    return QStringLiteral("LOD %1 %3, LOQ %2 %3, ").arg(criterionNumber(limits.lod), criterionNumber(limits.loq), unit) +
+           limits.description();
+}
+
 }  // namespace quendra

@@ -58,4 +58,10 @@ struct LabEvaluation {
 LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const double> blankResponses,
                           const CalibrationFit& fit, const AcceptanceCriteria& criteria, double charge, bool heights);
 
+/// "Acceptance: pass", or "Acceptance: fail: " and the reasons.
+QString acceptanceLine(const Verdict& calibration);
+
+/// "LOD 0.1 mg/L, LOQ 0.3 mg/L, " and how they were obtained, or "LOD and LOQ not available: …".
+QString detectionLimitText(const DetectionLimits& limits, const QString& unit);
+
 }  // namespace quendra

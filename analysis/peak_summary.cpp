@@ -17,11 +17,23 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
 
     for (std::size_t i = 0; i < results.size(); ++i) {
         const SampleRow& row = s.samples[i];
-        const bool alone = row.name.isEmpty() && !row.concentration;
+        const SampleType type = row.effectiveType();
+        const bool alone = row.name.isEmpty() && !row.concentration && !row.type;
         const bool joins = !alone && !s.groups.empty() && s.groups.back().name == row.name &&
-                           s.groups.back().concentration == row.concentration &&
+                           s.groups.back().concentration == row.concentration && s.groups.back().type == type &&
+                           s.groups.back().dilution == row.dilution &&
                            s.groups.back().firstRow + s.groups.back().rowCount == i;
-        if (!joins) s.groups.push_back({row.name, row.concentration, i, 0, {}, row.concentration.has_value(), {}});
+        if (!joins) {
+            SampleGroup g;
+            g.name = row.name;
+            g.concentration = row.concentration;
+            g.firstRow = i;
+            g.type = type;
+            g.dilution = row.dilution;
+            g.standard = type == SampleType::Standard && row.concentration.has_value();
+            g.read = !alone && type != SampleType::Standard && type != SampleType::Skip;
+            s.groups.push_back(g);
+        }
         ++s.groups.back().rowCount;
         s.groupOfRow.push_back(s.groups.size() - 1);
     }
@@ -31,18 +43,32 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (!results[i].usable()) continue;
         if (!settings.keepFlaggedRows && (results[i].flags & kDoubtfulFlags) != 0) continue;
+        const SampleGroup& group = s.groups[s.groupOfRow[i]];
+        if (group.type == SampleType::Skip || !s.samples[i].excluded.isEmpty()) continue;
         s.used[i] = true;
         const double q = peakQuantity(results[i], settings.quantity);
         values[s.groupOfRow[i]].push_back(q);
-        if (s.samples[i].concentration) s.standards.push_back({*s.samples[i].concentration, q});
+        if (group.standard) s.standards.push_back({*s.samples[i].concentration, q});
     }
     for (std::size_t g = 0; g < s.groups.size(); ++g) s.groups[g].stats = replicateStats(values[g]);
 
-    s.fit = fitCalibration(settings.model, s.standards);
+    s.fit = fitCalibration(settings.model, s.standards, settings.weighting);
     for (SampleGroup& g : s.groups)
-        if (!g.standard && !g.name.isEmpty() && g.stats.count > 0)
-            g.unknown = readUnknown(s.fit, g.stats.mean, g.stats.count, g.stats.sd);
+        if (g.read && g.stats.count > 0) g.unknown = readUnknown(s.fit, g.stats.mean, g.stats.count, g.stats.sd);
     return s;
+}
+
+LabEvaluation labEvaluation(std::span<const PeakResult> results, const PeakSummary& s,
+                            const CalibrationSettings& settings) {
+    std::vector<GroupReading> groups;
+    std::vector<double> blanks;
+    for (const SampleGroup& g : s.groups)
+        if (g.standard || g.read || g.type == SampleType::Skip)
+            groups.push_back({g.name, g.type, g.concentration, g.dilution, g.stats});
+    for (std::size_t i = 0; i < s.used.size() && i < results.size(); ++i)
+        if (s.used[i] && s.groups[s.groupOfRow[i]].type == SampleType::Blank)
+            blanks.push_back(peakQuantity(results[i], settings.quantity));
+    return evaluateLab(groups, blanks, s.fit, settings.acceptance, settings.charge, settings.quantity == PeakQuantity::Height);
 }
 
 namespace {

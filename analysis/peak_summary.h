@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_method.h"
 #include "analysis/calibration.h"
+#include "analysis/lab_results.h"
 #include "analysis/peak_evaluation.h"
 #include "analysis/sample_table.h"
 #include "analysis/table_text.h"
@@ -18,15 +19,18 @@ namespace quendra {
 /// The height (V) or area (V·s) of a peak.
 double peakQuantity(const PeakResult& result, PeakQuantity quantity);
 
-/// Consecutive rows of the same name and concentration: replicates of one sample.
+/// Consecutive rows of the same name, concentration, type and dilution: replicates of one sample.
 struct SampleGroup {
     QString name;
     std::optional<double> concentration;
     std::size_t firstRow = 0;
     std::size_t rowCount = 0;
     ReplicateStats stats;   ///< over the used rows
-    bool standard = false;  ///< it has a concentration
-    UnknownResult unknown;  ///< read off the calibration, for named groups without a concentration
+    bool standard = false;  ///< a standard with a concentration: its rows are fitted
+    UnknownResult unknown;  ///< read off the calibration, for unknowns, blanks and QC checks
+    SampleType type = SampleType::Unknown;
+    double dilution = 1.0;
+    bool read = false;  ///< a sample read off the calibration (not an unnamed row without a type)
 };
 
 /// A peak table summed up: the sample of every row, the replicate groups, the calibration.
@@ -41,10 +45,16 @@ struct PeakSummary {
     CalibrationFit fit;
 };
 
-/// Sums up `results` with the samples of `table`. Unnamed rows without a concentration are
-/// neither standards nor unknowns.
+/// Sums up `results` with the samples of `table`. Unnamed rows without a concentration or type
+/// are neither standards nor unknowns; skipped rows and excluded ones count nowhere; only
+/// standards are fitted (QC checks and blanks are read off like unknowns).
 PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTable& table,
                            const CalibrationSettings& settings);
+
+/// The results of a summed-up table for the laboratory: every group read off the calibration or
+/// fitted, judged by the settings' acceptance criteria; blank injections give the detection limits.
+LabEvaluation labEvaluation(std::span<const PeakResult> results, const PeakSummary& summary,
+                            const CalibrationSettings& settings);
 
 /// The peak table as cells: a header row with the units, then one row per result; the group's
 /// statistics and read-off concentration stand on its first row. Numbers use "." as separator;

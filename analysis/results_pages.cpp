@@ -203,14 +203,8 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
     page.heading(QStringLiteral("Calibration"));
     for (const QString& l : r.calibrationLines) page.text(l);
     const Verdict& calibration = r.evaluation.calibration;
-    page.text(QStringLiteral("Acceptance: ") + calibration.status() +
-                  (calibration.pass() ? QString() : QStringLiteral(": ") + calibration.reasonText()),
-              false, calibration.pass() ? QColor(Qt::black) : failColor());
-    const DetectionLimits& limits = r.evaluation.limits;
-    page.text(limits.source == DetectionLimitSource::None
-                  ? QStringLiteral("LOD and LOQ ") + limits.description()
-                  : QStringLiteral("LOD %1 %3, LOQ %2 %3, ").arg(number(limits.lod, 4), number(limits.loq, 4), r.unit) +
-                        limits.description());
+    page.text(acceptanceLine(calibration), false, calibration.pass() ? QColor(Qt::black) : failColor());
+    page.text(detectionLimitText(r.evaluation.limits, r.unit));
     if (r.drawPlot) {
         const double plotHeight = std::min(area.height() * 0.3, line * 16);
         page.block(plotHeight, [&r, line](QPainter& p, const QRectF& box) {

@@ -19,10 +19,15 @@ bool SampleTable::empty() const {
            std::all_of(rows.begin(), rows.end(), [](const SampleRow& r) { return r.name.isEmpty() && !r.concentration; });
 }
 
+SampleType SampleRow::effectiveType() const {
+    if (type) return *type;
+    return concentration ? SampleType::Standard : SampleType::Unknown;
+}
+
 SampleRow sequenceSample(const std::vector<SequenceEntry>& sequence, std::int64_t k) {
     if (k < 0) return {};
     for (const SequenceEntry& e : sequence) {
-        if (k < e.replicates) return {e.name, e.concentration};
+        if (k < e.replicates) return {e.name, e.concentration, e.type, e.dilution, {}};
         k -= e.replicates;
     }
     return {};
@@ -56,6 +61,24 @@ QString concentrationText(const std::optional<double>& c) {
 
 const QString kMethodSection = QStringLiteral("[Method]");
 
+QString typeText(const std::optional<SampleType>& type) { return type ? sampleTypeKey(*type) : QString(); }
+
+/// A dilution of 1 is written as nothing, as older files have it.
+QString dilutionText(double dilution) {
+    return dilution == 1.0 ? QString() : QString::fromStdString(shortestText(dilution));
+}
+
+/// A line of tab-separated fields; empty fields at its end beyond the first `kept` are left off,
+/// so that a line without the later fields reads exactly as older files wrote it.
+QString fileLine(QStringList fields, qsizetype kept) {
+    while (fields.size() > kept && fields.back().isEmpty()) fields.removeLast();
+    return fields.join(u'\t') + QStringLiteral("\r\n");
+}
+
+QString field(const QStringList& fields, qsizetype index) { return index < fields.size() ? fields[index] : QString(); }
+
+const QString kPauseMark = QStringLiteral("pause");
+
 }  // namespace
 
 ConcentrationText readConcentration(const QString& text) {
@@ -78,11 +101,15 @@ std::string encodeSampleFile(const SampleTable& table) {
     }
     out += QStringLiteral("[Sequence]\r\n");
     for (const SequenceEntry& e : table.sequence)
-        out += cleanField(e.name) + u'\t' + concentrationText(e.concentration) + u'\t' +
-               QString::number(e.replicates) + QStringLiteral("\r\n");
+        out += fileLine({cleanField(e.name), concentrationText(e.concentration), QString::number(e.replicates),
+                         typeText(e.type), dilutionText(e.dilution), e.pauseBefore ? kPauseMark : QString(),
+                         cleanField(e.comment)},
+                        3);
     out += QStringLiteral("[Rows]\r\n");
     for (const SampleRow& r : table.rows)
-        out += cleanField(r.name) + u'\t' + concentrationText(r.concentration) + QStringLiteral("\r\n");
+        out += fileLine({cleanField(r.name), concentrationText(r.concentration), typeText(r.type),
+                         dilutionText(r.dilution), cleanField(r.excluded)},
+                        2);
     return out.toUtf8().toStdString();
 }
 
@@ -97,6 +124,19 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         const ConcentrationText c = readConcentration(field);
         if (!c.readable) problem(QStringLiteral("\"%1\" is not a concentration").arg(field.trimmed()));
         return c.value;
+    };
+    const auto type = [&](const QString& text) {
+        const std::optional<SampleType> t = sampleTypeFromKey(text);
+        if (!t && !text.trimmed().isEmpty()) problem(QStringLiteral("\"%1\" is not a sample type").arg(text.trimmed()));
+        return t;
+    };
+    // A dilution factor: a number of at least 1; an empty field is 1.
+    const auto dilution = [&](const QString& text) {
+        if (text.trimmed().isEmpty()) return 1.0;
+        const ConcentrationText d = readConcentration(text);
+        if (d.value && *d.value >= 1.0) return *d.value;
+        problem(QStringLiteral("\"%1\" is not a dilution factor of at least 1; 1 is used").arg(text.trimmed()));
+        return 1.0;
     };
     // Method keys and the line each stands on, read once the section is complete.
     QHash<QString, QString> methodValues;
@@ -135,7 +175,8 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         case Section::Sequence: {
             if (line.isEmpty() || f.size() < 2 || static_cast<std::int64_t>(table.sequence.size()) >= kMaxSampleRows)
                 break;
-            SequenceEntry e{cleanField(f[0]), concentration(f[1]), 1};
+            SequenceEntry e{cleanField(f[0]), concentration(f[1]), 1, type(field(f, 3)),
+                            dilution(field(f, 4)), field(f, 5).trimmed() == kPauseMark, cleanField(field(f, 6))};
             long long count = 0;
             if (f.size() > 2 && parseWholeNumber(f[2].toStdString(), count) && count >= 1 && count <= kMaxReplicates)
                 e.replicates = count;
@@ -148,7 +189,8 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         }
         case Section::Rows:
             if (f.size() < 2 || static_cast<std::int64_t>(table.rows.size()) >= kMaxSampleRows) break;
-            table.rows.push_back({cleanField(f[0]), concentration(f[1])});
+            table.rows.push_back({cleanField(f[0]), concentration(f[1]), type(field(f, 2)), dilution(field(f, 3)),
+                                  cleanField(field(f, 4))});
             break;
         case Section::None:
             break;

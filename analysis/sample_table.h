@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis_method.h"
+#include "analysis/sample_type.h"
 
 #include <QString>
 
@@ -12,12 +13,17 @@
 
 namespace quendra {
 
-/// What was injected in one cycle. A row with a concentration is a standard; a named row
-/// without one is an unknown.
+/// What was injected in one cycle. Without a type, a row with a concentration is a standard and
+/// a named row without one an unknown.
 struct SampleRow {
     QString name;
-    std::optional<double> concentration;
+    std::optional<double> concentration;  ///< of a standard, or the nominal one of a QC check
+    std::optional<SampleType> type = std::nullopt;
+    double dilution = 1.0;  ///< the sample was diluted this many times before injection (≥ 1)
+    QString excluded = {};       ///< why the operator left this injection out of statistics and fit; empty: it counts
 
+    /// The type, or the one the concentration implies.
+    SampleType effectiveType() const;
     bool operator==(const SampleRow&) const = default;
 };
 
@@ -26,6 +32,10 @@ struct SequenceEntry {
     QString name;
     std::optional<double> concentration;
     std::int64_t replicates = 1;  ///< ≥ 1
+    std::optional<SampleType> type = std::nullopt;  ///< as SampleRow's
+    double dilution = 1.0;                          ///< ≥ 1
+    bool pauseBefore = false;  ///< the run pauses before its first cycle, for a manual sample change
+    QString comment = {};
 
     bool operator==(const SequenceEntry&) const = default;
 };
@@ -66,9 +76,11 @@ ConcentrationText readConcentration(const QString& text);
 
 /// The text of the samples file kept beside a data file: UTF-8, CR LF line ends, sections
 /// [Samples] ("Unit="), [Method] ("key=value" lines, the keys of methodEntries), [Sequence] and
-/// [Rows] with one tab-separated line per entry (name, concentration or empty, replicates; name,
-/// concentration or empty). Readers pass over sections, keys and further fields of a line that
-/// they do not know, so later additions of either kind leave older readers working.
+/// [Rows] with one tab-separated line per entry (name, concentration or empty, replicates, type key
+/// or empty, dilution, "pause" or empty, comment; name, concentration or empty, type key or empty,
+/// dilution, reason of an exclusion or empty). Lines of older files end after the concentration or
+/// replicates and mean what they meant. Readers pass over sections, keys and further fields of a
+/// line that they do not know, so later additions of either kind leave older readers working.
 std::string encodeSampleFile(const SampleTable& table);
 
 /// What a samples file holds that cannot be used, by line (1-based).
@@ -81,8 +93,9 @@ struct SampleFileProblem {
 
 /// Reads a samples file. Lines it does not understand are passed over; a concentration that is
 /// not a finite number is left empty, a replicate count that is not a whole number from 1 to
-/// kMaxReplicates counts 1, a method key that cannot be read keeps its default; each of these
-/// is added to `problems` when given. A [Method] section is read over the built-in defaults
+/// kMaxReplicates counts 1, a method key that cannot be read keeps its default, an unknown type
+/// key is no type, a dilution that is not a number of at least 1 counts 1; each of these is added
+/// to `problems` when given. A [Method] section is read over the built-in defaults
 /// (AnalysisMethod{}), so it means the same on every computer. Never fails.
 SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProblem>* problems = nullptr);
 

@@ -5,7 +5,7 @@
 #include "cli/opened_measurement.h"
 #include "cli/output_files.h"
 
-#include "analysis/peaks_page.h"
+#include "analysis/results_report.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 #include "datafile/data_file.h"
@@ -53,7 +53,8 @@ struct ExportChoice {
     bool csv = false;
     bool png = false;
     bool pdf = false;
-    bool peaks = false;  ///< the peaks pages after the report
+    bool peaks = false;  ///< the peaks and results pages after the report
+    Laboratory laboratory;  ///< who signs the results pages
     QSize size = kDefaultPictureSize;
     bool acceptCut = false;
 };
@@ -77,9 +78,9 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
         std::optional<EvaluatedFile> peaks;
         if (choice.peaks) {
             peaks = evaluatePeaks(m, method);
-            peaksPages = [&peaks](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
-                drawPeaksPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples.unit,
-                               peaks->method);
+            peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
+                drawPeaksAndResultsPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples,
+                                         peaks->method, choice.laboratory, name, m.startText);
             };
         }
         const QByteArray pdf = reportPdf(page, m.record, reportTexts(m.setup, name, m.startText),
@@ -109,7 +110,10 @@ int exportCommand(const QStringList& arguments) {
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("The printed report as a one-page PDF."));
     const QCommandLineOption peaks(QStringLiteral("peaks"),
                                    QStringLiteral("With --pdf: the peaks pages after the report, every row, evaluated "
-                                                  "as quendra-cli peaks does (by the method saved with the file)."));
+                                                  "as quendra-cli peaks does (by the method saved with the file), "
+                                                  "then the results pages: calibration, acceptance, detection "
+                                                  "limits, every sample's result, exclusions; laboratory and "
+                                                  "operator from section [Laboratory] of the settings."));
     const QCommandLineOption outputDir(QStringLiteral("output-dir"),
                                        QStringLiteral("Folder for the exports (created when missing)."),
                                        QStringLiteral("DIR"));
@@ -146,6 +150,7 @@ int exportCommand(const QStringList& arguments) {
     const std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
     const IniFile ini(*settingsPath);
+    choice.laboratory = readLaboratory(ini);
     const GraphColors colors = readGraphColors(ini);
     const PageSetup page = readPageSetup(ini);
     MethodChoice method;

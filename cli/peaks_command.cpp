@@ -5,10 +5,13 @@
 #include "cli/output_files.h"
 
 #include "analysis/calibration_plot.h"
+#include "analysis/iso_time.h"
+#include "analysis/results_csv.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -30,7 +33,9 @@ int peaksCommand(const QStringList& arguments) {
         "file beside it (FILE.qnd.samples), with that file's samples; a file without a saved method is "
         "evaluated with the [Peaks] settings. --settings evaluates every file with the [Peaks] settings of "
         "that file instead. Without --csv the tables go to standard output, tab-separated; the calibration "
-        "of each file follows its table there. A CSV file ends with the method and the calibration."));
+        "of each file follows its table there. A CSV file ends with the method and the calibration. "
+        "--results writes one results table for a laboratory information system: a line per sample "
+        "group of every file, with its status against the method's acceptance criteria."));
     parser.addHelpOption();
     parser.addPositionalArgument(command, QStringLiteral("The command."), QStringLiteral("peaks FILE.qnd..."));
     const QCommandLineOption csv(QStringLiteral("csv"),
@@ -40,8 +45,14 @@ int peaksCommand(const QStringList& arguments) {
                                        QStringLiteral("Folder for the tables (created when missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the peak evaluation"));
+    const QCommandLineOption results(QStringLiteral("results"),
+                                     QStringLiteral("Write the results of every file to FILE.csv (UTF-8, \".\" decimals)."),
+                                     QStringLiteral("FILE.csv"));
+    const QCommandLineOption byteOrderMark(QStringLiteral("bom"),
+                                           QStringLiteral("Begin the results file with a byte-order mark, for "
+                                                          "spreadsheets that need one to read UTF-8."));
     const QCommandLineOption acceptCut = acceptCutOption();
-    parser.addOptions({csv, outputDir, settings, acceptCut});
+    parser.addOptions({csv, outputDir, settings, acceptCut, results, byteOrderMark});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -51,6 +62,8 @@ int peaksCommand(const QStringList& arguments) {
     if (files.isEmpty()) return usageError(QStringLiteral("peaks: no data file named"), command);
     if (parser.isSet(outputDir) && !parser.isSet(csv))
         return usageError(QStringLiteral("peaks: --output-dir needs --csv"), command);
+    if (parser.isSet(byteOrderMark) && !parser.isSet(results))
+        return usageError(QStringLiteral("peaks: --bom needs --results"), command);
 
     std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
@@ -62,6 +75,7 @@ int peaksCommand(const QStringList& arguments) {
     OutputNames names(parser.value(outputDir));
     if (!names.prepare()) return kWorkFailed;
     int failed = 0;
+    LabResultsTable table;
     for (const QString& path : files) {
         try {
             std::optional<QString> base;
@@ -84,6 +98,11 @@ int peaksCommand(const QStringList& arguments) {
                 writeOut(QStringLiteral("\n"));
             }
             printCalibration(f);
+            if (parser.isSet(results)) {
+                const CalibrationSettings& c = f.method.calibration;
+                table.add(labEvaluation(f.results, f.summary, c),
+                          {QFileInfo(path).fileName(), startTextTime(m.startText), methodName(c), f.samples.unit});
+            }
             if (f.failed) ++failed;
         } catch (const IoError& error) {
             reportProblem(path, error.text());
@@ -91,6 +110,14 @@ int peaksCommand(const QStringList& arguments) {
         }
     }
     std::fflush(stdout);
+    if (parser.isSet(results)) {
+        try {
+            writeOutput(parser.value(results), table.csv(parser.isSet(byteOrderMark)));
+        } catch (const IoError& error) {
+            reportProblem(parser.value(results), error.text());
+            return kWorkFailed;
+        }
+    }
     return finish(failed, files.size());
 }
 

@@ -118,3 +118,90 @@ TEST(Calibration, SlopeZeroWithinRoundingReadsNothing) {
         EXPECT_FALSE(readUnknown(fit, 0.3, 1).valid);
     }
 }
+
+TEST(Calibration, InverseXWeightingByHand) {
+    // Raw weights 1, 1/2, 1/4 scaled to add up to 3: 12/7, 6/7, 3/7. Weighted means x̄ = 12/7,
+    // ȳ = 20/7; Sxx = 156/49, Sxy = 204/49, so b = 17/13 and a = 8/13. Residuals 1/13, −3/13,
+    // 2/13 give Σ w r² = 6/91 on one degree of freedom; Σ w (y − ȳ)² = 270/49.
+    const std::vector<CalibrationPoint> standards = {{1, 2}, {2, 3}, {4, 6}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards, CalibrationWeighting::InverseX);
+    ASSERT_TRUE(fit.valid);
+    EXPECT_EQ(fit.weighting, CalibrationWeighting::InverseX);
+    EXPECT_NEAR(fit.slope, 17.0 / 13.0, 1e-12);
+    EXPECT_NEAR(fit.intercept, 8.0 / 13.0, 1e-12);
+    EXPECT_NEAR(fit.meanX, 12.0 / 7.0, 1e-12);
+    EXPECT_NEAR(fit.sxx, 156.0 / 49.0, 1e-12);
+    const double s = std::sqrt(6.0 / 91.0);
+    EXPECT_NEAR(fit.residualSd, s, 1e-12);
+    EXPECT_NEAR(fit.slopeError, s / std::sqrt(156.0 / 49.0), 1e-12);
+    EXPECT_NEAR(fit.rSquared, 1.0 - (6.0 / 91.0) / (270.0 / 49.0), 1e-12);
+    EXPECT_NEAR(fit.residuals[1], -3.0 / 13.0, 1e-12);
+
+    // y0 = 4 reads x0 = 44/17, where the scaled weight is (17/44) × 12/7 = 51/77.
+    const UnknownResult u = readUnknown(fit, 4.0, 1);
+    EXPECT_NEAR(u.concentration, 44.0 / 17.0, 1e-12);
+    const double b = 17.0 / 13.0, dy = 4.0 - 20.0 / 7.0;
+    const double half = 12.706 * s / b * std::sqrt(77.0 / 51.0 + 1.0 / 3.0 + dy * dy / (b * b * 156.0 / 49.0));
+    EXPECT_NEAR(u.low, 44.0 / 17.0 - half, 1e-9);
+    EXPECT_NEAR(u.high, 44.0 / 17.0 + half, 1e-9);
+}
+
+TEST(Calibration, InverseXSquaredWeightingAndZeroStandards) {
+    // Raw weights 1, 1/4, 1/16 (∝ 16, 4, 1): x̄ = 4/3, ȳ = 50/21, b = 5/4, a = 5/7.
+    const std::vector<CalibrationPoint> standards = {{0, 0.5}, {1, 2}, {2, 3}, {4, 6}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards, CalibrationWeighting::InverseXSquared);
+    ASSERT_TRUE(fit.valid);
+    EXPECT_EQ(fit.count, 3);
+    EXPECT_EQ(fit.leftOut, 1);  // c = 0 has no weight under 1/c²
+    EXPECT_NEAR(fit.slope, 1.25, 1e-12);
+    EXPECT_NEAR(fit.intercept, 5.0 / 7.0, 1e-12);
+    // Unweighted, the zero standard counts; the Nernstian model ignores the weighting.
+    EXPECT_EQ(fitCalibration(CalibrationModel::Linear, standards).count, 4);
+    const CalibrationFit nernst = fitCalibration(CalibrationModel::Nernstian, standards, CalibrationWeighting::InverseX);
+    EXPECT_EQ(nernst.weighting, CalibrationWeighting::None);
+    EXPECT_EQ(nernst.count, 3);
+    // Below zero a 1/c weight does not exist, so no interval there.
+    const UnknownResult negative = readUnknown(fit, 0.0, 1);
+    EXPECT_TRUE(negative.valid);
+    EXPECT_LT(negative.concentration, 0.0);
+    EXPECT_TRUE(std::isnan(negative.low));
+}
+
+TEST(Calibration, QuadraticByOrthogonalPolynomials) {
+    // x = 0..3, u = x − 1.5; with P2 = u² − 1.25 the fit is 4.25 + 2.7 u + 0.75 P2, that is
+    // 0.95 + 0.45 x + 0.75 x²; residuals 0.05, −0.15, 0.15, −0.05, Σ r² = 0.05 on one degree of
+    // freedom; Σ (y − ȳ)² = 38.75.
+    const std::vector<CalibrationPoint> standards = {{0, 1}, {1, 2}, {2, 5}, {3, 9}};
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Quadratic, standards);
+    ASSERT_TRUE(fit.valid);
+    EXPECT_NEAR(fit.intercept, 0.95, 1e-12);
+    EXPECT_NEAR(fit.slope, 0.45, 1e-12);
+    EXPECT_NEAR(fit.curvature, 0.75, 1e-12);
+    EXPECT_NEAR(fit.residualSd, std::sqrt(0.05), 1e-12);
+    EXPECT_NEAR(fit.rSquared, 1.0 - 0.05 / 38.75, 1e-12);
+    // The slope at x = 0 is c1 − 3 c2, and c1, c2 are uncorrelated with variances s²/5 and s²/4.
+    EXPECT_NEAR(fit.slopeError, std::sqrt(0.05) * std::sqrt(1.0 / 5.0 + 9.0 / 4.0), 1e-12);
+
+    // y0 = 4.25 at u0 with 0.75 u0² + 2.7 u0 − 0.9375 = 0, the root inside 0..3.
+    const double u0 = (-2.7 + std::sqrt(2.7 * 2.7 + 4 * 0.75 * 0.9375)) / 1.5;
+    const UnknownResult u = readUnknown(fit, 4.25, 2);
+    EXPECT_NEAR(u.concentration, 1.5 + u0, 1e-12);
+    const double p2 = u0 * u0 - 1.25, d = 2.7 + 1.5 * u0;
+    const double half = 12.706 * std::sqrt(0.05) / d * std::sqrt(0.5 + 0.25 + u0 * u0 / 5 + p2 * p2 / 4);
+    EXPECT_NEAR(u.low, 1.5 + u0 - half, 1e-9);
+    EXPECT_NEAR(u.high, 1.5 + u0 + half, 1e-9);
+    // A response the parabola never reaches (its minimum is near 0.88) has no concentration.
+    EXPECT_FALSE(readUnknown(fit, 0.5, 1).valid);
+    // A parabola through two concentrations is undetermined.
+    EXPECT_FALSE(fitCalibration(CalibrationModel::Quadratic, std::vector<CalibrationPoint>{{1, 1}, {1, 1.1}, {2, 2}}).valid);
+}
+
+TEST(Calibration, QuadraticThroughExactPointsReadsBack) {
+    // response = 1 + 2c + 0.5c², far from zero so that centring matters.
+    std::vector<CalibrationPoint> standards;
+    for (double c : {1000.0, 1001.0, 1002.0, 1003.0, 1004.0}) standards.push_back({c, 1 + 2 * c + 0.5 * c * c});
+    const CalibrationFit fit = fitCalibration(CalibrationModel::Quadratic, standards);
+    ASSERT_TRUE(fit.valid);
+    EXPECT_NEAR(fit.curvature, 0.5, 1e-6);
+    EXPECT_NEAR(readUnknown(fit, 1 + 2 * 1002.5 + 0.5 * 1002.5 * 1002.5, 1).concentration, 1002.5, 1e-6);
+}

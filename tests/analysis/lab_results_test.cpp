@@ -199,6 +199,7 @@ TEST(EditHistory, LineRoundTripAndText) {
     QLocale::setDefault(QLocale::c());
     EXPECT_EQ(germanRead.date(), now.date()) << germanText.toStdString();
     EXPECT_FALSE(startTextTime(QStringLiteral("yesterday")).isValid());
+    EXPECT_EQ(startTextTime(QStringLiteral("15.12.2026 09:30:00")).time(), QTime(9, 30));  // from another computer
     EXPECT_EQ(operatorName(QStringLiteral("  Anna ")), QStringLiteral("Anna"));
     EXPECT_FALSE(operatorName(QString()).isEmpty());
 }

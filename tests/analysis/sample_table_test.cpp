@@ -1,5 +1,6 @@
 // Samples of a measurement: the sequence, the samples file and the summed-up table.
 #include "analysis/peak_summary.h"
+#include "analysis/run_samples.h"
 #include "analysis/sample_table.h"
 #include "base/io_error.h"
 #include "tests/test_support.h"
@@ -118,6 +119,54 @@ TEST(SampleTable, ReadingBesideADataFileRefusesWhatCannotBeASamplesFile) {
     }
 }
 
+TEST(SampleTable, TypesDilutionPauseCommentAndExclusionsRoundTrip) {
+    SampleTable t;
+    t.unit = QStringLiteral("mg/L");
+    t.sequence = {
+        {QStringLiteral("Rinse"), std::nullopt, 1, SampleType::Skip, 1.0, false, {}},
+        {QStringLiteral("QC 2"), 2.0, 2, SampleType::QcCheck, 1.0, true, QStringLiteral("lot 7\tshelf 3")},
+        {QStringLiteral("Tap"), std::nullopt, 3, std::nullopt, 2.5, false, {}},
+    };
+    fillRowsFromSequence(t, 6);
+    EXPECT_EQ(t.rows[1], (SampleRow{QStringLiteral("QC 2"), 2.0, SampleType::QcCheck, 1.0, {}}));
+    EXPECT_EQ(t.rows[5].dilution, 2.5);
+    t.rows[4].excluded = QStringLiteral("air bubble");
+    t.sequence[1].comment = QStringLiteral("lot 7 shelf 3");  // as a line of the file can hold it
+    const std::string text = encodeSampleFile(t);
+    EXPECT_NE(text.find("QC 2\t2\t2\tqc\t\tpause\tlot 7 shelf 3\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tap\t\t\t2.5\tair bubble\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rinse\t\t1\tskip\r\n"), std::string::npos) << text;
+    EXPECT_EQ(parseSampleFile(text), t);
+
+    // Lines of older files mean what they meant: a concentration makes a standard.
+    const SampleTable old = parseSampleFile("[Sequence]\nS1\t1\t2\nRiver\t\t3\n[Rows]\nS1\t1\nRiver\t\n");
+    EXPECT_EQ(old.sequence[0].type, std::nullopt);
+    EXPECT_EQ(old.rows[0].effectiveType(), SampleType::Standard);
+    EXPECT_EQ(old.rows[1].effectiveType(), SampleType::Unknown);
+    EXPECT_EQ(old.sequence[1].dilution, 1.0);
+    EXPECT_TRUE(old.rows[1].excluded.isEmpty());
+    // Unknown keys and dilutions below 1 or unreadable fall back.
+    const SampleTable odd = parseSampleFile("[Sequence]\nA\t1\t1\tmystery\t0.5\tmaybe\n[Rows]\nB\t\tQC\tx\n");
+    EXPECT_EQ(odd.sequence[0].type, std::nullopt);
+    EXPECT_EQ(odd.sequence[0].dilution, 1.0);
+    EXPECT_FALSE(odd.sequence[0].pauseBefore);
+    EXPECT_EQ(odd.rows[0].type, SampleType::QcCheck);
+    EXPECT_EQ(odd.rows[0].dilution, 1.0);
+}
+
+TEST(SampleTable, WhatToPresentNowAndNextAndWhereToPause) {
+    SampleTable t;
+    t.sequence = {{QStringLiteral("S1"), 1.0, 2},
+                  {QStringLiteral("QC"), 2.0, 1, SampleType::QcCheck, 1.0, true},
+                  {QString(), std::nullopt, 1}};
+    EXPECT_EQ(runSamplesText(t, 0), QStringLiteral("Now: S1 (Standard), next: S1 (Standard)"));
+    EXPECT_EQ(runSamplesText(t, 1), QStringLiteral("Now: S1 (Standard), next: QC (QC check) (pause before it)"));
+    EXPECT_EQ(runSamplesText(t, 2), QStringLiteral("Now: QC (QC check), next: unnamed (Unknown)"));
+    EXPECT_EQ(runSamplesText(t, 3), QStringLiteral("Now: unnamed (Unknown), next: end of the sequence"));
+    EXPECT_EQ(runSamplesText(SampleTable{}, 0), QString());
+    for (std::int64_t k = 0; k < 5; ++k) EXPECT_EQ(pauseBeforeCycle(t.sequence, k), k == 2) << k;
+}
+
 TEST(PeakSummary, ReplicatesCalibrationAndTable) {
     SampleTable t = threeStandardsAndAnUnknown();
     // Heights 1 + c, the unknown at 3.5 (c = 2.5); the last cycle is cut off and does not count.
@@ -157,6 +206,47 @@ TEST(PeakSummary, ReplicatesCalibrationAndTable) {
     EXPECT_EQ(tab.find(','), tab.find(", \"north"));  // no comma but the one in the name
 }
 
+TEST(PeakSummary, TypesExclusionsAndTheLaboratorysResults) {
+    // Heights 1 + c: standards 1, 2, 4 mg/L; a QC check of nominal 2 diluted 2 times reads 1.5
+    // (3 against 2: 150 %), never fitted; a rinse cycle far off the line and an excluded injection count nowhere;
+    // three blank injections give the detection limits.
+    SampleTable t;
+    t.unit = QStringLiteral("mg/L");
+    t.sequence = {{QStringLiteral("S1"), 1.0, 1}, {QStringLiteral("S2"), 2.0, 1}, {QStringLiteral("S4"), 4.0, 2},
+                  {QStringLiteral("Rinse"), std::nullopt, 1, SampleType::Skip},
+                  {QStringLiteral("QC"), 2.0, 2, SampleType::QcCheck, 2.0},
+                  {QStringLiteral("Blank"), std::nullopt, 3, SampleType::Blank}};
+    fillRowsFromSequence(t, 10);
+    t.rows[3].excluded = QStringLiteral("air bubble");
+    const std::vector<PeakResult> results = {peak(0, 2.0), peak(1, 3.0), peak(2, 5.0), peak(3, 9.0), peak(4, 0.1),
+                                             peak(5, 2.5), peak(6, 2.5), peak(7, 1.01), peak(8, 0.99), peak(9, 1.0)};
+    CalibrationSettings settings;
+    const PeakSummary s = summarizePeaks(results, t, settings);
+    ASSERT_TRUE(s.fit.valid);
+    EXPECT_EQ(s.fit.count, 3);  // the excluded S4 injection and the QC check are not standards
+    EXPECT_NEAR(s.fit.slope, 1.0, 1e-12);
+    EXPECT_FALSE(s.used[3]);
+    EXPECT_FALSE(s.used[4]);
+
+    const LabEvaluation e = labEvaluation(results, s, settings);
+    EXPECT_EQ(e.limits.source, DetectionLimitSource::Blanks);
+    EXPECT_NEAR(e.limits.lod, 0.03, 1e-9);  // SD 0.01 over the blank mean 1.0
+    std::vector<QString> names;
+    for (const LabResult& r : e.results) names.push_back(r.reading.name);
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S4"),
+                                           QStringLiteral("QC"), QStringLiteral("Blank")}));
+    const LabResult& qc = e.results[3];
+    EXPECT_NEAR(qc.found.concentration, 1.5, 1e-12);
+    EXPECT_NEAR(qc.reportedValue, 3.0, 1e-12);
+    EXPECT_NEAR(qc.recoveryPercent, 150.0, 1e-9);
+    EXPECT_EQ(qc.verdict.reasonText(), QStringLiteral("recovery 150 % outside 90 to 110 %"));
+    EXPECT_EQ(e.results[4].reportedText(), QStringLiteral("< LOQ"));
+
+    // Weighted, the same exact line.
+    settings.weighting = CalibrationWeighting::InverseX;
+    EXPECT_NEAR(summarizePeaks(results, t, settings).fit.slope, 1.0, 1e-12);
+}
+
 TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
     SampleTable t = threeStandardsAndAnUnknown();
     AnalysisMethod m;
@@ -173,21 +263,39 @@ TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
     EXPECT_EQ(parseSampleFile(text, &problems), t);
     EXPECT_TRUE(problems.empty());
 
+    // Weighting, the quadratic model and acceptance criteria, one of them not checked.
+    t.method->calibration.model = CalibrationModel::Quadratic;
+    t.method->calibration.weighting = CalibrationWeighting::InverseXSquared;
+    t.method->calibration.acceptance.minRSquared.reset();
+    t.method->calibration.acceptance.maxBlank = 0.02;
+    const std::string weighted = encodeSampleFile(t);
+    for (const char* line : {"Calibration=Quadratic\r\n", "Weighting=1/x^2\r\n", "Min r2=none\r\n", "Max blank=0.02\r\n",
+                             "Min slope per charge=55\r\n", "Max QC recovery=110\r\n"})
+        EXPECT_NE(weighted.find(line), std::string::npos) << line;
+    EXPECT_EQ(parseSampleFile(weighted, &problems), t);
+    EXPECT_TRUE(problems.empty());
+    // A criterion left out takes its default; one that is not a number is reported.
+    const SampleTable odd = parseSampleFile("[Method]\nMax RSD=often\nWeighting=1/y\n", &problems);
+    EXPECT_EQ(odd.method->calibration.acceptance, AcceptanceCriteria{});
+    EXPECT_EQ(problems.size(), 2u);
+    problems.clear();
+
     // A file written before the method was kept has none; a section or field added later (as the
     // next versions of the file will) is passed over by this reader.
     t.method.reset();
     EXPECT_FALSE(parseSampleFile(encodeSampleFile(t)).method);
     const SampleTable later = parseSampleFile(
         "[Samples]\nUnit=mM\nFormat=3\n[Method]\nCalibration=Nernstian\nNew key=1\n[Acceptance]\nMax RSD=5\n"
-        "[Sequence]\nA\t1\t2\tstandard\t1\tcomment\n[History]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
+        "[Sequence]\nA\t1\t2\tstandard\t1\t\tcomment\tfuture field\n[History]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
         &problems);
     EXPECT_TRUE(problems.empty());
     ASSERT_TRUE(later.method);
     EXPECT_EQ(later.method->calibration.model, CalibrationModel::Nernstian);
     // Keys the section leaves out take the built-in values, not whatever this computer's settings say.
     EXPECT_EQ(later.method->evaluation, AnalysisMethod{}.evaluation);
-    EXPECT_EQ(later.sequence, (std::vector<SequenceEntry>{{QStringLiteral("A"), 1.0, 2}}));
-    EXPECT_EQ(later.rows, (std::vector<SampleRow>{{QStringLiteral("A"), 1.0}}));
+    EXPECT_EQ(later.sequence, (std::vector<SequenceEntry>{
+                                  {QStringLiteral("A"), 1.0, 2, SampleType::Standard, 1.0, false, QStringLiteral("comment")}}));
+    EXPECT_EQ(later.rows, (std::vector<SampleRow>{{QStringLiteral("A"), 1.0, SampleType::Standard}}));
 }
 
 TEST(SampleTable, ConcentrationsThatCannotBeReadAreReportedByLine) {

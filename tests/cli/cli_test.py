@@ -575,6 +575,52 @@ class Peaks(unittest.TestCase):
         for key in ("Slope standard error (V per mg/L)", "Intercept (V)", "r²", "s(y/x) (V)"):
             self.assertIn(key, fit)
 
+    def test_results_for_a_laboratory_read_back_column_by_column(self):
+        samples = METHOD + "[Sequence]\r\nLow\t1\t1\r\nHigh\t2\t1\r\n=QC\t1.5\t1\tqc\t2\r\n"
+        # Peaks of the second cycle twice, of the third 1.5 times as high as the first's.
+        with open(VALVES, newline="") as f:
+            values = [float(v) for v in f.read().split("[Data]\r\n")[1].split()]
+        for i in range(100, 300):
+            values[i] = 10 + (2 if i < 200 else 1.5) * (values[i] - 10)
+        path = self.copy(samples, data=["%.4f" % v for v in values])
+        out = os.path.join(self.dir, "lims.csv")
+        self.assertEqual(run("peaks", path, "--bom").returncode, 2)  # --bom needs --results
+        r = run("peaks", path, path, "--results", out, "--bom")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out, "rb") as f:
+            raw = f.read()
+        self.assertTrue(raw.startswith(b"\xef\xbb\xbf"))
+        with open(out, newline="", encoding="utf-8-sig") as f:
+            rows = list(csv.reader(f))
+        self.assertEqual(rows[0], ["file", "measured_at", "method", "sample", "type", "replicates", "quantity_mean",
+                                   "rsd_percent", "found", "low_95", "high_95", "unit", "dilution", "reported",
+                                   "recovery_percent", "status", "reasons"])
+        self.assertEqual(len(rows), 1 + 2 * 3)  # the file named twice gives its three groups twice
+        table = [dict(zip(rows[0], row)) for row in rows[1:4]]
+        for row in table:
+            self.assertEqual(row["file"], "m.qnd")
+            self.assertRegex(row["measured_at"], r"^2026-12-15T09:30:00[+-]\d\d:\d\d$")
+            self.assertEqual(row["method"], "Linear, height")
+            self.assertEqual(row["replicates"], "1")
+            self.assertEqual(row["rsd_percent"], "")  # one replicate has none
+            self.assertEqual(row["unit"], "mg/L")
+            self.assertEqual(row["low_95"], "")  # two standards leave no spread for an interval
+            self.assertEqual(row["high_95"], "")
+        self.assertEqual([r["sample"] for r in table], ["Low", "High", "'=QC"])
+        self.assertEqual([r["type"] for r in table], ["standard", "standard", "qc"])
+        self.assertEqual([r["dilution"] for r in table], ["1", "1", "2"])
+        self.assertEqual([r["status"] for r in table], ["pass", "pass", "fail"])
+        self.assertEqual([r["reasons"] for r in table[:2]], ["", ""])
+        self.assertRegex(table[2]["reasons"], r"^recovery 19\d\.?\d* % outside 90 to 110 %$")
+        self.assertEqual([r["reported"] for r in table[:2]], ["", ""])
+        for row, mean, found in zip(table, (0.045, 0.09, 0.0675), (1, 2, 1.5)):
+            self.assertAlmostEqual(float(row["quantity_mean"]), mean, delta=0.005)
+            self.assertAlmostEqual(float(row["found"]), found, delta=0.05)
+        # The QC check reads 1.5 in the injection, 3 after its dilution: 200 % of its nominal 1.5.
+        self.assertAlmostEqual(float(table[2]["reported"]), 3.0, delta=0.1)
+        self.assertAlmostEqual(float(table[2]["recovery_percent"]), 200.0, delta=6)
+        self.assertRegex(table[2]["recovery_percent"], r"^\d+\.\d$")
+
     def test_standards_that_cannot_be_read_and_no_calibration_are_said(self):
         samples = METHOD + "[Sequence]\r\nS1\t0,001\t1\r\nS2\t4 mg/L\t1\r\nRiver\t\t1\r\n"
         path = self.copy(samples)
@@ -618,7 +664,10 @@ class Peaks(unittest.TestCase):
         with open(VALVES, newline="") as f:
             values = f.read().split("[Data]\r\n")[1].split()
         path = self.copy(METHOD + "[Sequence]\r\nS\t1\t40\r\nT\t2\t40\r\nU\t\t40\r\n", data=values * 40)
-        r = run("export", path, "--pdf", "--peaks", "--output-dir", self.dir)
+        settings = os.path.join(self.dir, "lab.ini")
+        with open(settings, "w", newline="") as f:
+            f.write("[Laboratory]\r\nName=Water lab\r\nOperator=Anna\r\n")
+        r = run("export", path, "--pdf", "--peaks", "--output-dir", self.dir, "--settings", settings)
         self.assertEqual(r.returncode, 0, r.stderr)
         pdf = os.path.join(self.dir, "m.pdf")
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
@@ -629,6 +678,13 @@ class Peaks(unittest.TestCase):
         numbers = {line.split()[0] for line in text.splitlines() if line.split() and line.split()[0].isdigit()}
         self.assertTrue({str(k) for k in range(1, 121)} <= numbers, sorted(numbers, key=int)[-5:])
         self.assertNotIn("more rows", text)
+        # The results pages follow, headed by the laboratory of the settings, every sample group on them.
+        results = text[text.index("Laboratory: Water lab"):]
+        for expected in ("Operator: Anna", "Linear, height", "m.qnd", "Measured: 2026-12-15 09:30:00",
+                         "Acceptance:", "LOD", "Excluded injections", "Page 1 of"):
+            self.assertIn(expected, results)
+        for sample, kind in (("S", "Standard"), ("T", "Standard"), ("U", "Unknown")):
+            self.assertRegex(results, r"\n\s*%s\s+%s\s+40\s" % (sample, kind))
         self.assertEqual(run("export", path, "--peaks").returncode, 2)
 
     def test_clipped_follows_the_signal_axis(self):

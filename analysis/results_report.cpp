@@ -1,0 +1,48 @@
+#include "analysis/results_report.h"
+
+#include "analysis/calibration_plot.h"
+#include "analysis/iso_time.h"
+#include "analysis/peaks_page.h"
+#include "base/ini_file.h"
+
+namespace quendra {
+
+Laboratory readLaboratory(const IniFile& file) {
+    const QString section = QStringLiteral("Laboratory");
+    return {file.readString(section, QStringLiteral("Name"), QString()),
+            operatorName(file.readString(section, QStringLiteral("Operator"), QString()))};
+}
+
+ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSummary& summary, const SampleTable& samples,
+                            const AnalysisMethod& method, const Laboratory& laboratory, const QString& file,
+                            const QString& startText) {
+    ResultsReport r;
+    r.laboratory = laboratory.name;
+    r.operatorName = laboratory.operatorName;
+    r.method = methodName(method.calibration);
+    r.file = file;
+    r.measuredAt = startTextTime(startText);
+    r.unit = samples.unit;
+    r.calibrationLines = calibrationText(summary, method.calibration, samples.unit);
+    r.evaluation = labEvaluation(results, summary, method.calibration);
+    for (std::size_t i = 0; i < summary.samples.size() && i < results.size(); ++i)
+        if (!summary.samples[i].excluded.isEmpty())
+            r.excluded.push_back({results[i].cycle + 1, summary.samples[i].name, summary.samples[i].excluded});
+    const CalibrationSettings calibration = method.calibration;
+    const QString unit = samples.unit;
+    r.drawPlot = [&summary, calibration, unit](QPainter& p, const QRectF& box) {
+        drawCalibrationPlot(p, box, summary, calibration, unit);
+    };
+    return r;
+}
+
+void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                              std::span<const PeakResult> results, const PeakSummary& summary,
+                              const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
+                              const QString& file, const QString& startText) {
+    drawPeaksPages(painter, area, newPage, results, summary, samples.unit, method);
+    if (!newPage()) return;
+    drawResultsPages(painter, area, newPage, resultsReport(results, summary, samples, method, laboratory, file, startText));
+}
+
+}  // namespace quendra
