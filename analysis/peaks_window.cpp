@@ -1,7 +1,9 @@
 #include "analysis/peaks_window.h"
 
 #include "analysis/calibration_plot.h"
+#include "analysis/iso_time.h"
 #include "analysis/number_text.h"
+#include "analysis/results_csv.h"
 #include "base/atomic_file.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
@@ -13,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -147,7 +150,10 @@ void PeaksWindow::buildControls() {
     quantityList->addItems({QStringLiteral("Height"), QStringLiteral("Area")});
     modelList = new QComboBox(settingsBox);
     modelList->setObjectName(QStringLiteral("modelList"));
-    modelList->addItems({QStringLiteral("Linear"), QStringLiteral("Nernstian")});
+    modelList->addItems({QStringLiteral("Linear"), QStringLiteral("Nernstian"), QStringLiteral("Quadratic")});
+    weightingList = new QComboBox(settingsBox);
+    weightingList->setObjectName(QStringLiteral("weightingList"));
+    weightingList->addItems({QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x²")});
     chargeEdit = numberEdit(settingsBox, QStringLiteral("chargeEdit"));
     temperatureEdit = numberEdit(settingsBox, QStringLiteral("temperatureEdit"));
     unitEdit = numberEdit(settingsBox, QStringLiteral("unitEdit"));
@@ -156,7 +162,7 @@ void PeaksWindow::buildControls() {
     const std::pair<const char*, QWidget*> right[] = {
         {"Polarity", polarityList},   {"No peak below (× noise)", noPeakFactorEdit}, {"Quantity", quantityList},
         {"Calibration", modelList},   {"Charge z", chargeEdit},                     {"Temperature (°C)", temperatureEdit},
-        {"Concentration unit", unitEdit}};
+        {"Concentration unit", unitEdit}, {"Weighting", weightingList}};
     int r = 0, c = 4;
     for (const auto& [label, widget] : right) {
         grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), r, c);
@@ -202,12 +208,15 @@ void PeaksWindow::buildControls() {
     calibrationLabel = new QLabel(this);
     calibrationLabel->setObjectName(QStringLiteral("calibrationLabel"));
     calibrationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    calibrationLabel->setTextFormat(Qt::RichText);
     plotBox = new CalibrationPlotBox(session_, this);
 
     copyButton = new QPushButton(QStringLiteral("&Copy"), this);
     copyButton->setObjectName(QStringLiteral("copyButton"));
     saveCsvButton = new QPushButton(QStringLiteral("&Save CSV..."), this);
     saveCsvButton->setObjectName(QStringLiteral("saveCsvButton"));
+    saveResultsButton = new QPushButton(QStringLiteral("Save r&esults..."), this);
+    saveResultsButton->setObjectName(QStringLiteral("saveResultsButton"));
     closeButton = new QPushButton(QStringLiteral("C&lose"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
 
@@ -221,6 +230,7 @@ void PeaksWindow::buildControls() {
     buttons->addStretch();
     buttons->addWidget(copyButton);
     buttons->addWidget(saveCsvButton);
+    buttons->addWidget(saveResultsButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -233,7 +243,7 @@ void PeaksWindow::buildControls() {
     for (QLineEdit* e : {startFromEdit, startToEdit, endFromEdit, endToEdit, windowFromEdit, windowToEdit,
                          noPeakFactorEdit, chargeEdit, temperatureEdit, unitEdit})
         connect(e, &QLineEdit::editingFinished, this, &PeaksWindow::onSettingsEdited);
-    for (QComboBox* l : {polarityList, quantityList, modelList})
+    for (QComboBox* l : {polarityList, quantityList, modelList, weightingList})
         connect(l, &QComboBox::currentIndexChanged, this, &PeaksWindow::onSettingsEdited);
     connect(marksCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
     connect(keepFlaggedCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
@@ -250,6 +260,7 @@ void PeaksWindow::buildControls() {
     connect(resultTable, &QTableWidget::cellChanged, this, &PeaksWindow::onResultEdited);
     connect(copyButton, &QPushButton::clicked, this, &PeaksWindow::onCopyClicked);
     connect(saveCsvButton, &QPushButton::clicked, this, &PeaksWindow::onSaveCsvClicked);
+    connect(saveResultsButton, &QPushButton::clicked, this, &PeaksWindow::onSaveResultsClicked);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
 }
 
@@ -266,6 +277,7 @@ void PeaksWindow::showSettings(const PeaksSettings& s) {
     noPeakFactorEdit->setText(numberText(e.noPeakFactor));
     quantityList->setCurrentIndex(static_cast<int>(s.calibration.quantity));
     modelList->setCurrentIndex(static_cast<int>(s.calibration.model));
+    weightingList->setCurrentIndex(static_cast<int>(s.calibration.weighting));
     chargeEdit->setText(numberText(s.calibration.charge));
     temperatureEdit->setText(numberText(s.calibration.celsius));
     marksCheck->setChecked(s.showMarks);
@@ -290,6 +302,7 @@ void PeaksWindow::onSettingsEdited() {
     if (const auto f = numberOf(noPeakFactorEdit); f && *f >= 0) e.noPeakFactor = *f;
     s.calibration.quantity = static_cast<PeakQuantity>(std::max(0, quantityList->currentIndex()));
     s.calibration.model = static_cast<CalibrationModel>(std::max(0, modelList->currentIndex()));
+    s.calibration.weighting = static_cast<CalibrationWeighting>(std::max(0, weightingList->currentIndex()));
     if (const auto z = numberOf(chargeEdit); z && *z != 0) s.calibration.charge = *z;
     if (const auto t = numberOf(temperatureEdit); t && *t > -273.15) s.calibration.celsius = *t;
     s.calibration.keepFlaggedRows = keepFlaggedCheck->isChecked();
@@ -320,6 +333,7 @@ bool PeaksWindow::refresh() {
     const MeasurementView view = source_();
     const bool cycleChanged = view.cycleTime != cycleTime_;
     cycleTime_ = view.cycleTime;
+    startText_ = view.startText;
     if (!session_.update(view)) {
         if (cycleChanged) showMethodWarning();
         return false;
@@ -356,8 +370,18 @@ void PeaksWindow::showTable() {
             if (c == 10) item->setForeground(text.isEmpty() ? QBrush() : QBrush(Qt::darkRed));
         }
     }
-    calibrationLabel->setText(
-        calibrationText(session_.summary(), session_.settings().calibration, session_.samples().unit).join(u'\n'));
+    // The calibration, its acceptance and the detection limits; what fails is shown in red.
+    const CalibrationSettings& calibration = session_.settings().calibration;
+    const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), calibration);
+    QStringList lines = calibrationText(session_.summary(), calibration, session_.samples().unit);
+    for (QString& l : lines) l = l.toHtmlEscaped();
+    lines << acceptanceLine(lab.calibration).toHtmlEscaped();
+    lines << detectionLimitText(lab.limits, session_.samples().unit).toHtmlEscaped();
+    for (const LabResult& r : lab.results)
+        if (!r.verdict.pass()) lines << r.reading.name.toHtmlEscaped() + QStringLiteral(": fail: ") + r.verdict.reasonText().toHtmlEscaped();
+    for (QString& l : lines)
+        if (l.contains(QStringLiteral("fail"))) l = QStringLiteral("<span style=\"color:#c00000\">") + l + QStringLiteral("</span>");
+    calibrationLabel->setText(lines.join(QStringLiteral("<br>")));
     plotBox->update();
     filling_ = false;
     showMethodWarning();
@@ -464,7 +488,25 @@ void PeaksWindow::onSaveCsvClicked() {
     }
 }
 
+void PeaksWindow::onSaveResultsClicked() {
+    const QString path = dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
+                                                   resultsFileName_, true);
+    if (path.isEmpty()) return;
+    resultsFileName_ = path;
+    const CalibrationSettings& c = session_.settings().calibration;
+    const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), c);
+    const ResultsSource source{QFileInfo(dataFile_).fileName(), startTextTime(startText_), methodName(c),
+                               session_.samples().unit};
+    try {
+        // The byte-order mark lets spreadsheets that guess the encoding read names as UTF-8.
+        writeFileAtomically(path, resultsCsv(lab, source, true));
+    } catch (const IoError& error) {
+        dialogs().showError(this, error.text());
+    }
+}
+
 void PeaksWindow::openSamplesOf(const QString& dataFile) {
+    dataFile_ = dataFile;
     SampleTable table;
     std::vector<SampleFileProblem> problems;
     try {
@@ -488,6 +530,7 @@ void PeaksWindow::setSamples(const SampleTable& samples) {
 }
 
 void PeaksWindow::saveSamplesOf(const QString& dataFile) {
+    dataFile_ = dataFile;
     // Always written: the method the measurement is evaluated by travels with it.
     writeFileAtomically(sampleFileName(dataFile), encodeSampleFile(session_.samples()));
 }

@@ -81,6 +81,7 @@ public:
     QLineEdit* noPeakFactorEdit = nullptr;
     QComboBox* quantityList = nullptr;
     QComboBox* modelList = nullptr;
+    QComboBox* weightingList = nullptr;
     QLineEdit* chargeEdit = nullptr;
     QLineEdit* temperatureEdit = nullptr;
     QLineEdit* unitEdit = nullptr;
@@ -95,6 +96,7 @@ public:
     CalibrationPlotBox* plotBox = nullptr;
     QPushButton* copyButton = nullptr;
     QPushButton* saveCsvButton = nullptr;
+    QPushButton* saveResultsButton = nullptr;
     QPushButton* closeButton = nullptr;
     QTimer* refreshTimer = nullptr;
 
@@ -113,6 +115,8 @@ signals:
 public slots:
     void onCopyClicked();
     void onSaveCsvClicked();
+    /// Writes the results table for a laboratory information system (with a byte-order mark).
+    void onSaveResultsClicked();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -140,6 +144,9 @@ private:
     double cycleTime_ = 0.0;  ///< s, of the measurement in hand at the last refresh
     bool filling_ = false;
     QString csvFileName_;
+    QString resultsFileName_;
+    QString dataFile_;   ///< the data file the samples were last opened from or saved with
+    QString startText_;  ///< start of the measurement in hand at the last refresh
 };
 
 }  // namespace quendra

@@ -2,9 +2,10 @@
 // and the texts of the controls the report prints.
 #include "app/main_window.h"
 
-#include "analysis/peaks_page.h"
+#include "analysis/results_report.h"
 #include "analysis/peaks_window.h"
 #include "app/program_windows.h"
+#include "base/ini_file.h"
 #include "dialogs/operator_dialogs.h"
 #include "report/page_setup.h"
 #include "report/print_progress_window.h"
@@ -44,10 +45,13 @@ void MainWindow::onPrint() {
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
-    const auto peaksPage = [](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
+    const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(IniFileName));
+    const QString file = DataFileName.isEmpty() ? QString() : QFileInfo(DataFileName).fileName();
+    const QString startText = Record.StartText;
+    const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
-        quendra::drawPeaksPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples().unit,
-                                peaks.settings().method());
+        quendra::drawPeaksAndResultsPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples(),
+                                          peaks.settings().method(), laboratory, file, startText);
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(

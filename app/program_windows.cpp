@@ -2,6 +2,7 @@
 
 #include "analysis/converter_range.h"
 #include "analysis/peaks_window.h"
+#include "analysis/run_samples.h"
 #include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "datafile/data_text_window.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -72,9 +74,20 @@ void createPeaksWindow() {
                      });
     QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::Redraw);
     // A completed cycle is evaluated at once; the window's own timer catches stops and files.
+    // It also tells the operator what to present now and next, and pauses before a sequence line
+    // that asks for a manual sample change.
     if (mainWindow->measurementRun)
-        QObject::connect(mainWindow->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow,
-                         [] { peaksWindow->refresh(); });
+        QObject::connect(mainWindow->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow, [](quint32 cycle) {
+            peaksWindow->refresh();
+            const quendra::SampleTable& samples = peaksWindow->session().samples();
+            const std::int64_t running = static_cast<std::int64_t>(cycle) + 1;
+            const QString now = quendra::runSamplesText(samples, running);
+            if (!now.isEmpty()) mainWindow->StatusBar->showMessage(now);
+            if (quendra::pauseBeforeCycle(samples.sequence, running)) {
+                mainWindow->onPauseClicked();
+                mainWindow->StatusBar->showMessage(now + QStringLiteral(": paused for the sample change"));
+            }
+        });
 }
 
 }  // namespace

@@ -512,3 +512,42 @@ TEST(PeaksWindow, UnreadableLinesOfAnOpenedFileAreAGapNotAZero) {
     EXPECT_NEAR(cell(peaksWindow->resultTable, 1, 5).toDouble(), 0.02, 0.001);
     destroyWindows();
 }
+
+TEST(PeaksWindow, WeightingAcceptanceInRedAndResultsForTheLaboratory) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const std::vector<double> all = cycles({1, 2, 4, 3});
+    PeaksWindow w(nullptr, [&] {
+        MeasurementView v;
+        v.values = all;
+        v.period = 0.1;
+        v.cycleTime = 30.0;
+        v.unitFactor = 0.001;
+        v.decimals = 4;
+        v.startText = QStringLiteral("2026-03-14T09:05:00+01:00");
+        return v;
+    });
+    w.refreshTimer->stop();
+    typeSequence(w, {{"A", "1", "1"}, {"B", "2", "1"}, {"C", "4", "1"}, {"River", "", "1"}});
+    w.refresh();
+    ASSERT_EQ(w.resultTable->rowCount(), 4);
+
+    w.weightingList->setCurrentIndex(1);
+    EXPECT_EQ(w.session().settings().calibration.weighting, CalibrationWeighting::InverseX);
+    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: pass"))) << w.calibrationLabel->text().toStdString();
+    EXPECT_FALSE(w.calibrationLabel->text().contains(QStringLiteral("#c00000")));
+    // Peaks in proportion to c are no Nernstian electrode: the slope fails, in red.
+    w.modelList->setCurrentIndex(1);
+    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: fail: slope × z"))) << w.calibrationLabel->text().toStdString();
+    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("#c00000")));
+    w.modelList->setCurrentIndex(0);
+
+    dialogs->saveNames = {folder.file(QStringLiteral("lims.csv"))};
+    w.saveResultsButton->click();
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    const QByteArray csv = folder.readFile(QStringLiteral("lims.csv"));
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "file,measured_at,method,sample,type,")) << csv.toStdString();
+    EXPECT_EQ(csv.count("\r\n"), 5);
+    EXPECT_TRUE(csv.contains(",2026-03-14T09:05:00+01:00,\"Linear 1/x, height\",")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(",River,unknown,1,")) << csv.toStdString();
+}

@@ -152,7 +152,7 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
         ASSERT_TRUE(QFile::exists(pdf));
         const std::optional<int> pages = pdfPages(pdf);
         if (!pages) GTEST_SKIP() << "pdfinfo is not available";
-        EXPECT_EQ(*pages, peaksPage ? 2 : 1);
+        EXPECT_EQ(*pages, peaksPage ? 3 : 1);  // the report, the peaks, the results
     }
     EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Print peaks=1"));
 
@@ -166,6 +166,15 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     for (const char* expected : {"Peaks", "Std 1", "Std 2", "X", "Slope"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("no baseline"))) << page.toStdString();
+
+    // Page 3 holds the results of every sample group, judged.
+    QProcess results;
+    results.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("3"),
+                                                QStringLiteral("-l"), QStringLiteral("3"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(results.waitForFinished(20000));
+    const QString resultsPage = QString::fromUtf8(results.readAllStandardOutput());
+    for (const char* expected : {"Results", "Acceptance:", "Std 1", "Std 2", "X", "Page 1 of 1"})
+        EXPECT_TRUE(resultsPage.contains(QString::fromUtf8(expected))) << expected << "\n" << resultsPage.toStdString();
 
     // Its picture, beside the test program to look at.
     QFile::remove(QStringLiteral("report_peaks_page.png"));
