@@ -1,5 +1,6 @@
 #include "analysis/peaks_session.h"
 
+#include "analysis/analysis_log.h"
 #include "analysis/converter_range.h"
 #include "analysis/saved_values.h"
 
@@ -55,6 +56,7 @@ bool PeaksSession::update(const MeasurementView& view) {
         const std::vector<PeakResult> added =
             evaluateCycles(saved_, view.period, view.cycleTime, done, upTo, settings_.evaluation);
         results_.insert(results_.end(), added.begin(), added.end());
+        qCDebug(lcAnalysis) << "peaks of cycles" << done << "to" << upTo - 1 << "evaluated";
     }
     const bool changed = redo ? hadRows || !results_.empty() : results_.size() != before || upTo > done;
     if (changed) {

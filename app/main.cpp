@@ -1,6 +1,9 @@
+#include "app/app_log.h"
 #include "app/application_name.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
+#include "base/logging.h"
+#include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
 #include "instrument/port_driver.h"
 
@@ -9,6 +12,7 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    quendra::startLogging(quendra::OtherMessages::All);
     QApplication application(argc, argv);
     quendra::nameApplication();
     QApplication::setApplicationDisplayName(QStringLiteral("Quendra"));
@@ -18,9 +22,14 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("Runs the flow-analysis rig and records what it measures."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption verbose = quendra::verboseOption();
+    parser.addOption(verbose);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file (*.qnd) to open at start."),
                                  QStringLiteral("[file.qnd]"));
     parser.process(application);
+    quendra::setVerboseLogging(parser.isSet(verbose));
+    qCDebug(quendra::lcApp) << "Quendra" << QUENDRA_VERSION << "started, settings"
+                            << quendra::settingsFilePath(QStringLiteral("quendra.ini"));
 
     quendra::createWindows();
     mainWindow->show();

@@ -1,4 +1,6 @@
 // quendra-cli: measurements, exports and file information without any window.
+#include "base/logging.h"
+#include "cli/cli_log.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 
@@ -41,16 +43,12 @@ QString commandName(int argc, char* argv[]) {
     return {};
 }
 
-/// Standard error carries this program's own messages, which scripts read; Qt's notes about its
-/// environment (a missing runtime folder on a machine without a desktop) are left out.
-void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qInstallMessageHandler(qtMessage);
+    // Standard error carries this program's own messages, which scripts read; Qt's notes about its
+    // environment (a missing runtime folder on a machine without a desktop) are left out.
+    quendra::startLogging(quendra::OtherMessages::CriticalOnly);
     const Command* command = findCommand(commandName(argc, argv));
     std::unique_ptr<QCoreApplication> application;
     if (command && command->draws) {
@@ -72,6 +70,8 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(description);
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption verbose = quendra::verboseOption();
+    parser.addOption(verbose);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."),
                                  QStringLiteral("COMMAND [options]"));
     // Everything from the command on belongs to the command.
@@ -88,6 +88,10 @@ int main(int argc, char* argv[]) {
     if (!command || positional.first() != QLatin1String(command->name))
         return quendra::cli::usageError(QStringLiteral("unknown command \"%1\"").arg(positional.first()), QString());
     QStringList forCommand = QStringList{arguments.first()} + positional;
+    // The switch is the program's, wherever it stands: "quendra-cli run --verbose ..." as well.
+    const bool verboseAfterCommand = forCommand.removeAll(QStringLiteral("--verbose")) > 0;
+    quendra::setVerboseLogging(parser.isSet(verbose) || verboseAfterCommand);
+    qCDebug(quendra::lcCli) << "quendra-cli" << QUENDRA_VERSION << forCommand.mid(1);
     if (parser.isSet(QStringLiteral("help"))) forCommand << QStringLiteral("--help");
     return command->run(forCommand);
 }

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
+#include "datafile/datafile_log.h"
 #include "measurement/point_gaps.h"
 
 #include <algorithm>
@@ -278,7 +279,13 @@ std::string encodeDataFile(const DataFileContents& c) {
 }
 
 void writeDataFile(const QString& path, const DataFileContents& contents) {
-    writeFileAtomically(path, encodeDataFile(contents));
+    try {
+        writeFileAtomically(path, encodeDataFile(contents));
+    } catch (const IoError& error) {
+        qCWarning(lcDatafile).noquote() << path << "not written:" << error.text();
+        throw;
+    }
+    qCDebug(lcDatafile).noquote() << path << "written," << contents.values.size() << "points";
 }
 
 LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
@@ -304,14 +311,20 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
 }
 
 LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
-    LoadedDataFile file = parseDataFile(readFileLimited(path, maxBytes));
-    if (!file.hasSection) {
-        const QString text = QStringLiteral("\"%1\" is not a data file: it has none of the sections [Setup], "
-                                            "[Valves], [Info] and [Data].")
-                                 .arg(path);
-        throw IoError(EINVAL, text.toStdString());
+    try {
+        LoadedDataFile file = parseDataFile(readFileLimited(path, maxBytes));
+        if (!file.hasSection) {
+            const QString text = QStringLiteral("\"%1\" is not a data file: it has none of the sections [Setup], "
+                                                "[Valves], [Info] and [Data].")
+                                     .arg(path);
+            throw IoError(EINVAL, text.toStdString());
+        }
+        qCDebug(lcDatafile).noquote() << path << "read," << file.values.size() << "points" << (file.cut ? "(cut short)" : "");
+        return file;
+    } catch (const IoError& error) {
+        qCWarning(lcDatafile).noquote() << path << "not read:" << error.text();
+        throw;
     }
-    return file;
 }
 
 QString cutFileMessage(const QString& path) {

@@ -1,5 +1,7 @@
 #include "instrument/ppdev_port.h"
 
+#include "instrument/instrument_log.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -73,7 +75,12 @@ QString PpdevPort::errorText(const QString& path, const char* step, int error, b
 bool PpdevPort::call(unsigned long request, void* argument) {
     const int rc = system_->ioctl(fd_, request, argument);
     if (rc == 0) return true;
-    if (failure_.isEmpty()) failure_ = path_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(-rc));
+    if (failure_.isEmpty()) {
+        // The first failure says it all; the bus goes on failing the same way after it.
+        qCWarning(lcInstrument).noquote() << path_ << "port request" << Qt::hex << Qt::showbase << request
+                                          << "failed:" << std::strerror(-rc);
+        failure_ = path_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(-rc));
+    }
     return false;
 }
 
@@ -85,6 +92,7 @@ bool PpdevPort::open(QString& error) {
         return false;
     }
     const auto refuse = [&](const char* step, int rc, bool portKnown = false) {
+        qCWarning(lcInstrument).noquote() << path_ << step << "refused:" << std::strerror(-rc);
         error = errorText(path_, step, -rc, portKnown);
         system_->close(fd);
         return false;
@@ -103,6 +111,7 @@ bool PpdevPort::open(QString& error) {
         readBack_ = QStringLiteral("the kernel reports no bidirectional mode for ") + path_ +
                     QStringLiteral(" (no PARPORT_MODE_TRISTATE): the port cannot read what the modules send; set it "
                                    "to PS/2, EPP or ECP in the computer's setup");
+    if (!readBack_.isEmpty()) qCWarning(lcInstrument).noquote() << readBack_;
     // Start from the bus's rest state: lines idle, data lines driven by the port.
     int forward = 0;
     std::uint8_t lines = 12 & kControlLines;

@@ -4,6 +4,7 @@
 #include "base/settings_location.h"
 #include "instrument/bus_trace.h"
 #include "instrument/direct_port.h"
+#include "instrument/instrument_log.h"
 #include "instrument/port_driver.h"
 #include "instrument/ppdev_port.h"
 #include "instrument/simulated_rig.h"
@@ -122,10 +123,15 @@ bool openPortDriver(const QString& settingsFile) {
     }
     if (!d.backend) {
         d.status.backend = QStringLiteral("port driver");
+        qCWarning(lcInstrument).noquote() << "port not opened:" << d.status.error;
         return false;
     }
     d.status.backend = d.backend->description();
-    if (!d.backend->open(d.status.error)) return false;
+    if (!d.backend->open(d.status.error)) {
+        qCWarning(lcInstrument).noquote() << d.status.backend << "not opened:" << d.status.error;
+        return false;
+    }
+    qCDebug(lcInstrument).noquote() << d.status.backend << "open, settings" << settingsFile;
 
     g_active = d.backend;
     d.status.open = true;
@@ -144,6 +150,7 @@ bool openPortDriver(const QString& settingsFile) {
         } else {
             d.status.trace = QStringLiteral("no bus trace: ") + error;
             d.status.traceError = error;
+            qCWarning(lcInstrument).noquote() << d.status.trace;
         }
     }
     return true;

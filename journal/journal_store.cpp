@@ -1,6 +1,7 @@
 #include "journal/journal_store.h"
 
 #include "base/io_error.h"
+#include "journal/journal_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -218,6 +219,9 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
         left.endsReadable = contents.readableSize == bytes.size();
         left.device = info.st_dev;
         left.inode = info.st_ino;
+        qCWarning(lcJournal).noquote() << "journal left by an earlier run:" << left.path << left.pointCount
+                                       << "points," << left.lostPoints << "lost," << left.unreadableBytes
+                                       << "bytes unreadable";
         found.push_back(std::move(left));
     }
     return found;
@@ -226,9 +230,13 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
 std::optional<OrphanJournal> takeLeftJournal(const LeftJournal& left) {
     LockedJournalFile file = lockSame(left);
     std::string bytes;
-    if (!file.isOpen() || !readAll(file.fd(), bytes)) return std::nullopt;
+    if (!file.isOpen() || !readAll(file.fd(), bytes)) {
+        qCWarning(lcJournal).noquote() << "journal no longer to be had:" << left.path;
+        return std::nullopt;
+    }
     JournalContents contents = readJournal(bytes);
     if (!contents.recognised) return std::nullopt;
+    qCDebug(lcJournal).noquote() << "journal recovered:" << left.path;
     return OrphanJournal{std::move(file), std::move(contents)};
 }
 
@@ -250,11 +258,13 @@ QString keepJournalAside(LockedJournalFile& file) {
         if (::renameat2(AT_FDCWD, nativePath(file.path()).constData(), AT_FDCWD, nativePath(aside).constData(),
                         RENAME_NOREPLACE) == 0) {
             syncDirectory(QFileInfo(aside).absolutePath());
+            qCWarning(lcJournal).noquote() << "damaged journal kept aside:" << file.path() << "->" << aside;
             file.setPath(aside);
             return aside;
         }
-        if (errno != EEXIST) return {};
+        if (errno != EEXIST) break;
     }
+    qCWarning(lcJournal).noquote() << "damaged journal could not be kept aside:" << file.path();
     return {};
 }
 

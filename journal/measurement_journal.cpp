@@ -1,6 +1,7 @@
 #include "journal/measurement_journal.h"
 
 #include "base/io_error.h"
+#include "journal/journal_log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,7 +101,10 @@ void MeasurementJournal::run() {
 
         lock.lock();
         // A failure is over once the journal was written again, or was replaced or discarded.
-        if (!passFailed_ && (passWrote_ || passRestarted_)) lastError_.clear();
+        if (!passFailed_ && (passWrote_ || passRestarted_) && !lastError_.isEmpty()) {
+            qCWarning(lcJournal).noquote() << "crash journal written again" << file_.path();
+            lastError_.clear();
+        }
         path_ = file_.isOpen() ? file_.path() : QString();
         flushDone_ = ticket;
         done_.notify_all();
@@ -248,6 +252,8 @@ void MeasurementJournal::sync(bool force) {
 void MeasurementJournal::fail(const QString& text) {
     passFailed_ = true;
     std::lock_guard lock(mutex_);
+    // Told once, not at every pass that fails the same way.
+    if (text != lastError_) qCWarning(lcJournal).noquote() << "crash journal not written:" << text << file_.path();
     lastError_ = text;
 }
 

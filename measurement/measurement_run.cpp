@@ -3,6 +3,7 @@
 #include "instrument/bus_lock.h"
 #include "instrument/device_ops.h"
 #include "measurement/real_time.h"
+#include "measurement/measurement_log.h"
 #include "measurement/run_control.h"
 
 #include <QMetaObject>
@@ -94,6 +95,10 @@ public:
     void showConverterTimeouts(int count) override {
         if (count == run_.lastTimeouts_) return;
         run_.lastTimeouts_ = count;
+        if (count > 0)
+            qCWarning(lcMeasurement) << "converter timed out" << count << "times in a burst, at"
+                                     << run_.work_.LastPassTime << "s of the run;" << run_.work_.ConverterTimeouts
+                                     << "timeouts in all";
         run_.post([&run = run_, count] { emit run.converterTimeouts(count); });
     }
 
@@ -139,6 +144,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
         work_.RunState = kRunning;
         state_ = kRunning;
     }
+    qCDebug(lcMeasurement) << "run started: period" << work_.Period << "s, cycle" << work_.CycleTime << "s";
     if (drive_ == RunDrive::Worker) worker_.activate();
     deliver();
     return true;
@@ -206,6 +212,8 @@ bool MeasurementRun::stop() {
     }
     applyPending();
     stopSequence();
+    qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointCount
+                           << "points";
     post([this] { emit stopped(QString()); });
     deliver();
     return true;
@@ -278,6 +286,11 @@ void MeasurementRun::burst() {
     }
     if (sink.ended) {
         stopSequence();
+        if (sink.message.isEmpty())
+            qCDebug(lcMeasurement) << "run ended at its limit at" << work_.LastPointTime << "s," << work_.PointCount
+                                   << "points";
+        else
+            qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;
         post([this, message = sink.message] { emit stopped(message); });
     }
 }

@@ -6,6 +6,7 @@ Usage: cli_test.py QUENDRA_CLI TEST_DATA_FOLDER
 import csv
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -384,6 +385,24 @@ class Run(unittest.TestCase):
                 self.assertEqual(r.returncode, 1, r.stderr)
                 self.assertIn(said, r.stderr)
                 self.assertFalse(os.path.exists(out))
+
+
+    def test_logged_lines_carry_their_time_and_verbose_adds_the_debug_ones(self):
+        out = os.path.join(self.dir, "run.qnd")
+        logged = r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} quendra\.%s %s: %s"
+        for args in (["--verbose", "run"], ["run", "--verbose"]):
+            with self.subTest(args=args):
+                r = self.run_cli(*args, "--settings", self.settings(), "--cycles", "1", "--output", out)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertRegex(r.stderr, re.compile(logged % ("measurement", "debug", "run started"), re.M))
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertNotRegex(r.stderr, re.compile(logged % (r"\w+", r"\w+", ""), re.M))
+        # Warnings need no switch.
+        no_port = self.settings("[Port driver]\r\nPort=%s\r\n" % os.path.join(self.dir, "parport9"), "no-port.ini")
+        r = self.run_cli("run", "--settings", no_port, "--cycles", "1", "--output", out)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertRegex(r.stderr, re.compile(logged % ("instrument", "warning", ".*parport9.* not opened"), re.M))
 
 
 class Info(unittest.TestCase):
