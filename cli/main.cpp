@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
     // The switch is the program's, wherever it stands: "quendra-cli run --verbose ..." as well.
     const bool verboseAfterCommand = forCommand.removeAll(QStringLiteral("--verbose")) > 0;
     quendra::setVerboseLogging(parser.isSet(verbose) || verboseAfterCommand);
-    qCDebug(quendra::lcCli) << "quendra-cli" << QUENDRA_VERSION << forCommand.mid(1);
+    qCDebug(quendra::lcCli).noquote() << "quendra-cli" << QUENDRA_VERSION << forCommand.mid(1).join(u' ');
     if (parser.isSet(QStringLiteral("help"))) forCommand << QStringLiteral("--help");
     return command->run(forCommand);
 }

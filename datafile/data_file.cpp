@@ -319,7 +319,8 @@ LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
                                      .arg(path);
             throw IoError(EINVAL, text.toStdString());
         }
-        qCDebug(lcDatafile).noquote() << path << "read," << file.values.size() << "points" << (file.cut ? "(cut short)" : "");
+        qCDebug(lcDatafile).noquote() << path << "read," << file.values.size()
+                                      << (file.cut ? "points, cut short" : "points");
         return file;
     } catch (const IoError& error) {
         qCWarning(lcDatafile).noquote() << path << "not read:" << error.text();
