@@ -392,15 +392,15 @@ class Run(unittest.TestCase):
         logged = r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} quendra\.%s %s: %s"
         for args in (["--verbose", "run"], ["run", "--verbose"]):
             with self.subTest(args=args):
-                r = self.run_cli(*args, "--settings", self.settings(), "--cycles", "1", "--output", out)
+                r = self.run_cli(*args, "--settings", self.settings(), "--cycles", "1", "--output", out, "--overwrite")
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertRegex(r.stderr, re.compile(logged % ("measurement", "debug", "run started"), re.M))
-        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out)
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out, "--overwrite")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertNotRegex(r.stderr, re.compile(logged % (r"\w+", r"\w+", ""), re.M))
         # Warnings need no switch.
         no_port = self.settings("[Port driver]\r\nPort=%s\r\n" % os.path.join(self.dir, "parport9"), "no-port.ini")
-        r = self.run_cli("run", "--settings", no_port, "--cycles", "1", "--output", out)
+        r = self.run_cli("run", "--settings", no_port, "--cycles", "1", "--output", out, "--overwrite")
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertRegex(r.stderr, re.compile(logged % ("instrument", "warning", ".*parport9.* not opened"), re.M))
 
