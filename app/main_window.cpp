@@ -821,7 +821,6 @@ void MainWindow::onFirstShown() {
     DrawGraph();
     Record.Zooming = false;
     Record.Zoomed = false;
-    Record.RunState = quendra::kStopped;
     DataSaved = true;
     Record.CursorShown = false;
     DataFileName.clear();
@@ -918,7 +917,7 @@ void MainWindow::onHelpIndex() {
 void MainWindow::onDeviceSetup() {
     // Its test stops, resets and restarts the timer, and its controls switch the galvanostat and
     // choose the modules the run drives: none of that may reach a measurement in progress.
-    if (Record.RunState != quendra::kStopped) return;
+    if (runState() != quendra::kStopped) return;
     quendra::retryPortDriver();
     deviceSetupWindow->DeviceTest();
     quendra::dialogs().execModal(*deviceSetupWindow);

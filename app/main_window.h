@@ -335,6 +335,10 @@ public:
     double LivePotential = 0.0;
     bool LivePotentialShown = false;
     void ShowRunPattern(std::int32_t runState);
+    /// The state of the run as last announced by the run (the window keeps no state of its own).
+    quendra::RunStates runState() const { return runState_; }
+    /// Follows the run's state: the Run, Pause and Stop commands, the status field, Device setup.
+    void onRunStateChanged(quendra::RunStates state);
     /// The valve check boxes show `mask` (no valve is switched).
     void ShowValveMask(std::uint16_t mask);
     /// The run switches as the controls set them.
@@ -410,4 +414,5 @@ private:
     /// The valve check box handlers share this: switch valve `index` (0-based) as its box now shows.
     void onValveClicked(int index);
     bool closing_ = false;
+    quendra::RunStates runState_ = quendra::kStopped;
 };

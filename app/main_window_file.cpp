@@ -41,7 +41,7 @@ void showStatus(StatusPanel* panel, const QString& text) {
 void MainWindow::onNew() {
     // The points of a running measurement and its programs share one time line: a new measurement
     // begins with Run, after Stop.
-    if (Record.RunState != quendra::kStopped) {
+    if (runState() != quendra::kStopped) {
         quendra::dialogs().showError(this, quendra::newRefusedMessage());
         return;
     }
@@ -59,7 +59,7 @@ void MainWindow::onOpen() {
 }
 
 void MainWindow::OpenDataFile(const QString& path) {
-    if (acquisitionTimer->isActive() || Record.RunState != quendra::kStopped) onStopClicked();
+    if (acquisitionTimer->isActive() || runState() != quendra::kStopped) onStopClicked();
     showStatus(statusStatePanel, QStringLiteral("Loading"));
     quendra::LoadedDataFile file;
     try {

@@ -12,6 +12,7 @@
 #include "graph/signal_graph.h"
 #include "graph/valve_graph.h"
 #include "graph/zoom_cursor.h"
+#include "measurement/run_control.h"
 #include "measurement/valve_program.h"
 
 #include <QCheckBox>
@@ -144,7 +145,7 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
     // The cursor uses SampleSum, which belongs to the acquisition while a measurement runs or pauses.
-    if (button != Qt::LeftButton || Record.RunState != quendra::kStopped || Record.PointCount <= 0) return;
+    if (button != Qt::LeftButton || runState() != quendra::kStopped || Record.PointCount <= 0) return;
     QImage& canvas = signalGraphBox->canvas();
     if (Record.CursorShown) quendra::invertCross(canvas, Record.CursorX, Record.CursorY);
     const quendra::NearestPoint best = quendra::nearestPoint(Record, x, y, height);
@@ -211,9 +212,7 @@ void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
 
 void MainWindow::onSignalGraphDoubleClicked() {
     statusStatePanel->clear();
-    if (Record.RunState == quendra::kRunning)
-        statusStatePanel->setText(QStringLiteral("Measuring"));
-    if (Record.RunState == quendra::kPaused) statusStatePanel->setText(QStringLiteral("Pause"));
+    if (runState() != quendra::kStopped) statusStatePanel->setText(quendra::runPattern(runState(), false).status);
     for (StatusPanel* panel :
          {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
         panel->clear();

@@ -31,7 +31,7 @@ void MainWindow::JournalBegin() {
 }
 
 void MainWindow::JournalEmptied() {
-    if (Record.RunState == quendra::kStopped) {
+    if (runState() == quendra::kStopped) {
         JournalDiscard();
         return;
     }
@@ -76,7 +76,7 @@ void MainWindow::ShowJournalHealth() {
 
 void MainWindow::JournalSaved() {
     // A running measurement goes on storing points that no file holds yet: its journal stays.
-    if (Record.RunState == quendra::kStopped)
+    if (runState() == quendra::kStopped)
         JournalDiscard();
     else
         Journal->markSaved(static_cast<std::uint32_t>(std::max(0, Record.PointCount)));
@@ -147,7 +147,6 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
         showSetup(setup);
         SetPeriod();
     }
-    Record.RunState = quendra::kStopped;
     Record.PointTimes = contents.times;
     Record.PointValues = contents.values;
     Record.PointCount = static_cast<std::int32_t>(contents.pointCount());

@@ -50,6 +50,7 @@ quendra::RunSwitches MainWindow::runSwitches() const {
 
 void MainWindow::connectMeasurementRun() {
     using quendra::MeasurementRun;
+    connect(measurementRun, &MeasurementRun::stateChanged, this, &MainWindow::onRunStateChanged);
     connect(measurementRun, &MeasurementRun::pointStored, this, &MainWindow::onRunPointStored);
     connect(measurementRun, &MeasurementRun::pointShown, this, [this](const QString& time, const QString& signal,
                                                                       const QString& number) {
@@ -71,12 +72,12 @@ void MainWindow::connectMeasurementRun() {
         gapStatusTimer->start();
     });
     connect(gapStatusTimer, &QTimer::timeout, this, [this] {
-        if (Record.RunState != quendra::kStopped)
-            statusStatePanel->setText(quendra::runPattern(Record.RunState, Record.Zoomed).status);
+        if (runState() != quendra::kStopped)
+            statusStatePanel->setText(quendra::runPattern(runState(), Record.Zoomed).status);
     });
     connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
         statusStatePanel->setText(count > 0 ? QStringLiteral("Converter timeout")
-                                  : quendra::runPattern(Record.RunState, Record.Zoomed).status);
+                                  : quendra::runPattern(runState(), Record.Zoomed).status);
     });
     connect(measurementRun, &MeasurementRun::progressed, this,
             [this](const quendra::RunProgress& progress) { progress.applyTo(Record); });
@@ -96,14 +97,17 @@ void MainWindow::onRunPointStored(qint32, double time, double value) {
     DrawPoint(time, value - Record.ZeroLine);
 }
 
+void MainWindow::onRunStateChanged(quendra::RunStates state) {
+    runState_ = state;
+    ShowRunPattern(state);
+}
+
 void MainWindow::onRunStopped(const QString& message) {
     acquisitionTimer->stop();
-    ShowRunPattern(quendra::kStopped);
     for (StatusPanel* panel : {statusStatePanel, statusTimePanel, statusZeroLinePanel,
                                statusSignalPanel, statusPointPanel})
         panel->clear();
     if (Record.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
-    Record.RunState = quendra::kStopped;
     gapStatusTimer->stop();
     const std::vector<quendra::PointGap> gaps =
         quendra::pointGaps(Record.PointTimes, Record.PointValues, Record.Period);
@@ -119,7 +123,7 @@ void MainWindow::onRunStopped(const QString& message) {
 void MainWindow::EndRunAtExit() { measurementRun->halt(); }
 
 void MainWindow::FollowPotentialRange() {
-    if (Record.RunState == quendra::kStopped || !measurementRun->galvanostatOn() ||
+    if (runState() == quendra::kStopped || !measurementRun->galvanostatOn() ||
         !changeRangeAction->isChecked())
         return;
     if (quendra::potentialRangeFor(Record.YAbsMax) != quendra::potentialRangeFor(measurementRun->rangeBound()))
@@ -141,7 +145,7 @@ quendra::RunTiming MainWindow::TypedRunTiming() {
 }
 
 void MainWindow::onRunClicked() {
-    if (Record.RunState == quendra::kRunning) return;
+    if (runState() == quendra::kRunning) return;
 
     // A run never starts or goes on with a period or cycle time other than the ones the fields
     // show, and those are what the data file will say.
@@ -151,10 +155,8 @@ void MainWindow::onRunClicked() {
         return;
     }
 
-    if (Record.RunState == quendra::kPaused) {
-        if (!measurementRun->resume(Record, runSwitches())) return;
-        ShowRunPattern(quendra::kRunning);
-        Record.RunState = quendra::kRunning;
+    if (runState() == quendra::kPaused) {
+        measurementRun->resume(Record, runSwitches());
         return;
     }
 
@@ -176,10 +178,8 @@ void MainWindow::onRunClicked() {
     runButton->setToolTip(hint);
     runButton->setStatusTip(hint);
 
-    Record.RunState = quendra::kRunning;
     DataFileName.clear();
     SetCaption(QString());
-    ShowRunPattern(quendra::kRunning);
     DataSaved = false;
     Record.freshStart(Record.XMax, Record.StartText);
     LivePotentialShown = false;
@@ -203,15 +203,13 @@ void MainWindow::onRunClicked() {
 }
 
 void MainWindow::onPauseClicked() {
-    if (Record.RunState != quendra::kRunning) return;
+    if (runState() != quendra::kRunning) return;
     if (!measurementRun->pause()) return;
-    ShowRunPattern(quendra::kPaused);
-    Record.RunState = quendra::kPaused;
     LivePotentialShown = false;
 }
 
 void MainWindow::onStopClicked() {
-    if (Record.RunState == quendra::kStopped) return;
+    if (runState() == quendra::kStopped) return;
     // A run that has ended by itself meanwhile has told the window so while this returned.
     measurementRun->stop();
 }
@@ -223,8 +221,8 @@ void MainWindow::onSetZeroLine() { onZeroLinePanelDoubleClicked(); }
 
 void MainWindow::onZeroLinePanelDoubleClicked() {
     const std::optional<double> live =
-        Record.RunState == quendra::kPaused && LivePotentialShown ? std::optional<double>(LivePotential) : std::nullopt;
-    const std::optional<double> zero = quendra::zeroLineValue(Record, live);
+        runState() == quendra::kPaused && LivePotentialShown ? std::optional<double>(LivePotential) : std::nullopt;
+    const std::optional<double> zero = quendra::zeroLineValue(Record, runState(), live);
     if (zero) zeroEdit->setText(quendra::zeroLineText(Record, *zero));
 }
 
@@ -248,7 +246,7 @@ void MainWindow::onAcquisitionTick() {
 void MainWindow::SetPeriod() {
     // While a measurement runs or pauses, a period it cannot run with is not taken: the run goes
     // on with the one in force.
-    if (!TypedRunTiming().periodProblem.isEmpty() && Record.RunState != quendra::kStopped) return;
+    if (!TypedRunTiming().periodProblem.isEmpty() && runState() != quendra::kStopped) return;
     Record.Period = quendra::periodSeconds(periodEdit->text(), periodUnitCombo->currentIndex());
 }
 
@@ -275,7 +273,7 @@ void MainWindow::onCurrentProgramChanged() {
 }
 
 void MainWindow::onCycleTimeChanged() {
-    if (!TypedRunTiming().ok() && Record.RunState != quendra::kStopped) return;
+    if (!TypedRunTiming().ok() && runState() != quendra::kStopped) return;
     quendra::takeCycleTime(cycleTimeEdit->text(), Record);
     onCurrentProgramChanged();
     onPumpProgramChanged();

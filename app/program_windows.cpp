@@ -47,7 +47,7 @@ MeasurementView measurementInHand() {
     view.unitFactor = r.YUnitFactor;
     view.decimals = r.SignalDecimals + 2;  // as the data file writes its lines
     view.startText = r.StartText;
-    view.running = r.RunState != kStopped;
+    view.running = mainWindow->runState() != kStopped;
     return view;
 }
 
@@ -73,10 +73,11 @@ void createPeaksWindow() {
                          mainWindow->ShowFileCaption();
                      });
     QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::Redraw);
-    // A completed cycle is evaluated at once; the window's own timer catches stops and files.
-    // It also tells the operator what to present now and next, and pauses before a sequence line
-    // that asks for a manual sample change.
-    if (mainWindow->measurementRun)
+    // A completed cycle and a change of the run state (the last cycle stops growing at a stop)
+    // are evaluated at once; the window's own timer catches files. A completed cycle also tells
+    // the operator what to present now and next, and pauses before a sequence line that asks for
+    // a manual sample change.
+    if (mainWindow->measurementRun) {
         QObject::connect(mainWindow->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow, [](quint32 cycle) {
             peaksWindow->refresh();
             const quendra::SampleTable& samples = peaksWindow->session().samples();
@@ -88,6 +89,9 @@ void createPeaksWindow() {
                 mainWindow->StatusBar->showMessage(now + QStringLiteral(": paused for the sample change"));
             }
         });
+        QObject::connect(mainWindow->measurementRun, &MeasurementRun::stateChanged, peaksWindow,
+                         [] { peaksWindow->refresh(); });
+    }
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ UnattendedRun::UnattendedRun(const MeasurementSetup& setup, DeviceOps& device, M
     connect(&run_, &MeasurementRun::pointStored, this, &UnattendedRun::onPointStored);
     connect(&run_, &MeasurementRun::stopped, this, [this](const QString& message) {
         running_ = false;
-        record_.RunState = kStopped;
         emit finished(failure_.isEmpty() ? message : failure_);
     });
     if (journal_) {
@@ -42,7 +41,6 @@ UnattendedRun::~UnattendedRun() { run_.halt(); }
 void UnattendedRun::start(const RunLimits& limits, RunDrive drive) {
     record_.StartText = startTextNow();
     record_.freshStart(record_.XMax, record_.StartText);
-    record_.RunState = kRunning;
     failure_.clear();
     RunSwitches switches = runSwitchesFor(setup_);
     if (limits.duration || limits.cycles) switches.stopIfMaxTime = false;

@@ -141,8 +141,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
         galvanostatOn_ = true;
         rangeBound_ = work_.YAbsMax;
         detectorOffForPause_ = false;
-        work_.RunState = kRunning;
-        state_ = kRunning;
+        setState(kRunning);
     }
     qCDebug(lcMeasurement) << "run started: period" << work_.Period << "s, cycle" << work_.CycleTime << "s";
     if (drive_ == RunDrive::Worker) worker_.activate();
@@ -162,8 +161,7 @@ bool MeasurementRun::pause() {
         const SequenceGuard bus(*device_);
         if (switches_.usingValves) setValves(work_.PauseValves);
         if (switches_.usingPump && !switches_.runPumpIfPause) device_->PumpStop();
-        work_.RunState = kPaused;
-        state_ = kPaused;
+        setState(kPaused);
         device_->TimerStop();
         if (switches_.detectorOffDuringPause) {
             device_->GalvanostatOff();
@@ -191,8 +189,7 @@ bool MeasurementRun::resume(const MeasurementRecord& record, const RunSwitches& 
         const SequenceGuard bus(*device_);
         if (switches_.usingPump && work_.PumpStepCount > 0) device_->PumpRun(pumpSpeedInForce(work_));
         device_->TimerStart();
-        work_.RunState = kRunning;
-        state_ = kRunning;
+        setState(kRunning);
         if (switches_.usingValves) setValves(resumeValveMask(work_));
         if (detectorOffForPause_) {
             detectorOffForPause_ = false;
@@ -223,6 +220,8 @@ void MeasurementRun::halt() {
     worker_.halt();
     state_ = kStopped;
     work_.RunState = kStopped;
+    // No event loop may run again before the end: whoever follows the state is told now.
+    announce(kStopped);
 }
 
 void MeasurementRun::update(const MeasurementRecord& record, const RunSwitches& switches) {
@@ -313,13 +312,24 @@ void MeasurementRun::stopSequence() {
     detectorOffForPause_ = false;
     if (switches_.usingValves) setValves(work_.StopValves);
     if (switches_.usingPump && !switches_.runPumpIfStop) device_->PumpStop();
-    work_.RunState = kStopped;
-    state_ = kStopped;
+    setState(kStopped);
 }
 
 void MeasurementRun::setValves(std::uint16_t mask) {
     device_->ValvesSet(mask);
     post([this, mask] { emit valvesApplied(mask); });
+}
+
+void MeasurementRun::setState(RunStates state) {
+    work_.RunState = state;
+    state_ = state;
+    post([this, state] { announce(state); });
+}
+
+void MeasurementRun::announce(RunStates state) {
+    if (announced_ == state) return;
+    announced_ = state;
+    emit stateChanged(state);
 }
 
 void MeasurementRun::post(std::function<void()> event) {

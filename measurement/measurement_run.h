@@ -117,13 +117,19 @@ public:
     /// True while the worker runs under real-time scheduling.
     bool realTime() const { return worker_.realTime(); }
 
-    /// kStopped, kRunning or kPaused.
+    /// Where the run stands: kStopped, kRunning or kPaused. A run that ends by itself is stopped
+    /// here as soon as its worker has ended it; its owner learns it from stateChanged(), after the
+    /// last points.
     std::int32_t state() const { return state_; }
 
     /// Emits what the worker has produced so far (called through the event loop as well).
     void deliver();
 
 signals:
+    /// The run has started, been paused, resumed or stopped: emitted in order with the other news
+    /// (the points stored before a stop come first, stopped() follows). Whatever shows or depends
+    /// on the run state follows this signal.
+    void stateChanged(quendra::RunStates state);
     /// A point was stored: 0-based index, nominal time (s), value (V as read).
     void pointStored(qint32 index, double time, double value);
     /// The texts of a stored point: its time and signal with units, and its number.
@@ -156,6 +162,10 @@ private:
     void stopSequence();
     void post(std::function<void()> event);
     void setValves(std::uint16_t mask);
+    /// Sets the state of the run and its working record, and announces it through the news.
+    void setState(RunStates state);
+    /// Emits stateChanged() unless `state` is the one last announced.
+    void announce(RunStates state);
 
     DeviceOps* device_ = nullptr;
     RunDrive drive_ = RunDrive::Worker;
@@ -169,6 +179,7 @@ private:
     double rangeBound_ = 0.0;
     bool detectorOffForPause_ = false;
     int lastTimeouts_ = 0;
+    RunStates announced_ = kStopped;  ///< the state last emitted by stateChanged()
 
     std::mutex pendingMutex_;
     std::optional<RunParameters> pending_;

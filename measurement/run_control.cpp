@@ -69,8 +69,9 @@ std::uint16_t resumeValveMask(const MeasurementRecord& r) {
 
 int potentialRangeFor(double volts) { return rangeSearch(std::fabs(volts), PotentialRanges); }
 
-std::optional<double> zeroLineValue(const MeasurementRecord& r, std::optional<double> livePotential) {
-    switch (r.RunState) {
+std::optional<double> zeroLineValue(const MeasurementRecord& r, std::int32_t runState,
+                                    std::optional<double> livePotential) {
+    switch (runState) {
     case kStopped:
         if (r.CursorShown) return r.SampleSum;
         return std::nullopt;

@@ -53,7 +53,8 @@ int potentialRangeFor(double volts);
 /// The value that becomes the zero line (V) when the operator sets it now: the cursor's value on
 /// a stopped graph with a cursor mark, the last stored point while running, `livePotential` (the
 /// reading shown) while paused; none when there is no such value.
-std::optional<double> zeroLineValue(const MeasurementRecord& record, std::optional<double> livePotential);
+std::optional<double> zeroLineValue(const MeasurementRecord& record, std::int32_t runState,
+                                    std::optional<double> livePotential);
 
 /// The zero-offset text for `volts`: in the signal unit with one decimal more than the signal.
 QString zeroLineText(const MeasurementRecord& record, double volts);

@@ -90,9 +90,9 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
     const Outcome window = onFreshRig([](WindowRig&, Outcome& out) {
         MainWindow& form = *mainWindow;
         form.onRunClicked();
-        for (int burst = 0; burst < 1000 && form.Record.RunState != quendra::kStopped; ++burst)
+        for (int burst = 0; burst < 1000 && form.runState() != quendra::kStopped; ++burst)
             form.onAcquisitionTick();
-        ASSERT_EQ(form.Record.RunState, quendra::kStopped);
+        ASSERT_EQ(form.runState(), quendra::kStopped);
         out.times = form.Record.PointTimes;
         out.values = form.Record.PointValues;
     });

@@ -522,7 +522,7 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
     w.onOpen();
     EXPECT_FALSE(w.acquisitionTimer->isActive());
-    EXPECT_EQ(w.Record.RunState, quendra::kStopped);
+    EXPECT_EQ(w.runState(), quendra::kStopped);
     EXPECT_EQ(w.Record.PointCount, 3);
 }
 

@@ -12,6 +12,7 @@
 #include "graph/zoom_cursor.h"
 #include "instrument/device_setup_window.h"
 #include "measurement/acquisition_tick.h"
+#include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
 #include "reference_drawing.h"
 #include "tests/instrument/window_rig.h"
@@ -202,12 +203,12 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     EXPECT_EQ(form->signalGraphBox->canvas(), withCross);
 
     // Paused or running: no cursor.
-    for (std::int32_t state : {quendra::kPaused, quendra::kRunning}) {
-        form->Record.RunState = state;
+    for (quendra::RunStates state : {quendra::kPaused, quendra::kRunning}) {
+        emit form->measurementRun->stateChanged(state);
         form->onSignalGraphMouseDown(Qt::LeftButton, 0, h);
         EXPECT_EQ(form->statusPointPanel->text(), "1");
     }
-    form->Record.RunState = quendra::kStopped;
+    emit form->measurementRun->stateChanged(quendra::kStopped);
 
     // A double click clears the panels and redraws without the cross.
     form->onSignalGraphDoubleClicked();
@@ -440,7 +441,7 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     form.show();
     form.onFirstShown();
     form.onRunClicked();
-    ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+    ASSERT_EQ(form.runState(), quendra::kRunning);
     const double start = env.clock->now();
     while (env.clock->now() - start < 95.0) form.onAcquisitionTick();
     EXPECT_GT(form.Record.PointCount, 900);

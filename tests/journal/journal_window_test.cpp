@@ -153,7 +153,7 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     check(5);
     EXPECT_EQ(env.dialogs->notices.size(), 1);  // once per failure, however long it lasts
     EXPECT_FALSE(form.journalWarningLabel->isHidden());
-    EXPECT_EQ(form.Record.RunState, kRunning);
+    EXPECT_EQ(form.runState(), kRunning);
 
     // The folder can be made again: the journal holds every point of the run, the warning goes.
     ASSERT_TRUE(QFile::remove(directory()));
@@ -284,7 +284,7 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     ASSERT_EQ(form.Record.PointCount, 9);
     EXPECT_EQ(form.Record.PointTimes[8], 2.0);
     EXPECT_EQ(form.Record.PointValues[8], 0.008);
-    EXPECT_EQ(form.Record.RunState, kStopped);
+    EXPECT_EQ(form.runState(), kStopped);
     EXPECT_EQ(form.Record.StartText, QStringLiteral("01.12.2026 08:00:00"));
     EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
     EXPECT_EQ(form.infoTextEdit->toPlainText(), QStringLiteral("left behind"));

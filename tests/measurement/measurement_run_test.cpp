@@ -167,6 +167,49 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodLeavesAGapOrStops) {
     }
 }
 
+// Whatever follows the run's state (the commands, the status field, the journal) learns each
+// change exactly once and in order with the news: a run that ends by itself announces its stop
+// after its last point and before the reason, and a refused command announces nothing.
+TEST_F(RunTest, EachStateChangeIsAnnouncedOnceInOrderWithThePoints) {
+    struct Announced {
+        quendra::RunStates state;
+        std::size_t points;  // points received before it
+        qsizetype stops;     // stopped() received before it
+        bool operator==(const Announced&) const = default;
+    };
+    std::vector<Announced> states;
+    QObject::connect(&run, &MeasurementRun::stateChanged, [&](quendra::RunStates s) {
+        states.push_back({s, got.points.size(), got.stops.size()});
+    });
+    using quendra::kPaused, quendra::kRunning, quendra::kStopped;
+
+    start();
+    tickUntil(1.0);
+    const std::size_t atPause = got.points.size();
+    ASSERT_TRUE(run.pause());
+    EXPECT_FALSE(run.pause());
+    EXPECT_FALSE(run.start(rig, r, switches, RunDrive::Caller));
+    ASSERT_TRUE(run.resume(r, switches));
+    ASSERT_TRUE(run.stop());
+    EXPECT_FALSE(run.stop());
+    EXPECT_EQ(states, (std::vector<Announced>{
+                          {kRunning, 0, 0}, {kPaused, atPause, 0}, {kRunning, atPause, 0}, {kStopped, atPause, 0}}));
+
+    states.clear();
+    got.stops.clear();
+    run.setPointLimit(5);
+    start();
+    tickUntil(100);
+    ASSERT_EQ(got.stops.size(), 1);
+    EXPECT_EQ(states, (std::vector<Announced>{{kRunning, atPause, 0}, {kStopped, atPause + 5, 0}}));
+
+    // Halted at the program's end: the stop is told at once, with no event loop to run.
+    states.clear();
+    start();
+    run.halt();
+    EXPECT_EQ(states, (std::vector<Announced>{{kRunning, atPause + 5, 1}, {kStopped, atPause + 5, 1}}));
+}
+
 TEST_F(RunTest, TimedOutReadingsAreLeftOutOfTheirPoint) {
     r.Period = 1.0 / 16;
     rig.passLength = 1.0 / 64;

@@ -81,7 +81,7 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
         QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
     form.onFirstShown();
     form.onRunClicked();
-    ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+    ASSERT_EQ(form.runState(), quendra::kRunning);
     EXPECT_TRUE(env.rig->galvanostatOn());
     EXPECT_TRUE(env.rig->timerRunning());
 
@@ -154,7 +154,7 @@ TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     for (int run = 0; run < 2; ++run) {
         form.DataSaved = true;  // no prompt before the second run
         form.onRunClicked();
-        ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+        ASSERT_EQ(form.runState(), quendra::kRunning);
         runs.push_back({env.rig->galvanostatOn(), env.rig->currentRange(), env.rig->currentCode()});
         form.onStopClicked();
     }
@@ -188,7 +188,7 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     };
 
     form.onRunClicked();
-    ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+    ASSERT_EQ(form.runState(), quendra::kRunning);
     const double start = env.clock->now();
     auto runFor = [&](double seconds) {
         while (env.clock->now() - start < seconds) form.onAcquisitionTick();

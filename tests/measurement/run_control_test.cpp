@@ -56,17 +56,15 @@ TEST(RunControlCore, PotentialRangeCoversTheLargestBound) {
 TEST(RunControlCore, ZeroLineTakesTheValueNowShown) {
     MeasurementRecord r;
     r.SampleSum = 0.0123;
-    EXPECT_FALSE(quendra::zeroLineValue(r, std::nullopt));  // stopped, no cursor
+    EXPECT_FALSE(quendra::zeroLineValue(r, quendra::kStopped, std::nullopt));  // no cursor
     r.CursorShown = true;
-    EXPECT_EQ(quendra::zeroLineValue(r, 9.0), 0.0123);
+    EXPECT_EQ(quendra::zeroLineValue(r, quendra::kStopped, 9.0), 0.0123);
 
-    r.RunState = quendra::kRunning;
-    EXPECT_FALSE(quendra::zeroLineValue(r, std::nullopt));  // no point yet
+    EXPECT_FALSE(quendra::zeroLineValue(r, quendra::kRunning, std::nullopt));  // no point yet
     r.storePoint(0, 0.25, 100);
     r.storePoint(1, 0.5, 100);
-    EXPECT_EQ(quendra::zeroLineValue(r, 9.0), 0.5);
-    r.RunState = quendra::kPaused;
-    EXPECT_EQ(quendra::zeroLineValue(r, 0.75), 0.75);
+    EXPECT_EQ(quendra::zeroLineValue(r, quendra::kRunning, 9.0), 0.5);
+    EXPECT_EQ(quendra::zeroLineValue(r, quendra::kPaused, 0.75), 0.75);
 
     r.YUnitFactor = 0.001;
     r.SignalDecimals = 2;

@@ -83,7 +83,7 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
         form.onFirstShown();
         ASSERT_EQ(quendra::runDrive(), quendra::RunDrive::Worker);
         form.onRunClicked();
-        ASSERT_EQ(form.Record.RunState, quendra::kRunning);
+        ASSERT_EQ(form.runState(), quendra::kRunning);
 
         QElapsedTimer clock;
         clock.start();

@@ -76,7 +76,7 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
 
     form->onRunClicked();
     expectPattern(false, true, true, QStringLiteral("Measuring"), true);
-    EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+    EXPECT_EQ(form->runState(), quendra::kRunning);
     EXPECT_EQ(takeCommands(), (QStringList{"DeviceTest", "ValvesSet 1", "PumpRun 50", "TimerStart", "TimerReset",
                                            "GalvanostatOn 2 0 0.1 0"}));
     EXPECT_TRUE(form->runTimePanel->text().startsWith(QStringLiteral("Run time: ")));
@@ -105,7 +105,7 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     expectPattern(true, false, false, QString(), false);
     EXPECT_EQ(form->statusTimePanel->text(), QString());
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
 
     form->onStopClicked();  // stop while stopped: nothing at all
     EXPECT_TRUE(takeCommands().isEmpty());
@@ -129,10 +129,10 @@ TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
     form->onRunClicked();
     form->onPauseClicked();
     QTest::keyClick(form->cycleTimeEdit, Qt::Key_Escape);
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
     form->onRunClicked();
     QTest::keyClick(form, Qt::Key_Escape);
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
 }
 
 TEST_F(RunWindow, UnsavedDataPromptAnswers) {
@@ -145,19 +145,19 @@ TEST_F(RunWindow, UnsavedDataPromptAnswers) {
 
     form->onRunClicked();  // Cancel: nothing changes
     EXPECT_EQ(dialogs->questions, QStringList{"Data not saved. Save?"});
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_EQ(form->DataFileName, QStringLiteral("/tmp/old.qnd"));
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 
     form->onRunClicked();  // No: runs unsaved
-    EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+    EXPECT_EQ(form->runState(), quendra::kRunning);
     EXPECT_TRUE(form->DataFileName.isEmpty());
     form->onStopClicked();
     form->Record.replacePoints({0.02});
 
     form->onRunClicked();  // Yes, and the save dialog cancelled: the run is cancelled, the points stay
     EXPECT_EQ(dialogs->questions.size(), 3);
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_EQ(form->Record.PointCount, 1);
 }
 
@@ -165,12 +165,12 @@ TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
     rig.testPasses = false;
     form->onRunClicked();
     EXPECT_EQ(dialogs->modalsShown, 1);
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 
     dialogs->modalResult = [](QDialog&) { return int(QDialog::Accepted); };
     form->onRunClicked();
-    EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+    EXPECT_EQ(form->runState(), quendra::kRunning);
 }
 
 TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
@@ -272,7 +272,7 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
     form->onRunClicked();
     form->onAcquisitionTick();
     EXPECT_EQ(form->statusStatePanel->text(), QStringLiteral("Converter timeout"));
-    for (int i = 0; i < 200 && form->Record.RunState != quendra::kStopped; ++i)
+    for (int i = 0; i < 200 && form->runState() != quendra::kStopped; ++i)
         form->onAcquisitionTick();
 
     expectPattern(true, false, false, QString(), false);
