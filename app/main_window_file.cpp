@@ -110,7 +110,7 @@ MainWindow::SaveOutcome MainWindow::SaveWithDialog() {
     return SaveOutcome::Written;
 }
 
-bool MainWindow::HasUnsavedPoints() const { return !DataSaved && Record.PointCount > 0; }
+bool MainWindow::HasUnsavedPoints() const { return !DataSaved && Record.Points.count() > 0; }
 
 bool MainWindow::AskDataNotSaved() {
     if (!HasUnsavedPoints()) return true;
@@ -145,9 +145,7 @@ void MainWindow::MeasurementSaved(const QString& path) {
 }
 
 void MainWindow::MeasurementCleared() {
-    Record.PointCount = 0;
-    Record.PointTimes.clear();
-    Record.PointValues.clear();
+    Record.Points.clear();
     DataSaved = false;
     DataFileName.clear();
     if (peaksWindow) peaksWindow->setSamples({});
@@ -163,7 +161,7 @@ void MainWindow::MeasurementLoaded(const QString& path, quendra::LoadedDataFile 
     XYFactors();
     std::vector<double> values = std::move(file.values);
     for (double& value : values) value *= Record.YUnitFactor;
-    Record.replacePoints(std::move(values));
+    Record.Points.assignValues(std::move(values), Record.Period);
 
     statusStatePanel->setText(QString());
     DrawGraph();

@@ -106,9 +106,9 @@ void MainWindow::DrawValves() {
 }
 
 void MainWindow::DrawPoint(double time, double value) {
-    // PointCount ≤ 1: the point just stored is the first of the measurement.
+    // One point or none: the point just stored is the first of the measurement.
     quendra::drawLivePoint(signalGraphBox->canvas(), Record, graphColors().SignalLine, time, value,
-                           Record.PointCount <= 1);
+                           Record.Points.count() <= 1);
     signalGraphBox->showCanvas();
 }
 
@@ -145,11 +145,11 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
         return;
     }
     // The cursor uses SampleSum, which belongs to the acquisition while a measurement runs or pauses.
-    if (button != Qt::LeftButton || runState() != quendra::kStopped || Record.PointCount <= 0) return;
+    if (button != Qt::LeftButton || runState() != quendra::kStopped || Record.Points.count() <= 0) return;
     QImage& canvas = signalGraphBox->canvas();
     if (Record.CursorShown) quendra::invertCross(canvas, Record.CursorX, Record.CursorY);
     const quendra::NearestPoint best = quendra::nearestPoint(Record, x, y, height);
-    const double time = Record.PointTimes[static_cast<std::size_t>(best.index)];
+    const double time = Record.Points.times()[static_cast<std::size_t>(best.index)];
     statusTimePanel->setText(quendra::readout(time / Record.XUnitFactor, Record.TimeDecimals,
                                               timeUnitCombo->currentText()));
     Record.SampleSum = best.damped;

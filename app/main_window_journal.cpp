@@ -37,7 +37,7 @@ void MainWindow::JournalEmptied() {
     }
     // The points that the run stores from now on (some may be on their way to the window
     // already) make up the measurement.
-    JournalFirstIndex += static_cast<std::uint32_t>(std::max(0, Record.PointCount));
+    JournalFirstIndex += static_cast<std::uint32_t>(Record.Points.count());
     Journal->begin(JournalSettingsNow(), JournalFirstIndex);
     JournalTimer->start();
 }
@@ -79,7 +79,7 @@ void MainWindow::JournalSaved() {
     if (runState() == quendra::kStopped)
         JournalDiscard();
     else
-        Journal->markSaved(static_cast<std::uint32_t>(std::max(0, Record.PointCount)));
+        Journal->markSaved(static_cast<std::uint32_t>(Record.Points.count()));
 }
 
 void MainWindow::JournalDiscard() {
@@ -147,10 +147,7 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
         showSetup(setup);
         SetPeriod();
     }
-    Record.PointTimes = contents.times;
-    Record.PointValues = contents.values;
-    Record.PointCount = static_cast<std::int32_t>(contents.pointCount());
-    Record.PointCapacity = Record.PointCount;
+    Record.Points.assign(contents.times, contents.values);
     DataSaved = false;
     DataFileName.clear();
     SetCaption(QString());
@@ -168,8 +165,8 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
         quendra::keepJournalAside(orphan.file);
         orphan.file.close();
         JournalBegin();
-        for (std::size_t i = 0; i < Record.PointTimes.size(); ++i)
-            Journal->appendPoint(static_cast<std::uint32_t>(i), Record.PointTimes[i], Record.PointValues[i]);
+        for (std::size_t i = 0; i < Record.Points.times().size(); ++i)
+            Journal->appendPoint(static_cast<std::uint32_t>(i), Record.Points.times()[i], Record.Points.values()[i]);
     }
     JournalTimer->start();
 }

@@ -86,9 +86,9 @@ void MainWindow::connectMeasurementRun() {
 
 void MainWindow::onRunPointStored(qint32, double time, double value) {
     try {
-        Record.storePoint(time, value, Record.XMax);
+        Record.Points.append(time, value);
     } catch (const std::bad_alloc&) {
-        const double last = Record.PointCount > 0 ? Record.PointTimes[static_cast<std::size_t>(Record.PointCount) - 1] : 0.0;
+        const double last = Record.Points.empty() ? 0.0 : Record.Points.times().back();
         measurementRun->stop();
         quendra::dialogs().showError(this, quendra::outOfMemoryMessage(last));
         return;
@@ -110,10 +110,10 @@ void MainWindow::onRunStopped(const QString& message) {
     if (Record.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
     gapStatusTimer->stop();
     const std::vector<quendra::PointGap> gaps =
-        quendra::pointGaps(Record.PointTimes, Record.PointValues, Record.Period);
+        quendra::pointGaps(Record.Points.times(), Record.Points.values(), Record.Period);
     const QString told =
         quendra::runEndMessage(message, static_cast<std::int64_t>(gaps.size()),
-                               quendra::missingPointCount(Record.PointValues));
+                               quendra::missingPointCount(Record.Points.values()));
     if (!message.isEmpty())
         quendra::dialogs().showError(this, told);
     else if (!told.isEmpty())
@@ -181,7 +181,7 @@ void MainWindow::onRunClicked() {
     DataFileName.clear();
     SetCaption(QString());
     DataSaved = false;
-    Record.freshStart(Record.XMax, Record.StartText);
+    Record.freshStart(Record.StartText);
     LivePotentialShown = false;
 
     DrawGraph();

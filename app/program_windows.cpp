@@ -40,8 +40,7 @@ MeasurementView measurementInHand() {
     const MeasurementRecord& r = mainWindow->Record;
     MeasurementView view;
     view.axisBound = signalAxisBound(r);
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, r.PointCount)), r.PointValues.size());
-    view.values = std::span<const double>(r.PointValues.data(), count);
+    view.values = r.Points.values();
     view.period = r.Period;
     view.cycleTime = r.CycleTime;
     view.unitFactor = r.YUnitFactor;

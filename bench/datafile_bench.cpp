@@ -109,7 +109,7 @@ void BM_DataTextWindow(benchmark::State& state) {
     QTemporaryDir settings;
     quendra::overrideSettingsDirectory(settings.path());
     quendra::MeasurementRecord record;
-    record.replacePoints(signal(static_cast<std::size_t>(state.range(0))));
+    record.Points.assignValues(signal(static_cast<std::size_t>(state.range(0))), record.Period);
     record.Period = 0.1;
     record.YUnitFactor = 0.001;
     record.SignalDecimals = 3;

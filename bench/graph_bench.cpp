@@ -32,15 +32,12 @@ quendra::MeasurementRecord benchRecord(int points) {
     r.PumpStepCount = 3;
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0.0, 0.001);
-    r.PointTimes.resize(static_cast<std::size_t>(points));
-    r.PointValues.resize(static_cast<std::size_t>(points));
+    std::vector<double> values(static_cast<std::size_t>(points));
     for (int i = 0; i < points; ++i) {
-        const double t = i * period;
-        const double phase = std::fmod(t, 30.0);
-        r.PointTimes[static_cast<std::size_t>(i)] = t;
-        r.PointValues[static_cast<std::size_t>(i)] = 0.01 + 0.07 * std::exp(-std::pow((phase - 12) / 2.0, 2)) + noise(rng);
+        const double phase = std::fmod(i * period, 30.0);
+        values[static_cast<std::size_t>(i)] = 0.01 + 0.07 * std::exp(-std::pow((phase - 12) / 2.0, 2)) + noise(rng);
     }
-    r.PointCount = points;
+    r.Points.assignValues(std::move(values), period);
     return r;
 }
 

@@ -105,7 +105,7 @@ void BM_AcquisitionBurst(benchmark::State& state) {
     compilePumpProgram(QStringLiteral("50"), record);
     compileCurrentProgram(QString(), record);
     compileValveProgram({QStringLiteral("V1=2,3")}, record);
-    record.freshStart(record.XMax, QString());
+    record.freshStart(QString());
     record.RunState = kRunning;
     TickOptions options;
     options.usingPump = true;
@@ -134,7 +134,7 @@ void BM_AcquisitionBurst(benchmark::State& state) {
     }
     const double passes = static_cast<double>(counted.passes);
     state.counters["passes/burst"] = passes / static_cast<double>(state.iterations());
-    state.counters["samples/point"] = record.PointCount > 0 ? passes / record.PointCount : 0.0;
+    state.counters["samples/point"] = record.Points.count() > 0 ? passes / record.Points.count() : 0.0;
     state.counters["accesses/pass"] = static_cast<double>(accesses) / passes;
     state.counters["us/pass"] = 1e6 * burstSeconds / passes;
     if (bus == kVirtualBus) state.counters["our share %"] = 100.0 * burstSeconds / rigSeconds;

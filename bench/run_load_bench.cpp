@@ -95,7 +95,7 @@ LoadedRun runUnderLoad(double period, double seconds, bool realTime) {
     FixedModuleSelection selection;
     Instrument device(io, selection);
     MeasurementRecord record = recordFor(period);
-    record.freshStart(record.XMax, QString());
+    record.freshStart(QString());
     RunSwitches switches;
     switches.usingPump = true;
     switches.usingValves = true;

@@ -65,7 +65,7 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
     OpenedMeasurement m = openMeasurement(path, choice.acceptCut);
     if (m.unreadableLines > 0) reportProblem(path, unreadableLinesMessage(m.unreadableLines, m.firstUnreadableLine));
     if (choice.csv) {
-        const std::string csv = encodePointsCsv(m.record.PointTimes, m.fileValues, m.setup.yUnits);
+        const std::string csv = encodePointsCsv(m.record.Points.times(), m.fileValues, m.setup.yUnits);
         writeOutput(outputBase + QStringLiteral(".csv"), csv);
     }
     if (choice.png) {

@@ -23,7 +23,7 @@ namespace {
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
 
-double durationSeconds(const OpenedMeasurement& m) { return m.record.PointCount * m.record.Period; }
+double durationSeconds(const OpenedMeasurement& m) { return m.record.Points.count() * m.record.Period; }
 
 /// The method kept with the measurement and the calibration it gives, as "Method" and
 /// "Calibration" sections of key and value; none when no method is kept beside the file.
@@ -37,7 +37,7 @@ std::optional<std::vector<std::vector<std::string>>> methodAndFit(const OpenedMe
 QString durationText(const OpenedMeasurement& m) { return secondsAtPeriod(durationSeconds(m), m.record.Period); }
 
 std::vector<PointGap> gapsOf(const OpenedMeasurement& m) {
-    return pointGaps(m.record.PointTimes, m.record.PointValues, m.record.Period);
+    return pointGaps(m.record.Points.times(), m.record.Points.values(), m.record.Period);
 }
 
 QString infoText(const OpenedMeasurement& m) {
@@ -63,10 +63,10 @@ QString infoText(const OpenedMeasurement& m) {
     for (const QString& line : s.valveLines) lines << QStringLiteral("    ") + line;
     lines << QStringLiteral("Info text:");
     for (const QString& line : s.infoLines) lines << QStringLiteral("    ") + line;
-    lines << QStringLiteral("Points: ") + QString::number(m.record.PointCount);
+    lines << QStringLiteral("Points: ") + QString::number(m.record.Points.count());
     lines << QStringLiteral("Duration: ") + durationText(m) + QStringLiteral(" s");
     const std::vector<PointGap> gaps = gapsOf(m);
-    lines << QStringLiteral("Missing points: ") + QString::number(missingPointCount(m.record.PointValues));
+    lines << QStringLiteral("Missing points: ") + QString::number(missingPointCount(m.record.Points.values()));
     for (const PointGap& gap : gaps)
         lines << QStringLiteral("    gap of %1 s at %2 s (%3 points)")
                      .arg(secondsAtPeriod(gap.length, m.record.Period), secondsAtPeriod(gap.start, m.record.Period))
@@ -124,10 +124,10 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
         {QStringLiteral("setup"), setup},
         {QStringLiteral("valveProgram"), QJsonArray::fromStringList(s.valveLines)},
         {QStringLiteral("infoText"), QJsonArray::fromStringList(s.infoLines)},
-        {QStringLiteral("points"), m.record.PointCount},
+        {QStringLiteral("points"), m.record.Points.count()},
         {QStringLiteral("period_s"), m.record.Period},
         {QStringLiteral("duration_s"), secondsAtPeriod(durationSeconds(m), m.record.Period).toDouble()},
-        {QStringLiteral("missingPoints"), static_cast<double>(missingPointCount(m.record.PointValues))},
+        {QStringLiteral("missingPoints"), static_cast<double>(missingPointCount(m.record.Points.values()))},
         {QStringLiteral("gaps"), gapsJson(m)},
         {QStringLiteral("unreadableDataLines"), static_cast<double>(m.unreadableLines)},
     };

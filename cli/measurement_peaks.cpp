@@ -40,7 +40,7 @@ EvaluatedFile evaluatePeaks(const OpenedMeasurement& m, const MethodChoice& choi
         if (p.holdsNoPoint) out.failed = true;
     }
 
-    std::vector<double> values = m.record.PointValues;
+    std::vector<double> values = m.record.Points.values();
     if (m.unreadableLines > 0) {
         reportProblem(m.path, QStringLiteral("%1 line(s) of [Data] could not be read, the first is line %2; the "
                                              "evaluation passes over them and flags their cycles \"gap\"")

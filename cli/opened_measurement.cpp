@@ -41,7 +41,7 @@ OpenedMeasurement openMeasurement(const QString& path, bool acceptCut) {
     m.unreadablePoints = std::move(file.unreadablePoints);
     std::vector<double> volts = m.fileValues;
     for (double& value : volts) value *= m.record.YUnitFactor;
-    m.record.replacePoints(std::move(volts));
+    m.record.Points.assignValues(std::move(volts), m.record.Period);
     return m;
 }
 

@@ -86,13 +86,13 @@ void writeMeasurement(const UnattendedRun& run, const QString& output, const QSt
     writeOutput(output, bytes);
     if (samples) {
         const MeasurementRecord& r = run.record();
-        fillRowsFromSequence(*samples, cyclesWithPoints(r.PointCount, r.Period, r.CycleTime));
+        fillRowsFromSequence(*samples, cyclesWithPoints(r.Points.count(), r.Period, r.CycleTime));
         writeOutput(sampleFileName(output), encodeSampleFile(*samples));
     }
     if (csv.isEmpty()) return;
     const LoadedDataFile written = parseDataFile(bytes);
     const MeasurementRecord& record = run.record();
-    writeOutput(csv, encodePointsCsv(record.PointTimes, written.values, run.setup().yUnits));
+    writeOutput(csv, encodePointsCsv(record.Points.times(), written.values, run.setup().yUnits));
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ int runCommand(const QStringList& arguments) {
     ProgressLine progress(stderr, ::isatty(STDERR_FILENO) != 0);
     QObject::connect(&run.run(), &MeasurementRun::pointShown, &progress,
             [&progress, &run](const QString&, const QString& signal, const QString&) {
-                progress.pointStored(run.record().PointCount, signal);
+                progress.pointStored(run.record().Points.count(), signal);
             });
     QObject::connect(&run.run(), &MeasurementRun::gapStored, &progress,
                      [&progress, &run](double firstTime, qint64 count) {
@@ -285,7 +285,7 @@ int runCommand(const QStringList& arguments) {
     checkJournal();
     progress.finish();
 
-    const std::int32_t points = run.record().PointCount;
+    const std::int32_t points = run.record().Points.count();
     try {
         writeMeasurement(run, outputPath, csvPath, runSamples);
     } catch (const IoError& error) {
@@ -299,8 +299,8 @@ int runCommand(const QStringList& arguments) {
     run.saved();
     journal.flush();
     const MeasurementRecord& record = run.record();
-    const auto gaps = static_cast<std::int64_t>(pointGaps(record.PointTimes, record.PointValues, record.Period).size());
-    const std::int64_t missing = missingPointCount(record.PointValues);
+    const auto gaps = static_cast<std::int64_t>(pointGaps(record.Points.times(), record.Points.values(), record.Period).size());
+    const std::int64_t missing = missingPointCount(record.Points.values());
     const QString gapsTold = runEndMessage(QString(), gaps, missing);
     if (!fault.isEmpty()) {
         reportProblem(outputPath, QStringLiteral("written with %1 points; the measurement ended early: %2")

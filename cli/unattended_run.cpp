@@ -40,7 +40,7 @@ UnattendedRun::~UnattendedRun() { run_.halt(); }
 
 void UnattendedRun::start(const RunLimits& limits, RunDrive drive) {
     record_.StartText = startTextNow();
-    record_.freshStart(record_.XMax, record_.StartText);
+    record_.freshStart(record_.StartText);
     failure_.clear();
     RunSwitches switches = runSwitchesFor(setup_);
     if (limits.duration || limits.cycles) switches.stopIfMaxTime = false;
@@ -62,10 +62,10 @@ void UnattendedRun::saved() {
 
 void UnattendedRun::onPointStored(qint32, double time, double value) {
     try {
-        record_.storePoint(time, value, record_.XMax);
+        record_.Points.append(time, value);
     } catch (const std::bad_alloc&) {
         const double last =
-            record_.PointCount > 0 ? record_.PointTimes[static_cast<std::size_t>(record_.PointCount) - 1] : 0.0;
+            record_.Points.empty() ? 0.0 : record_.Points.times().back();
         failure_ = outOfMemoryMessage(last);
         run_.stop();
     }

@@ -190,8 +190,7 @@ void DataTextWindow::Refresh() {
     columns.potential = potentialCheck->isChecked();
 
     quendra::DataTableSource source;
-    const auto count = std::min(static_cast<std::size_t>(std::max(0, record_.PointCount)), record_.PointValues.size());
-    source.values = std::span<const double>(record_.PointValues.data(), count);
+    source.values = record_.Points.values();
     source.period = record_.Period;
     source.timeUnitFactor = record_.XUnitFactor;
     source.timeDecimals = record_.TimeDecimals;

@@ -78,8 +78,7 @@ DataFileContents measurementFileContents(const MeasurementSetup& setup, const Me
     c.setup = dataFileSetup(setup, record.StartText);
     c.valveLines = setup.valveLines;
     c.infoLines = setup.infoLines;
-    const auto count = static_cast<std::size_t>(std::max(0, record.PointCount));
-    c.values = std::span<const double>(record.PointValues.data(), std::min(count, record.PointValues.size()));
+    c.values = record.Points.values();
     c.unitFactor = record.YUnitFactor;
     c.decimals = record.SignalDecimals + 2;
     return c;

@@ -206,8 +206,7 @@ void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, std::uint3
 }
 
 void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t color) {
-    const std::size_t n = std::min({static_cast<std::size_t>(std::max(record.PointCount, 0)),
-                                    record.PointTimes.size(), record.PointValues.size()});
+    const std::size_t n = record.Points.values().size();
     if (n == 0) return;
     const int h = canvas.height();
     QPainter painter(&canvas);
@@ -215,8 +214,8 @@ void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t col
     LineBatch batch(painter);
     ReducedPolyline line(batch);
 
-    const double* times = record.PointTimes.data();
-    const double* values = record.PointValues.data();
+    const double* times = record.Points.times().data();
+    const double* values = record.Points.values().data();
     const double xMin = record.XMin, xScale = record.XScale;
     const double yMin = record.YMin, yScale = record.YScale;
     const double zero = record.ZeroLine;

@@ -39,8 +39,7 @@ QString readout(double value, int decimals, const QString& unit) {
 
 NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int height) {
     NearestPoint best;
-    const std::size_t n = std::min({static_cast<std::size_t>(std::max(record.PointCount, 0)),
-                                    record.PointTimes.size(), record.PointValues.size()});
+    const std::size_t n = record.Points.values().size();
     if (n == 0) return best;
     const double factor = record.DampingFactor, gain = record.DampingGain;
     const double targetY = height - y;
@@ -48,14 +47,14 @@ NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int hei
     double bestDistance = 0.0;
     bool broken = true;  // the line as drawn: it starts afresh after a missing point
     for (std::size_t i = 0; i < n; ++i) {
-        const double value = record.PointValues[i];
+        const double value = record.Points.values()[i];
         if (isMissing(value)) {
             broken = true;
             continue;
         }
         damped = broken ? value : damped * factor + value * gain;
         broken = false;
-        const double dx = x - (record.PointTimes[i] - record.XMin) * record.XScale;
+        const double dx = x - (record.Points.times()[i] - record.XMin) * record.XScale;
         const double dy = (damped - record.ZeroLine - record.YMin) * record.YScale - targetY;
         const double distance = dx * dx + dy * dy;
         if (best.index < 0 || distance < bestDistance) {

@@ -53,7 +53,7 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         sink.abort(converterStoppedMessage(std::isnan(r.FirstTimeoutTime) ? r.NextPointTime : r.FirstTimeoutTime));
         return false;
     }
-    if (r.PointCount >= options.maxPoints) {
+    if (r.PointsTaken >= options.maxPoints) {
         sink.abort(pointLimitMessage(options.maxPoints, r.LastPointTime));
         return false;
     }
@@ -84,8 +84,9 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
 
     r.SampleSum /= r.SampleCount;
     const double time = r.NextPointTime;
-    const std::int32_t number = r.PointCount;
+    const std::int32_t number = r.PointsTaken;
     sink.storePoint(r, time, r.SampleSum);
+    ++r.PointsTaken;
     r.LastPointTime = time;
     sink.showPoint(formatFixedQ(time / r.XUnitFactor, r.TimeDecimals) + u' ' + options.timeUnitName,
                    signalText(r, r.SampleSum, options.signalUnitName), QString::number(number));
@@ -111,14 +112,15 @@ bool storeMissingPoints(MeasurementRecord& r, const TickOptions& options, TickSi
     std::int64_t count = 0;
     bool ended = false;
     while (count < most && r.NextPointTime + r.Period <= T && r.NextPointTime < lastCycleEnd) {
-        if (r.PointCount >= options.maxPoints) {
+        if (r.PointsTaken >= options.maxPoints) {
             if (count > 0) sink.gap(first, count);
             sink.abort(pointLimitMessage(options.maxPoints, r.LastPointTime));
             return false;
         }
         const double time = r.NextPointTime;
-        const std::int32_t number = r.PointCount;
+        const std::int32_t number = r.PointsTaken;
         sink.storePoint(r, time, std::numeric_limits<double>::quiet_NaN());
+        ++r.PointsTaken;
         advanceNextPoint(r, time, number);
         ++count;
         if (timeBoundReached(r, options)) {
@@ -187,7 +189,7 @@ QString signalText(const MeasurementRecord& record, double volts, const QString&
 
 void TickSink::abort(const QString&) { stop(); }
 void TickSink::storePoint(MeasurementRecord& record, double time, double value) {
-    record.storePoint(time, value, record.XMax);
+    record.Points.append(time, value);
 }
 void TickSink::cycleCompleted(std::uint32_t) {}
 void TickSink::showConverterTimeouts(int) {}

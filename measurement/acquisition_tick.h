@@ -63,7 +63,8 @@ public:
     /// Ends the run with a message for the operator (the worker was held up, the converter stopped
     /// answering, the run holds all the points it may); every point stored so far stays.
     virtual void abort(const QString& message);
-    /// Puts the point into the record; a sink that keeps the points elsewhere only counts it.
+    /// Puts the point into the record's points (the tick counts it in PointsTaken); a sink that
+    /// keeps the points elsewhere leaves them alone.
     virtual void storePoint(MeasurementRecord& record, double time, double value);
     /// A program cycle has just been completed; `cycle` is its 0-based index.
     virtual void cycleCompleted(std::uint32_t cycle);

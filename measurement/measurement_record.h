@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measurement/point_store.h"
+
 #include <QString>
 
 #include <array>
@@ -29,26 +31,57 @@ struct ZoomRectangle {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-/// The state of the measurement that is running or paused, or that was last run or loaded.
-/// Times are seconds, signal values volts as read (the zero line is never subtracted in stored
-/// values), pump speeds percent, currents in the stored unit of the current program (typed × 0.001).
-/// Plain data: the operations that change it live with run control, the tick, the compilers and
-/// the data file.
-struct MeasurementRecord {
-    MeasurementRecord();
-
-    // Run state and timing.
-    std::int32_t RunState = kStopped;
+/// When the measurement was started and how it is timed.
+struct MeasurementTiming {
     QString StartText;
-    double Period = 1.0;     ///< s, always > 0
+    double Period = 1.0;                    ///< s, always > 0
     double CycleTime = kFallbackCycleTime;  ///< s, always > 0
+};
 
-    // Points. PointTimes/PointValues hold exactly PointCount elements: storage grows on demand,
-    // geometrically, while PointCapacity keeps the logical capacity of the growth rule.
-    std::int32_t PointCount = 0;
-    std::int32_t PointCapacity = 0;
-    std::vector<double> PointTimes;
-    std::vector<double> PointValues;
+/// The axes as the operator set them, in the terms every reader of the measurement shares (the
+/// run's texts and its maximum time, the data file, the report, the data text): bounds in s and
+/// V, the factors of the units shown, the decimals shown and the zero line. Computed by the axis
+/// scaling; the graph's pixel scales are its own.
+struct MeasurementAxes {
+    double XMin = 0.0, XMax = 1.0, XUnitFactor = 1.0;
+    double YMin = 0.0, YMax = 1.0, YUnitFactor = 1.0;
+    double ZeroLine = 0.0;  ///< V
+    double YAbsMax = 0.0;   ///< V, the largest potential the axis expects (chooses the potential range)
+    std::uint8_t TimeDecimals = 0;
+    std::uint8_t SignalDecimals = 0;
+};
+
+/// The step tables compiled from the valve, pump and current programs: what a run applies.
+/// Currents are in the stored unit (typed × 0.001), pump speeds percent, times s in the cycle.
+struct ProgramSteps {
+    std::uint16_t StopValves = 0;
+    std::uint16_t PauseValves = 0;
+    std::vector<double> ValveStepTimes;
+    std::vector<std::uint16_t> ValveStepStates;
+    std::vector<double> PumpStepTimes;
+    std::vector<double> PumpStepSpeeds;
+    std::int32_t PumpStepCount = 0;
+    std::vector<double> CurrentStepTimes;
+    std::vector<double> CurrentSteps;
+    std::int32_t CurrentStepCount = 0;
+};
+
+/// The valve program compiled for drawing and printing: which valves are used, their rows and
+/// each valve's list of durations. Index 0 is valve 1.
+struct ValveRows {
+    ValveRows();
+    std::array<bool, kValveCount> ValveUsed{};
+    std::array<std::int32_t, kValveCount> ValveLineTop{};
+    std::array<std::int32_t, kValveCount> ValveRow{};
+    std::array<std::vector<double>, kValveCount> ValveGraph;  ///< each kValveGraphEntries long
+};
+
+/// Where a run stands, as the acquisition keeps it from pass to pass. The run keeps its own; a
+/// window keeps the copy the run reports, for a resume.
+struct RunBookkeeping {
+    std::int32_t RunState = kStopped;  ///< the state the acquisition acts on
+    /// Points the run has taken since its start (it counts on through a New of the window).
+    std::int32_t PointsTaken = 0;
     double SampleSum = 0.0;
     std::int32_t SampleCount = 0;
     double NextPointTime = 0.0;
@@ -74,24 +107,14 @@ struct MeasurementRecord {
     std::uint32_t ValveStepIndex = 0;
     std::int32_t PumpStepIndex = 0;
     std::int32_t CurrentStepIndex = 0;
+};
 
-    // Valve program tables; index 0 is valve 1.
-    std::array<bool, kValveCount> ValveUsed{};
-    std::array<std::int32_t, kValveCount> ValveLineTop{};
-    std::array<std::int32_t, kValveCount> ValveRow{};
-    std::uint16_t StopValves = 0;
-    std::uint16_t PauseValves = 0;
-    std::array<std::vector<double>, kValveCount> ValveGraph;  ///< each kValveGraphEntries long
-    std::vector<double> ValveStepTimes;
-    std::vector<std::uint16_t> ValveStepStates;
-
-    // Pump and current program tables.
-    std::vector<double> PumpStepTimes;
-    std::vector<double> PumpStepSpeeds;
-    std::int32_t PumpStepCount = 0;
-    std::vector<double> CurrentStepTimes;
-    std::vector<double> CurrentSteps;
-    std::int32_t CurrentStepCount = 0;
+/// What the signal graph keeps between drawings: its pixel scales, the damping of the line, where
+/// the live line goes on from, the zoom, the cursor and the axis texts saved by a zoom.
+struct GraphViewState {
+    double XScale = 0.0;  ///< pixels per s
+    double YScale = 0.0;  ///< pixels per V
+    double CurrentLineMin = -2.0, CurrentLineMax = 2.0, CurrentLineScale = 0.0;
 
     // Live line continuity and damping.
     double LastPointX = 0.0;
@@ -99,15 +122,6 @@ struct MeasurementRecord {
     double DampedValue = 0.0;
     double DampingFactor = 0.0;
     double DampingGain = 1.0;
-
-    // Axes (computed by the axis scaling).
-    double XMin = 0.0, XMax = 1.0, XScale = 0.0, XUnitFactor = 1.0;
-    double YMin = 0.0, YMax = 1.0, YScale = 0.0, YUnitFactor = 1.0;
-    double ZeroLine = 0.0;
-    double YAbsMax = 0.0;
-    double CurrentLineMin = -2.0, CurrentLineMax = 2.0, CurrentLineScale = 0.0;
-    std::uint8_t TimeDecimals = 0;
-    std::uint8_t SignalDecimals = 0;
 
     // Zoom and cursor.
     bool Zooming = false;
@@ -118,18 +132,18 @@ struct MeasurementRecord {
     bool CursorShown = false;
     std::int32_t CursorX = 0;
     std::int32_t CursorY = 0;
+};
 
-    /// max(1, round(xMax / period)), halves to even; the growth step of the point arrays.
-    static std::int32_t capacityStep(double xMax, double period);
+/// The measurement that is running or paused, or that was last run or loaded: its timing, axes,
+/// compiled programs, the run's bookkeeping and its points, each a part of its own that code can
+/// take alone. Plain data: the operations that change it live with run control, the tick, the
+/// compilers and the data file.
+struct MeasurementRecord : MeasurementTiming, MeasurementAxes, ProgramSteps, ValveRows, RunBookkeeping,
+                           GraphViewState {
+    PointStore Points;
 
-    /// Resets points, accumulators, bookkeeping and line continuity for a fresh Run.
-    void freshStart(double xMax, const QString& startText);
-
-    /// Appends one point (time, value), then grows PointCapacity by capacityStep when full.
-    void storePoint(double time, double value, double xMax);
-
-    /// Replaces the points by `values` at times i × Period (a loaded data file).
-    void replacePoints(std::vector<double> values);
+    /// Resets points, bookkeeping and line continuity for a fresh Run started at `startText`.
+    void freshStart(const QString& startText);
 };
 
 }  // namespace quendra

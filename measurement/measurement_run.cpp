@@ -81,8 +81,7 @@ public:
         message = why;
     }
     void storePoint(MeasurementRecord& record, double time, double value) override {
-        const StoredPoint point{record.PointCount, time, value};
-        ++record.PointCount;
+        const StoredPoint point{record.PointsTaken, time, value};
         if (run_.observer_) run_.observer_(point);
         run_.post([&run = run_, point] { emit run.pointStored(point.index, point.time, point.value); });
     }
@@ -127,7 +126,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
     }
     switches_ = switches;
     RunParameters::of(record, switches).applyTo(work_);
-    work_.freshStart(record.XMax, record.StartText);
+    work_.freshStart(record.StartText);
     work_.ValveStepIndex = 1;  // step 0 is applied right here
     lastTimeouts_ = 0;
     {
@@ -209,7 +208,7 @@ bool MeasurementRun::stop() {
     }
     applyPending();
     stopSequence();
-    qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointCount
+    qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointsTaken
                            << "points";
     post([this] { emit stopped(QString()); });
     deliver();
@@ -286,7 +285,7 @@ void MeasurementRun::burst() {
     if (sink.ended) {
         stopSequence();
         if (sink.message.isEmpty())
-            qCDebug(lcMeasurement) << "run ended at its limit at" << work_.LastPointTime << "s," << work_.PointCount
+            qCDebug(lcMeasurement) << "run ended at its limit at" << work_.LastPointTime << "s," << work_.PointsTaken
                                    << "points";
         else
             qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;

@@ -76,13 +76,11 @@ std::optional<double> zeroLineValue(const MeasurementRecord& r, std::int32_t run
         if (r.CursorShown) return r.SampleSum;
         return std::nullopt;
     case kRunning:
-        if (r.PointCount > 0 && static_cast<std::size_t>(r.PointCount) <= r.PointValues.size())
-            return r.PointValues[static_cast<std::size_t>(r.PointCount) - 1];
+        if (!r.Points.empty()) return r.Points.values().back();
         return std::nullopt;
     case kPaused:
         if (livePotential) return livePotential;
-        if (r.PointCount > 0 && static_cast<std::size_t>(r.PointCount) <= r.PointValues.size())
-            return r.PointValues[static_cast<std::size_t>(r.PointCount) - 1];
+        if (!r.Points.empty()) return r.Points.values().back();
         return std::nullopt;
     default:
         return std::nullopt;

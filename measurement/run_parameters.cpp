@@ -15,23 +15,8 @@ template <typename From, typename To>
 void copyParameters(const From& from, To& to) {
     to.Period = from.Period;
     to.CycleTime = from.CycleTime;
-    to.XMax = from.XMax;
-    to.XUnitFactor = from.XUnitFactor;
-    to.YUnitFactor = from.YUnitFactor;
-    to.ZeroLine = from.ZeroLine;
-    to.YAbsMax = from.YAbsMax;
-    to.TimeDecimals = from.TimeDecimals;
-    to.SignalDecimals = from.SignalDecimals;
-    to.StopValves = from.StopValves;
-    to.PauseValves = from.PauseValves;
-    to.ValveStepTimes = from.ValveStepTimes;
-    to.ValveStepStates = from.ValveStepStates;
-    to.PumpStepTimes = from.PumpStepTimes;
-    to.PumpStepSpeeds = from.PumpStepSpeeds;
-    to.PumpStepCount = from.PumpStepCount;
-    to.CurrentStepTimes = from.CurrentStepTimes;
-    to.CurrentSteps = from.CurrentSteps;
-    to.CurrentStepCount = from.CurrentStepCount;
+    static_cast<MeasurementAxes&>(to) = from;
+    static_cast<ProgramSteps&>(to) = from;
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measurement/measurement_record.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 
 namespace quendra {
 
-struct MeasurementRecord;
 struct MeasurementSetup;
 
 /// The switches of a run, as the operator set them.
@@ -64,19 +65,10 @@ RunTiming checkRunTiming(const QString& period, const QString& periodUnit, const
 /// Everything a run reads from the record it was started from and that the operator may change
 /// while it runs: period, cycle time, axes, zero line and the step tables of the three programs.
 /// Handed to the run whole, so the worker never reads the window's record.
-struct RunParameters {
+struct RunParameters : MeasurementAxes, ProgramSteps {
     RunSwitches switches;
     double Period = 1.0;
     double CycleTime = 1.0;
-    double XMax = 1.0, XUnitFactor = 1.0, YUnitFactor = 1.0, ZeroLine = 0.0, YAbsMax = 0.0;
-    std::uint8_t TimeDecimals = 0, SignalDecimals = 0;
-    std::uint16_t StopValves = 0, PauseValves = 0;
-    std::vector<double> ValveStepTimes;
-    std::vector<std::uint16_t> ValveStepStates;
-    std::vector<double> PumpStepTimes, PumpStepSpeeds;
-    std::int32_t PumpStepCount = 0;
-    std::vector<double> CurrentStepTimes, CurrentSteps;
-    std::int32_t CurrentStepCount = 0;
 
     /// The parameters in force in `record`.
     static RunParameters of(const MeasurementRecord& record, const RunSwitches& switches);

@@ -271,7 +271,7 @@ void PageDrawer::horizontalGrid() {
 }
 
 void PageDrawer::signalLine() {
-    const int count = std::min<int>(r_.PointCount, static_cast<int>(std::min(r_.PointTimes.size(), r_.PointValues.size())));
+    const int count = r_.Points.count();
     if (count <= 0) return;
     // Segments that lie wholly left or right of the graph are covered by its white margins:
     // they are skipped, and the points beyond only start the next visible segment.
@@ -292,13 +292,13 @@ void PageDrawer::signalLine() {
             if (percent != lastPercent && progress_) progress_->position(percent);
             lastPercent = percent;
         }
-        const double value = r_.PointValues[i];
+        const double value = r_.Points.values()[i];
         if (isMissing(value)) {
             broken = true;
             continue;
         }
         damped = broken ? value : damped * r_.DampingFactor + value * r_.DampingGain;
-        const QPoint at(g_.x(r_.PointTimes[i]), g_.y(damped));
+        const QPoint at(g_.x(r_.Points.times()[i]), g_.y(damped));
         const int s = side(at.x());
         if (broken || (s != 0 && s == lastSide))
             line.moveTo(at);

@@ -62,7 +62,7 @@ void createWindowsHolding(const std::vector<double>& concentrations) {
     mainWindow->periodEdit->setText(QStringLiteral("100"));
     mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
     mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
-    mainWindow->Record.replacePoints(cycles(concentrations));
+    mainWindow->Record.Points.assignValues(cycles(concentrations), mainWindow->Record.Period);
 }
 
 void typeSequence(PeaksWindow& w, const std::vector<std::array<const char*, 3>>& lines) {
@@ -213,7 +213,7 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         mainWindow->DataSaved = true;
         mainWindow->onNew();
         EXPECT_TRUE(peaksWindow->session().samples().empty());
-        mainWindow->Record.replacePoints(cycles({1}));
+        mainWindow->Record.Points.assignValues(cycles({1}), mainWindow->Record.Period);
         dialogs->saveNames = {data};
         mainWindow->onSave();
         const SampleTable left = parseSampleFile(folder.readFile(QStringLiteral("run.qnd.samples")).toStdString());

@@ -60,7 +60,7 @@ RigRun runOnRig(const SimulatorSettings& settings, int cycles, double maxPotenti
     compileValveProgram({QStringLiteral("V1=2,3")}, r);
     compilePumpProgram(QStringLiteral("50"), r);
     compileCurrentProgram(QString(), r);
-    r.freshStart(r.XMax, QStringLiteral("start"));
+    r.freshStart(QStringLiteral("start"));
     r.RunState = kRunning;
     device.ValvesSet(firstValveMask(r));
     device.PumpRun(r.PumpStepSpeeds[0]);
@@ -73,8 +73,8 @@ RigRun runOnRig(const SimulatorSettings& settings, int cycles, double maxPotenti
     options.usingPump = true;
     const WallClock wall = [&clock] { return clock->now(); };
     const std::int64_t points = cycleFirstPoint(cycles, run.period, run.cycleTime);
-    while (r.PointCount < points) runAcquisitionTick(r, device, options, sink, wall);
-    run.values.assign(r.PointValues.begin(), r.PointValues.begin() + points);
+    while (r.Points.count() < points) runAcquisitionTick(r, device, options, sink, wall);
+    run.values.assign(r.Points.values().begin(), r.Points.values().begin() + points);
 
     const double volume = 3.0 * rig.pumpSpeedByte() / 255.0;  // full-speed seconds of sample
     for (int k = 0; k < cycles; ++k)

@@ -93,8 +93,8 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
         for (int burst = 0; burst < 1000 && form.runState() != quendra::kStopped; ++burst)
             form.onAcquisitionTick();
         ASSERT_EQ(form.runState(), quendra::kStopped);
-        out.times = form.Record.PointTimes;
-        out.values = form.Record.PointValues;
+        out.times = form.Record.Points.times();
+        out.values = form.Record.Points.values();
     });
 
     QString journalPath;
@@ -113,8 +113,8 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
         for (int burst = 0; burst < 1000 && run.running(); ++burst) run.tick();
         ASSERT_FALSE(run.running());
         EXPECT_EQ(message, QString());
-        out.times = run.record().PointTimes;
-        out.values = run.record().PointValues;
+        out.times = run.record().Points.times();
+        out.values = run.record().Points.values();
 
         journal.flush();
         journalPath = journal.path();

@@ -45,7 +45,7 @@ struct MainWindowState {
         record.TimeDecimals = 1;
         record.YUnitFactor = 0.001;
         record.SignalDecimals = 2;
-        record.replacePoints({0.0123456, -0.5, 0.0});
+        record.Points.assignValues({0.0123456, -0.5, 0.0}, record.Period);
     }
 
     std::unique_ptr<DataTextWindow> window() {
@@ -122,7 +122,7 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
                          "2\t0.20\t0\t0.000\r\n"));
 
     // No points: the header and "No data".
-    main.record.replacePoints({});
+    main.record.Points.assignValues({}, main.record.Period);
     view->Refresh();
     dialogs->saveNames = {path};
     view->onWriteFileClicked();
@@ -171,7 +171,7 @@ TEST(DataTextWindow, CopyingAndWritingALongTableCanBeCancelled) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
-    main.record.replacePoints(std::vector<double>(DataTextWindow::kProgressLines + 1, 0.001));
+    main.record.Points.assignValues(std::vector<double>(DataTextWindow::kProgressLines + 1, 0.001), main.record.Period);
     auto view = main.window();
     view->show();
     ASSERT_EQ(view->Table->rowCount(), static_cast<int>(DataTextWindow::kProgressLines + 1));
@@ -206,7 +206,7 @@ TEST(DataTextWindow, OpensTenMillionPointsWithoutBuildingTheirText) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
-    main.record.replacePoints(std::vector<double>(10000000, -0.0025));
+    main.record.Points.assignValues(std::vector<double>(10000000, -0.0025), main.record.Period);
     auto view = main.window();
     view->show();
     QApplication::processEvents();

@@ -39,13 +39,13 @@ public:
 };
 
 void setPoints(MainWindow& w, std::vector<double> volts) {
-    w.Record.replacePoints(std::move(volts));
+    w.Record.Points.assignValues(std::move(volts), w.Record.Period);
 }
 
 /// Points as a running measurement stores them: each one reaches the window.
 void storePoints(MainWindow& w, int count) {
     for (int i = 0; i < count; ++i) {
-        w.Record.storePoint(w.Record.NextPointTime, 0.001 * i, w.Record.XMax);
+        w.Record.Points.append(w.Record.NextPointTime, 0.001 * i);
         w.PointStored();
     }
 }
@@ -81,7 +81,7 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
         {"New",
          [](MainWindow& w) {
              w.onNew();
-             return w.Record.PointCount == 0;
+             return w.Record.Points.count() == 0;
          }},
         {"Exit",
          [](MainWindow& w) {
@@ -108,7 +108,7 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
             dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
 
             EXPECT_EQ(command.runAndTellWhetherItWentOn(run.w()), script.goesOn);
-            if (!script.goesOn) EXPECT_EQ(run.w().Record.PointCount, 2);
+            if (!script.goesOn) EXPECT_EQ(run.w().Record.Points.count(), 2);
             EXPECT_EQ(dialogs->questions, QStringList{QStringLiteral("Data not saved. Save?")});
             EXPECT_EQ(QFile::exists(folder.file("saved.qnd")), script.written);
             EXPECT_EQ(dialogs->errors.size(), script.saveName && !script.written ? 1 : 0);
@@ -163,7 +163,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
         {"close box", [](MainWindow& w) { w.close(); }, [](MainWindow& w) { return !w.Port; }},
         {"Exit", [](MainWindow& w) { w.onExit(); }, [](MainWindow& w) { return !w.Port; }},
         {"New", [](MainWindow& w) { w.onNew(); },
-         [](MainWindow& w) { return w.Record.PointCount == 0; }},
+         [](MainWindow& w) { return w.Record.Points.count() == 0; }},
         {"Open", [](MainWindow& w) { w.onOpen(); }, nullptr},
         {"Run",
          [](MainWindow& w) {
@@ -181,7 +181,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
             ProgramRun run;
             MainWindow& w = run.w();
             state.make(w, dialogs);
-            const int points = w.Record.PointCount;
+            const int points = w.Record.Points.count();
             dialogs->questions.clear();
             dialogs->proposedNames.clear();
             dialogs->answers = {OperatorDialogs::Cancel};
@@ -189,7 +189,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
             EXPECT_EQ(dialogs->questions.size(), state.asks ? 1 : 0);
             if (state.asks) {
                 // Cancelled: the measurement stays, and no file dialog was shown.
-                EXPECT_EQ(w.Record.PointCount, points);
+                EXPECT_EQ(w.Record.Points.count(), points);
                 EXPECT_TRUE(w.Port);
                 EXPECT_TRUE(dialogs->proposedNames.isEmpty());
             } else if (way.wentOn) {
@@ -250,7 +250,7 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
         w.onOpen();
         ASSERT_EQ(dialogs->errors.size(), 1);
         EXPECT_TRUE(dialogs->errors.front().contains(folder.file(name)));
-        EXPECT_EQ(w.Record.PointCount, 2);
+        EXPECT_EQ(w.Record.Points.count(), 2);
         EXPECT_EQ(w.periodEdit->text(), QStringLiteral("300"));
         EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("kept info"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
@@ -262,7 +262,7 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     w.onOpen();
     EXPECT_EQ(dialogs->errors,
               QStringList{"3 lines of [Data] could not be read and were loaded as 0; the first is line 6"});
-    EXPECT_EQ(w.Record.PointValues, (std::vector<double>{1.5, 2.5, 0, 3, 0, 0}));
+    EXPECT_EQ(w.Record.Points.values(), (std::vector<double>{1.5, 2.5, 0, 3, 0, 0}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [odd.qnd]"));
 }
 
@@ -373,13 +373,13 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         EXPECT_EQ(w.DataFileName, path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
         EXPECT_TRUE(w.DataSaved);  // the file holds every point
-        ASSERT_EQ(w.Record.PointCount, static_cast<int>(volts.size()));
-        ASSERT_EQ(w.Record.PointTimes.size(), volts.size());
+        ASSERT_EQ(w.Record.Points.count(), static_cast<int>(volts.size()));
+        ASSERT_EQ(w.Record.Points.times().size(), volts.size());
         const double tolerance = 0.5 * std::pow(10.0, -writtenDecimals) * writtenFactor * (1 + 1e-9);
         for (std::size_t i = 0; i < volts.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(w.Record.PointValues[i], volts[i], tolerance);
-            EXPECT_DOUBLE_EQ(w.Record.PointTimes[i], static_cast<double>(i) * w.Record.Period);
+            EXPECT_NEAR(w.Record.Points.values()[i], volts[i], tolerance);
+            EXPECT_DOUBLE_EQ(w.Record.Points.times()[i], static_cast<double>(i) * w.Record.Period);
         }
     }
 }
@@ -402,7 +402,7 @@ TEST(FileCommands, EachDialogOffersTheNameItLastConfirmed) {
     w.onOpen();  // cancelled: nothing happens
     EXPECT_EQ(dialogs->proposedNames, (QStringList{QString(), QString(), a, b}));
     EXPECT_EQ(w.DataFileName, b);
-    EXPECT_EQ(w.Record.PointCount, 1);
+    EXPECT_EQ(w.Record.Points.count(), 1);
 }
 
 // A save that fails keeps the previous file and leaves the state of the measurement as it was.
@@ -443,7 +443,7 @@ TEST(FileCommands, OpenThatFailsLeavesTheMeasurement) {
     dialogs->openNames = {folder.file("gone.qnd")};
     w.onOpen();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
-    EXPECT_EQ(w.Record.PointCount, 2);
+    EXPECT_EQ(w.Record.Points.count(), 2);
     EXPECT_EQ(w.periodEdit->text(), QStringLiteral("300"));
     EXPECT_TRUE(w.DataFileName.isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
@@ -461,12 +461,12 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("three points"));
         EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());
         EXPECT_EQ(w.Record.StartText, QStringLiteral("01.02.2024 10:00:00"));
-        ASSERT_EQ(w.Record.PointCount, 3);
+        ASSERT_EQ(w.Record.Points.count(), 3);
         EXPECT_DOUBLE_EQ(w.Record.Period, 0.5);
-        EXPECT_EQ(w.Record.PointTimes, (std::vector<double>{0.0, 0.5, 1.0}));
-        EXPECT_DOUBLE_EQ(w.Record.PointValues[0], 0.0125);
-        EXPECT_EQ(w.Record.PointValues[1], 0.0);  // the empty line
-        EXPECT_DOUBLE_EQ(w.Record.PointValues[2], -0.00325);
+        EXPECT_EQ(w.Record.Points.times(), (std::vector<double>{0.0, 0.5, 1.0}));
+        EXPECT_DOUBLE_EQ(w.Record.Points.values()[0], 0.0125);
+        EXPECT_EQ(w.Record.Points.values()[1], 0.0);  // the empty line
+        EXPECT_DOUBLE_EQ(w.Record.Points.values()[2], -0.00325);
     };
     const Case cases[] = {
         {"datafile_three_lf.qnd", threePoints},
@@ -483,13 +483,13 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
                        QStringLiteral("Start of measurement: earlier start"));
              EXPECT_EQ(w.infoTextEdit->toPlainText(), QString());
              EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());  // no [Valves]: emptied
-             EXPECT_EQ(w.Record.PointCount, 0);                        // no [Data]: no points
+             EXPECT_EQ(w.Record.Points.count(), 0);                        // no [Data]: no points
          }},
         {"datafile_cp1252.qnd",
          [](MainWindow& w) {
              EXPECT_EQ(w.infoTextEdit->toPlainText(),
                        QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
-             EXPECT_EQ(w.Record.PointCount, 1);
+             EXPECT_EQ(w.Record.Points.count(), 1);
          }},
     };
     ScopedSettingsFolder folder;
@@ -523,7 +523,7 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     w.onOpen();
     EXPECT_FALSE(w.acquisitionTimer->isActive());
     EXPECT_EQ(w.runState(), quendra::kStopped);
-    EXPECT_EQ(w.Record.PointCount, 3);
+    EXPECT_EQ(w.Record.Points.count(), 3);
 }
 
 // Saving through a symbolic link writes the link's target and keeps the link.

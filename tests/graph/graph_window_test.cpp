@@ -60,9 +60,7 @@ protected:
     }
 
     void setPoints(const std::vector<double>& times, const std::vector<double>& values) {
-        form->Record.PointTimes = times;
-        form->Record.PointValues = values;
-        form->Record.PointCount = static_cast<int>(times.size());
+        form->Record.Points.assign(times, values);
     }
 
     QStringList axisTexts() const {
@@ -126,9 +124,7 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     form->onFirstShown();
     form->XYFactors();
     ASSERT_EQ(form->Record.XScale, 0.0);
-    form->Record.PointTimes = {0, 1};
-    form->Record.PointValues = {0.01, 0.02};
-    form->Record.PointCount = 2;
+    form->Record.Points.assign({0, 1}, {0.01, 0.02});
 
     form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
     form->onSignalGraphMouseMove(200, 80);
@@ -346,7 +342,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
         for (int i = 0; i < 300; ++i) v.push_back(0.05 + 0.01 * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
         return v;
     };
-    form->Record.replacePoints(cycle());
+    form->Record.Points.assignValues(cycle(), form->Record.Period);
     form->DrawGraph();
     const QImage& canvas = form->signalGraphBox->canvas();
     const auto pixelAt = [&](double t, double v) {
@@ -371,7 +367,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     form->redrawTimer->stop();
     std::vector<double> two = cycle();
     for (double v : cycle()) two.push_back(v);
-    form->Record.replacePoints(two);
+    form->Record.Points.assignValues(two, form->Record.Period);
     EXPECT_TRUE(peaksWindow->refresh());
     EXPECT_TRUE(form->redrawTimer->isActive());
     form->DrawGraph();
@@ -386,7 +382,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
 
     // Peaks that change while the switch is off leave the graph alone.
     form->redrawTimer->stop();
-    form->Record.replacePoints(cycle());
+    form->Record.Points.assignValues(cycle(), form->Record.Period);
     EXPECT_TRUE(peaksWindow->refresh());
     EXPECT_FALSE(form->redrawTimer->isActive());
 }
@@ -444,7 +440,7 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     ASSERT_EQ(form.runState(), quendra::kRunning);
     const double start = env.clock->now();
     while (env.clock->now() - start < 95.0) form.onAcquisitionTick();
-    EXPECT_GT(form.Record.PointCount, 900);
+    EXPECT_GT(form.Record.Points.count(), 900);
     const QImage live = form.signalGraphBox->canvas().copy();
     // The live line and a full redraw of the same points are the same picture.
     form.DrawGraph();

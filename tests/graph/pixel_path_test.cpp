@@ -37,11 +37,8 @@ MeasurementRecord signalRecord(const SignalCase& c) {
     r.DampingGain = 1.0 - c.damping;
     r.ZeroLine = 0.002;
     std::mt19937 rng(12345);
-    for (int i = 0; i < c.points; ++i) {
-        r.PointTimes.push_back(c.points > 1 ? c.timeSpan * i / (c.points - 1) : 0.0);
-        r.PointValues.push_back(c.value(i, rng));
-    }
-    r.PointCount = c.points;
+    for (int i = 0; i < c.points; ++i)
+        r.Points.append(c.points > 1 ? c.timeSpan * i / (c.points - 1) : 0.0, c.value(i, rng));
     return r;
 }
 
@@ -85,9 +82,7 @@ TEST(ReducedSignalLine, LeavesTheFilterAndTheLiveLineAtTheLastPoint) {
     MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
     r.DampingFactor = 0.5;
     r.DampingGain = 0.5;
-    r.PointTimes = {0, 10, 20};
-    r.PointValues = {0.02, 0.06, 0.02};
-    r.PointCount = 3;
+    r.Points.assign({0, 10, 20}, {0.02, 0.06, 0.02});
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
     drawSignalLine(canvas, r, kBlue);
     // 0.02 → 0.04 → 0.03: the first point restarts the filter at itself.

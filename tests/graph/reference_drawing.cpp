@@ -32,19 +32,19 @@ QImage blankCanvas(int width, int height) {
 }
 
 void referenceSignalLine(QImage& canvas, const MeasurementRecord& r, std::uint32_t color) {
-    if (r.PointCount <= 0) return;
+    if (r.Points.count() <= 0) return;
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));
     const int h = canvas.height();
-    double damped = r.PointValues[0] - r.ZeroLine;
+    double damped = r.Points.values()[0] - r.ZeroLine;
     QPoint previous;
-    for (int j = 0; j < r.PointCount; ++j) {
-        const double px = clip((r.PointTimes[j] - r.XMin) * r.XScale);
-        damped = damped * r.DampingFactor + r.DampingGain * (r.PointValues[j] - r.ZeroLine);
+    for (int j = 0; j < r.Points.count(); ++j) {
+        const double px = clip((r.Points.times()[j] - r.XMin) * r.XScale);
+        damped = damped * r.DampingFactor + r.DampingGain * (r.Points.values()[j] - r.ZeroLine);
         const double py = clip(r.YScale * (damped - r.YMin));
         const QPoint point(roundToInt(px), h - roundToInt(py));
         if (j == 0) {
-            damped = r.PointValues[0] - r.ZeroLine;
+            damped = r.Points.values()[0] - r.ZeroLine;
         } else {
             painter.drawLine(previous, point);
         }

@@ -173,9 +173,7 @@ TEST(SignalGraph, PumpAndCurrentOnlyWhenShown) {
 TEST(SignalGraph, FarPointsAreClippedToTenThousandPixels) {
     // A point 10 hours after the start on a 0..100 s axis: drawn towards x = 10000.
     MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
-    r.PointTimes = {0, 36000};
-    r.PointValues = {0.0, 0.1};
-    r.PointCount = 2;
+    r.Points.assign({0, 36000}, {0.0, 0.1});
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
     drawSignalLine(canvas, r, 0xFF0000);
     EXPECT_DOUBLE_EQ(r.LastPointX, 10000.0);
@@ -191,9 +189,7 @@ TEST(LiveLine, SegmentsMatchTheRedrawOfTheSamePoints) {
     const std::vector<double> values = {0.05, 0.09, 0.02, 0.07, 0.04, 0.08, 0.03};
     QImage liveCanvas = blankCanvas(kBoxWidth, kBoxHeight);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        live.PointTimes.push_back(10.0 * i);
-        live.PointValues.push_back(values[i]);
-        live.PointCount = static_cast<int>(i + 1);
+        live.Points.append(10.0 * i, values[i]);
         drawLivePoint(liveCanvas, live, 0xFF0000, 10.0 * i, values[i] - live.ZeroLine, i == 0);
     }
     MeasurementRecord redrawn = live;
@@ -215,9 +211,7 @@ TEST(LiveLine, MissingPointsLeaveABreak) {
     const std::vector<double> values = {0.05, 0.09, nan, nan, 0.07, 0.04, nan, 0.08, 0.03};
     QImage liveCanvas = blankCanvas(kBoxWidth, kBoxHeight);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        live.PointTimes.push_back(10.0 * i);
-        live.PointValues.push_back(values[i]);
-        live.PointCount = static_cast<int>(i + 1);
+        live.Points.append(10.0 * i, values[i]);
         drawLivePoint(liveCanvas, live, 0xFF0000, 10.0 * i, values[i], i == 0);
     }
     MeasurementRecord redrawn = live;
@@ -238,17 +232,11 @@ TEST(LiveLine, RedrawThenLiveContinuesWithoutAStraySegment) {
     // Points on a 0..100 s axis, then the axis becomes 0..50 s: after the redraw the next live
     // segment starts at the redrawn last point.
     MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
-    for (int i = 0; i < 5; ++i) {
-        r.PointTimes.push_back(10.0 * i);
-        r.PointValues.push_back(0.05);
-    }
-    r.PointCount = 5;
+    for (int i = 0; i < 5; ++i) r.Points.append(10.0 * i, 0.05);
     r.LastPointX = 40 * 4.85;  // where the live line ended on the old scale
     r.LastPointY = 0.05 * 1640;
     MeasurementRecord rescaled = recordWithAxes(0, 50, 0, 0.1);
-    rescaled.PointTimes = r.PointTimes;
-    rescaled.PointValues = r.PointValues;
-    rescaled.PointCount = 5;
+    rescaled.Points.assign(r.Points.times(), r.Points.values());
     rescaled.LastPointX = r.LastPointX;
     rescaled.LastPointY = r.LastPointY;
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);

@@ -89,26 +89,22 @@ TEST(Zoom, OnlyARectangleDraggedRightAndDownZooms) {
 
 TEST(Cursor, NearestDampedPointEarliestOnTies) {
     MeasurementRecord r = zoomExample();
-    r.PointTimes = {0, 25, 50, 75};
-    r.PointValues = {0.05, 0.05, 0.05, 0.05};
-    r.PointCount = 4;
+    r.Points.assign({0, 25, 50, 75}, {0.05, 0.05, 0.05, 0.05});
     EXPECT_EQ(nearestPoint(r, 60, 82, 164).index, 1);   // x 100 is 40 away, x 0 is 60 away
     EXPECT_EQ(nearestPoint(r, 150, 82, 164).index, 1);  // halfway between 100 and 200: the earlier
     EXPECT_EQ(nearestPoint(r, 399, 0, 164).index, 3);
 
     // Damping moves the line the distance is measured on: 0 → 0.1 with factor 0.5 draws 0.05.
-    r.PointValues = {0.0, 0.1};
-    r.PointTimes = {0, 0.25};
-    r.PointCount = 2;
+    r.Points.assign({0, 0.25}, {0.0, 0.1});
     r.DampingFactor = 0.5;
     r.DampingGain = 0.5;
     const NearestPoint damped = nearestPoint(r, 1, 82, 164);
     EXPECT_EQ(damped.index, 1);
     EXPECT_DOUBLE_EQ(damped.damped, 0.05);
 
-    r.PointCount = 1;
+    r.Points.assign({0}, {0.0});
     EXPECT_EQ(nearestPoint(r, 399, 0, 164).index, 0);
-    r.PointCount = 0;
+    r.Points.clear();
     EXPECT_EQ(nearestPoint(r, 399, 0, 164).index, -1);
 }
 

@@ -77,8 +77,8 @@ Outcome measure(const std::function<std::unique_ptr<quendra::PortBackend>()>& ma
             limits.duration = seconds;
             run.start(limits, quendra::RunDrive::Caller);
             for (int burst = 0; burst < 100000 && run.running(); ++burst) run.tick();
-            out.times = run.record().PointTimes;
-            out.values = run.record().PointValues;
+            out.times = run.record().Points.times();
+            out.values = run.record().Points.values();
         }
     }  // the port driver closes: the trace is complete
     quendra::setBurstWallClockForTesting({});

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     for (std::int32_t printed = 0;;) {
         form.onAcquisitionTick();
-        for (; printed < form.Record.PointCount; ++printed) {
+        for (; printed < form.Record.Points.count(); ++printed) {
             const auto i = static_cast<std::size_t>(printed);
-            std::printf("P %d %.17g %.17g\n", printed, form.Record.PointTimes[i], form.Record.PointValues[i]);
+            std::printf("P %d %.17g %.17g\n", printed, form.Record.Points.times()[i], form.Record.Points.values()[i]);
         }
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -97,7 +97,7 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     env.dialogs->answers = {OperatorDialogs::Yes};
     form.OfferJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
-    const auto recovered = static_cast<std::size_t>(form.Record.PointCount);
+    const auto recovered = static_cast<std::size_t>(form.Record.Points.count());
     EXPECT_EQ(env.dialogs->questions[0],
               QStringLiteral("A measurement of %1 with %2 points was not saved. Recover it?")
                   .arg(output.startText)
@@ -106,8 +106,8 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     ASSERT_LE(recovered, output.points.size());  // nothing but what was stored
     for (std::size_t i = 0; i < recovered; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(form.Record.PointTimes[i], output.points[i].time);
-        EXPECT_EQ(form.Record.PointValues[i], output.points[i].value);
+        EXPECT_EQ(form.Record.Points.times()[i], output.points[i].time);
+        EXPECT_EQ(form.Record.Points.values()[i], output.points[i].value);
     }
     EXPECT_EQ(form.Record.StartText, output.startText);
     EXPECT_EQ(form.periodEdit->text(), QStringLiteral("100"));

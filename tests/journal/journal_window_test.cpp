@@ -116,11 +116,11 @@ TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
     form.onStopClicked();
     std::optional<JournalContents> c = onDisk();
     ASSERT_TRUE(c);
-    ASSERT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.PointCount));
-    ASSERT_GT(form.Record.PointCount, 10);
-    for (int i = 0; i < form.Record.PointCount; ++i) {
-        EXPECT_EQ(c->times[i], form.Record.PointTimes[i]);
-        EXPECT_EQ(c->values[i], form.Record.PointValues[i]);
+    ASSERT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.Points.count()));
+    ASSERT_GT(form.Record.Points.count(), 10);
+    for (int i = 0; i < form.Record.Points.count(); ++i) {
+        EXPECT_EQ(c->times[i], form.Record.Points.times()[i]);
+        EXPECT_EQ(c->values[i], form.Record.Points.values()[i]);
     }
     EXPECT_EQ(c->settings->startText, form.Record.StartText);
     EXPECT_TRUE(c->settings->parameters.contains("sample 7, edited during the run"));
@@ -162,8 +162,8 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     form.onStopClicked();
     std::optional<JournalContents> c = onDisk();
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.PointCount));
-    EXPECT_GT(form.Record.PointCount, 10);
+    EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.Points.count()));
+    EXPECT_GT(form.Record.Points.count(), 10);
 
     // A later failure is a new one and is told again; saving discards the journal, and the
     // warning goes with it.
@@ -242,13 +242,13 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
         ticks(5);
         if (way.stopFirst) form.onStopClicked();
         ASSERT_TRUE(onDisk());
-        const int points = form.Record.PointCount;
+        const int points = form.Record.Points.count();
         way.act(*this);
         const std::optional<JournalContents> c = onDisk();
         EXPECT_EQ(c.has_value(), way.journalAfter);
         if (c) {
-            EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.PointCount));
-            if (way.stopFirst) EXPECT_EQ(form.Record.PointCount, points);  // nothing emptied
+            EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.Points.count()));
+            if (way.stopFirst) EXPECT_EQ(form.Record.Points.count(), points);  // nothing emptied
         }
     }
 }
@@ -262,7 +262,7 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     form.OfferJournalRecovery();
     EXPECT_EQ(env.dialogs->questions, QStringList{question});
     EXPECT_EQ(journals().size(), 1);
-    EXPECT_EQ(form.Record.PointCount, 0);
+    EXPECT_EQ(form.Record.Points.count(), 0);
 
     // No: deleted.
     env.dialogs->answers = {OperatorDialogs::No};
@@ -281,9 +281,9 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     leaveJournal("left behind", 9);
     env.dialogs->answers = {OperatorDialogs::Yes};
     form.OfferJournalRecovery();
-    ASSERT_EQ(form.Record.PointCount, 9);
-    EXPECT_EQ(form.Record.PointTimes[8], 2.0);
-    EXPECT_EQ(form.Record.PointValues[8], 0.008);
+    ASSERT_EQ(form.Record.Points.count(), 9);
+    EXPECT_EQ(form.Record.Points.times()[8], 2.0);
+    EXPECT_EQ(form.Record.Points.values()[8], 0.008);
     EXPECT_EQ(form.runState(), kStopped);
     EXPECT_EQ(form.Record.StartText, QStringLiteral("01.12.2026 08:00:00"));
     EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
@@ -319,7 +319,7 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         form.Journal->discard();
-        form.Record.PointCount = 0;
+        form.Record.Points.clear();
         const QString path = writeJournal(4711, settingsAt(QStringLiteral("01.12.2026 08:00:00")), 473, 47);
         std::string bytes = readWholeFile(path);
         std::string settingsRecord(kJournalMagic);
@@ -346,19 +346,19 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
         EXPECT_TRUE(findLeftJournals(directory()).empty());
         if (k.reply == OperatorDialogs::Yes) {
-            ASSERT_EQ(form.Record.PointCount, 473);
-            EXPECT_EQ(form.Record.PointValues[472], 0.001 * 472);
+            ASSERT_EQ(form.Record.Points.count(), 473);
+            EXPECT_EQ(form.Record.Points.values()[472], 0.001 * 472);
             // Without its settings the period still follows the points, so that a saved file keeps their times.
             EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
             int missing = 0;
-            for (const double v : form.Record.PointValues) missing += std::isnan(v) ? 1 : 0;
+            for (const double v : form.Record.Points.values()) missing += std::isnan(v) ? 1 : 0;
             EXPECT_EQ(missing, static_cast<int>(k.lost));
             std::optional<JournalContents> guarded = onDisk();
             ASSERT_TRUE(guarded);
             EXPECT_EQ(guarded->pointCount(), 473u);
             EXPECT_EQ(guarded->lostPoints, 0u);
         } else {
-            EXPECT_EQ(form.Record.PointCount, 0);
+            EXPECT_EQ(form.Record.Points.count(), 0);
             EXPECT_TRUE(journals().isEmpty());
         }
         QFile::remove(path + QStringLiteral(".damaged"));
@@ -399,7 +399,7 @@ TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("\n02.12.2026 12:00:00, 5 points, quendra-5002-1.qjl\nand 2 more\n")));
     EXPECT_FALSE(question.contains(QStringLiteral("quendra-5001-1.qjl")));
-    EXPECT_EQ(form.Record.PointCount, 14);
+    EXPECT_EQ(form.Record.Points.count(), 14);
     EXPECT_EQ(form.Record.StartText, QStringLiteral("02.12.2026 21:00:00"));
     EXPECT_EQ(findLeftJournals(directory()).size(), 11u);
 

@@ -61,7 +61,7 @@ protected:
         quendra::compilePumpProgram(QString(), r);
         quendra::compileCurrentProgram(QString(), r);
         quendra::compileValveProgram({}, r);
-        r.freshStart(r.XMax, QStringLiteral("start"));
+        r.freshStart(QStringLiteral("start"));
         r.RunState = quendra::kRunning;
         options.timeUnitName = QStringLiteral("s");
         options.signalUnitName = QStringLiteral("mV");
@@ -83,11 +83,11 @@ TEST_F(TickTest, PointsCarryNominalTimesAndAverageTheirSamples) {
     tick();
     // Passes at 0, 1/64, ..., 7/64 (the first past 0.105 s); points due at 0 and 1/16.
     EXPECT_EQ(rig.log.count(QStringLiteral("Sample")), 8);
-    ASSERT_EQ(r.PointCount, 2);
-    EXPECT_EQ(r.PointTimes[0], 0.0);
-    EXPECT_EQ(r.PointValues[0], 0.0);  // the first sample of the first pass
-    EXPECT_EQ(r.PointTimes[1], 1.0 / 16);
-    EXPECT_DOUBLE_EQ(r.PointValues[1], (1 + 2 + 3 + 4) / 64.0 / 4);
+    ASSERT_EQ(r.Points.count(), 2);
+    EXPECT_EQ(r.Points.times()[0], 0.0);
+    EXPECT_EQ(r.Points.values()[0], 0.0);  // the first sample of the first pass
+    EXPECT_EQ(r.Points.times()[1], 1.0 / 16);
+    EXPECT_DOUBLE_EQ(r.Points.values()[1], (1 + 2 + 3 + 4) / 64.0 / 4);
     EXPECT_EQ(r.SampleCount, 3);  // passes 5..7 belong to the next point
     EXPECT_EQ(r.NextPointTime, 2.0 / 16);
     EXPECT_EQ(sink.timeText, QStringLiteral("0.062 s"));  // an exact half goes to the even digit
@@ -99,7 +99,7 @@ TEST_F(TickTest, PointsCarryNominalTimesAndAverageTheirSamples) {
 TEST_F(TickTest, ZeroLineIsSubtractedForShowingOnly) {
     r.ZeroLine = 0.01;
     tick();
-    EXPECT_DOUBLE_EQ(r.PointValues[1], 2.5 / 64);
+    EXPECT_DOUBLE_EQ(r.Points.values()[1], 2.5 / 64);
     EXPECT_EQ(sink.signalText, QStringLiteral("29.06 mV"));
     EXPECT_TRUE(rig.log.contains(draw(0.0625, 2.5 / 64 - 0.01)));
 }
@@ -107,10 +107,10 @@ TEST_F(TickTest, ZeroLineIsSubtractedForShowingOnly) {
 TEST_F(TickTest, PeriodShorterThanAPassStoresOnePointPerPass) {
     r.Period = 0.001;
     tick();
-    ASSERT_EQ(r.PointCount, 8);
+    ASSERT_EQ(r.Points.count(), 8);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], i * 0.001);
-        EXPECT_EQ(r.PointValues[static_cast<std::size_t>(i)], i / 64.0);  // one sample each
+        EXPECT_EQ(r.Points.times()[static_cast<std::size_t>(i)], i * 0.001);
+        EXPECT_EQ(r.Points.values()[static_cast<std::size_t>(i)], i / 64.0);  // one sample each
     }
 }
 
@@ -138,8 +138,8 @@ TEST_F(TickTest, MaxTimeStopEndsTheCallRightAfterThePointAt99s) {
     rig.passLength = 0.25;
     for (int i = 0; i < 1000 && r.RunState == quendra::kRunning; ++i) tick();
     ASSERT_EQ(r.RunState, quendra::kStopped);
-    EXPECT_EQ(r.PointCount, 100);
-    EXPECT_EQ(r.PointTimes[99], 99.0);
+    EXPECT_EQ(r.Points.count(), 100);
+    EXPECT_EQ(r.Points.times()[99], 99.0);
     EXPECT_EQ(rig.log.last(), QStringLiteral("Stop"));
     EXPECT_TRUE(rig.log[rig.log.size() - 2].startsWith(QStringLiteral("Draw 99 ")));
 }
@@ -162,7 +162,7 @@ TEST_F(TickTest, TheRunsOwnBoundsEndItAfterTheLastPointTheyAllow) {
         SCOPED_TRACE(testing::Message() << c.timeLimit << " s, " << c.cycleLimit << " cycles");
         r.Period = 1;
         r.CycleTime = 10;
-        r.freshStart(r.XMax, QStringLiteral("start"));
+        r.freshStart(QStringLiteral("start"));
         r.RunState = quendra::kRunning;
         rig.clock = 0;
         rig.log.clear();
@@ -171,7 +171,7 @@ TEST_F(TickTest, TheRunsOwnBoundsEndItAfterTheLastPointTheyAllow) {
         rig.passLength = 0.25;
         for (int i = 0; i < 1000 && r.RunState == quendra::kRunning; ++i) tick();
         ASSERT_EQ(r.RunState, quendra::kStopped);
-        EXPECT_EQ(r.PointCount, c.points);
+        EXPECT_EQ(r.Points.count(), c.points);
         EXPECT_EQ(r.CycleCount, c.cycles);
         EXPECT_EQ(rig.log.last(), QStringLiteral("Stop"));
         EXPECT_EQ(rig.commands().filter(QStringLiteral("TimerReset")).size(), static_cast<qsizetype>(c.cycles));
@@ -194,30 +194,30 @@ TEST_F(TickTest, PointTimesAreCountedAndALimitKeepsThePointsBeforeIt) {
         SCOPED_TRACE(testing::Message() << c.period << " s period, limit " << c.limit << " s");
         r.Period = c.period;
         r.CycleTime = 1000;
-        r.freshStart(r.XMax, QString());
+        r.freshStart(QString());
         r.RunState = quendra::kRunning;
         rig.clock = 0;
         rig.passLength = c.period / 4;
         options.timeLimit = c.limit;
         for (int i = 0; i < 1000 && r.RunState == quendra::kRunning; ++i) tick();
-        ASSERT_EQ(r.PointCount, c.points);
-        for (int i = 0; i < c.points; ++i) EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], i * c.period) << i;
+        ASSERT_EQ(r.Points.count(), c.points);
+        for (int i = 0; i < c.points; ++i) EXPECT_EQ(r.Points.times()[static_cast<std::size_t>(i)], i * c.period) << i;
     }
 
     // A changed period spaces the points after the next one due, counted from there.
     r.Period = 0.1;
-    r.freshStart(r.XMax, QString());
+    r.freshStart(QString());
     r.RunState = quendra::kRunning;
     rig.clock = 0;
     rig.passLength = 0.025;
     options.timeLimit = std::numeric_limits<double>::infinity();
-    while (r.PointCount < 5) tick();
+    while (r.Points.count() < 5) tick();
     r.Period = 0.25;
-    const std::int32_t changedAt = r.PointCount;
+    const std::int32_t changedAt = r.Points.count();
     const double next = r.NextPointTime;
-    while (r.PointCount < changedAt + 20) tick();
-    for (std::int32_t i = changedAt; i < r.PointCount; ++i)
-        EXPECT_EQ(r.PointTimes[static_cast<std::size_t>(i)], next + (i - changedAt) * 0.25) << i;
+    while (r.Points.count() < changedAt + 20) tick();
+    for (std::int32_t i = changedAt; i < r.Points.count(); ++i)
+        EXPECT_EQ(r.Points.times()[static_cast<std::size_t>(i)], next + (i - changedAt) * 0.25) << i;
 }
 
 TEST_F(TickTest, CurrentStepsAdvanceOncePerPointAndNeverFromAnEndTimeOf0) {
@@ -231,7 +231,7 @@ TEST_F(TickTest, CurrentStepsAdvanceOncePerPointAndNeverFromAnEndTimeOf0) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         quendra::compileCurrentProgram(QString::fromLatin1(c.program), r);
-        r.freshStart(r.XMax, QString());
+        r.freshStart(QString());
         rig.clock = 0;
         rig.log.clear();
         r.Period = 1.0 / 16;
@@ -276,7 +276,7 @@ TEST_F(TickTest, PauseShowsTheLivePotentialOnly) {
     EXPECT_EQ(rig.log, QStringList{"Sample"});
     EXPECT_EQ(sink.live, QStringLiteral("500.00 mV"));
     EXPECT_EQ(sink.numberText, QString());
-    EXPECT_EQ(r.PointCount, before.PointCount);
+    EXPECT_EQ(r.Points.count(), before.Points.count());
     EXPECT_EQ(r.SampleCount, before.SampleCount);
     EXPECT_EQ(r.ValveStepIndex, before.ValveStepIndex);
 }
@@ -286,7 +286,7 @@ TEST_F(TickTest, AClockThatDoesNotCountEndsTheBurstInRealTime) {
     wall = [this] { return wallNow += 0.001; };
     tick();
     EXPECT_EQ(sink.clockWarnings, 1);
-    EXPECT_EQ(r.PointCount, 1);  // only the point due at 0
+    EXPECT_EQ(r.Points.count(), 1);  // only the point due at 0
     const auto samples = rig.log.count(QStringLiteral("Sample"));
     EXPECT_LE(samples, 220);
 

@@ -91,13 +91,13 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     EXPECT_EQ(env.rig->valveMask(), 3);     // 2 s into the third cycle: V1 open again
 
     // Points at 0, one period, two periods, ...
-    ASSERT_GE(form.Record.PointCount, 20);
+    ASSERT_GE(form.Record.Points.count(), 20);
     double due = 0;
-    for (int i = 0; i < form.Record.PointCount; ++i) {
-        EXPECT_EQ(form.Record.PointTimes[static_cast<std::size_t>(i)], due);
+    for (int i = 0; i < form.Record.Points.count(); ++i) {
+        EXPECT_EQ(form.Record.Points.times()[static_cast<std::size_t>(i)], due);
         due += 0.5;
     }
-    EXPECT_GT(form.Record.PointValues[0], 0.0);  // the flow cell's baseline
+    EXPECT_GT(form.Record.Points.values()[0], 0.0);  // the flow cell's baseline
 
     // Every valve and pump change comes within one pass of its step time in the cycle. Step 0 of
     // a cycle comes in the pass that wraps, which still read the clock of the cycle before (4 s).
@@ -212,9 +212,9 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     // The timer counted on from Run, and the points kept their spacing.
     EXPECT_NEAR(env.rig->timerCount() * 1e-5, env.clock->now() - start, 0.01);
     EXPECT_TRUE(env.rig->galvanostatOn());
-    ASSERT_GE(form.Record.PointCount, 6);
-    for (int i = 0; i < form.Record.PointCount; ++i)
-        EXPECT_EQ(form.Record.PointTimes[static_cast<std::size_t>(i)], 0.5 * i);
+    ASSERT_GE(form.Record.Points.count(), 6);
+    for (int i = 0; i < form.Record.Points.count(); ++i)
+        EXPECT_EQ(form.Record.Points.times()[static_cast<std::size_t>(i)], 0.5 * i);
 
     form.onStopClicked();
     EXPECT_TRUE(form.deviceSetupAction->isEnabled());

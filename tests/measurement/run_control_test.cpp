@@ -61,8 +61,8 @@ TEST(RunControlCore, ZeroLineTakesTheValueNowShown) {
     EXPECT_EQ(quendra::zeroLineValue(r, quendra::kStopped, 9.0), 0.0123);
 
     EXPECT_FALSE(quendra::zeroLineValue(r, quendra::kRunning, std::nullopt));  // no point yet
-    r.storePoint(0, 0.25, 100);
-    r.storePoint(1, 0.5, 100);
+    r.Points.append(0, 0.25);
+    r.Points.append(1, 0.5);
     EXPECT_EQ(quendra::zeroLineValue(r, quendra::kRunning, 9.0), 0.5);
     EXPECT_EQ(quendra::zeroLineValue(r, quendra::kPaused, 0.75), 0.75);
 

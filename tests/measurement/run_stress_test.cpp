@@ -94,7 +94,7 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
             QCoreApplication::processEvents();
         }
         form.onStopClicked();
-        points = form.Record.PointCount;
+        points = form.Record.Points.count();
         quendra::destroyWindows();
         CloseTVicPort();  // writes out the trace
         quendra::setPortBackendForTesting(nullptr);

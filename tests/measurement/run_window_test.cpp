@@ -137,7 +137,7 @@ TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
 
 TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     // Only points that no file holds are asked about.
-    form->Record.replacePoints({0.01});
+    form->Record.Points.assignValues({0.01}, form->Record.Period);
     form->DataSaved = false;
     form->DataFileName = QStringLiteral("/tmp/old.qnd");
     dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No,
@@ -153,12 +153,12 @@ TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     EXPECT_EQ(form->runState(), quendra::kRunning);
     EXPECT_TRUE(form->DataFileName.isEmpty());
     form->onStopClicked();
-    form->Record.replacePoints({0.02});
+    form->Record.Points.assignValues({0.02}, form->Record.Period);
 
     form->onRunClicked();  // Yes, and the save dialog cancelled: the run is cancelled, the points stay
     EXPECT_EQ(dialogs->questions.size(), 3);
     EXPECT_EQ(form->runState(), quendra::kStopped);
-    EXPECT_EQ(form->Record.PointCount, 1);
+    EXPECT_EQ(form->Record.Points.count(), 1);
 }
 
 TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
@@ -204,7 +204,7 @@ TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("0"));
 
     form->onRunClicked();
-    form->Record.storePoint(0, 0.0123456, form->Record.XMax);
+    form->Record.Points.append(0, 0.0123456);
     form->setZeroLineAction->trigger();
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
     form->XYFactors();  // what the redraw the edit asks for does first
@@ -228,13 +228,13 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
     EXPECT_TRUE(form->periodEdit->toolTip().isEmpty());
     form->onRunClicked();
     EXPECT_EQ(dialogs->errors, QStringList{"The cycle time 0.05 s is shorter than the period (0.1 s)."});
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_TRUE(takeCommands().isEmpty());
 
     form->cycleTimeEdit->setText(QStringLiteral("30"));
     EXPECT_TRUE(form->cycleTimeEdit->toolTip().isEmpty());
     form->onRunClicked();
-    EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+    EXPECT_EQ(form->runState(), quendra::kRunning);
     for (const char* bad : {"0", "-1", "abc", "1e308"}) {
         SCOPED_TRACE(bad);
         form->periodEdit->setText(QString::fromLatin1(bad));
@@ -245,7 +245,7 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
     dialogs->errors.clear();
     form->onRunClicked();  // no resume with a period the fields do not show
     EXPECT_EQ(dialogs->errors, QStringList{"The period 1e308 ms is outside 1 ms to 3600 s."});
-    EXPECT_EQ(form->Record.RunState, quendra::kPaused);
+    EXPECT_EQ(form->runState(), quendra::kPaused);
     form->onStopItem();
 }
 
@@ -278,8 +278,8 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
     expectPattern(true, false, false, QString(), false);
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The converter stopped answering at ")));
-    ASSERT_GT(form->Record.PointCount, 0);
-    for (double v : form->Record.PointValues) EXPECT_TRUE(std::isfinite(v));
+    ASSERT_GT(form->Record.Points.count(), 0);
+    for (double v : form->Record.Points.values()) EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(silent.commands().mid(silent.commands().size() - 3),
               (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
 }
@@ -290,30 +290,30 @@ TEST_F(RunWindow, NewIsRefusedWhileAMeasurementIsActive) {
     form->cycleTimeEdit->setText(QStringLiteral("2"));
     form->onRunClicked();
     for (int i = 0; i < 20; ++i) form->onAcquisitionTick();
-    const std::int32_t before = form->Record.PointCount;
+    const std::int32_t before = form->Record.Points.count();
     ASSERT_GT(before, 0);
     form->onNew();
     form->onPauseClicked();
     form->onNew();
     ASSERT_EQ(dialogs->errors.size(), 2);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("A measurement is running. Stop it before")));
-    EXPECT_EQ(form->Record.PointCount, before);
+    EXPECT_EQ(form->Record.Points.count(), before);
     form->onRunClicked();
     for (int i = 0; i < 40; ++i) form->onAcquisitionTick();
     form->onStopClicked();
-    ASSERT_GT(form->Record.PointCount, before);
+    ASSERT_GT(form->Record.Points.count(), before);
     const double period = form->Record.Period;
-    for (std::int32_t i = 0; i < form->Record.PointCount; ++i) {
+    for (std::int32_t i = 0; i < form->Record.Points.count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        EXPECT_EQ(form->Record.PointTimes[at], i * period);
+        EXPECT_EQ(form->Record.Points.times()[at], i * period);
         // A point averages the readings of the period before its time.
-        EXPECT_NEAR(form->Record.PointValues[at], std::fmod(form->Record.PointTimes[at] - period / 2, 2.0), period)
+        EXPECT_NEAR(form->Record.Points.values()[at], std::fmod(form->Record.Points.times()[at] - period / 2, 2.0), period)
             << i;
     }
 
     dialogs->answers = {quendra::OperatorDialogs::No};
     form->onNew();  // stopped: New empties the measurement
-    EXPECT_EQ(form->Record.PointCount, 0);
+    EXPECT_EQ(form->Record.Points.count(), 0);
 }
 
 TEST_F(RunWindow, RunIsRefusedWithoutAPotentiostat) {
@@ -342,13 +342,13 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
             EXPECT_EQ(form->Record.RunState, quendra::kStopped);
             ASSERT_EQ(dialogs->errors.size(), 1);
             EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The measurement was interrupted for ")));
-            for (double v : form->Record.PointValues) EXPECT_FALSE(std::isnan(v));
+            for (double v : form->Record.Points.values()) EXPECT_FALSE(std::isnan(v));
             continue;
         }
         EXPECT_EQ(form->Record.RunState, quendra::kRunning);
         EXPECT_TRUE(form->statusStatePanel->text().startsWith(QStringLiteral("Gap of 0.")))
             << form->statusStatePanel->text().toStdString();
-        const auto missing = std::count_if(form->Record.PointValues.begin(), form->Record.PointValues.end(),
+        const auto missing = std::count_if(form->Record.Points.values().begin(), form->Record.Points.values().end(),
                                            [](double v) { return std::isnan(v); });
         EXPECT_GE(missing, 4);
         form->onStopClicked();

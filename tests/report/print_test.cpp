@@ -58,13 +58,9 @@ protected:
         r.DampingFactor = 0.5;
         r.DampingGain = 0.5;
         r.StartText = QStringLiteral("2024-03-05 09:30:00");
-        r.PointTimes.clear();
-        r.PointValues.clear();
-        for (int i = 0; i < 2000; ++i) {
-            r.PointTimes.push_back(i * 0.1);
-            r.PointValues.push_back(0.03 * std::sin(i * 0.01) + 0.002 * std::sin(i * 1.7));
-        }
-        r.PointCount = 2000;
+        r.Points.clear();
+        for (int i = 0; i < 2000; ++i)
+            r.Points.append(i * 0.1, 0.03 * std::sin(i * 0.01) + 0.002 * std::sin(i * 1.7));
         mainWindow->infoTextEdit->setPlainText(
             QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
         mainWindow->valveProgramEdit->setPlainText(
@@ -131,7 +127,7 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     std::vector<double> values;
     for (double c : {1.0, 2.0, 1.5, 1.5})
         for (int i = 0; i < 300; ++i) values.push_back(0.01 + 0.01 * c * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
-    mainWindow->Record.replacePoints(values);
+    mainWindow->Record.Points.assignValues(values, mainWindow->Record.Period);
     quendra::SampleTable samples;
     samples.unit = QStringLiteral("mM");
     samples.sequence = {{QStringLiteral("Std 1"), 1.0, 1}, {QStringLiteral("Std 2"), 2.0, 1}, {QStringLiteral("X"), std::nullopt, 2}};

@@ -39,11 +39,8 @@ quendra::MeasurementRecord measurement() {
     r.CycleTime = 30;
     r.DampingFactor = 0;
     r.DampingGain = 1;
-    for (int i = 0; i <= 100; ++i) {
-        r.PointTimes.push_back(i);
-        r.PointValues.push_back(i >= 40 && i <= 60 ? 0.2 : 0.02);
-    }
-    r.PointCount = 101;
+    for (int i = 0; i <= 100; ++i)
+        r.Points.append(i, i >= 40 && i <= 60 ? 0.2 : 0.02);
     r.ValveUsed[0] = true;
     r.ValveRow[0] = 0;
     r.ValveGraph[0].assign(quendra::kValveGraphEntries, 0.0);
@@ -393,7 +390,7 @@ TEST(ReportPage, FramesSurviveRasterisingThePdfAtAnyResolution) {
     s.infoText = false;
     s.valveText = false;
     quendra::MeasurementRecord r = measurement();
-    r.PointCount = 0;
+    r.Points.clear();
     PageDevice d;
     {
         QPdfWriter writer(pdf);
