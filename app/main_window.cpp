@@ -819,10 +819,10 @@ void MainWindow::onFirstShown() {
     if (StartMaximized) showMaximized();
     SetPeriod();
     DrawGraph();
-    Record.Zooming = false;
-    Record.Zoomed = false;
+    View.Zooming = false;
+    View.Zoomed = false;
     DataSaved = true;
-    Record.CursorShown = false;
+    View.CursorShown = false;
     DataFileName.clear();
 }
 
@@ -832,11 +832,11 @@ void MainWindow::shutDown() {
     // The application closes its remaining windows as it quits; the Pump window's speeds are
     // stored only when the operator closes that window.
     if (pumpWindow) pumpWindow->endWithProgram();
-    if (Record.Zoomed) {
-        timeMinEdit->setText(Record.SavedXMinText);
-        timeMaxEdit->setText(Record.SavedXMaxText);
-        signalMinEdit->setText(Record.SavedYMinText);
-        signalMaxEdit->setText(Record.SavedYMaxText);
+    if (View.Zoomed) {
+        timeMinEdit->setText(View.SavedXMinText);
+        timeMaxEdit->setText(View.SavedXMaxText);
+        signalMinEdit->setText(View.SavedYMinText);
+        signalMaxEdit->setText(View.SavedYMaxText);
     }
     quendra::IniFile ini(IniFileName);
     IniFile = &ini;

@@ -14,6 +14,7 @@
 
 #pragma once
 
+#include "graph/graph_view.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
 #include "measurement/run_parameters.h"
@@ -59,7 +60,8 @@ struct RunSwitches;
 }
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
-/// status fields, the status bar and the menu. It owns the measurement record.
+/// status fields, the status bar and the menu. It owns the measurement record and the graph's
+/// view of it.
 ///
 /// Controls are public, as the other windows and the tests read them by name. The handlers of
 /// each subsystem are defined in the file of that subsystem: main_window.cpp (start, settings,
@@ -221,6 +223,8 @@ public:
     bool DataSaved = true;
     QString DataFileName;
     quendra::MeasurementRecord Record;
+    /// How the signal graph shows the record: scales, live line, zoom and cursor.
+    quendra::GraphView View;
     /// The file names last confirmed in the open and the save dialog (each dialog offers its own).
     QString OpenDialogFileName;
     QString SaveDialogFileName;

@@ -19,7 +19,7 @@ void MainWindow::XYFactors() {
     texts.zero = zeroEdit->text();
     texts.width = signalGraphBox->width();
     texts.height = signalGraphBox->height();
-    const quendra::AxisLabelsChanged changed = quendra::scaleAxes(texts, Record);
+    const quendra::AxisLabelsChanged changed = quendra::scaleAxes(texts, Record, View);
     if (changed.time) {
         timeMinLabel->setText(texts.timeMin);
         timeMaxLabel->setText(texts.timeMax);

@@ -67,15 +67,15 @@ void MainWindow::DrawGraph() {
 
     const bool zeroShown = quendra::zeroLabelVisible(Record);
     if (zeroMarkLabel->isHidden() == zeroShown) zeroMarkLabel->setVisible(zeroShown);
-    if (zeroShown) setTop(zeroMarkLabel, quendra::zeroLabelTop(Record, signalGraphBox->y()));
+    if (zeroShown) setTop(zeroMarkLabel, quendra::zeroLabelTop(Record, View, signalGraphBox->y()));
 
     quendra::SignalGraphOptions options;
     options.colors = graphColors();
     options.showPump = ShowPump->isChecked();
     options.showCurrent = ShowCurrent->isChecked();
     options.peakMarks = quendra::shownPeakMarks(peaksWindow);
-    quendra::drawSignalGraph(signalGraphBox->canvas(), Record, options);
-    Record.CursorShown = false;
+    quendra::drawSignalGraph(signalGraphBox->canvas(), Record, View, options);
+    View.CursorShown = false;
     signalGraphBox->showCanvas();
 }
 
@@ -101,13 +101,13 @@ void MainWindow::DrawValves() {
     if (!layout.valvesShown) return;
     if (valveGraphBox->height() != layout.valveHeight)
         valveGraphBox->resize(valveGraphBox->width(), layout.valveHeight);
-    quendra::drawValveGraph(valveGraphBox->canvas(), Record, graphColors());
+    quendra::drawValveGraph(valveGraphBox->canvas(), Record, View, graphColors());
     valveGraphBox->showCanvas();
 }
 
 void MainWindow::DrawPoint(double time, double value) {
     // One point or none: the point just stored is the first of the measurement.
-    quendra::drawLivePoint(signalGraphBox->canvas(), Record, graphColors().SignalLine, time, value,
+    quendra::drawLivePoint(signalGraphBox->canvas(), Record, View, graphColors().SignalLine, time, value,
                            Record.Points.count() <= 1);
     signalGraphBox->showCanvas();
 }
@@ -125,86 +125,86 @@ void MainWindow::onGraphFramePaint() {
 
 void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
     const int height = signalGraphBox->height();
-    if ((button == Qt::RightButton || button == Qt::LeftButton) && !quendra::axesReadable(Record)) {
+    if ((button == Qt::RightButton || button == Qt::LeftButton) && !quendra::axesReadable(Record, View)) {
         // Through an axis without a scale every position reads as infinite.
         StatusBar->showMessage(kNoScaleHint, 5000);
         return;
     }
     if (button == Qt::RightButton) {
-        Record.SavedStatus = statusStatePanel->text();
+        View.SavedStatus = statusStatePanel->text();
         statusStatePanel->setText(QStringLiteral("Zoom"));
-        Record.Zooming = true;
-        statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, x),
+        View.Zooming = true;
+        statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, View, x),
                                                   Record.TimeDecimals + 1,
                                                   timeUnitCombo->currentText()));
-        statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, y, height),
+        statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, View, y, height),
                                                     Record.SignalDecimals,
                                                     signalUnitCombo->currentText()));
         statusPointPanel->clear();
-        Record.ZoomRect = {x, y, x, y};
+        View.ZoomRect = {x, y, x, y};
         return;
     }
-    // The cursor uses SampleSum, which belongs to the acquisition while a measurement runs or pauses.
+    // No cursor while a measurement runs or pauses: the graph goes on changing under it.
     if (button != Qt::LeftButton || runState() != quendra::kStopped || Record.Points.count() <= 0) return;
     QImage& canvas = signalGraphBox->canvas();
-    if (Record.CursorShown) quendra::invertCross(canvas, Record.CursorX, Record.CursorY);
-    const quendra::NearestPoint best = quendra::nearestPoint(Record, x, y, height);
+    if (View.CursorShown) quendra::invertCross(canvas, View.CursorX, View.CursorY);
+    const quendra::NearestPoint best = quendra::nearestPoint(Record, View, x, y, height);
     const double time = Record.Points.times()[static_cast<std::size_t>(best.index)];
     statusTimePanel->setText(quendra::readout(time / Record.XUnitFactor, Record.TimeDecimals,
                                               timeUnitCombo->currentText()));
-    Record.SampleSum = best.damped;
+    View.CursorValue = best.damped;
     statusSignalPanel->setText(
-        quendra::readout((Record.SampleSum - Record.ZeroLine) / Record.YUnitFactor,
+        quendra::readout((View.CursorValue - Record.ZeroLine) / Record.YUnitFactor,
                          Record.SignalDecimals, signalUnitCombo->currentText()));
     statusPointPanel->setText(QString::number(best.index));
-    Record.CursorX = quendra::roundToInt((time - Record.XMin) * Record.XScale);
-    Record.CursorY =
-        height - quendra::roundToInt((Record.SampleSum - Record.ZeroLine - Record.YMin) * Record.YScale);
-    quendra::invertCross(canvas, Record.CursorX, Record.CursorY);
-    Record.CursorShown = true;
+    View.CursorX = quendra::roundToInt((time - Record.XMin) * View.XScale);
+    View.CursorY =
+        height - quendra::roundToInt((View.CursorValue - Record.ZeroLine - Record.YMin) * View.YScale);
+    quendra::invertCross(canvas, View.CursorX, View.CursorY);
+    View.CursorShown = true;
     signalGraphBox->showCanvas();
 }
 
 void MainWindow::onSignalGraphMouseMove(int x, int y) {
-    if (!Record.Zooming) return;
+    if (!View.Zooming) return;
     QImage& canvas = signalGraphBox->canvas();
-    quendra::invertFocusRect(canvas, Record.ZoomRect);
-    Record.ZoomRect.right = x;
-    Record.ZoomRect.bottom = y;
-    quendra::invertFocusRect(canvas, Record.ZoomRect);
+    quendra::invertFocusRect(canvas, View.ZoomRect);
+    View.ZoomRect.right = x;
+    View.ZoomRect.bottom = y;
+    quendra::invertFocusRect(canvas, View.ZoomRect);
     signalGraphBox->showCanvas();
-    statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, x), Record.TimeDecimals,
+    statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, View, x), Record.TimeDecimals,
                                               timeUnitCombo->currentText()));
     statusSignalPanel->setText(
-        quendra::readout(quendra::signalAtPixel(Record, y, signalGraphBox->height()),
+        quendra::readout(quendra::signalAtPixel(Record, View, y, signalGraphBox->height()),
                          Record.SignalDecimals, signalUnitCombo->currentText()));
 }
 
 void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
-    if (!Record.Zooming) return;
-    Record.Zooming = false;
-    if (!quendra::isZoomRectangle(Record.ZoomRect)) return;
+    if (!View.Zooming) return;
+    View.Zooming = false;
+    if (!quendra::isZoomRectangle(View.ZoomRect)) return;
     // All four texts from the scales before the zoom; each change only requests the redraw.
     const std::optional<quendra::ZoomTexts> zoom =
-        quendra::zoomTexts(Record, x, y, signalGraphBox->height());
+        quendra::zoomTexts(Record, View, x, y, signalGraphBox->height());
     if (!zoom) {
         StatusBar->showMessage(kNoScaleHint, 5000);
         return;
     }
     const quendra::ZoomTexts& texts = *zoom;
-    if (!Record.Zoomed) {
-        Record.SavedXMinText = timeMinEdit->text();
-        Record.SavedXMaxText = timeMaxEdit->text();
-        Record.SavedYMinText = signalMinEdit->text();
-        Record.SavedYMaxText = signalMaxEdit->text();
+    if (!View.Zoomed) {
+        View.SavedXMinText = timeMinEdit->text();
+        View.SavedXMaxText = timeMaxEdit->text();
+        View.SavedYMinText = signalMinEdit->text();
+        View.SavedYMaxText = signalMaxEdit->text();
     }
     timeMinEdit->setText(texts.xMin);
     timeMaxEdit->setText(texts.xMax);
     signalMaxEdit->setText(texts.yMax);
     signalMinEdit->setText(texts.yMin);
-    Record.Zoomed = true;
-    statusStatePanel->setText(Record.SavedStatus.isEmpty() ? QStringLiteral("Zoom")
-                                                           : Record.SavedStatus);
+    View.Zoomed = true;
+    statusStatePanel->setText(View.SavedStatus.isEmpty() ? QStringLiteral("Zoom")
+                                                           : View.SavedStatus);
     for (StatusPanel* panel :
          {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
         panel->clear();
@@ -216,12 +216,12 @@ void MainWindow::onSignalGraphDoubleClicked() {
     for (StatusPanel* panel :
          {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
         panel->clear();
-    if (Record.Zoomed) {
-        timeMinEdit->setText(Record.SavedXMinText);
-        timeMaxEdit->setText(Record.SavedXMaxText);
-        signalMinEdit->setText(Record.SavedYMinText);
-        signalMaxEdit->setText(Record.SavedYMaxText);
-        Record.Zoomed = false;
+    if (View.Zoomed) {
+        timeMinEdit->setText(View.SavedXMinText);
+        timeMaxEdit->setText(View.SavedXMaxText);
+        signalMinEdit->setText(View.SavedYMinText);
+        signalMaxEdit->setText(View.SavedYMaxText);
+        View.Zoomed = false;
     } else {
         DrawGraph();
     }

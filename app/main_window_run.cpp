@@ -33,7 +33,7 @@ quendra::DeviceOps& instrument() { return quendra::runInstrument(*deviceSetupWin
 }  // namespace
 
 void MainWindow::ShowRunPattern(std::int32_t runState) {
-    const quendra::RunPattern pattern = quendra::runPattern(runState, Record.Zoomed);
+    const quendra::RunPattern pattern = quendra::runPattern(runState, View.Zoomed);
     runButton->setEnabled(pattern.run);
     runAction->setEnabled(pattern.run);
     pauseButton->setEnabled(pattern.pause);
@@ -73,11 +73,11 @@ void MainWindow::connectMeasurementRun() {
     });
     connect(gapStatusTimer, &QTimer::timeout, this, [this] {
         if (runState() != quendra::kStopped)
-            statusStatePanel->setText(quendra::runPattern(runState(), Record.Zoomed).status);
+            statusStatePanel->setText(quendra::runPattern(runState(), View.Zoomed).status);
     });
     connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
         statusStatePanel->setText(count > 0 ? QStringLiteral("Converter timeout")
-                                  : quendra::runPattern(runState(), Record.Zoomed).status);
+                                  : quendra::runPattern(runState(), View.Zoomed).status);
     });
     connect(measurementRun, &MeasurementRun::progressed, this,
             [this](const quendra::RunProgress& progress) { progress.applyTo(Record); });
@@ -107,7 +107,7 @@ void MainWindow::onRunStopped(const QString& message) {
     for (StatusPanel* panel : {statusStatePanel, statusTimePanel, statusZeroLinePanel,
                                statusSignalPanel, statusPointPanel})
         panel->clear();
-    if (Record.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
+    if (View.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
     gapStatusTimer->stop();
     const std::vector<quendra::PointGap> gaps =
         quendra::pointGaps(Record.Points.times(), Record.Points.values(), Record.Period);
@@ -195,9 +195,7 @@ void MainWindow::onRunClicked() {
     Record.SampleSum = 0.0;
     Record.SampleCount = 0;
     Record.NextPointTime = 0.0;
-    Record.LastPointX = 0.0;
-    Record.LastPointY = 0.0;
-    Record.DampedValue = 0.0;
+    View.restartLiveLine();
     JournalBegin();
     measurementRun->start(device, Record, runSwitches(), quendra::runDrive());
 }
@@ -222,7 +220,8 @@ void MainWindow::onSetZeroLine() { onZeroLinePanelDoubleClicked(); }
 void MainWindow::onZeroLinePanelDoubleClicked() {
     const std::optional<double> live =
         runState() == quendra::kPaused && LivePotentialShown ? std::optional<double>(LivePotential) : std::nullopt;
-    const std::optional<double> zero = quendra::zeroLineValue(Record, runState(), live);
+    const std::optional<double> cursor = View.CursorShown ? std::optional<double>(View.CursorValue) : std::nullopt;
+    const std::optional<double> zero = quendra::zeroLineValue(Record, runState(), cursor, live);
     if (zero) zeroEdit->setText(quendra::zeroLineText(Record, *zero));
 }
 

@@ -1,4 +1,5 @@
 // Full redraw of the signal graph on the default 485 x 164 box, and one live segment.
+#include "graph/graph_view.h"
 #include "graph/signal_graph.h"
 #include "measurement/measurement_record.h"
 
@@ -12,10 +13,13 @@ namespace {
 constexpr int kWidth = 485;
 constexpr int kHeight = 164;
 
+/// The record and the graph's view of it, set up together.
+struct GraphedRecord : quendra::MeasurementRecord, quendra::GraphView {};
+
 /// A measurement of `points` flow-injection-like peaks with noise, shown on 0..100 mV over the
 /// whole run, damped, with the pump line shown.
-quendra::MeasurementRecord benchRecord(int points) {
-    quendra::MeasurementRecord r;
+GraphedRecord benchRecord(int points) {
+    GraphedRecord r;
     const double period = 0.001;
     r.XMin = 0;
     r.XMax = points * period;
@@ -42,12 +46,12 @@ quendra::MeasurementRecord benchRecord(int points) {
 }
 
 void BM_FullRedraw(benchmark::State& state) {
-    quendra::MeasurementRecord record = benchRecord(static_cast<int>(state.range(0)));
+    GraphedRecord record = benchRecord(static_cast<int>(state.range(0)));
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     quendra::SignalGraphOptions options;
     options.showPump = true;
     for (auto _ : state) {
-        quendra::drawSignalGraph(canvas, record, options);
+        quendra::drawSignalGraph(canvas, record, record, options);
         benchmark::DoNotOptimize(canvas.constBits());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -55,14 +59,14 @@ void BM_FullRedraw(benchmark::State& state) {
 BENCHMARK(BM_FullRedraw)->Arg(100'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_LiveSegment(benchmark::State& state) {
-    quendra::MeasurementRecord record = benchRecord(1000);
+    GraphedRecord record = benchRecord(1000);
     QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     double t = 0.0;
     for (auto _ : state) {
         t += 0.001;
         if (t > 1.0) t = 0.0;
-        quendra::drawLivePoint(canvas, record, 0xFF0000, t, 0.05 + 0.04 * std::sin(t * 40), false);
+        quendra::drawLivePoint(canvas, record, record, 0xFF0000, t, 0.05 + 0.04 * std::sin(t * 40), false);
     }
 }
 BENCHMARK(BM_LiveSegment)->Unit(benchmark::kMicrosecond);

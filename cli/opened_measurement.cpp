@@ -5,6 +5,7 @@
 #include "base/io_error.h"
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
+#include "graph/graph_view.h"
 #include "graph/setup_state.h"
 
 #include <cerrno>
@@ -34,7 +35,8 @@ OpenedMeasurement openMeasurement(const QString& path, bool acceptCut) {
     m.record.StartText = m.startText;
     applyMeasurementSetup(m.setup, m.record);
     // The signal graph's design size; the scale factors of the values do not depend on it.
-    scaleSetupAxes(m.setup, m.record, 485, 164);
+    GraphView view;
+    scaleSetupAxes(m.setup, m.record, view, 485, 164);
     m.fileValues = std::move(file.values);
     m.unreadableLines = file.unreadableLines;
     m.firstUnreadableLine = file.firstUnreadableLine;

@@ -1,6 +1,7 @@
 #include "cli/unattended_run.h"
 
 #include "datafile/file_setup.h"
+#include "graph/graph_view.h"
 #include "graph/setup_state.h"
 #include "journal/journal_settings.h"
 #include "journal/measurement_journal.h"
@@ -22,7 +23,8 @@ UnattendedRun::UnattendedRun(const MeasurementSetup& setup, DeviceOps& device, M
                              QObject* parent)
     : QObject(parent), setup_(setup), device_(device), journal_(journal) {
     applyMeasurementSetup(setup_, record_);
-    scaleSetupAxes(setup_, record_, kGraphWidth, kGraphHeight);
+    GraphView view;
+    scaleSetupAxes(setup_, record_, view, kGraphWidth, kGraphHeight);
     connect(&run_, &MeasurementRun::pointStored, this, &UnattendedRun::onPointStored);
     connect(&run_, &MeasurementRun::stopped, this, [this](const QString& message) {
         running_ = false;

@@ -1,6 +1,7 @@
 #include "axis_scaling.h"
 
 #include "base/numbers.h"
+#include "graph/graph_view.h"
 #include "measurement/measurement_record.h"
 
 #include <algorithm>
@@ -78,22 +79,22 @@ std::uint8_t signalDecimals(double min, double max, double unitFactor) {
     return decimalsFor(min, max, unitFactor, 6, 5);
 }
 
-AxisLabelsChanged scaleAxes(const AxisTexts& texts, MeasurementRecord& r) {
+AxisLabelsChanged scaleAxes(const AxisTexts& texts, MeasurementAxes& r, GraphView& view) {
     AxisLabelsChanged changed;
     changed.time = readAxis(texts.timeMin, texts.timeMax, texts.timeUnit, TimeUnits, texts.width,
-                            {r.XMin, r.XMax, r.XScale, r.XUnitFactor});
+                            {r.XMin, r.XMax, view.XScale, r.XUnitFactor});
     r.TimeDecimals = timeDecimals(r.XMin, r.XMax, r.XUnitFactor);
     changed.signal = readAxis(texts.signalMin, texts.signalMax, texts.signalUnit, SignalUnits, texts.height,
-                              {r.YMin, r.YMax, r.YScale, r.YUnitFactor});
+                              {r.YMin, r.YMax, view.YScale, r.YUnitFactor});
     r.SignalDecimals = signalDecimals(r.YMin, r.YMax, r.YUnitFactor);
 
     // The zero offset of the previous call: the new one is read only below.
     r.YAbsMax = std::max(std::fabs(r.YMin + r.ZeroLine), std::fabs(r.YMax + r.ZeroLine));
 
     // The current line spans typed currents of -2000..2000 (stored × 0.001) whatever the axes say.
-    r.CurrentLineMin = -2000 * 0.001;
-    r.CurrentLineMax = 2000 * 0.001;
-    r.CurrentLineScale = texts.height / (r.CurrentLineMax - r.CurrentLineMin);
+    view.CurrentLineMin = -2000 * 0.001;
+    view.CurrentLineMax = 2000 * 0.001;
+    view.CurrentLineScale = texts.height / (view.CurrentLineMax - view.CurrentLineMin);
 
     r.ZeroLine = numberValue(texts.zero) * r.YUnitFactor;
     return changed;

@@ -9,7 +9,8 @@
 
 namespace quendra {
 
-struct MeasurementRecord;
+struct GraphView;
+struct MeasurementAxes;
 
 /// The axis texts as the operator typed them, the selected unit indexes (-1: nothing selected) and
 /// the size of the signal graph in pixels.
@@ -29,10 +30,10 @@ struct AxisLabelsChanged {
     bool signal = false;
 };
 
-/// Turns the axis texts into the record's bounds (s, V), scales (pixels per s / per V), unit
-/// factors, decimals, YAbsMax, the fixed current-line axis and ZeroLine. A unit index outside its
-/// list keeps the previous factor. Does not touch the period.
-AxisLabelsChanged scaleAxes(const AxisTexts& texts, MeasurementRecord& record);
+/// Turns the axis texts into the bounds (s, V), unit factors, decimals, YAbsMax and ZeroLine of
+/// `axes`, and into the graph's scales (pixels per s / per V) and fixed current-line axis of
+/// `view`. A unit index outside its list keeps the previous factor.
+AxisLabelsChanged scaleAxes(const AxisTexts& texts, MeasurementAxes& axes, GraphView& view);
 
 /// Decimals for times shown in the time unit (0..10) for the bounds min..max in seconds.
 std::uint8_t timeDecimals(double min, double max, double unitFactor);

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "graph/axis_scaling.h"
+#include "graph/graph_view.h"
 #include "graph/signal_graph.h"
 #include "graph/valve_graph.h"
 #include "measurement/measurement_record.h"
@@ -25,7 +26,8 @@ int applyMeasurementSetup(const MeasurementSetup& setup, MeasurementRecord& reco
     return rowEnd;
 }
 
-void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, int width, int height) {
+void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width,
+                    int height) {
     AxisTexts texts;
     texts.timeMin = setup.xMin;
     texts.timeMax = setup.xMax;
@@ -36,7 +38,7 @@ void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, in
     texts.zero = setup.zero;
     texts.width = width;
     texts.height = height;
-    scaleAxes(texts, record);
+    scaleAxes(texts, record, view);
     record.Period = periodSeconds(setup.period, unitIndex(PeriodUnits, setup.periodUnits));
     record.DampingFactor =
         dampingFactor(numberValue(setup.damping), unitIndex(DampingUnits, setup.dampingUnits), record.Period);
@@ -53,20 +55,21 @@ QImage drawGraphPicture(MeasurementRecord& record, const MeasurementSetup& setup
     const int signalTop = layout.valvesShown ? std::min(valveHeight + kValveGraphGap, size.height() - 1) : 0;
     const int signalHeight = size.height() - signalTop;
 
-    scaleSetupAxes(setup, record, size.width(), signalHeight);
+    GraphView view;
+    scaleSetupAxes(setup, record, view, size.width(), signalHeight);
     QImage signal(size.width(), signalHeight, QImage::Format_RGB32);
     SignalGraphOptions options;
     options.colors = colors;
     options.showPump = setup.showPump;
     options.showCurrent = setup.showCurrent;
-    drawSignalGraph(signal, record, options);
+    drawSignalGraph(signal, record, view, options);
 
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     if (layout.valvesShown) {
         QImage valves(size.width(), std::max(1, std::min(valveHeight, size.height())), QImage::Format_RGB32);
-        drawValveGraph(valves, record, colors);
+        drawValveGraph(valves, record, view, colors);
         painter.drawImage(0, 0, valves);
     }
     painter.drawImage(0, signalTop, signal);

@@ -7,6 +7,7 @@
 
 namespace quendra {
 
+struct GraphView;
 struct MeasurementRecord;
 struct MeasurementSetup;
 
@@ -16,9 +17,11 @@ struct MeasurementSetup;
 /// is not shown). Returns the row end of the valve program: 48 plus 14 for each valve row.
 int applyMeasurementSetup(const MeasurementSetup& setup, MeasurementRecord& record);
 
-/// The axes of a signal graph of `width` x `height` pixels from the axis texts and units, then
-/// the period and the damping coefficients, as the main window's full redraw computes them.
-void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, int width, int height);
+/// The axes of a signal graph of `width` x `height` pixels from the axis texts and units (the
+/// graph's scales into `view`), then the period and the damping coefficients, as the main
+/// window's full redraw computes them.
+void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width,
+                    int height);
 
 /// Gap between the valve graph and the signal graph in the graph area (pixels).
 constexpr int kValveGraphGap = 6;

@@ -1,6 +1,7 @@
 #include "signal_graph.h"
 
 #include "base/numbers.h"
+#include "graph/graph_view.h"
 #include "graph/pixel_path.h"
 #include "measurement/measurement_record.h"
 #include "measurement/point_gaps.h"
@@ -96,13 +97,14 @@ std::vector<CyclePoint> stepProgramCycle(const std::vector<double>& times, std::
 }
 
 template <typename Level>
-void drawStepProgram(QImage& canvas, const MeasurementRecord& record, const std::vector<double>& times,
-                     std::size_t valueCount, std::int32_t count, std::uint32_t color, Level level) {
+void drawStepProgram(QImage& canvas, const MeasurementRecord& record, const GraphView& view,
+                     const std::vector<double>& times, std::size_t valueCount, std::int32_t count,
+                     std::uint32_t color, Level level) {
     count = std::min<std::int32_t>(count, static_cast<std::int32_t>(std::min(times.size(), valueCount)));
     if (count <= 0) return;
     const double cycleTime = effectiveCycleTime(record.CycleTime);
     const std::vector<CyclePoint> cycle = stepProgramCycle(times, count, cycleTime, level);
-    const TimeAxis axis{record.XMin, record.XScale, canvas.width()};
+    const TimeAxis axis{record.XMin, view.XScale, canvas.width()};
     // Cycle 0 is always drawn; further cycles while their start is not beyond the axis end.
     const std::int64_t lastCycle = std::max<std::int64_t>(0, lastCycleStartingBy(record.XMax, cycleTime));
     QPainter painter(&canvas);
@@ -163,13 +165,13 @@ std::vector<GridLine> gridLines(double yMin, double yMax, double yScale, int hei
 
 bool zeroLabelVisible(const MeasurementRecord& record) { return record.YMax * record.YMin < 0.0; }
 
-int zeroLabelTop(const MeasurementRecord& record, int signalBoxTop) {
-    return roundToInt(record.YMax * record.YScale) + signalBoxTop - 6;
+int zeroLabelTop(const MeasurementRecord& record, const GraphView& view, int signalBoxTop) {
+    return roundToInt(record.YMax * view.YScale) + signalBoxTop - 6;
 }
 
-void drawCycleLines(QImage& canvas, const MeasurementRecord& record) {
+void drawCycleLines(QImage& canvas, const MeasurementRecord& record, const GraphView& view) {
     const double cycleTime = effectiveCycleTime(record.CycleTime);
-    const TimeAxis axis{record.XMin, record.XScale, canvas.width()};
+    const TimeAxis axis{record.XMin, view.XScale, canvas.width()};
     const std::int64_t lastMark = firstCycleEndReaching(record.XMax, cycleTime);
     QPainter painter(&canvas);
     painter.setPen(pixelPen(kGrey, Qt::DotLine));
@@ -177,35 +179,35 @@ void drawCycleLines(QImage& canvas, const MeasurementRecord& record) {
     for (int x : cycleMarkColumns(cycleTime, lastMark, axis)) painter.drawLine(x, 0, x, h);
 }
 
-void drawGrid(QImage& canvas, const MeasurementRecord& record) {
+void drawGrid(QImage& canvas, const MeasurementRecord& record, const GraphView& view) {
     QPainter painter(&canvas);
     const QPen solid = pixelPen(kGrey);
     const QPen dotted = pixelPen(kGrey, Qt::DotLine);
-    for (const GridLine& g : gridLines(record.YMin, record.YMax, record.YScale, canvas.height())) {
+    for (const GridLine& g : gridLines(record.YMin, record.YMax, view.YScale, canvas.height())) {
         painter.setPen(g.solid ? solid : dotted);
         painter.drawLine(0, g.y, canvas.width(), g.y);
     }
 }
 
-void drawPumpLine(QImage& canvas, const MeasurementRecord& record, std::uint32_t color) {
+void drawPumpLine(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color) {
     const double h = canvas.height();
-    drawStepProgram(canvas, record, record.PumpStepTimes, record.PumpStepSpeeds.size(), record.PumpStepCount, color,
+    drawStepProgram(canvas, record, view, record.PumpStepTimes, record.PumpStepSpeeds.size(), record.PumpStepCount, color,
                     [&](std::int32_t j) {
                         return roundToInt(h * 0.005 * (100.0 - record.PumpStepSpeeds[static_cast<std::size_t>(j)]));
                     });
 }
 
-void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, std::uint32_t color) {
+void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color) {
     const int h = canvas.height();
-    drawStepProgram(canvas, record, record.CurrentStepTimes, record.CurrentSteps.size(), record.CurrentStepCount,
+    drawStepProgram(canvas, record, view, record.CurrentStepTimes, record.CurrentSteps.size(), record.CurrentStepCount,
                     color, [&](std::int32_t j) {
                         return h - roundToInt((record.CurrentSteps[static_cast<std::size_t>(j)] -
-                                               record.CurrentLineMin) *
-                                              record.CurrentLineScale);
+                                               view.CurrentLineMin) *
+                                              view.CurrentLineScale);
                     });
 }
 
-void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t color) {
+void drawSignalLine(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color) {
     const std::size_t n = record.Points.values().size();
     if (n == 0) return;
     const int h = canvas.height();
@@ -216,8 +218,8 @@ void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t col
 
     const double* times = record.Points.times().data();
     const double* values = record.Points.values().data();
-    const double xMin = record.XMin, xScale = record.XScale;
-    const double yMin = record.YMin, yScale = record.YScale;
+    const double xMin = record.XMin, xScale = view.XScale;
+    const double yMin = record.YMin, yScale = view.YScale;
     const double zero = record.ZeroLine;
     const double factor = record.DampingFactor, gain = record.DampingGain;
     constexpr std::size_t kBlock = 1024;
@@ -253,12 +255,12 @@ void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t col
     batch.flush();
     if (!drawn || isMissing(values[n - 1])) {
         // The live line goes on from a break.
-        record.LastPointX = std::numeric_limits<double>::quiet_NaN();
+        view.LastPointX = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    record.DampedValue = damped;
-    record.LastPointX = clipPixel((times[n - 1] - xMin) * xScale);
-    record.LastPointY = clipPixel(yScale * (damped - yMin));
+    view.DampedValue = damped;
+    view.LastPointX = clipPixel((times[n - 1] - xMin) * xScale);
+    view.LastPointY = clipPixel(yScale * (damped - yMin));
 }
 
 double PeakMark::baselineAt(double time) const {
@@ -281,13 +283,13 @@ std::uint32_t peakMarkColor(const GraphColors& colors) {
     return distance(0x000000u, colors.Bkg) >= distance(0xFFFFFFu, colors.Bkg) ? 0x000000u : 0xFFFFFFu;
 }
 
-void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const std::vector<PeakMark>& marks,
-                   std::uint32_t color) {
+void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const GraphView& view,
+                   const std::vector<PeakMark>& marks, std::uint32_t color) {
     if (marks.empty()) return;
     const int h = canvas.height();
-    const auto x = [&](double t) { return roundPixel(clipPixel((t - record.XMin) * record.XScale)); };
+    const auto x = [&](double t) { return roundPixel(clipPixel((t - record.XMin) * view.XScale)); };
     const auto y = [&](double level) {
-        return h - roundPixel(clipPixel((level - record.ZeroLine - record.YMin) * record.YScale));
+        return h - roundPixel(clipPixel((level - record.ZeroLine - record.YMin) * view.YScale));
     };
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));
@@ -301,47 +303,48 @@ void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const std::v
     }
 }
 
-void drawSignalGraph(QImage& canvas, MeasurementRecord& record, const SignalGraphOptions& options) {
+void drawSignalGraph(QImage& canvas, const MeasurementRecord& record, GraphView& view,
+                     const SignalGraphOptions& options) {
     canvas.fill(colorFromValue(options.colors.Bkg));
     {
         QPainter painter(&canvas);
         painter.setPen(pixelPen(Qt::black));
         painter.drawRect(0, 0, canvas.width() - 1, canvas.height() - 1);
     }
-    drawCycleLines(canvas, record);
-    drawGrid(canvas, record);
-    if (options.showPump && record.PumpStepCount > 0) drawPumpLine(canvas, record, options.colors.PumpLine);
+    drawCycleLines(canvas, record, view);
+    drawGrid(canvas, record, view);
+    if (options.showPump && record.PumpStepCount > 0) drawPumpLine(canvas, record, view, options.colors.PumpLine);
     if (options.showCurrent && record.CurrentStepCount > 0)
-        drawCurrentLine(canvas, record, options.colors.CurrentLine);
-    drawSignalLine(canvas, record, options.colors.SignalLine);
-    drawPeakMarks(canvas, record, options.peakMarks, peakMarkColor(options.colors));
+        drawCurrentLine(canvas, record, view, options.colors.CurrentLine);
+    drawSignalLine(canvas, record, view, options.colors.SignalLine);
+    drawPeakMarks(canvas, record, view, options.peakMarks, peakMarkColor(options.colors));
 }
 
-void drawLivePoint(QImage& canvas, MeasurementRecord& record, std::uint32_t color, double time, double value,
-                   bool firstPoint) {
+void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color,
+                   double time, double value, bool firstPoint) {
     if (isMissing(value)) {
         // The line breaks here; the next measured point begins it again.
-        record.LastPointX = std::numeric_limits<double>::quiet_NaN();
+        view.LastPointX = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    firstPoint = firstPoint || isMissing(record.LastPointX);
+    firstPoint = firstPoint || isMissing(view.LastPointX);
     const int h = canvas.height();
-    const double px = clipPixel((time - record.XMin) * record.XScale);
+    const double px = clipPixel((time - record.XMin) * view.XScale);
     if (firstPoint) {
-        record.DampedValue = value;
-        const double damped = record.DampedValue * record.DampingFactor + value * record.DampingGain;
-        record.LastPointX = px;
-        record.LastPointY = clipPixel((damped - record.YMin) * record.YScale);
+        view.DampedValue = value;
+        const double damped = view.DampedValue * record.DampingFactor + value * record.DampingGain;
+        view.LastPointX = px;
+        view.LastPointY = clipPixel((damped - record.YMin) * view.YScale);
         return;
     }
-    record.DampedValue = record.DampedValue * record.DampingFactor + value * record.DampingGain;
-    const double py = clipPixel((record.DampedValue - record.YMin) * record.YScale);
+    view.DampedValue = view.DampedValue * record.DampingFactor + value * record.DampingGain;
+    const double py = clipPixel((view.DampedValue - record.YMin) * view.YScale);
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));
-    painter.drawLine(roundPixel(clipPixel(record.LastPointX)), h - roundPixel(clipPixel(record.LastPointY)),
+    painter.drawLine(roundPixel(clipPixel(view.LastPointX)), h - roundPixel(clipPixel(view.LastPointY)),
                      roundPixel(px), h - roundPixel(py));
-    record.LastPointX = px;
-    record.LastPointY = py;
+    view.LastPointX = px;
+    view.LastPointY = py;
 }
 
 }  // namespace quendra

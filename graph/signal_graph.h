@@ -9,6 +9,7 @@
 
 namespace quendra {
 
+struct GraphView;
 struct MeasurementRecord;
 
 /// The cycle time the graphs step by: the record's when it is positive, else the fallback cycle
@@ -34,7 +35,7 @@ std::vector<GridLine> gridLines(double yMin, double yMax, double yScale, int hei
 /// Whether the "0" mark beside the signal graph is shown: the axis spans zero strictly.
 bool zeroLabelVisible(const MeasurementRecord& record);
 /// Top of the "0" mark, in the coordinates of the signal box's parent: 6 pixels above the zero.
-int zeroLabelTop(const MeasurementRecord& record, int signalBoxTop);
+int zeroLabelTop(const MeasurementRecord& record, const GraphView& view, int signalBoxTop);
 
 /// The marks of one evaluated peak: its baseline as a segment and its apex. Times are seconds
 /// from the measurement's start; levels are volts as the points are stored (the zero offset is
@@ -66,31 +67,32 @@ struct SignalGraphOptions {
 std::uint32_t peakMarkColor(const GraphColors& colors);
 
 /// The full drawing of the signal graph on `canvas`, in this order: background with its border,
-/// cycle lines, grid, pump line, current line, damped signal line, peak marks. Reads the axes, scales and
-/// damping coefficients of the record; writes DampedValue (the damped value of the last point)
-/// and, when there are points, LastPointX/LastPointY (the last point as drawn), so that the live
-/// line goes on from the redrawn one. A missing point (NaN) breaks the signal line: the next
-/// measured point starts a new line and its damping afresh (LastPointX is NaN while the last
-/// point is missing).
-void drawSignalGraph(QImage& canvas, MeasurementRecord& record, const SignalGraphOptions& options);
+/// cycle lines, grid, pump line, current line, damped signal line, peak marks. Reads the axes and
+/// damping coefficients of the record and the scales of the view; writes the view's DampedValue
+/// (the damped value of the last point) and, when there are points, LastPointX/LastPointY (the
+/// last point as drawn), so that the live line goes on from the redrawn one. A missing point (NaN)
+/// breaks the signal line: the next measured point starts a new line and its damping afresh
+/// (LastPointX is NaN while the last point is missing).
+void drawSignalGraph(QImage& canvas, const MeasurementRecord& record, GraphView& view,
+                     const SignalGraphOptions& options);
 
 /// Parts of drawSignalGraph, each drawing on its own.
-void drawCycleLines(QImage& canvas, const MeasurementRecord& record);
-void drawGrid(QImage& canvas, const MeasurementRecord& record);
-void drawPumpLine(QImage& canvas, const MeasurementRecord& record, std::uint32_t color);
-void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, std::uint32_t color);
-void drawSignalLine(QImage& canvas, MeasurementRecord& record, std::uint32_t color);
+void drawCycleLines(QImage& canvas, const MeasurementRecord& record, const GraphView& view);
+void drawGrid(QImage& canvas, const MeasurementRecord& record, const GraphView& view);
+void drawPumpLine(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color);
+void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color);
+void drawSignalLine(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color);
 /// Each mark as its baseline segment, a drop line from the baseline to the apex and a short
 /// horizontal bar through the apex (7 pixels), on the axes of the record.
-void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const std::vector<PeakMark>& marks,
-                   std::uint32_t color);
+void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const GraphView& view,
+                   const std::vector<PeakMark>& marks, std::uint32_t color);
 
 /// One live segment of the signal line, to the point stored at `time` (s) with `value` (V, the
 /// averaged signal less ZeroLine). The first point of a measurement (`firstPoint`) only starts
 /// the line and the damping at itself, as a full redraw does, so that the live line and a later
 /// redraw of the same points are the same line. A missing point (`value` NaN) draws nothing and
 /// breaks the line, so the next point starts it again as the first one does.
-void drawLivePoint(QImage& canvas, MeasurementRecord& record, std::uint32_t color, double time, double value,
-                   bool firstPoint);
+void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color,
+                   double time, double value, bool firstPoint);
 
 }  // namespace quendra

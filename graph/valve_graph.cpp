@@ -1,5 +1,6 @@
 #include "valve_graph.h"
 
+#include "graph/graph_view.h"
 #include "graph/pixel_path.h"
 #include "graph/signal_graph.h"
 #include "measurement/measurement_record.h"
@@ -62,7 +63,7 @@ void hideValveRows(MeasurementRecord& record) {
     record.ValveLineTop.fill(kFirstValveRowTop);
 }
 
-void drawValveGraph(QImage& canvas, const MeasurementRecord& record, const GraphColors& colors) {
+void drawValveGraph(QImage& canvas, const MeasurementRecord& record, const GraphView& view, const GraphColors& colors) {
     const int w = canvas.width();
     const int h = canvas.height();
     canvas.fill(colorFromValue(colors.ValveBkg));
@@ -78,13 +79,13 @@ void drawValveGraph(QImage& canvas, const MeasurementRecord& record, const Graph
     }
 
     painter.end();
-    drawCycleLines(canvas, record);
-    drawValveLines(canvas, record, colors.ValveLine);
+    drawCycleLines(canvas, record, view);
+    drawValveLines(canvas, record, view, colors.ValveLine);
 }
 
-void drawValveLines(QImage& canvas, const MeasurementRecord& record, std::uint32_t color) {
+void drawValveLines(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color) {
     const double cycleTime = effectiveCycleTime(record.CycleTime);
-    const TimeAxis axis{record.XMin, record.XScale, canvas.width()};
+    const TimeAxis axis{record.XMin, view.XScale, canvas.width()};
     const std::int64_t lastCycle = lastCycleStartingBy(record.XMax, cycleTime);
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));

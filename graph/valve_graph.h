@@ -6,6 +6,7 @@
 
 namespace quendra {
 
+struct GraphView;
 struct MeasurementRecord;
 
 /// Row position of the first valve row, in pixels of the graph panel; each row is 14 further.
@@ -32,9 +33,9 @@ void hideValveRows(MeasurementRecord& record);
 /// The valve graph on `canvas`: background with its border, a grey base line for each used valve,
 /// dotted cycle marks, and each used valve's line, 8 pixels higher while the valve is open,
 /// cycle after cycle along the time axis of the signal graph.
-void drawValveGraph(QImage& canvas, const MeasurementRecord& record, const GraphColors& colors);
+void drawValveGraph(QImage& canvas, const MeasurementRecord& record, const GraphView& view, const GraphColors& colors);
 
 /// The used valves' lines alone, in `color` (part of drawValveGraph).
-void drawValveLines(QImage& canvas, const MeasurementRecord& record, std::uint32_t color);
+void drawValveLines(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color);
 
 }  // namespace quendra

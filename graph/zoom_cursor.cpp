@@ -1,6 +1,7 @@
 #include "zoom_cursor.h"
 
 #include "base/numbers.h"
+#include "graph/graph_view.h"
 #include "measurement/measurement_record.h"
 #include "measurement/point_gaps.h"
 
@@ -19,25 +20,25 @@ void invertPixel(QImage& canvas, int x, int y) {
 
 }  // namespace
 
-bool axesReadable(const MeasurementRecord& record) {
+bool axesReadable(const MeasurementRecord& record, const GraphView& view) {
     auto usable = [](double v) { return v != 0.0 && std::isfinite(v); };
-    return usable(record.XScale) && usable(record.YScale) && usable(record.XUnitFactor) &&
+    return usable(view.XScale) && usable(view.YScale) && usable(record.XUnitFactor) &&
            usable(record.YUnitFactor);
 }
 
-double timeAtPixel(const MeasurementRecord& record, int x) {
-    return (x / record.XScale + record.XMin) / record.XUnitFactor;
+double timeAtPixel(const MeasurementRecord& record, const GraphView& view, int x) {
+    return (x / view.XScale + record.XMin) / record.XUnitFactor;
 }
 
-double signalAtPixel(const MeasurementRecord& record, int y, int height) {
-    return ((height - y) / record.YScale + record.YMin) / record.YUnitFactor;
+double signalAtPixel(const MeasurementRecord& record, const GraphView& view, int y, int height) {
+    return ((height - y) / view.YScale + record.YMin) / record.YUnitFactor;
 }
 
 QString readout(double value, int decimals, const QString& unit) {
     return formatFixedQ(value, decimals) + u' ' + unit;
 }
 
-NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int height) {
+NearestPoint nearestPoint(const MeasurementRecord& record, const GraphView& view, int x, int y, int height) {
     NearestPoint best;
     const std::size_t n = record.Points.values().size();
     if (n == 0) return best;
@@ -54,8 +55,8 @@ NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int hei
         }
         damped = broken ? value : damped * factor + value * gain;
         broken = false;
-        const double dx = x - (record.Points.times()[i] - record.XMin) * record.XScale;
-        const double dy = (damped - record.ZeroLine - record.YMin) * record.YScale - targetY;
+        const double dx = x - (record.Points.times()[i] - record.XMin) * view.XScale;
+        const double dy = (damped - record.ZeroLine - record.YMin) * view.YScale - targetY;
         const double distance = dx * dx + dy * dy;
         if (best.index < 0 || distance < bestDistance) {
             best.index = static_cast<int>(i);
@@ -66,12 +67,13 @@ NearestPoint nearestPoint(const MeasurementRecord& record, int x, int y, int hei
     return best;
 }
 
-std::optional<ZoomTexts> zoomTexts(const MeasurementRecord& record, int releaseX, int releaseY, int height) {
-    if (!axesReadable(record)) return std::nullopt;
-    const double xMin = timeAtPixel(record, record.ZoomRect.left);
-    const double xMax = timeAtPixel(record, releaseX);
-    const double yMax = signalAtPixel(record, record.ZoomRect.top, height);
-    const double yMin = signalAtPixel(record, releaseY, height);
+std::optional<ZoomTexts> zoomTexts(const MeasurementRecord& record, const GraphView& view, int releaseX, int releaseY,
+                                   int height) {
+    if (!axesReadable(record, view)) return std::nullopt;
+    const double xMin = timeAtPixel(record, view, view.ZoomRect.left);
+    const double xMax = timeAtPixel(record, view, releaseX);
+    const double yMax = signalAtPixel(record, view, view.ZoomRect.top, height);
+    const double yMin = signalAtPixel(record, view, releaseY, height);
     for (double v : {xMin, xMax, yMax, yMin})
         if (!std::isfinite(v)) return std::nullopt;
     ZoomTexts texts;

@@ -14,9 +14,6 @@ void MeasurementRecord::freshStart(const QString& startText) {
     RunState = state;
     ValveStepIndex = 1;
     SpacingPeriod = Period;
-    LastPointX = 0.0;
-    LastPointY = 0.0;
-    DampedValue = 0.0;
     StartText = startText;
 }
 

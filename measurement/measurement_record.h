@@ -26,22 +26,21 @@ constexpr int kValveGraphEntries = 5001;
 /// reader accepts every file of up to this many points, so whatever the program saves it can open.
 constexpr std::int64_t kMaxMeasurementPoints = std::int64_t{1} << 27;
 
-/// A pixel rectangle of the signal graph (left/top fixed at the press of a zoom drag).
-struct ZoomRectangle {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-/// When the measurement was started and how it is timed.
+/// When the measurement was started, how it is timed and how its signal is damped for showing
+/// and printing (the stored values are never damped).
 struct MeasurementTiming {
     QString StartText;
     double Period = 1.0;                    ///< s, always > 0
     double CycleTime = kFallbackCycleTime;  ///< s, always > 0
+    /// Weight of the previous damped value (0..1) and of the new value (1 − DampingFactor).
+    double DampingFactor = 0.0;
+    double DampingGain = 1.0;
 };
 
 /// The axes as the operator set them, in the terms every reader of the measurement shares (the
 /// run's texts and its maximum time, the data file, the report, the data text): bounds in s and
 /// V, the factors of the units shown, the decimals shown and the zero line. Computed by the axis
-/// scaling; the graph's pixel scales are its own.
+/// scaling; the graph's pixel scales are its own (GraphView).
 struct MeasurementAxes {
     double XMin = 0.0, XMax = 1.0, XUnitFactor = 1.0;
     double YMin = 0.0, YMax = 1.0, YUnitFactor = 1.0;
@@ -109,40 +108,14 @@ struct RunBookkeeping {
     std::int32_t CurrentStepIndex = 0;
 };
 
-/// What the signal graph keeps between drawings: its pixel scales, the damping of the line, where
-/// the live line goes on from, the zoom, the cursor and the axis texts saved by a zoom.
-struct GraphViewState {
-    double XScale = 0.0;  ///< pixels per s
-    double YScale = 0.0;  ///< pixels per V
-    double CurrentLineMin = -2.0, CurrentLineMax = 2.0, CurrentLineScale = 0.0;
-
-    // Live line continuity and damping.
-    double LastPointX = 0.0;
-    double LastPointY = 0.0;
-    double DampedValue = 0.0;
-    double DampingFactor = 0.0;
-    double DampingGain = 1.0;
-
-    // Zoom and cursor.
-    bool Zooming = false;
-    bool Zoomed = false;
-    ZoomRectangle ZoomRect;
-    QString SavedXMinText, SavedXMaxText, SavedYMinText, SavedYMaxText;
-    QString SavedStatus;
-    bool CursorShown = false;
-    std::int32_t CursorX = 0;
-    std::int32_t CursorY = 0;
-};
-
 /// The measurement that is running or paused, or that was last run or loaded: its timing, axes,
 /// compiled programs, the run's bookkeeping and its points, each a part of its own that code can
-/// take alone. Plain data: the operations that change it live with run control, the tick, the
-/// compilers and the data file.
-struct MeasurementRecord : MeasurementTiming, MeasurementAxes, ProgramSteps, ValveRows, RunBookkeeping,
-                           GraphViewState {
+/// take alone. How a graph shows it is the graph's own (GraphView). Plain data: the operations
+/// that change it live with run control, the tick, the compilers and the data file.
+struct MeasurementRecord : MeasurementTiming, MeasurementAxes, ProgramSteps, ValveRows, RunBookkeeping {
     PointStore Points;
 
-    /// Resets points, bookkeeping and line continuity for a fresh Run started at `startText`.
+    /// Resets the points and the bookkeeping for a fresh Run started at `startText`.
     void freshStart(const QString& startText);
 };
 

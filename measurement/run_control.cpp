@@ -70,11 +70,10 @@ std::uint16_t resumeValveMask(const MeasurementRecord& r) {
 int potentialRangeFor(double volts) { return rangeSearch(std::fabs(volts), PotentialRanges); }
 
 std::optional<double> zeroLineValue(const MeasurementRecord& r, std::int32_t runState,
-                                    std::optional<double> livePotential) {
+                                    std::optional<double> cursorValue, std::optional<double> livePotential) {
     switch (runState) {
     case kStopped:
-        if (r.CursorShown) return r.SampleSum;
-        return std::nullopt;
+        return cursorValue;
     case kRunning:
         if (!r.Points.empty()) return r.Points.values().back();
         return std::nullopt;

@@ -50,11 +50,11 @@ std::uint16_t resumeValveMask(const MeasurementRecord& record);
 /// largest expected potential of `volts`: the most sensitive range that still covers it.
 int potentialRangeFor(double volts);
 
-/// The value that becomes the zero line (V) when the operator sets it now: the cursor's value on
-/// a stopped graph with a cursor mark, the last stored point while running, `livePotential` (the
-/// reading shown) while paused; none when there is no such value.
+/// The value that becomes the zero line (V) when the operator sets it now: `cursorValue` (the
+/// value the graph's cursor marks, if shown) on a stopped graph, the last stored point while
+/// running, `livePotential` (the reading shown) while paused; none when there is no such value.
 std::optional<double> zeroLineValue(const MeasurementRecord& record, std::int32_t runState,
-                                    std::optional<double> livePotential);
+                                    std::optional<double> cursorValue, std::optional<double> livePotential);
 
 /// The zero-offset text for `volts`: in the signal unit with one decimal more than the signal.
 QString zeroLineText(const MeasurementRecord& record, double volts);

@@ -359,11 +359,11 @@ TEST(MainWindow, ClosingWhileZoomedStoresTheAxesFromBeforeTheZoom) {
     {
         ProgramRun run;
         MainWindow& w = *mainWindow;
-        w.Record.Zoomed = true;
-        w.Record.SavedXMinText = "0";
-        w.Record.SavedXMaxText = "100";
-        w.Record.SavedYMinText = "0";
-        w.Record.SavedYMaxText = "100";
+        w.View.Zoomed = true;
+        w.View.SavedXMinText = "0";
+        w.View.SavedXMaxText = "100";
+        w.View.SavedYMinText = "0";
+        w.View.SavedYMaxText = "100";
         w.timeMinEdit->setText("25.000");
         w.timeMaxEdit->setText("50.000");
         w.signalMinEdit->setText("51.220");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numbers.h"
+#include "graph/graph_view.h"
 #include "measurement/measurement_record.h"
 
 namespace quendra::test {
@@ -8,11 +9,16 @@ namespace quendra::test {
 constexpr int kBoxWidth = 485;
 constexpr int kBoxHeight = 164;
 
-/// A record with the axes set as the axis scaling sets them for a box of the given size (time in
-/// seconds, signal in volts, shown in s and mV), no damping and a 30 s cycle.
-inline MeasurementRecord recordWithAxes(double xMin, double xMax, double yMin, double yMax, int width = kBoxWidth,
-                                        int height = kBoxHeight) {
-    MeasurementRecord r;
+/// A record together with the graph's view of it, so that a case sets both in one place; the
+/// drawing functions take it as the record and as the view.
+struct GraphedRecord : MeasurementRecord, GraphView {};
+
+/// A record with the axes and the view's scales set as the axis scaling sets them for a box of
+/// the given size (time in seconds, signal in volts, shown in s and mV), no damping and a 30 s
+/// cycle.
+inline GraphedRecord recordWithAxes(double xMin, double xMax, double yMin, double yMax, int width = kBoxWidth,
+                                    int height = kBoxHeight) {
+    GraphedRecord r;
     r.XMin = xMin;
     r.XMax = xMax;
     r.XScale = width / (xMax - xMin);

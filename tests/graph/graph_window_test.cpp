@@ -53,8 +53,8 @@ protected:
         form->signalGraphBox->setGeometry(form->signalGraphBox->x(), form->signalGraphBox->y(), 400,
                                           164);
         form->XYFactors();
-        ASSERT_DOUBLE_EQ(form->Record.XScale, 4.0);
-        ASSERT_DOUBLE_EQ(form->Record.YScale, 1640.0);
+        ASSERT_DOUBLE_EQ(form->View.XScale, 4.0);
+        ASSERT_DOUBLE_EQ(form->View.YScale, 1640.0);
         ASSERT_EQ(form->Record.TimeDecimals, 3);
         ASSERT_EQ(form->Record.SignalDecimals, 3);
     }
@@ -90,8 +90,8 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     form->onSignalGraphMouseMove(200, 80);
     form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
     EXPECT_EQ(axisTexts(), QStringList({"25.000", "50.000", "51.220", "87.805"}));
-    EXPECT_TRUE(form->Record.Zoomed);
-    EXPECT_FALSE(form->Record.Zooming);
+    EXPECT_TRUE(form->View.Zoomed);
+    EXPECT_FALSE(form->View.Zooming);
     EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
     for (StatusPanel* p : {form->statusTimePanel, form->statusZeroLinePanel,
                            form->statusSignalPanel, form->statusPointPanel})
@@ -105,11 +105,11 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     form->onSignalGraphMouseUp(Qt::RightButton, 200, 82);
     EXPECT_EQ(form->timeMinEdit->text(), "25.000");
     EXPECT_EQ(form->timeMaxEdit->text(), "37.500");
-    EXPECT_EQ(form->Record.SavedXMaxText, "100");
+    EXPECT_EQ(form->View.SavedXMaxText, "100");
 
     form->onSignalGraphDoubleClicked();
     EXPECT_EQ(axisTexts(), typed);
-    EXPECT_FALSE(form->Record.Zoomed);
+    EXPECT_FALSE(form->View.Zoomed);
     EXPECT_EQ(form->statusStatePanel->text(), "");
 }
 
@@ -123,16 +123,16 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     MainWindow* form = mainWindow;
     form->onFirstShown();
     form->XYFactors();
-    ASSERT_EQ(form->Record.XScale, 0.0);
+    ASSERT_EQ(form->View.XScale, 0.0);
     form->Record.Points.assign({0, 1}, {0.01, 0.02});
 
     form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
     form->onSignalGraphMouseMove(200, 80);
     form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
     form->onSignalGraphMouseDown(Qt::LeftButton, 100, 20);
-    EXPECT_FALSE(form->Record.Zooming);
-    EXPECT_FALSE(form->Record.Zoomed);
-    EXPECT_FALSE(form->Record.CursorShown);
+    EXPECT_FALSE(form->View.Zooming);
+    EXPECT_FALSE(form->View.Zoomed);
+    EXPECT_FALSE(form->View.CursorShown);
     for (const QLineEdit* e :
          {form->timeMinEdit, form->timeMaxEdit, form->signalMinEdit, form->signalMaxEdit})
         EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
@@ -156,7 +156,7 @@ TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
         form->onSignalGraphMouseMove(r.x, r.y);
         form->onSignalGraphMouseUp(Qt::RightButton, r.x, r.y);
         EXPECT_EQ(axisTexts(), typed);
-        EXPECT_FALSE(form->Record.Zoomed);
+        EXPECT_FALSE(form->View.Zoomed);
         EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
     }
     // A release without a drag in progress does nothing.
@@ -181,16 +181,16 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     form->DrawGraph();
     const QImage drawn = form->signalGraphBox->canvas().copy();
     const int h = form->signalGraphBox->height();
-    const int x50 = quendra::roundToInt(50 * form->Record.XScale);
+    const int x50 = quendra::roundToInt(50 * form->View.XScale);
 
     form->onSignalGraphMouseDown(Qt::LeftButton, x50 + 3, h / 2 + 7);
     EXPECT_EQ(form->statusPointPanel->text(), "1");
     EXPECT_EQ(form->statusTimePanel->text(), "50.000 s");
     EXPECT_EQ(form->statusSignalPanel->text(), "50.000 mV");
-    EXPECT_DOUBLE_EQ(form->Record.SampleSum, 0.05);
-    EXPECT_TRUE(form->Record.CursorShown);
-    EXPECT_EQ(form->Record.CursorX, x50);
-    EXPECT_EQ(form->Record.CursorY, h - quendra::roundToInt(0.05 * form->Record.YScale));
+    EXPECT_DOUBLE_EQ(form->View.CursorValue, 0.05);
+    EXPECT_TRUE(form->View.CursorShown);
+    EXPECT_EQ(form->View.CursorX, x50);
+    EXPECT_EQ(form->View.CursorY, h - quendra::roundToInt(0.05 * form->View.YScale));
     EXPECT_EQ(differingPixels(form->signalGraphBox->canvas(), drawn), 21);
     const QImage withCross = form->signalGraphBox->canvas().copy();
 
@@ -208,19 +208,19 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
 
     // A double click clears the panels and redraws without the cross.
     form->onSignalGraphDoubleClicked();
-    EXPECT_FALSE(form->Record.CursorShown);
+    EXPECT_FALSE(form->View.CursorShown);
     EXPECT_EQ(form->statusPointPanel->text(), "");
     EXPECT_EQ(form->signalGraphBox->canvas(), drawn);
 }
 
 TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
     form->onSignalGraphMouseDown(Qt::LeftButton, 10, 10);
-    EXPECT_FALSE(form->Record.CursorShown);
+    EXPECT_FALSE(form->View.CursorShown);
     setPoints({30}, {0.07});
     form->DrawGraph();
     form->onSignalGraphMouseDown(Qt::LeftButton, 400, 300);
     EXPECT_EQ(form->statusPointPanel->text(), "0");
-    EXPECT_TRUE(form->Record.CursorShown);
+    EXPECT_TRUE(form->View.CursorShown);
 }
 
 TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
@@ -240,7 +240,7 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_EQ(form->valve2Box->y(), 62);
     EXPECT_TRUE(form->valve3Box->isHidden());
     // The signal graph is scaled for the height the layout gave it.
-    EXPECT_DOUBLE_EQ(form->Record.YScale, form->signalGraphBox->height() / 0.1);
+    EXPECT_DOUBLE_EQ(form->View.YScale, form->signalGraphBox->height() / 0.1);
     EXPECT_EQ(form->signalGraphBox->canvas().height(), form->signalGraphBox->height());
 
     form->ShowValves->setChecked(false);
@@ -248,7 +248,7 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_TRUE(form->valveGraphBox->isHidden());
     EXPECT_EQ(form->signalGraphBox->y(), 48);
     EXPECT_EQ(form->signalGraphBox->height(), frame - 28);
-    EXPECT_DOUBLE_EQ(form->Record.YScale, form->signalGraphBox->height() / 0.1);
+    EXPECT_DOUBLE_EQ(form->View.YScale, form->signalGraphBox->height() / 0.1);
     for (auto* box : form->ValveBoxes) EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(form->Record.StopValves, 1);  // the program still runs
 }
@@ -258,7 +258,7 @@ TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
     form->signalMaxEdit->setText("50");
     form->DrawGraph();
     EXPECT_FALSE(form->zeroMarkLabel->isHidden());
-    const int zeroY = form->signalGraphBox->y() + quendra::roundToInt(0.05 * form->Record.YScale);
+    const int zeroY = form->signalGraphBox->y() + quendra::roundToInt(0.05 * form->View.YScale);
     EXPECT_EQ(form->zeroMarkLabel->y(), zeroY - 6);
     EXPECT_EQ(form->zeroUnitLabel->text(), "mV");
     form->signalMinEdit->setText("0");
@@ -317,7 +317,7 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     EXPECT_TRUE(form->redrawTimer->isActive());
     form->DrawGraph();
     const QImage& canvas = form->signalGraphBox->canvas();
-    const int x = quendra::roundToInt(25 * form->Record.XScale);
+    const int x = quendra::roundToInt(25 * form->View.XScale);
     int red = 0;
     for (int y = 0; y < canvas.height(); ++y) red += canvas.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 0);
@@ -346,8 +346,8 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     form->DrawGraph();
     const QImage& canvas = form->signalGraphBox->canvas();
     const auto pixelAt = [&](double t, double v) {
-        return canvas.pixel(quendra::roundToInt(t * form->Record.XScale),
-                            canvas.height() - quendra::roundToInt(v * form->Record.YScale));
+        return canvas.pixel(quendra::roundToInt(t * form->View.XScale),
+                            canvas.height() - quendra::roundToInt(v * form->View.YScale));
     };
     const QRgb mark =
         quendra::colorFromValue(quendra::peakMarkColor(graphColorsDialog->colors())).rgb();

@@ -31,8 +31,8 @@ struct SignalCase {
 
 double uniform(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
 
-MeasurementRecord signalRecord(const SignalCase& c) {
-    MeasurementRecord r = recordWithAxes(c.xMin, c.xMax, c.yMin, c.yMax);
+GraphedRecord signalRecord(const SignalCase& c) {
+    GraphedRecord r = recordWithAxes(c.xMin, c.xMax, c.yMin, c.yMax);
     r.DampingFactor = c.damping;
     r.DampingGain = 1.0 - c.damping;
     r.ZeroLine = 0.002;
@@ -65,11 +65,11 @@ TEST(ReducedSignalLine, DrawsExactlyThePixelsOfEverySegment) {
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasurementRecord fast = signalRecord(c);
-        const MeasurementRecord slow = fast;
+        GraphedRecord fast = signalRecord(c);
+        const GraphedRecord slow = fast;
         QImage reduced = blankCanvas(kBoxWidth, kBoxHeight);
         QImage every = blankCanvas(kBoxWidth, kBoxHeight);
-        drawSignalLine(reduced, fast, kBlue);
+        drawSignalLine(reduced, fast, fast, kBlue);
         referenceSignalLine(every, slow, kBlue);
         EXPECT_EQ(differingPixels(reduced, every), 0);
         if (c.points > 1) {
@@ -79,12 +79,12 @@ TEST(ReducedSignalLine, DrawsExactlyThePixelsOfEverySegment) {
 }
 
 TEST(ReducedSignalLine, LeavesTheFilterAndTheLiveLineAtTheLastPoint) {
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1);
     r.DampingFactor = 0.5;
     r.DampingGain = 0.5;
     r.Points.assign({0, 10, 20}, {0.02, 0.06, 0.02});
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalLine(canvas, r, kBlue);
+    drawSignalLine(canvas, r, r, kBlue);
     // 0.02 → 0.04 → 0.03: the first point restarts the filter at itself.
     EXPECT_DOUBLE_EQ(r.DampedValue, 0.03);
     EXPECT_DOUBLE_EQ(r.LastPointX, 20 * 4.85);
@@ -116,7 +116,7 @@ TEST(ProgramLines, PassingOverCyclesDrawsThePixelsOfEveryCycle) {
     };
     for (const ProgramCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasurementRecord r = recordWithAxes(c.xMin, c.xMax, 0, 0.1);
+        GraphedRecord r = recordWithAxes(c.xMin, c.xMax, 0, 0.1);
         r.CycleTime = c.cycleTime;
         const auto count = static_cast<std::int32_t>(c.times.size());
         if (c.current) {
@@ -131,9 +131,9 @@ TEST(ProgramLines, PassingOverCyclesDrawsThePixelsOfEveryCycle) {
         QImage fast = blankCanvas(kBoxWidth, kBoxHeight);
         QImage every = blankCanvas(kBoxWidth, kBoxHeight);
         if (c.current) {
-            drawCurrentLine(fast, r, 0x00FF00);
+            drawCurrentLine(fast, r, r, 0x00FF00);
         } else {
-            drawPumpLine(fast, r, 0x00FF00);
+            drawPumpLine(fast, r, r, 0x00FF00);
         }
         referenceStepLine(every, r, c.current, 0x00FF00);
         EXPECT_EQ(differingPixels(fast, every), 0);
@@ -156,7 +156,7 @@ TEST(ProgramLines, ValveLinesDrawThePixelsOfEveryCycle) {
     };
     for (const ValveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasurementRecord r = recordWithAxes(c.xMin, c.xMax, 0, 0.1, kBoxWidth, 30);
+        GraphedRecord r = recordWithAxes(c.xMin, c.xMax, 0, 0.1, kBoxWidth, 30);
         r.CycleTime = c.cycleTime;
         r.ValveUsed[0] = r.ValveUsed[1] = true;
         r.ValveLineTop[0] = 48;
@@ -168,7 +168,7 @@ TEST(ProgramLines, ValveLinesDrawThePixelsOfEveryCycle) {
         }
         QImage fast = blankCanvas(kBoxWidth, 30);
         QImage every = blankCanvas(kBoxWidth, 30);
-        drawValveLines(fast, r, 0);
+        drawValveLines(fast, r, r, 0);
         referenceValveLines(every, r, 0);
         EXPECT_EQ(differingPixels(fast, every), 0);
     }
@@ -187,11 +187,11 @@ TEST(ProgramLines, CycleLinesFallOnTheColumnsOfEveryMark) {
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MeasurementRecord r = recordWithAxes(c.xMin, c.xMax, 0, 0.1);
+        GraphedRecord r = recordWithAxes(c.xMin, c.xMax, 0, 0.1);
         r.CycleTime = c.cycleTime;
         QImage fast = blankCanvas(kBoxWidth, kBoxHeight);
         QImage every = blankCanvas(kBoxWidth, kBoxHeight);
-        drawCycleLines(fast, r);
+        drawCycleLines(fast, r, r);
         referenceCycleLines(every, r);
         EXPECT_EQ(differingPixels(fast, every), 0);
     }
@@ -200,14 +200,14 @@ TEST(ProgramLines, CycleLinesFallOnTheColumnsOfEveryMark) {
 TEST(ProgramLines, AHugeNumberOfCyclesIsDrawnWithoutWalkingThemAll) {
     // 1e8 cycles of 0.01 s on a 1e6 s axis: the line is a band from top to bottom over the whole
     // box, drawn at once.
-    MeasurementRecord r = recordWithAxes(0, 1e6, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 1e6, 0, 0.1);
     r.CycleTime = 0.01;
     r.PumpStepTimes = {0.005, 0.01};
     r.PumpStepSpeeds = {100, -100};
     r.PumpStepCount = 2;
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawCycleLines(canvas, r);
-    drawPumpLine(canvas, r, 0);
+    drawCycleLines(canvas, r, r);
+    drawPumpLine(canvas, r, r, 0);
     for (int x : {0, 1, 240, 484}) {
         SCOPED_TRACE(x);
         EXPECT_EQ(canvas.pixel(x, 0), qRgb(0, 0, 0));

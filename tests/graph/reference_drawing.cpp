@@ -3,7 +3,7 @@
 #include "base/numbers.h"
 #include "graph/graph_colors.h"
 #include "graph/pixel_path.h"
-#include "measurement/measurement_record.h"
+#include "graph_fixture.h"
 
 #include <QPainter>
 
@@ -19,7 +19,7 @@ double clip(double p) {
     return p;
 }
 
-int xAt(const MeasurementRecord& r, double t) {
+int xAt(const GraphedRecord& r, double t) {
     return roundToInt(std::clamp((t - r.XMin) * r.XScale, -1e7, 1e7));
 }
 
@@ -31,7 +31,7 @@ QImage blankCanvas(int width, int height) {
     return image;
 }
 
-void referenceSignalLine(QImage& canvas, const MeasurementRecord& r, std::uint32_t color) {
+void referenceSignalLine(QImage& canvas, const GraphedRecord& r, std::uint32_t color) {
     if (r.Points.count() <= 0) return;
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));
@@ -52,7 +52,7 @@ void referenceSignalLine(QImage& canvas, const MeasurementRecord& r, std::uint32
     }
 }
 
-void referenceStepLine(QImage& canvas, const MeasurementRecord& r, bool current, std::uint32_t color) {
+void referenceStepLine(QImage& canvas, const GraphedRecord& r, bool current, std::uint32_t color) {
     const std::vector<double>& times = current ? r.CurrentStepTimes : r.PumpStepTimes;
     const std::int32_t count = current ? r.CurrentStepCount : r.PumpStepCount;
     const int h = canvas.height();
@@ -82,7 +82,7 @@ void referenceStepLine(QImage& canvas, const MeasurementRecord& r, bool current,
     }
 }
 
-void referenceValveLines(QImage& canvas, const MeasurementRecord& r, std::uint32_t color) {
+void referenceValveLines(QImage& canvas, const GraphedRecord& r, std::uint32_t color) {
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));
     const double cycle = r.CycleTime;
@@ -112,7 +112,7 @@ void referenceValveLines(QImage& canvas, const MeasurementRecord& r, std::uint32
     }
 }
 
-void referenceCycleLines(QImage& canvas, const MeasurementRecord& r) {
+void referenceCycleLines(QImage& canvas, const GraphedRecord& r) {
     QPainter painter(&canvas);
     painter.setPen(pixelPen(QColor(128, 128, 128), Qt::DotLine));
     for (std::int64_t k = 1;; ++k) {

@@ -86,19 +86,19 @@ TEST(Grid, AxesBeyondADoubleDrawNoGrid) {
 }
 
 TEST(ZeroLabel, ShownOnlyWhenTheAxisSpansZero) {
-    MeasurementRecord r = recordWithAxes(0, 100, -0.05, 0.05);
+    GraphedRecord r = recordWithAxes(0, 100, -0.05, 0.05);
     EXPECT_TRUE(zeroLabelVisible(r));
-    EXPECT_EQ(zeroLabelTop(r, 224), 82 + 224 - 6);
+    EXPECT_EQ(zeroLabelTop(r, r, 224), 82 + 224 - 6);
     r = recordWithAxes(0, 100, 0, 0.1);
     EXPECT_FALSE(zeroLabelVisible(r));  // the product of the bounds is 0
 }
 
 TEST(SignalGraph, BackgroundBorderCycleLinesAndZeroLine) {
-    MeasurementRecord r = recordWithAxes(0, 100, -0.05, 0.05);
+    GraphedRecord r = recordWithAxes(0, 100, -0.05, 0.05);
     SignalGraphOptions options;
     options.colors.Bkg = 0x00FFFF;  // yellow
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalGraph(canvas, r, options);
+    drawSignalGraph(canvas, r, r, options);
     const QRgb yellow = qRgb(255, 255, 0);
     EXPECT_EQ(canvas.pixel(0, 50), kBlack);
     EXPECT_EQ(canvas.pixel(kBoxWidth - 1, 50), kBlack);
@@ -121,16 +121,16 @@ TEST(SignalGraph, BackgroundBorderCycleLinesAndZeroLine) {
 }
 
 TEST(SignalGraph, NoPositiveCycleTimeStepsByTheFallback) {
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1);
     r.CycleTime = 0.0;
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawCycleLines(canvas, r);
+    drawCycleLines(canvas, r, r);
     EXPECT_FALSE(rowsWith(canvas, roundToInt(30 * 4.85), kGreyPixel).empty());
     EXPECT_FALSE(rowsWith(canvas, roundToInt(90 * 4.85), kGreyPixel).empty());
 }
 
 TEST(SignalGraph, PumpLevelsAndCurrentLevels) {
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1);
     r.CycleTime = 30;
     r.PumpStepTimes = {10, 30, 30};
     r.PumpStepSpeeds = {100, -50, 0};
@@ -139,7 +139,7 @@ TEST(SignalGraph, PumpLevelsAndCurrentLevels) {
     r.CurrentSteps = {1.0, 0.0};
     r.CurrentStepCount = 2;
     QImage pump = blankCanvas(kBoxWidth, kBoxHeight);
-    drawPumpLine(pump, r, 0);
+    drawPumpLine(pump, r, r, 0);
     // Speed 100 on the top edge, −50 three quarters down (round(164 × 0.75) = 123).
     EXPECT_EQ(pump.pixel(roundToInt(5 * 4.85), 0), kBlack);
     EXPECT_EQ(pump.pixel(roundToInt(20 * 4.85), 123), kBlack);
@@ -148,41 +148,41 @@ TEST(SignalGraph, PumpLevelsAndCurrentLevels) {
     EXPECT_EQ(rowsWith(pump, roundToInt(10 * 4.85), kBlack).size(), 123u);
 
     QImage current = blankCanvas(kBoxWidth, kBoxHeight);
-    drawCurrentLine(current, r, 0);
+    drawCurrentLine(current, r, r, 0);
     // A stored 1 (typed 1000) on a −2..2 axis: 164 − round(3 × 41) = 41.
     EXPECT_EQ(current.pixel(roundToInt(5 * 4.85), 41), kBlack);
     EXPECT_EQ(current.pixel(roundToInt(25 * 4.85), 82), kBlack);
 }
 
 TEST(SignalGraph, PumpAndCurrentOnlyWhenShown) {
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1);
     r.PumpStepTimes = {30, 30};
     r.PumpStepSpeeds = {100, 0};
     r.PumpStepCount = 2;
     SignalGraphOptions options;
     options.colors.PumpLine = 0x0000FF;  // red
     QImage hidden = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalGraph(hidden, r, options);
+    drawSignalGraph(hidden, r, r, options);
     EXPECT_NE(hidden.pixel(100, 0), qRgb(255, 0, 0));
     options.showPump = true;
     QImage shown = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalGraph(shown, r, options);
+    drawSignalGraph(shown, r, r, options);
     EXPECT_EQ(shown.pixel(100, 0), qRgb(255, 0, 0));
 }
 
 TEST(SignalGraph, FarPointsAreClippedToTenThousandPixels) {
     // A point 10 hours after the start on a 0..100 s axis: drawn towards x = 10000.
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1);
     r.Points.assign({0, 36000}, {0.0, 0.1});
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalLine(canvas, r, 0xFF0000);
+    drawSignalLine(canvas, r, r, 0xFF0000);
     EXPECT_DOUBLE_EQ(r.LastPointX, 10000.0);
     // The segment from (0, 164) to (10000, 0) crosses x = 100 at y ≈ 162.4.
     EXPECT_EQ(rowsWith(canvas, 100, kBluePixel), std::vector<int>{162});
 }
 
 TEST(LiveLine, SegmentsMatchTheRedrawOfTheSamePoints) {
-    MeasurementRecord live = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord live = recordWithAxes(0, 100, 0, 0.1);
     live.DampingFactor = 0.8;
     live.DampingGain = 1.0 - 0.8;
     live.ZeroLine = 0.01;
@@ -190,11 +190,11 @@ TEST(LiveLine, SegmentsMatchTheRedrawOfTheSamePoints) {
     QImage liveCanvas = blankCanvas(kBoxWidth, kBoxHeight);
     for (std::size_t i = 0; i < values.size(); ++i) {
         live.Points.append(10.0 * i, values[i]);
-        drawLivePoint(liveCanvas, live, 0xFF0000, 10.0 * i, values[i] - live.ZeroLine, i == 0);
+        drawLivePoint(liveCanvas, live, live, 0xFF0000, 10.0 * i, values[i] - live.ZeroLine, i == 0);
     }
-    MeasurementRecord redrawn = live;
+    GraphedRecord redrawn = live;
     QImage redrawCanvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalLine(redrawCanvas, redrawn, 0xFF0000);
+    drawSignalLine(redrawCanvas, redrawn, redrawn, 0xFF0000);
     EXPECT_EQ(differingPixels(liveCanvas, redrawCanvas), 0);
     EXPECT_DOUBLE_EQ(live.DampedValue, redrawn.DampedValue);
     EXPECT_DOUBLE_EQ(live.LastPointX, redrawn.LastPointX);
@@ -231,18 +231,18 @@ TEST(LiveLine, MissingPointsLeaveABreak) {
 TEST(LiveLine, RedrawThenLiveContinuesWithoutAStraySegment) {
     // Points on a 0..100 s axis, then the axis becomes 0..50 s: after the redraw the next live
     // segment starts at the redrawn last point.
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1);
     for (int i = 0; i < 5; ++i) r.Points.append(10.0 * i, 0.05);
     r.LastPointX = 40 * 4.85;  // where the live line ended on the old scale
     r.LastPointY = 0.05 * 1640;
-    MeasurementRecord rescaled = recordWithAxes(0, 50, 0, 0.1);
+    GraphedRecord rescaled = recordWithAxes(0, 50, 0, 0.1);
     rescaled.Points.assign(r.Points.times(), r.Points.values());
     rescaled.LastPointX = r.LastPointX;
     rescaled.LastPointY = r.LastPointY;
     QImage canvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalLine(canvas, rescaled, 0xFF0000);
+    drawSignalLine(canvas, rescaled, rescaled, 0xFF0000);
     EXPECT_DOUBLE_EQ(rescaled.LastPointX, 40 * 9.7);
-    drawLivePoint(canvas, rescaled, 0xFF0000, 50, 0.05, false);
+    drawLivePoint(canvas, rescaled, rescaled, 0xFF0000, 50, 0.05, false);
     // Only the row of the flat line is blue: no segment from the old position.
     for (int x = 1; x < kBoxWidth - 1; ++x)
         for (int y : rowsWith(canvas, x, kBluePixel)) EXPECT_EQ(y, 164 - 82) << x;

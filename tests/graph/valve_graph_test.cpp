@@ -35,7 +35,7 @@ TEST(ValveGraphLayout, RowsDecideTheHeights) {
 }
 
 TEST(ValveGraph, WorkedExampleRowsAndToggles) {
-    MeasurementRecord r = recordWithAxes(0, 60, 0, 0.1, 485, 30);
+    GraphedRecord r = recordWithAxes(0, 60, 0, 0.1, 485, 30);
     r.CycleTime = 60;
     const int rowEnd = compileValveProgram({"V1=10,20,SA", "V2=0,5,3*(5,5)"}, r);
     ASSERT_EQ(rowEnd, 76);
@@ -44,7 +44,7 @@ TEST(ValveGraph, WorkedExampleRowsAndToggles) {
 
     GraphColors colors;
     QImage canvas(485, layout.valveHeight, QImage::Format_RGB32);
-    drawValveGraph(canvas, r, colors);
+    drawValveGraph(canvas, r, r, colors);
     // V1 in row 0: closed at y 13, open at y 5 from 10 s to 30 s.
     EXPECT_EQ(canvas.pixel(xAt(5), 13), kBlack);
     EXPECT_EQ(canvas.pixel(xAt(20), 5), kBlack);
@@ -67,14 +67,14 @@ TEST(ValveGraph, WorkedExampleRowsAndToggles) {
 }
 
 TEST(ValveGraph, ColoursAndHiddenRows) {
-    MeasurementRecord r = recordWithAxes(0, 60, 0, 0.1, 485, 30);
+    GraphedRecord r = recordWithAxes(0, 60, 0, 0.1, 485, 30);
     r.CycleTime = 60;
     compileValveProgram({"V3=SA"}, r);  // open the whole cycle
     GraphColors colors;
     colors.ValveLine = 0x0000FF;  // red
     colors.ValveBkg = 0x00FF00;   // green
     QImage canvas(485, 16, QImage::Format_RGB32);
-    drawValveGraph(canvas, r, colors);
+    drawValveGraph(canvas, r, r, colors);
     EXPECT_EQ(canvas.pixel(100, 5), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(100, 9), qRgb(0, 255, 0));
 

@@ -14,8 +14,8 @@ using namespace quendra::test;
 namespace {
 
 /// The setting of the zoom example: a 400 x 164 box, 0..100 s (3 decimals), 0..100 mV (3).
-MeasurementRecord zoomExample() {
-    MeasurementRecord r = recordWithAxes(0, 100, 0, 0.1, 400, 164);
+GraphedRecord zoomExample() {
+    GraphedRecord r = recordWithAxes(0, 100, 0, 0.1, 400, 164);
     r.TimeDecimals = 3;
     r.SignalDecimals = 3;
     return r;
@@ -31,11 +31,11 @@ QImage busyCanvas() {
 }  // namespace
 
 TEST(Zoom, WorkedExample) {
-    MeasurementRecord r = zoomExample();
-    EXPECT_EQ(readout(timeAtPixel(r, 100), r.TimeDecimals + 1, "s"), "25.0000 s");
-    EXPECT_EQ(readout(signalAtPixel(r, 20, 164), r.SignalDecimals, "mV"), "87.805 mV");
+    GraphedRecord r = zoomExample();
+    EXPECT_EQ(readout(timeAtPixel(r, r, 100), r.TimeDecimals + 1, "s"), "25.0000 s");
+    EXPECT_EQ(readout(signalAtPixel(r, r, 20, 164), r.SignalDecimals, "mV"), "87.805 mV");
     r.ZoomRect = {100, 20, 200, 80};
-    const std::optional<ZoomTexts> zoom = zoomTexts(r, 200, 80, 164);
+    const std::optional<ZoomTexts> zoom = zoomTexts(r, r, 200, 80, 164);
     ASSERT_TRUE(zoom);
     const ZoomTexts& texts = *zoom;
     EXPECT_EQ(texts.xMin, "25.000");
@@ -48,36 +48,36 @@ TEST(Zoom, AnAxisWithoutAScaleGivesNoZoom) {
     // Equal bounds from the very first scaling leave a scale of 0; nothing may read through it.
     struct Case {
         const char* what;
-        double MeasurementRecord::*field;
+        double GraphedRecord::*field;
         double value;
     } cases[] = {
-        {"time scale 0", &MeasurementRecord::XScale, 0.0},
-        {"signal scale 0", &MeasurementRecord::YScale, 0.0},
-        {"infinite time scale", &MeasurementRecord::XScale, HUGE_VAL},
-        {"signal scale NaN", &MeasurementRecord::YScale, NAN},
-        {"time unit factor 0", &MeasurementRecord::XUnitFactor, 0.0},
+        {"time scale 0", &GraphedRecord::XScale, 0.0},
+        {"signal scale 0", &GraphedRecord::YScale, 0.0},
+        {"infinite time scale", &GraphedRecord::XScale, HUGE_VAL},
+        {"signal scale NaN", &GraphedRecord::YScale, NAN},
+        {"time unit factor 0", &GraphedRecord::XUnitFactor, 0.0},
     };
-    EXPECT_TRUE(axesReadable(zoomExample()));
+    EXPECT_TRUE(axesReadable(zoomExample(), zoomExample()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MeasurementRecord r = zoomExample();
+        GraphedRecord r = zoomExample();
         r.*c.field = c.value;
         r.ZoomRect = {100, 20, 200, 80};
-        EXPECT_FALSE(axesReadable(r));
-        EXPECT_FALSE(zoomTexts(r, 200, 80, 164));
+        EXPECT_FALSE(axesReadable(r, r));
+        EXPECT_FALSE(zoomTexts(r, r, 200, 80, 164));
     }
     // Scales so small that a corner lies beyond the range of a double.
-    MeasurementRecord tiny = zoomExample();
+    GraphedRecord tiny = zoomExample();
     tiny.XScale = 1e-308;
     tiny.ZoomRect = {100, 20, 200, 80};
-    EXPECT_FALSE(zoomTexts(tiny, 200, 80, 164));
+    EXPECT_FALSE(zoomTexts(tiny, tiny, 200, 80, 164));
 }
 
 TEST(Zoom, ReadoutIsTheAxisAsDrawn) {
     // The zero offset shifts the drawn line, not the axis: the read-out is the axis value.
-    MeasurementRecord r = zoomExample();
+    GraphedRecord r = zoomExample();
     r.ZeroLine = 0.01;
-    EXPECT_EQ(formatFixedQ(signalAtPixel(r, 82, 164), 3), "50.000");
+    EXPECT_EQ(formatFixedQ(signalAtPixel(r, r, 82, 164), 3), "50.000");
 }
 
 TEST(Zoom, OnlyARectangleDraggedRightAndDownZooms) {
@@ -88,24 +88,24 @@ TEST(Zoom, OnlyARectangleDraggedRightAndDownZooms) {
 }
 
 TEST(Cursor, NearestDampedPointEarliestOnTies) {
-    MeasurementRecord r = zoomExample();
+    GraphedRecord r = zoomExample();
     r.Points.assign({0, 25, 50, 75}, {0.05, 0.05, 0.05, 0.05});
-    EXPECT_EQ(nearestPoint(r, 60, 82, 164).index, 1);   // x 100 is 40 away, x 0 is 60 away
-    EXPECT_EQ(nearestPoint(r, 150, 82, 164).index, 1);  // halfway between 100 and 200: the earlier
-    EXPECT_EQ(nearestPoint(r, 399, 0, 164).index, 3);
+    EXPECT_EQ(nearestPoint(r, r, 60, 82, 164).index, 1);   // x 100 is 40 away, x 0 is 60 away
+    EXPECT_EQ(nearestPoint(r, r, 150, 82, 164).index, 1);  // halfway between 100 and 200: the earlier
+    EXPECT_EQ(nearestPoint(r, r, 399, 0, 164).index, 3);
 
     // Damping moves the line the distance is measured on: 0 → 0.1 with factor 0.5 draws 0.05.
     r.Points.assign({0, 0.25}, {0.0, 0.1});
     r.DampingFactor = 0.5;
     r.DampingGain = 0.5;
-    const NearestPoint damped = nearestPoint(r, 1, 82, 164);
+    const NearestPoint damped = nearestPoint(r, r, 1, 82, 164);
     EXPECT_EQ(damped.index, 1);
     EXPECT_DOUBLE_EQ(damped.damped, 0.05);
 
     r.Points.assign({0}, {0.0});
-    EXPECT_EQ(nearestPoint(r, 399, 0, 164).index, 0);
+    EXPECT_EQ(nearestPoint(r, r, 399, 0, 164).index, 0);
     r.Points.clear();
-    EXPECT_EQ(nearestPoint(r, 399, 0, 164).index, -1);
+    EXPECT_EQ(nearestPoint(r, r, 399, 0, 164).index, -1);
 }
 
 TEST(Inversion, CrossAndFocusRectangleRestoreThePixels) {

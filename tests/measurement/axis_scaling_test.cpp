@@ -1,12 +1,15 @@
 #include "graph/axis_scaling.h"
+#include "graph/graph_view.h"
 #include "measurement/measurement_record.h"
 
 #include <gtest/gtest.h>
 
 using quendra::AxisTexts;
-using quendra::MeasurementRecord;
 
 namespace {
+
+/// The record's axes and the graph's scales, which the axis scaling sets together.
+struct GraphedRecord : quendra::MeasurementRecord, quendra::GraphView {};
 
 enum Time { kS = 0, kMin = 1, kH = 2 };
 enum Signal { kUV = 0, kMV = 1, kV = 2 };
@@ -41,8 +44,8 @@ TEST(AxisScaling, TimeDecimalsFollowSizeAndRelativeSpan) {
     };
     for (const DecimalsCase& c : cases) {
         SCOPED_TRACE(std::string(c.min) + ".." + c.max);
-        MeasurementRecord r;
-        quendra::scaleAxes(axes(c.min, c.max, c.unit, "0", "100", kMV), r);
+        GraphedRecord r;
+        quendra::scaleAxes(axes(c.min, c.max, c.unit, "0", "100", kMV), r, r);
         EXPECT_EQ(r.TimeDecimals, c.decimals);
     }
 }
@@ -54,15 +57,15 @@ TEST(AxisScaling, SignalDecimalsFollowSizeAndRelativeSpan) {
     };
     for (const DecimalsCase& c : cases) {
         SCOPED_TRACE(std::string(c.min) + ".." + c.max);
-        MeasurementRecord r;
-        quendra::scaleAxes(axes("0", "100", kS, c.min, c.max, c.unit), r);
+        GraphedRecord r;
+        quendra::scaleAxes(axes("0", "100", kS, c.min, c.max, c.unit), r, r);
         EXPECT_EQ(r.SignalDecimals, c.decimals);
     }
 }
 
 TEST(AxisScaling, BoundsScalesAndLabels) {
-    MeasurementRecord r;
-    const auto changed = quendra::scaleAxes(axes("0", "60", kMin, "-500", "500", kMV), r);
+    GraphedRecord r;
+    const auto changed = quendra::scaleAxes(axes("0", "60", kMin, "-500", "500", kMV), r, r);
     EXPECT_TRUE(changed.time);
     EXPECT_TRUE(changed.signal);
     EXPECT_DOUBLE_EQ(r.XMin, 0.0);
@@ -78,21 +81,21 @@ TEST(AxisScaling, BoundsScalesAndLabels) {
 }
 
 TEST(AxisScaling, ReversedBoundsGiveNegativeScales) {
-    MeasurementRecord r;
-    quendra::scaleAxes(axes("100", "0", kS, "100", "0", kMV), r);
+    GraphedRecord r;
+    quendra::scaleAxes(axes("100", "0", kS, "100", "0", kMV), r, r);
     EXPECT_DOUBLE_EQ(r.XScale, -4.85);
     EXPECT_DOUBLE_EQ(r.YScale, -1640.0);
     EXPECT_EQ(r.TimeDecimals, 3);
 }
 
 TEST(AxisScaling, EqualBoundsKeepScaleFactorAndLabels) {
-    MeasurementRecord r;
-    quendra::scaleAxes(axes("0", "100", kMin, "0", "100", kMV), r);
+    GraphedRecord r;
+    quendra::scaleAxes(axes("0", "100", kMin, "0", "100", kMV), r, r);
     const double xScale = r.XScale;
     const double yScale = r.YScale;
     AxisTexts equal = axes("5", "5", kH, "abc", "", kV);  // both signal texts read as 0
     equal.height = 300;
-    const auto changed = quendra::scaleAxes(equal, r);
+    const auto changed = quendra::scaleAxes(equal, r, r);
     EXPECT_FALSE(changed.time);
     EXPECT_FALSE(changed.signal);
     EXPECT_DOUBLE_EQ(r.XMin, 0.0);
@@ -107,26 +110,26 @@ TEST(AxisScaling, EqualBoundsKeepScaleFactorAndLabels) {
 }
 
 TEST(AxisScaling, ZeroOffsetEntersTheLargestBoundOneCallLater) {
-    MeasurementRecord r;
+    GraphedRecord r;
     AxisTexts t = axes("0", "100", kS, "0", "100", kMV);
     t.zero = QStringLiteral("10");
-    quendra::scaleAxes(t, r);
+    quendra::scaleAxes(t, r, r);
     EXPECT_DOUBLE_EQ(r.ZeroLine, 0.01);
     EXPECT_DOUBLE_EQ(r.YAbsMax, 0.1);
-    quendra::scaleAxes(t, r);
+    quendra::scaleAxes(t, r, r);
     EXPECT_DOUBLE_EQ(r.YAbsMax, 0.11);
 
     t.signalMin = QStringLiteral("-500");
     t.signalMax = QStringLiteral("20");
     t.zero = QStringLiteral("0");
-    quendra::scaleAxes(t, r);
+    quendra::scaleAxes(t, r, r);
     EXPECT_DOUBLE_EQ(r.YAbsMax, 0.49);  // |-0.5 + 0.01| beats |0.02 + 0.01|
 }
 
 TEST(AxisScaling, UnitWithoutSelectionKeepsTheFactor) {
-    MeasurementRecord r;
-    quendra::scaleAxes(axes("0", "2", kH, "0", "1", kV), r);
-    quendra::scaleAxes(axes("0", "2", -1, "0", "1", -1), r);
+    GraphedRecord r;
+    quendra::scaleAxes(axes("0", "2", kH, "0", "1", kV), r, r);
+    quendra::scaleAxes(axes("0", "2", -1, "0", "1", -1), r, r);
     EXPECT_DOUBLE_EQ(r.XMax, 7200.0);
     EXPECT_DOUBLE_EQ(r.YUnitFactor, 1.0);
 }

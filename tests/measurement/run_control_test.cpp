@@ -55,16 +55,17 @@ TEST(RunControlCore, PotentialRangeCoversTheLargestBound) {
 
 TEST(RunControlCore, ZeroLineTakesTheValueNowShown) {
     MeasurementRecord r;
-    r.SampleSum = 0.0123;
-    EXPECT_FALSE(quendra::zeroLineValue(r, quendra::kStopped, std::nullopt));  // no cursor
-    r.CursorShown = true;
-    EXPECT_EQ(quendra::zeroLineValue(r, quendra::kStopped, 9.0), 0.0123);
+    using quendra::kPaused, quendra::kRunning, quendra::kStopped;
+    const std::optional<double> none;
+    EXPECT_FALSE(quendra::zeroLineValue(r, kStopped, none, 9.0));  // no cursor
+    EXPECT_EQ(quendra::zeroLineValue(r, kStopped, 0.0123, 9.0), 0.0123);
 
-    EXPECT_FALSE(quendra::zeroLineValue(r, quendra::kRunning, std::nullopt));  // no point yet
+    EXPECT_FALSE(quendra::zeroLineValue(r, kRunning, 0.0123, none));  // no point yet
     r.Points.append(0, 0.25);
     r.Points.append(1, 0.5);
-    EXPECT_EQ(quendra::zeroLineValue(r, quendra::kRunning, 9.0), 0.5);
-    EXPECT_EQ(quendra::zeroLineValue(r, quendra::kPaused, 0.75), 0.75);
+    EXPECT_EQ(quendra::zeroLineValue(r, kRunning, 0.0123, 9.0), 0.5);
+    EXPECT_EQ(quendra::zeroLineValue(r, kPaused, 0.0123, 0.75), 0.75);
+    EXPECT_EQ(quendra::zeroLineValue(r, kPaused, none, none), 0.5);
 
     r.YUnitFactor = 0.001;
     r.SignalDecimals = 2;
