@@ -2,7 +2,7 @@
 //
 // Its parts, as the operator sees them:
 //  - the menu (File, Edit, Work, Options, Setup, Help) and the toolbar (new, open, save, cut, copy,
-//    paste, print, data text, then runButton, pauseButton and stopButton);
+//    paste, print, data text, then Run, Pause and Stop), kept by MainActions (main_actions.h);
 //  - parameterPanel on the left, in five groups: period, damping, cycle time and zero line
 //    (PeriodGroup); the signal and time axes (AxisGroup); the current program and the electrode
 //    count (CurrentGroup); the pump program and its switches (PumpGroup); the valve program
@@ -50,6 +50,7 @@ class TVicPort;
 
 namespace quendra {
 class IniFile;
+class MainActions;
 class MeasurementJournal;
 struct DataFileContents;
 struct JournalSettings;
@@ -63,9 +64,11 @@ struct RunSwitches;
 /// status fields, the status bar and the menu. It owns the measurement record and the graph's
 /// view of it.
 ///
-/// Controls are public, as the other windows and the tests read them by name. The handlers of
-/// each subsystem are defined in the file of that subsystem: main_window.cpp (start, settings,
-/// small handlers), main_window_run.cpp (run control, tick, programs), main_window_axes.cpp and
+/// The menus, the toolbar and their actions are kept by MainActions (main_actions.h), privately;
+/// tests reach them by object name. The panels' controls are still public, as the other windows
+/// and the tests read them; main_window_panels.cpp builds them. The handlers of each subsystem
+/// are defined in the file of that subsystem: main_window.cpp (start, settings, small handlers),
+/// main_window_run.cpp (run control, tick, programs, the run state), main_window_axes.cpp and
 /// main_window_graph.cpp (axes, drawing, zoom and cursor), main_window_file.cpp (file commands),
 /// main_window_journal.cpp (crash journal), main_window_print.cpp (report printing).
 class MainWindow : public QMainWindow {
@@ -73,64 +76,6 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // ---- Toolbar -------------------------------------------------------------------------
-    QToolBar* mainToolBar = nullptr;
-    QToolButton* newButton = nullptr;       // New
-    QToolButton* openButton = nullptr;      // Open
-    QToolButton* saveButton = nullptr;      // Save
-    QToolButton* cutButton = nullptr;       // Cut
-    QToolButton* copyButton = nullptr;      // Copy
-    QToolButton* pasteButton = nullptr;     // Paste
-    QToolButton* printButton = nullptr;     // Print
-    QToolButton* dataTextButton = nullptr;  // View data text
-    QToolButton* runButton = nullptr;       // Run
-    QToolButton* pauseButton = nullptr;     // Pause
-    QToolButton* stopButton = nullptr;      // Stop
-
-    // ---- Actions -------------------------------------------------------------------------
-    QAction* newAction = nullptr;
-    QAction* openAction = nullptr;
-    QAction* saveAction = nullptr;
-    QAction* saveAsAction = nullptr;
-    QAction* exitAction = nullptr;
-    QAction* cutAction = nullptr;
-    QAction* copyAction = nullptr;
-    QAction* pasteAction = nullptr;
-    QAction* aboutAction = nullptr;
-
-    // ---- Menu ----------------------------------------------------------------------------
-    QMenuBar* mainMenuBar = nullptr;
-    QMenu* fileMenu = nullptr;
-    QMenu* editMenu = nullptr;
-    QMenu* workMenu = nullptr;
-    QMenu* optionsMenu = nullptr;
-    QMenu* setupMenu = nullptr;
-    QMenu* helpMenu = nullptr;
-    // Items bound to an action are that action.
-    QAction* FileNewItem = nullptr;
-    QAction* FileOpenItem = nullptr;
-    QAction* FileSaveItem = nullptr;
-    QAction* FileSaveAsItem = nullptr;
-    QAction* printerSetupAction = nullptr;
-    QAction* printAction = nullptr;
-    QAction* FileExitItem = nullptr;
-    QAction* CutItem = nullptr;
-    QAction* CopyItem = nullptr;
-    QAction* PasteItem = nullptr;
-    QAction* viewDataTextAction = nullptr;
-    QAction* runAction = nullptr;
-    QAction* pauseAction = nullptr;
-    QAction* stopAction = nullptr;
-    QAction* setZeroLineAction = nullptr;
-    QAction* stopAtMaxTimeAction = nullptr;
-    QAction* changeRangeAction = nullptr;
-    QAction* detectorOffAction = nullptr;
-    QAction* stopOnGapAction = nullptr;
-    QAction* graphSetupAction = nullptr;
-    QAction* deviceSetupAction = nullptr;
-    QAction* helpIndexAction = nullptr;
-    QAction* HelpAboutItem = nullptr;
 
     // ---- Left panel ----------------------------------------------------------------------
     QFrame* parameterPanel = nullptr;
@@ -187,19 +132,7 @@ public:
     PaintBox* graphFrameBox = nullptr;           // frame behind the graphs
     PaintBox* signalGraphBox = nullptr;          // signal graph
     PaintBox* valveGraphBox = nullptr;           // valve graph
-    ValveCheckBox* valve1Box = nullptr;
-    ValveCheckBox* valve2Box = nullptr;
-    ValveCheckBox* valve3Box = nullptr;
-    ValveCheckBox* valve4Box = nullptr;
-    ValveCheckBox* valve5Box = nullptr;
-    ValveCheckBox* valve6Box = nullptr;
-    ValveCheckBox* valve7Box = nullptr;
-    ValveCheckBox* valve8Box = nullptr;
-    ValveCheckBox* valve9Box = nullptr;
-    ValveCheckBox* valve10Box = nullptr;
-    ValveCheckBox* valve11Box = nullptr;
-    ValveCheckBox* valve12Box = nullptr;
-    /// valve1Box .. valve12Box: the check box of valve v is ValveBoxes[v - 1].
+    /// The check box of valve v is ValveBoxes[v - 1] (object names CheckBox3 .. CheckBox14).
     std::array<ValveCheckBox*, 12> ValveBoxes{};
     QLabel* signalMaxLabel = nullptr;        // signal maximum
     QLabel* signalMinLabel = nullptr;        // signal minimum
@@ -236,9 +169,6 @@ public:
     void onAbout();
     void onHelpIndex();
     void onDeviceSetup();
-    /// Setup > Device setup is available only while no measurement runs or is paused; otherwise
-    /// the item is disabled and its tip says why.
-    void ShowDeviceSetupAvailable(std::int32_t runState);
     void onGraphSetup();
     void onViewDataText();
     void onPumpClicked();
@@ -257,10 +187,6 @@ public:
     void onRunClicked();
     void onPauseClicked();
     void onStopClicked();
-    void onRunItem();
-    void onPauseItem();
-    void onStopItem();
-    void onSetZeroLine();
     void onZeroLinePanelDoubleClicked();
     void onStopAtMaxTimeToggled();
     void onChangeRangeToggled();
@@ -271,18 +197,8 @@ public:
     /// The period and cycle time the fields hold, checked; marks each field that is wrong.
     quendra::RunTiming TypedRunTiming();
     void SetValves(std::uint16_t mask);
-    void onValve1Clicked();
-    void onValve2Clicked();
-    void onValve3Clicked();
-    void onValve4Clicked();
-    void onValve5Clicked();
-    void onValve6Clicked();
-    void onValve7Clicked();
-    void onValve8Clicked();
-    void onValve9Clicked();
-    void onValve10Clicked();
-    void onValve11Clicked();
-    void onValve12Clicked();
+    /// Valve `index` (0-based) was switched by the mouse: the valve follows its box.
+    void onValveClicked(int index);
     void onPumpProgramChanged();
     void onCurrentProgramChanged();
     void onCycleTimeChanged();
@@ -405,18 +321,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+public:
+    /// Adds a command at the end of the Work menu and of the toolbar, its button named `buttonName`.
+    void addWorkCommand(QAction* action, const QString& buttonName);
+
 private:
-    void buildToolBarAndActions();
-    void buildMenu();
     void buildLeftPanel();
     void buildRightPanel();
     void connectHandlers();
     void layoutPanels();
     void readSetup(quendra::IniFile& ini);
     void writeSetup(quendra::IniFile& ini);
-    void updateEditActions();
-    /// The valve check box handlers share this: switch valve `index` (0-based) as its box now shows.
-    void onValveClicked(int index);
     bool closing_ = false;
+    /// The menus, the toolbar and their actions.
+    quendra::MainActions* actions_ = nullptr;
     quendra::RunStates runState_ = quendra::kStopped;
 };

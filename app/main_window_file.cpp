@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 
 #include "analysis/peaks_window.h"
+#include "app/main_actions.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "base/io_error.h"
@@ -166,8 +167,8 @@ void MainWindow::MeasurementLoaded(const QString& path, quendra::LoadedDataFile 
     statusStatePanel->setText(QString());
     DrawGraph();
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    runButton->setToolTip(hint);
-    runButton->setStatusTip(hint);
+    actions_->runButton->setToolTip(hint);
+    actions_->runButton->setStatusTip(hint);
     runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
     // The file holds every point now in memory.
     MeasurementSaved(path);

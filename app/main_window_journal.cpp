@@ -3,6 +3,7 @@
 // recovery at the next start when the program died.
 #include "app/main_window.h"
 
+#include "app/main_actions.h"
 #include "app/status_panel.h"
 #include "base/numbers.h"
 #include "datafile/data_file.h"
@@ -153,8 +154,8 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
     SetCaption(QString());
     DrawGraph();
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    runButton->setToolTip(hint);
-    runButton->setStatusTip(hint);
+    actions_->runButton->setToolTip(hint);
+    actions_->runButton->setStatusTip(hint);
     runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
     // The recovered measurement is still unsaved: a journal keeps guarding it. An intact one goes
     // on as this program's journal; a damaged one stays aside as it is, and a fresh journal holds

@@ -1,6 +1,7 @@
 // Run control, the acquisition tick and the program compilers of the main window.
 #include "app/main_window.h"
 
+#include "app/main_actions.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "dialogs/operator_dialogs.h"
@@ -34,14 +35,9 @@ quendra::DeviceOps& instrument() { return quendra::runInstrument(*deviceSetupWin
 
 void MainWindow::ShowRunPattern(std::int32_t runState) {
     const quendra::RunPattern pattern = quendra::runPattern(runState, View.Zoomed);
-    runButton->setEnabled(pattern.run);
-    runAction->setEnabled(pattern.run);
-    pauseButton->setEnabled(pattern.pause);
-    pauseAction->setEnabled(pattern.pause);
-    stopButton->setEnabled(pattern.stop);
-    stopAction->setEnabled(pattern.stop);
+    actions_->showRunPattern(pattern);
     statusStatePanel->setText(pattern.status);
-    ShowDeviceSetupAvailable(runState);
+    actions_->showDeviceSetupAvailable(runState == quendra::kStopped);
 }
 
 quendra::RunSwitches MainWindow::runSwitches() const {
@@ -124,7 +120,7 @@ void MainWindow::EndRunAtExit() { measurementRun->halt(); }
 
 void MainWindow::FollowPotentialRange() {
     if (runState() == quendra::kStopped || !measurementRun->galvanostatOn() ||
-        !changeRangeAction->isChecked())
+        !actions_->changeRangeAction->isChecked())
         return;
     if (quendra::potentialRangeFor(Record.YAbsMax) != quendra::potentialRangeFor(measurementRun->rangeBound()))
         measurementRun->switchGalvanostatOn(static_cast<std::uint8_t>(Electrodes->value()), Record.YAbsMax,
@@ -175,8 +171,8 @@ void MainWindow::onRunClicked() {
     Record.StartText = quendra::startTextNow();
     runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    runButton->setToolTip(hint);
-    runButton->setStatusTip(hint);
+    actions_->runButton->setToolTip(hint);
+    actions_->runButton->setStatusTip(hint);
 
     DataFileName.clear();
     SetCaption(QString());
@@ -212,11 +208,6 @@ void MainWindow::onStopClicked() {
     measurementRun->stop();
 }
 
-void MainWindow::onRunItem() { onRunClicked(); }
-void MainWindow::onPauseItem() { onPauseClicked(); }
-void MainWindow::onStopItem() { onStopClicked(); }
-void MainWindow::onSetZeroLine() { onZeroLinePanelDoubleClicked(); }
-
 void MainWindow::onZeroLinePanelDoubleClicked() {
     const std::optional<double> live =
         runState() == quendra::kPaused && LivePotentialShown ? std::optional<double>(LivePotential) : std::nullopt;
@@ -232,7 +223,7 @@ void MainWindow::onChangeRangeToggled() { FollowPotentialRange(); }
 void MainWindow::onDetectorOffToggled() {}
 
 void MainWindow::onKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && stopButton->isEnabled()) onStopClicked();
+    if (event->key() == Qt::Key_Escape && actions_->stopButton->isEnabled()) onStopClicked();
 }
 
 // Every interval of the run timer hands the run the parameters in force; a run driven by its

@@ -57,10 +57,7 @@ void createPeaksWindow() {
     show->setObjectName(QStringLiteral("Peaks1"));
     show->setToolTip(QStringLiteral("Peaks|Peak of every cycle, replicates and calibration"));
     show->setStatusTip(QStringLiteral("Peak of every cycle, replicates and calibration"));
-    mainWindow->workMenu->addSeparator();
-    mainWindow->workMenu->addAction(show);
-    mainWindow->mainToolBar->addAction(show);
-    mainWindow->mainToolBar->widgetForAction(show)->setObjectName(QStringLiteral("peaksButton"));
+    mainWindow->addWorkCommand(show, QStringLiteral("peaksButton"));
     QObject::connect(show, &QAction::triggered, peaksWindow, [] {
         peaksWindow->show();
         peaksWindow->raise();

@@ -18,6 +18,7 @@
 #include "instrument/pump_window.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -150,12 +151,12 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
     for (ValveCheckBox* box : w.ValveBoxes) EXPECT_TRUE(box->isHidden());
 
     // Run enabled, Pause and Stop disabled, both timers off, at start.
-    EXPECT_TRUE(w.runButton->isEnabled());
-    EXPECT_FALSE(w.pauseButton->isEnabled());
-    EXPECT_FALSE(w.stopButton->isEnabled());
-    EXPECT_TRUE(w.runAction->isEnabled());
-    EXPECT_FALSE(w.pauseAction->isEnabled());
-    EXPECT_FALSE(w.stopAction->isEnabled());
+    EXPECT_TRUE(quendra::test::toolButton(w, "BitBtn1")->isEnabled());
+    EXPECT_FALSE(quendra::test::toolButton(w, "BitBtn2")->isEnabled());
+    EXPECT_FALSE(quendra::test::toolButton(w, "BitBtn3")->isEnabled());
+    EXPECT_TRUE(quendra::test::action(w, "Run1")->isEnabled());
+    EXPECT_FALSE(quendra::test::action(w, "Pause1")->isEnabled());
+    EXPECT_FALSE(quendra::test::action(w, "Stop1")->isEnabled());
     EXPECT_FALSE(w.acquisitionTimer->isActive());
     EXPECT_EQ(w.acquisitionTimer->interval(), 110);
     EXPECT_EQ(w.redrawTimer->interval(), 100);
@@ -175,28 +176,28 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         const char* statusTip;
     };
     const Row rows[] = {
-        {w.FileNewItem, "&New", "Ctrl+N", "New", "Create a new file"},
-        {w.FileOpenItem, "&Open", "Ctrl+O", "Open", "Open a file"},
-        {w.FileSaveItem, "&Save", "Ctrl+S", "Save", "Save current file"},
-        {w.FileSaveAsItem, "Save &As...", "", "Save As", "Save current file with different name"},
-        {w.printerSetupAction, "Printer set&up", "", nullptr, nullptr},
-        {w.printAction, "&Print", "", nullptr, nullptr},
-        {w.FileExitItem, "E&xit", "", "Exit", "Exit application"},
-        {w.CutItem, "Cu&t", "Ctrl+X", "Cut", "Cuts the selection and puts it on the Clipboard"},
-        {w.CopyItem, "&Copy", "Ctrl+C", "Copy", "Copies the selection and puts it on the Clipboard"},
-        {w.PasteItem, "&Paste", "Ctrl+V", "Paste", "Inserts Clipboard contents"},
-        {w.viewDataTextAction, "&View data text", "", nullptr, nullptr},
-        {w.runAction, "&Run", "", nullptr, nullptr},
-        {w.pauseAction, "&Pause", "", nullptr, nullptr},
-        {w.stopAction, "&Stop", "Esc", nullptr, nullptr},
-        {w.setZeroLineAction, "Set &zero line", "F12", nullptr, nullptr},
-        {w.stopAtMaxTimeAction, "&Stop if max time", "", nullptr, nullptr},
-        {w.changeRangeAction, "&Change range during working", "", nullptr, nullptr},
-        {w.detectorOffAction, "&Detector off during Pause", "", nullptr, nullptr},
-        {w.graphSetupAction, "&Graph setup", "", nullptr, nullptr},
-        {w.deviceSetupAction, "&Device setup", "", nullptr, nullptr},
-        {w.helpIndexAction, "&Help index", "F1", nullptr, nullptr},
-        {w.HelpAboutItem, "&About...", "", "About", "Displays program information, version number, and copyright"},
+        {quendra::test::action(w, "FileNew1"), "&New", "Ctrl+N", "New", "Create a new file"},
+        {quendra::test::action(w, "FileOpen1"), "&Open", "Ctrl+O", "Open", "Open a file"},
+        {quendra::test::action(w, "FileSave1"), "&Save", "Ctrl+S", "Save", "Save current file"},
+        {quendra::test::action(w, "FileSaveAs1"), "Save &As...", "", "Save As", "Save current file with different name"},
+        {quendra::test::action(w, "Printersetup1"), "Printer set&up", "", nullptr, nullptr},
+        {quendra::test::action(w, "Print1"), "&Print", "", nullptr, nullptr},
+        {quendra::test::action(w, "FileExit1"), "E&xit", "", "Exit", "Exit application"},
+        {quendra::test::action(w, "EditCut1"), "Cu&t", "Ctrl+X", "Cut", "Cuts the selection and puts it on the Clipboard"},
+        {quendra::test::action(w, "EditCopy1"), "&Copy", "Ctrl+C", "Copy", "Copies the selection and puts it on the Clipboard"},
+        {quendra::test::action(w, "EditPaste1"), "&Paste", "Ctrl+V", "Paste", "Inserts Clipboard contents"},
+        {quendra::test::action(w, "Viewdatatext1"), "&View data text", "", nullptr, nullptr},
+        {quendra::test::action(w, "Run1"), "&Run", "", nullptr, nullptr},
+        {quendra::test::action(w, "Pause1"), "&Pause", "", nullptr, nullptr},
+        {quendra::test::action(w, "Stop1"), "&Stop", "Esc", nullptr, nullptr},
+        {quendra::test::action(w, "Setzeroline1"), "Set &zero line", "F12", nullptr, nullptr},
+        {quendra::test::action(w, "Stopifmaxtime1"), "&Stop if max time", "", nullptr, nullptr},
+        {quendra::test::action(w, "Changerange1"), "&Change range during working", "", nullptr, nullptr},
+        {quendra::test::action(w, "Detectoroff"), "&Detector off during Pause", "", nullptr, nullptr},
+        {quendra::test::action(w, "Graphsetup1"), "&Graph setup", "", nullptr, nullptr},
+        {quendra::test::action(w, "Devicetest1"), "&Device setup", "", nullptr, nullptr},
+        {quendra::test::action(w, "Helpindex1"), "&Help index", "F1", nullptr, nullptr},
+        {quendra::test::action(w, "HelpAbout1"), "&About...", "", "About", "Displays program information, version number, and copyright"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
@@ -210,14 +211,14 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
             EXPECT_EQ(r.action->statusTip(), QString::fromUtf8(r.statusTip));
         }
     }
-    EXPECT_EQ(w.fileMenu->menuAction()->statusTip(), QStringLiteral("File related commands"));
-    EXPECT_EQ(w.editMenu->menuAction()->statusTip(), QStringLiteral("Edit commands"));
-    EXPECT_EQ(w.helpMenu->menuAction()->statusTip(), QStringLiteral("Help topics"));
-    EXPECT_EQ(w.fileMenu->title(), QStringLiteral("&File"));
-    EXPECT_EQ(w.workMenu->title(), QStringLiteral("&Work"));
-    EXPECT_EQ(w.optionsMenu->title(), QStringLiteral("&Options"));
-    EXPECT_EQ(w.setupMenu->title(), QStringLiteral("&Setup"));
-    for (QAction* tick : {w.stopAtMaxTimeAction, w.changeRangeAction, w.detectorOffAction})
+    EXPECT_EQ(quendra::test::menu(w, "File1")->menuAction()->statusTip(), QStringLiteral("File related commands"));
+    EXPECT_EQ(quendra::test::menu(w, "Edit1")->menuAction()->statusTip(), QStringLiteral("Edit commands"));
+    EXPECT_EQ(quendra::test::menu(w, "Help1")->menuAction()->statusTip(), QStringLiteral("Help topics"));
+    EXPECT_EQ(quendra::test::menu(w, "File1")->title(), QStringLiteral("&File"));
+    EXPECT_EQ(quendra::test::menu(w, "Work1")->title(), QStringLiteral("&Work"));
+    EXPECT_EQ(quendra::test::menu(w, "Options1")->title(), QStringLiteral("&Options"));
+    EXPECT_EQ(quendra::test::menu(w, "Setup1")->title(), QStringLiteral("&Setup"));
+    for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"), quendra::test::action(w, "Detectoroff")})
         EXPECT_TRUE(tick->isCheckable());
 }
 
@@ -246,7 +247,7 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
         EXPECT_TRUE(w.UsingValves->isChecked());
         for (QCheckBox* box : {w.ShowCurrent, w.ShowPump, w.ShowValves, w.RunPumpIfStop, w.RunPumpIfPause})
             EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-        for (QAction* tick : {w.stopAtMaxTimeAction, w.changeRangeAction, w.detectorOffAction})
+        for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"), quendra::test::action(w, "Detectoroff")})
             EXPECT_FALSE(tick->isChecked());
         EXPECT_EQ(w.Electrodes->value(), 2);
         EXPECT_TRUE(w.valveProgramEdit->toPlainText().isEmpty());
@@ -283,7 +284,7 @@ TEST(MainWindow, SettingsSurviveARestart) {
         w.UsingPump->setChecked(false);
         w.UsingValves->setChecked(false);
         w.ShowValves->setChecked(true);
-        w.detectorOffAction->setChecked(true);
+        quendra::test::action(w, "Detectoroff")->setChecked(true);
         w.Electrodes->setValue(3);
         w.valveProgramEdit->setPlainText("V1=10,20,SA\n\n  V2 = 0,5  \nV3=1=2");
         w.infoTextEdit->setPlainText("pH=7\n  buffer  \n\nsecond line");
@@ -299,7 +300,7 @@ TEST(MainWindow, SettingsSurviveARestart) {
         EXPECT_FALSE(w.UsingPump->isChecked());
         EXPECT_FALSE(w.UsingValves->isChecked());
         EXPECT_TRUE(w.ShowValves->isChecked());
-        EXPECT_TRUE(w.detectorOffAction->isChecked());
+        EXPECT_TRUE(quendra::test::action(w, "Detectoroff")->isChecked());
         EXPECT_EQ(w.Electrodes->value(), 3);
         // Empty lines are not kept, nor the blanks at the ends of a line.
         EXPECT_EQ(w.valveProgramEdit->toPlainText(), "V1=10,20,SA\nV2 = 0,5\nV3=1=2");

@@ -3,6 +3,7 @@
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
 #include "tests/datafile/scoped_mount.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -366,7 +367,7 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         EXPECT_EQ(w.infoTextEdit->toPlainText(), info);
         EXPECT_EQ(w.valveProgramEdit->toPlainText(), valves);
         EXPECT_EQ(w.Record.StartText, QStringLiteral("14.03.2024 09:41:07"));
-        EXPECT_EQ(w.runButton->toolTip(),
+        EXPECT_EQ(quendra::test::toolButton(w, "BitBtn1")->toolTip(),
                   QStringLiteral("Start of measurement: 14.03.2024 09:41:07"));
         EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: 14.03.2024 09:41:07"));
         EXPECT_EQ(w.statusStatePanel->text(), QString());
@@ -479,7 +480,7 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
              EXPECT_EQ(w.Electrodes->value(), 3);                       // "Electrodes=5": kept
              EXPECT_EQ(w.Record.StartText, QStringLiteral("earlier start"));
              EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: earlier start"));
-             EXPECT_EQ(w.runButton->toolTip(),
+             EXPECT_EQ(quendra::test::toolButton(w, "BitBtn1")->toolTip(),
                        QStringLiteral("Start of measurement: earlier start"));
              EXPECT_EQ(w.infoTextEdit->toPlainText(), QString());
              EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());  // no [Valves]: emptied

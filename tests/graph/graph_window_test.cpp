@@ -16,6 +16,7 @@
 #include "measurement/run_control.h"
 #include "reference_drawing.h"
 #include "tests/instrument/window_rig.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -234,11 +235,11 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_EQ(form->signalGraphBox->y(), 84);
     EXPECT_EQ(form->signalGraphBox->height(), frame - 76 + 12);
     EXPECT_EQ(form->signalMaxLabel->y(), 80);
-    EXPECT_FALSE(form->valve1Box->isHidden());
-    EXPECT_EQ(form->valve1Box->y(), 48);
-    EXPECT_FALSE(form->valve2Box->isHidden());
-    EXPECT_EQ(form->valve2Box->y(), 62);
-    EXPECT_TRUE(form->valve3Box->isHidden());
+    EXPECT_FALSE(quendra::test::valveBox(*form, 1)->isHidden());
+    EXPECT_EQ(quendra::test::valveBox(*form, 1)->y(), 48);
+    EXPECT_FALSE(quendra::test::valveBox(*form, 2)->isHidden());
+    EXPECT_EQ(quendra::test::valveBox(*form, 2)->y(), 62);
+    EXPECT_TRUE(quendra::test::valveBox(*form, 3)->isHidden());
     // The signal graph is scaled for the height the layout gave it.
     EXPECT_DOUBLE_EQ(form->View.YScale, form->signalGraphBox->height() / 0.1);
     EXPECT_EQ(form->signalGraphBox->canvas().height(), form->signalGraphBox->height());

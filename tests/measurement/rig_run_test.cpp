@@ -5,6 +5,7 @@
 #include "instrument/device_setup_window.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
+#include "tests/app/window_controls.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QAction>
@@ -175,7 +176,7 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
     form.periodEdit->setText(QStringLiteral("500"));  // ms
     form.onFirstShown();
-    EXPECT_TRUE(form.deviceSetupAction->isEnabled());
+    EXPECT_TRUE(quendra::test::action(form, "Devicetest1")->isEnabled());
 
     // Were the window to come up, the operator would let its test run and switch the electrodes.
     env.dialogs->modalResult = [](QDialog& dialog) {
@@ -200,10 +201,10 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
             form.onPauseClicked();
             form.onRunClicked();  // resumed at once: the clock never stood still for long
         }
-        EXPECT_FALSE(form.deviceSetupAction->isEnabled());
-        EXPECT_TRUE(form.deviceSetupAction->toolTip().startsWith(
+        EXPECT_FALSE(quendra::test::action(form, "Devicetest1")->isEnabled());
+        EXPECT_TRUE(quendra::test::action(form, "Devicetest1")->toolTip().startsWith(
             QStringLiteral("Not while a measurement")));
-        form.deviceSetupAction->trigger();
+        quendra::test::action(form, "Devicetest1")->trigger();
         form.onDeviceSetup();
         EXPECT_EQ(env.dialogs->modalsShown, 0);
     }
@@ -217,9 +218,9 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
         EXPECT_EQ(form.Record.Points.times()[static_cast<std::size_t>(i)], 0.5 * i);
 
     form.onStopClicked();
-    EXPECT_TRUE(form.deviceSetupAction->isEnabled());
+    EXPECT_TRUE(quendra::test::action(form, "Devicetest1")->isEnabled());
     EXPECT_FALSE(
-        form.deviceSetupAction->toolTip().startsWith(QStringLiteral("Not while a measurement")));
+        quendra::test::action(form, "Devicetest1")->toolTip().startsWith(QStringLiteral("Not while a measurement")));
     env.dialogs->modalResult = {};
     form.onDeviceSetup();
     EXPECT_EQ(env.dialogs->modalsShown, 1);

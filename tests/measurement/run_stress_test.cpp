@@ -8,6 +8,7 @@
 #include "instrument/vicport.h"
 #include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -88,8 +89,9 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; clock.elapsed() < 1500; ++i) {
-            form.valve3Box->setChecked(!form.valve3Box->isChecked());  // valve 3, by hand
-            form.onValve3Clicked();
+            ValveCheckBox* valve3 = quendra::test::valveBox(form, 3);
+            valve3->setChecked(!valve3->isChecked());  // valve 3, by hand
+            emit valve3->mouseChanged();
             (i % 2 ? pumpWindow->setSpeed1Button : pumpWindow->stopPumpButton)->click();
             QCoreApplication::processEvents();
         }

@@ -4,6 +4,7 @@
 #include "instrument/device_setup_window.h"
 #include "measurement/run_control.h"
 #include "tests/measurement/fake_rig.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -46,12 +47,12 @@ protected:
 
     /// Run, Pause, Stop (buttons and menu items must agree), the status text and the tick timer.
     void expectPattern(bool run, bool pause, bool stop, const QString& status, bool ticking) {
-        EXPECT_EQ(form->runButton->isEnabled(), run);
-        EXPECT_EQ(form->runAction->isEnabled(), run);
-        EXPECT_EQ(form->pauseButton->isEnabled(), pause);
-        EXPECT_EQ(form->pauseAction->isEnabled(), pause);
-        EXPECT_EQ(form->stopButton->isEnabled(), stop);
-        EXPECT_EQ(form->stopAction->isEnabled(), stop);
+        EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn1")->isEnabled(), run);
+        EXPECT_EQ(quendra::test::action(*form, "Run1")->isEnabled(), run);
+        EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn2")->isEnabled(), pause);
+        EXPECT_EQ(quendra::test::action(*form, "Pause1")->isEnabled(), pause);
+        EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn3")->isEnabled(), stop);
+        EXPECT_EQ(quendra::test::action(*form, "Stop1")->isEnabled(), stop);
         EXPECT_EQ(form->statusStatePanel->text(), status);
         EXPECT_EQ(form->acquisitionTimer->isActive(), ticking);
     }
@@ -81,17 +82,17 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
                                            "GalvanostatOn 2 0 0.1 0"}));
     EXPECT_TRUE(form->runTimePanel->text().startsWith(QStringLiteral("Run time: ")));
     EXPECT_EQ(form->runTimePanel->text().mid(10), form->Record.StartText);
-    EXPECT_EQ(form->runButton->toolTip(),
+    EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn1")->toolTip(),
               QStringLiteral("Start of measurement: ") + form->Record.StartText);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendra"));
     EXPECT_FALSE(form->DataSaved);
-    EXPECT_TRUE(form->valve1Box->isChecked());
-    EXPECT_FALSE(form->valve2Box->isChecked());
+    EXPECT_TRUE(quendra::test::valveBox(*form, 1)->isChecked());
+    EXPECT_FALSE(quendra::test::valveBox(*form, 2)->isChecked());
 
-    form->onPauseItem();
+    quendra::test::control<QAction>(*form, QStringLiteral("Pause1"))->trigger();
     expectPattern(true, false, true, QStringLiteral("Pause"), true);
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop"}));
-    EXPECT_TRUE(form->valve2Box->isChecked());
+    EXPECT_TRUE(quendra::test::valveBox(*form, 2)->isChecked());
 
     // Resume: the step in progress (here the one after 10 s), not the pause mask, not step 0.
     form->Record.ValveStepIndex = 2;
@@ -101,7 +102,7 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 0", "TimerStart", "ValvesSet 3"}));
 
     form->statusTimePanel->setText(QStringLiteral("1.000 s"));
-    form->onStopItem();
+    quendra::test::control<QAction>(*form, QStringLiteral("Stop1"))->trigger();
     expectPattern(true, false, false, QString(), false);
     EXPECT_EQ(form->statusTimePanel->text(), QString());
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
@@ -174,8 +175,8 @@ TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
 }
 
 TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
-    form->detectorOffAction->trigger();
-    form->changeRangeAction->trigger();
+    quendra::test::action(*form, "Detectoroff")->trigger();
+    quendra::test::action(*form, "Changerange1")->trigger();
     form->CurrentEdit->setText(QStringLiteral("100(5),200"));
     form->onRunClicked();
     form->Record.CurrentStepIndex = 1;
@@ -193,19 +194,19 @@ TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
     form->signalMaxEdit->setText(QStringLiteral("1000"));
     form->XYFactors();
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOn 2 0 1 0.2"}));
-    form->changeRangeAction->trigger();
+    quendra::test::action(*form, "Changerange1")->trigger();
     form->signalMaxEdit->setText(QStringLiteral("100"));
     form->XYFactors();
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
 TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
-    form->setZeroLineAction->trigger();  // stopped without a cursor mark: nothing
+    quendra::test::action(*form, "Setzeroline1")->trigger();  // stopped without a cursor mark: nothing
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("0"));
 
     form->onRunClicked();
     form->Record.Points.append(0, 0.0123456);
-    form->setZeroLineAction->trigger();
+    quendra::test::action(*form, "Setzeroline1")->trigger();
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
     form->XYFactors();  // what the redraw the edit asks for does first
     EXPECT_DOUBLE_EQ(form->Record.ZeroLine, 0.0123456);
@@ -241,12 +242,12 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
         EXPECT_FALSE(form->periodEdit->toolTip().isEmpty());
         EXPECT_DOUBLE_EQ(form->Record.Period, 0.1);  // the run goes on with the period in force
     }
-    form->onPauseItem();
+    quendra::test::action(*form, "Pause1")->trigger();
     dialogs->errors.clear();
     form->onRunClicked();  // no resume with a period the fields do not show
     EXPECT_EQ(dialogs->errors, QStringList{"The period 1e308 ms is outside 1 ms to 3600 s."});
     EXPECT_EQ(form->runState(), quendra::kPaused);
-    form->onStopItem();
+    quendra::test::action(*form, "Stop1")->trigger();
 }
 
 TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
@@ -333,7 +334,7 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
         dialogs->errors.clear();
         dialogs->notices.clear();
         dialogs->answers = {quendra::OperatorDialogs::No};
-        form->stopOnGapAction->setChecked(stopOnGap);
+        quendra::test::action(*form, "Stopongap")->setChecked(stopOnGap);
         form->onRunClicked();
         for (int i = 0; i < 10; ++i) form->onAcquisitionTick();
         rig.clock += 0.5;  // held up for five periods of 100 ms

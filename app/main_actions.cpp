@@ -1,0 +1,289 @@
+#include "app/main_actions.h"
+
+#include "measurement/run_control.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace quendra {
+
+MainActions::MainActions(QMainWindow& window) : QObject(&window), window_(window) {
+    setObjectName(QStringLiteral("mainActions"));
+    buildActions();
+    buildToolBar();
+    buildMenus();
+    connectEditActions();
+}
+
+void MainActions::showRunPattern(const RunPattern& pattern) {
+    runButton->setEnabled(pattern.run);
+    runAction->setEnabled(pattern.run);
+    pauseButton->setEnabled(pattern.pause);
+    pauseAction->setEnabled(pattern.pause);
+    stopButton->setEnabled(pattern.stop);
+    stopAction->setEnabled(pattern.stop);
+}
+
+void MainActions::showDeviceSetupAvailable(bool available) {
+    deviceSetupAction->setEnabled(available);
+    const QString tip = available ? QString() : QStringLiteral("Not while a measurement runs or is paused: stop it first");
+    deviceSetupAction->setToolTip(tip);
+    deviceSetupAction->setStatusTip(tip);
+}
+
+void MainActions::addWorkCommand(QAction* action, const QString& buttonName) {
+    workMenu_->addSeparator();
+    workMenu_->addAction(action);
+    toolBar_->addAction(action);
+    toolBar_->widgetForAction(action)->setObjectName(buttonName);
+}
+
+void MainActions::buildActions() {
+    QStyle* st = window_.style();
+    auto action = [this](const QString& name, const QString& caption, const QString& hint, const QIcon& icon) {
+        auto* a = new QAction(icon, caption, &window_);
+        a->setObjectName(name);
+        const int bar = hint.indexOf(u'|');
+        a->setToolTip(hint.left(bar));
+        a->setStatusTip(hint.mid(bar + 1));
+        return a;
+    };
+    newAction =
+        action(QStringLiteral("FileNew1"), QStringLiteral("&New"),
+               QStringLiteral("New|Create a new file"), st->standardIcon(QStyle::SP_FileIcon));
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    openAction =
+        action(QStringLiteral("FileOpen1"), QStringLiteral("&Open"),
+               QStringLiteral("Open|Open a file"), st->standardIcon(QStyle::SP_DialogOpenButton));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction = action(QStringLiteral("FileSave1"), QStringLiteral("&Save"),
+                        QStringLiteral("Save|Save current file"),
+                        st->standardIcon(QStyle::SP_DialogSaveButton));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAsAction = action(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."),
+                         QStringLiteral("Save As|Save current file with different name"), QIcon());
+    exitAction = action(QStringLiteral("FileExit1"), QStringLiteral("E&xit"),
+                        QStringLiteral("Exit|Exit application"), QIcon());
+    cutAction = action(QStringLiteral("EditCut1"), QStringLiteral("Cu&t"),
+                      QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
+                      QIcon::fromTheme(QStringLiteral("edit-cut"), st->standardIcon(QStyle::SP_DialogDiscardButton)));
+    cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    copyAction = action(QStringLiteral("EditCopy1"), QStringLiteral("&Copy"),
+                       QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
+                       QIcon::fromTheme(QStringLiteral("edit-copy"), st->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    pasteAction = action(QStringLiteral("EditPaste1"), QStringLiteral("&Paste"),
+                        QStringLiteral("Paste|Inserts Clipboard contents"),
+                        QIcon::fromTheme(QStringLiteral("edit-paste"), st->standardIcon(QStyle::SP_FileDialogContentsView)));
+    pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    aboutAction = action(QStringLiteral("HelpAbout1"), QStringLiteral("&About..."),
+                        QStringLiteral("About|Displays program information, version number, and copyright"), QIcon());
+    // The shortcuts of the edit actions must not take the keys from the text controls themselves.
+    for (QAction* a : {cutAction, copyAction, pasteAction})
+        a->setShortcutContext(Qt::WidgetShortcut);
+    for (QAction* a : {newAction, openAction, saveAction, saveAsAction, exitAction})
+        a->setProperty("category", "File");
+    for (QAction* a : {cutAction, copyAction, pasteAction}) a->setProperty("category", "Edit");
+    aboutAction->setProperty("category", "Help");
+
+    printAction = action(QStringLiteral("Print1"), QStringLiteral("&Print"),
+                    QStringLiteral("Printing of report from measurements|Printing of report from measurements"),
+                    st->standardIcon(QStyle::SP_FileDialogListView));
+    viewDataTextAction = action(QStringLiteral("Viewdatatext1"), QStringLiteral("&View data text"),
+                                QString(), st->standardIcon(QStyle::SP_FileDialogInfoView));
+    viewDataTextAction->setToolTip(QString());
+    runAction = action(QStringLiteral("Run1"), QStringLiteral("&Run"), QString(), QIcon());
+    pauseAction = action(QStringLiteral("Pause1"), QStringLiteral("&Pause"), QString(), QIcon());
+    stopAction = action(QStringLiteral("Stop1"), QStringLiteral("&Stop"), QString(), QIcon());
+    stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    pauseAction->setEnabled(false);
+    stopAction->setEnabled(false);
+}
+
+void MainActions::buildToolBar() {
+    toolBar_ = new QToolBar(&window_);
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setFixedHeight(30);
+    toolBar_->setIconSize(QSize(16, 16));
+    window_.addToolBar(Qt::TopToolBarArea, toolBar_);
+    auto toolButton = [this](const QString& name, QAction* a) {
+        auto* b = new QToolButton(toolBar_);
+        b->setObjectName(name);
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        toolBar_->addWidget(b);
+        return b;
+    };
+    toolButton(QStringLiteral("ToolButton9"), newAction);
+    toolButton(QStringLiteral("ToolButton1"), openAction);
+    toolButton(QStringLiteral("ToolButton2"), saveAction);
+    toolBar_->addSeparator();
+    toolButton(QStringLiteral("ToolButton4"), cutAction);
+    toolButton(QStringLiteral("ToolButton5"), copyAction);
+    toolButton(QStringLiteral("ToolButton6"), pasteAction);
+    toolBar_->addSeparator();
+    printButton = new QToolButton(toolBar_);
+    printButton->setObjectName(QStringLiteral("ToolButton8"));
+    printButton->setIcon(printAction->icon());
+    printButton->setAutoRaise(true);
+    printButton->setToolTip(QStringLiteral("Printing of report from measurements"));
+    printButton->setStatusTip(QStringLiteral("Printing of report from measurements"));
+    toolBar_->addWidget(printButton);
+    dataTextButton = new QToolButton(toolBar_);
+    dataTextButton->setObjectName(QStringLiteral("ToolButton13"));
+    dataTextButton->setIcon(viewDataTextAction->icon());
+    dataTextButton->setAutoRaise(true);
+    toolBar_->addWidget(dataTextButton);
+    toolBar_->addSeparator();
+    auto textButton = [this](const QString& name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(toolBar_);
+        b->setObjectName(name);
+        b->setText(caption);
+        b->setIcon(window_.style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setToolTip(hint);
+        b->setStatusTip(hint);
+        toolBar_->addWidget(b);
+        return b;
+    };
+    runButton = textButton(QStringLiteral("BitBtn1"), QStringLiteral("&Run"),
+                           QStringLiteral("Start of measurement"), QStyle::SP_MediaPlay);
+    toolBar_->addSeparator();
+    pauseButton = textButton(QStringLiteral("BitBtn2"), QStringLiteral("&Pause"),
+                             QStringLiteral("Pause of measurement"), QStyle::SP_MediaPause);
+    pauseButton->setEnabled(false);
+    toolBar_->addSeparator();
+    stopButton = textButton(QStringLiteral("BitBtn3"), QStringLiteral("&Stop"),
+                            QStringLiteral("Stop of measurement"), QStyle::SP_MediaStop);
+    stopButton->setEnabled(false);
+}
+
+void MainActions::buildMenus() {
+    QMenuBar* bar = window_.menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [bar](const QString& name, const QString& caption, const QString& hint) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setStatusTip(hint);
+        return m;
+    };
+    auto item = [](QMenu* m, const QString& name, const QString& caption) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+    QMenu* fileMenu = menu(QStringLiteral("File1"), QStringLiteral("&File"),
+                    QStringLiteral("File related commands"));
+    fileMenu->addAction(newAction);
+    fileMenu->addAction(openAction);
+    fileMenu->addAction(saveAction);
+    fileMenu->addAction(saveAsAction);
+    fileMenu->addSeparator();
+    printerSetupAction =
+        item(fileMenu, QStringLiteral("Printersetup1"), QStringLiteral("Printer set&up"));
+    fileMenu->addAction(printAction);
+    fileMenu->addSeparator();
+    fileMenu->addAction(exitAction);
+
+    QMenu* editMenu =
+        menu(QStringLiteral("Edit1"), QStringLiteral("&Edit"), QStringLiteral("Edit commands"));
+    editMenu->addAction(cutAction);
+    editMenu->addAction(copyAction);
+    editMenu->addAction(pasteAction);
+    editMenu->addSeparator();
+    editMenu->addAction(viewDataTextAction);
+
+    workMenu_ = menu(QStringLiteral("Work1"), QStringLiteral("&Work"), QString());
+    workMenu_->addAction(runAction);
+    workMenu_->addAction(pauseAction);
+    workMenu_->addAction(stopAction);
+    workMenu_->addSeparator();
+    setZeroLineAction =
+        item(workMenu_, QStringLiteral("Setzeroline1"), QStringLiteral("Set &zero line"));
+    setZeroLineAction->setShortcut(QKeySequence(Qt::Key_F12));
+
+    QMenu* optionsMenu = menu(QStringLiteral("Options1"), QStringLiteral("&Options"), QString());
+    stopAtMaxTimeAction =
+        item(optionsMenu, QStringLiteral("Stopifmaxtime1"), QStringLiteral("&Stop if max time"));
+    changeRangeAction = item(optionsMenu, QStringLiteral("Changerange1"),
+                             QStringLiteral("&Change range during working"));
+    detectorOffAction = item(optionsMenu, QStringLiteral("Detectoroff"),
+                             QStringLiteral("&Detector off during Pause"));
+    stopOnGapAction = item(optionsMenu, QStringLiteral("Stopongap"), QStringLiteral("Stop at a &gap"));
+    stopOnGapAction->setToolTip(QStringLiteral("End the measurement when the computer holds the acquisition up for "
+                                               "a whole period, instead of leaving missing points"));
+    for (QAction* a : {stopAtMaxTimeAction, changeRangeAction, detectorOffAction, stopOnGapAction})
+        a->setCheckable(true);
+
+    QMenu* setupMenu = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
+    graphSetupAction =
+        item(setupMenu, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
+    deviceSetupAction =
+        item(setupMenu, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
+    // The tip of the item says why it is unavailable during a measurement.
+    setupMenu->setToolTipsVisible(true);
+
+    QMenu* helpMenu =
+        menu(QStringLiteral("Help1"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
+    helpIndexAction = item(helpMenu, QStringLiteral("Helpindex1"), QStringLiteral("&Help index"));
+    helpIndexAction->setShortcut(QKeySequence(Qt::Key_F1));
+    helpMenu->addAction(aboutAction);
+}
+
+void MainActions::connectEditActions() {
+    // Standard edit actions on the focused text control.
+    connect(cutAction, &QAction::triggered, this, [] {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->cut();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->cut();
+    });
+    connect(copyAction, &QAction::triggered, this, [] {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->copy();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->copy();
+    });
+    connect(pasteAction, &QAction::triggered, this, [] {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->paste();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->paste();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateEditActions(); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditActions(); });
+}
+
+void MainActions::followTextControls(const QList<QPlainTextEdit*>& memos) {
+    for (QLineEdit* e : window_.findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::selectionChanged, this, [this] { updateEditActions(); });
+    for (QPlainTextEdit* m : memos) connect(m, &QPlainTextEdit::copyAvailable, this, [this] { updateEditActions(); });
+    updateEditActions();
+}
+
+void MainActions::updateEditActions() {
+    QWidget* w = QApplication::focusWidget();
+    bool selection = false;
+    bool editable = false;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        selection = e->hasSelectedText();
+        editable = !e->isReadOnly();
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+        selection = m->textCursor().hasSelection();
+        editable = !m->isReadOnly();
+    }
+    const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
+    cutAction->setEnabled(selection && editable);
+    copyAction->setEnabled(selection);
+    pasteAction->setEnabled(editable && clipboardText);
+}
+
+}  // namespace quendra
