@@ -322,7 +322,7 @@ TEST_F(RunWindow, RunIsRefusedWithoutAPotentiostat) {
     form->onRunClicked();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("No potentiostat is chosen in Device setup.")));
-    EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+    EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 }
 
@@ -338,15 +338,15 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
         form->onRunClicked();
         for (int i = 0; i < 10; ++i) form->onAcquisitionTick();
         rig.clock += 0.5;  // held up for five periods of 100 ms
-        for (int i = 0; i < 10 && form->Record.RunState != quendra::kStopped; ++i) form->onAcquisitionTick();
+        for (int i = 0; i < 10 && form->runState() != quendra::kStopped; ++i) form->onAcquisitionTick();
         if (stopOnGap) {
-            EXPECT_EQ(form->Record.RunState, quendra::kStopped);
+            EXPECT_EQ(form->runState(), quendra::kStopped);
             ASSERT_EQ(dialogs->errors.size(), 1);
             EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The measurement was interrupted for ")));
             for (double v : form->Record.Points.values()) EXPECT_FALSE(std::isnan(v));
             continue;
         }
-        EXPECT_EQ(form->Record.RunState, quendra::kRunning);
+        EXPECT_EQ(form->runState(), quendra::kRunning);
         EXPECT_TRUE(form->statusStatePanel->text().startsWith(QStringLiteral("Gap of 0.")))
             << form->statusStatePanel->text().toStdString();
         const auto missing = std::count_if(form->Record.Points.values().begin(), form->Record.Points.values().end(),
