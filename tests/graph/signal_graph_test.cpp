@@ -204,7 +204,7 @@ TEST(LiveLine, SegmentsMatchTheRedrawOfTheSamePoints) {
 // Missing points break the line, live and redrawn alike: nothing is drawn across the time nobody
 // measured, and the line after the gap starts afresh (its damping too).
 TEST(LiveLine, MissingPointsLeaveABreak) {
-    MeasurementRecord live = recordWithAxes(0, 100, 0, 0.1);
+    GraphedRecord live = recordWithAxes(0, 100, 0, 0.1);
     live.DampingFactor = 0.5;
     live.DampingGain = 0.5;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -212,11 +212,11 @@ TEST(LiveLine, MissingPointsLeaveABreak) {
     QImage liveCanvas = blankCanvas(kBoxWidth, kBoxHeight);
     for (std::size_t i = 0; i < values.size(); ++i) {
         live.Points.append(10.0 * i, values[i]);
-        drawLivePoint(liveCanvas, live, 0xFF0000, 10.0 * i, values[i], i == 0);
+        drawLivePoint(liveCanvas, live, live, 0xFF0000, 10.0 * i, values[i], i == 0);
     }
-    MeasurementRecord redrawn = live;
+    GraphedRecord redrawn = live;
     QImage redrawCanvas = blankCanvas(kBoxWidth, kBoxHeight);
-    drawSignalLine(redrawCanvas, redrawn, 0xFF0000);
+    drawSignalLine(redrawCanvas, redrawn, redrawn, 0xFF0000);
     EXPECT_EQ(differingPixels(liveCanvas, redrawCanvas), 0);
     EXPECT_DOUBLE_EQ(live.LastPointY, redrawn.LastPointY);
     // 4.85 pixels a second: lines over x = 0..48, 194..242 and 340..388, nothing between them.
