@@ -26,6 +26,10 @@ inline constexpr std::string_view kJournalMagic{"QNDJ\x01\x00\x00\x00", 8};
 inline constexpr std::uint32_t kMaxJournalRecordBody = 16u << 20;
 /// Most points one points record carries (each 16 bytes of body).
 inline constexpr std::uint32_t kMaxJournalBatchPoints = 65536;
+/// Most bytes a journal of this program can hold: the points of the longest measurement (2^27
+/// points of 16 bytes) with their records' framing, the settings and the saved marks, well
+/// rounded up. A larger file in the journal folder is none of ours and is never read.
+inline constexpr std::int64_t kMaxJournalBytes = std::int64_t{3} << 30;
 
 /// What rebuilds a measurement besides its points.
 struct JournalSettings {

@@ -35,13 +35,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+/// Reads the whole file, or gives up (false) when it holds more than a journal of this program can:
+/// the size is checked before a byte is read, and again while reading a file that grows.
 bool readAll(int fd, std::string& out) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size > kMaxJournalBytes) return false;
+    out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
+        if (static_cast<std::int64_t>(out.size()) + n > kMaxJournalBytes) return false;
         out.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -203,7 +209,12 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
         std::string bytes;
         {
             LockedJournalFile file = lockIfOrphaned(entry.absoluteFilePath(), O_RDONLY, info);
-            if (!file.isOpen() || !readAll(file.fd(), bytes)) continue;
+            if (!file.isOpen()) continue;
+            if (!readAll(file.fd(), bytes)) {
+                qCWarning(lcJournal).noquote() << "left alone, too large or unreadable for a journal:"
+                                               << entry.absoluteFilePath();
+                continue;
+            }
         }
         JournalContents contents = readJournal(bytes);
         if (!contents.recognised) continue;

@@ -175,6 +175,20 @@ TEST_F(JournalStore, OnlyJournalsOfEndedProgramsAreTakenUp) {
     EXPECT_TRUE(QFile::exists(running.path()));
 }
 
+// A file in the journal folder larger than any journal this program writes is neither read (a
+// sparse file costs no disk, but reading it would take its whole size in memory) nor removed.
+TEST_F(JournalStore, AFileLargerThanAnyJournalIsLeftAlone) {
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/quendra-1-1.qjl");
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write(kJournalMagic.data(), static_cast<qint64>(kJournalMagic.size()));
+    ASSERT_TRUE(huge.resize(kMaxJournalBytes + 1));
+    huge.close();
+    EXPECT_TRUE(findLeftJournals(dir).empty());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 // A journal found while looking through the folder is taken only as the same file.
 TEST_F(JournalStore, AJournalReplacedSinceItWasFoundIsNotTaken) {
     QString path;
