@@ -37,7 +37,7 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
         if (g.type != SampleType::Blank && std::isfinite(g.stats.rsdPercent))
             checkRange(v, QStringLiteral("RSD"), g.stats.rsdPercent, std::nullopt, criteria.maxRsdPercent,
                        QStringLiteral(" %"));
-        r.found = readUnknown(fit, g.stats.mean, g.stats.count);
+        r.found = readUnknown(fit, g.stats.mean, g.stats.count, g.stats.sd);
         if (g.type == SampleType::Standard) {
             e.results.push_back(std::move(r));
             continue;

@@ -159,6 +159,12 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
     // The standard is read back off its own calibration; "< LOQ" keeps its number.
     EXPECT_NEAR(resultNamed(e, "S1").found.concentration, 1.95 / 1.94, 1e-12);
     EXPECT_NEAR(resultNamed(e, "Trace").reportedValue, 0.35 / 1.94, 1e-12);
+    // An unknown that scatters more than the standards gets the wider interval of its own scatter,
+    // as in the peak table.
+    const UnknownResult noisy = resultNamed(e, "Noisy").found;
+    EXPECT_TRUE(noisy.ownScatter);
+    EXPECT_EQ(noisy.low, readUnknown(fit, 5.0, 2, std::sqrt(2.0)).low);
+    EXPECT_LT(noisy.low, readUnknown(fit, 5.0, 2, std::nan("")).low);
 
     // A failing calibration fails every result.
     criteria.minRSquared = 0.999;
