@@ -15,6 +15,7 @@
 #include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "instrument/port_driver.h"
 #include "instrument/pump_window.h"
 #include "instrument/vicport.h"
@@ -59,7 +60,8 @@ QString unitName(const QComboBox* list) { return list->currentIndex() < 0 ? QStr
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(quendra::InstrumentSession& instrument, QWidget* parent)
+    : QMainWindow(parent), instrument_(instrument) {
     setObjectName(QStringLiteral("SDIAppForm"));
     setWindowTitle(QStringLiteral("Quendra"));
     setWindowIcon(quendra::appIcon());
@@ -440,7 +442,7 @@ void MainWindow::onPumpClicked() {
 }
 
 void MainWindow::onValveClicked(int index) {
-    deviceSetupWindow->ValveSet(static_cast<std::uint8_t>(index),
-                                ValveBoxes[static_cast<std::size_t>(index)]->isChecked());
+    instrument_.instrument().ValveSet(static_cast<std::uint8_t>(index),
+                                      ValveBoxes[static_cast<std::size_t>(index)]->isChecked());
 }
 

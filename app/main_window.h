@@ -51,6 +51,7 @@ class TVicPort;
 namespace quendra {
 class IniFile;
 class MainActions;
+class InstrumentSession;
 class MeasurementJournal;
 struct DataFileContents;
 struct JournalSettings;
@@ -74,7 +75,8 @@ struct RunSwitches;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    /// `instrument` is the program's instrument; it must outlive the window.
+    explicit MainWindow(quendra::InstrumentSession& instrument, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // ---- Left panel ----------------------------------------------------------------------
@@ -336,4 +338,5 @@ private:
     /// The menus, the toolbar and their actions.
     quendra::MainActions* actions_ = nullptr;
     quendra::RunStates runState_ = quendra::kStopped;
+    quendra::InstrumentSession& instrument_;
 };

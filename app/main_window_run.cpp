@@ -7,6 +7,7 @@
 #include "dialogs/operator_dialogs.h"
 #include "graph/axis_scaling.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "instrument/port_driver.h"
 #include "measurement/measurement_run.h"
 #include "measurement/point_gaps.h"
@@ -29,7 +30,8 @@
 
 namespace {
 
-quendra::DeviceOps& instrument() { return quendra::runInstrument(*deviceSetupWindow); }
+/// The instrument a run drives: the program's, unless a test has put in one of its own.
+quendra::DeviceOps& runDevice(quendra::InstrumentSession& session) { return quendra::runInstrument(session.instrument()); }
 
 }  // namespace
 
@@ -158,11 +160,13 @@ void MainWindow::onRunClicked() {
 
     // A port that did not open at start (or failed since) may be free, or back, by now.
     quendra::retryPortDriver();
-    quendra::DeviceOps& device = instrument();
-    if (!device.DeviceTest() &&
+    quendra::DeviceOps& device = runDevice(instrument_);
+    // The Device setup window shows the results of the program's own instrument.
+    const bool ready = &device == &instrument_.instrument() ? deviceSetupWindow->DeviceTest() : device.DeviceTest();
+    if (!ready &&
         quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted)
         return;
-    if (const QString refused = quendra::runRefusedMessage(deviceSetupWindow->moduleSelection()); !refused.isEmpty()) {
+    if (const QString refused = quendra::runRefusedMessage(instrument_); !refused.isEmpty()) {
         quendra::dialogs().showError(this, refused);
         return;
     }
@@ -242,7 +246,7 @@ void MainWindow::SetPeriod() {
 
 void MainWindow::SetValves(std::uint16_t mask) {
     if (!UsingValves->isChecked()) return;
-    instrument().ValvesSet(mask);
+    runDevice(instrument_).ValvesSet(mask);
     ShowValveMask(mask);
 }
 

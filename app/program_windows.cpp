@@ -5,15 +5,19 @@
 #include "analysis/run_samples.h"
 #include "app/about_dialog.h"
 #include "app/main_window.h"
+#include "base/settings_location.h"
 #include "datafile/data_text_window.h"
 #include "graph/graph_colors_dialog.h"
+#include "instrument/calibration.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "instrument/pump_window.h"
 #include "measurement/measurement_run.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -29,6 +33,7 @@ GraphColorsDialog* graphColorsDialog = nullptr;
 DeviceSetupWindow* deviceSetupWindow = nullptr;
 PumpWindow* pumpWindow = nullptr;
 quendra::PeaksWindow* peaksWindow = nullptr;
+quendra::InstrumentSession* instrumentSession = nullptr;
 
 namespace quendra {
 
@@ -93,23 +98,28 @@ void createPeaksWindow() {
 }  // namespace
 
 void createWindows() {
-    mainWindow = new MainWindow();
+    instrumentSession = new InstrumentSession(settingsFilePath(QStringLiteral("quendra.ini")),
+                                              settingsFilePath(QString::fromLatin1(kCalibrationFileName)));
+    mainWindow = new MainWindow(*instrumentSession);
     aboutDialog = new AboutDialog(mainWindow);
     printReportDialog = new PrintReportDialog(mainWindow);
     printProgressWindow = new PrintProgressWindow(mainWindow);
     dataTextWindow = new DataTextWindow(mainWindow, mainWindow->Record, mainWindow->timeUnitCombo,
                                         mainWindow->currentUnitCombo, mainWindow->signalUnitCombo);
     graphColorsDialog = new GraphColorsDialog(mainWindow);
-    deviceSetupWindow =
-        new DeviceSetupWindow(mainWindow, mainWindow->Electrodes, mainWindow->currentUnitCombo);
-    pumpWindow = new PumpWindow(mainWindow, *deviceSetupWindow);
+    deviceSetupWindow = new DeviceSetupWindow(mainWindow, *instrumentSession);
+    // Current program steps are typed in the main window's current unit.
+    instrumentSession->setCurrentUnit(mainWindow->currentUnitCombo->currentIndex());
+    QObject::connect(mainWindow->currentUnitCombo, &QComboBox::currentIndexChanged, mainWindow,
+                     [](int index) { instrumentSession->setCurrentUnit(index); });
+    pumpWindow = new PumpWindow(mainWindow, instrumentSession->instrument());
     createPeaksWindow();
 }
 
 void destroyWindows() {
     // The dialogs are children of the main window; delete them first, in reverse order, so each
     // runs its own destruction while the main window still exists. A measurement's worker uses
-    // the instrument of the Device window: it ends first.
+    // the program's instrument: it ends first.
     if (mainWindow) mainWindow->EndRunAtExit();
     delete peaksWindow;
     peaksWindow = nullptr;
@@ -129,6 +139,8 @@ void destroyWindows() {
     aboutDialog = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
+    delete instrumentSession;
+    instrumentSession = nullptr;
 }
 
 }  // namespace quendra

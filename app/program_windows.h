@@ -9,6 +9,7 @@ class GraphColorsDialog;
 class DeviceSetupWindow;
 class PumpWindow;
 namespace quendra {
+class InstrumentSession;
 class PeaksWindow;
 }
 
@@ -21,19 +22,22 @@ extern DataTextWindow* dataTextWindow;
 extern GraphColorsDialog* graphColorsDialog;
 extern DeviceSetupWindow* deviceSetupWindow;
 extern PumpWindow* pumpWindow;
+/// The program's instrument, created before the windows and destroyed after them.
+extern quendra::InstrumentSession* instrumentSession;
 /// The Peaks window, created after the others.
 extern quendra::PeaksWindow* peaksWindow;
 
 namespace quendra {
 
-/// Creates the windows in the start-up order: the main window, the about box, the print report
+/// Creates the program's instrument from the settings (quendra.ini and the calibration file beside
+/// it), then the windows in the start-up order: the main window, the about box, the print report
 /// dialog, the printing progress window, the data text window, the graph colours dialog, the
 /// Device setup window, the Pump window and the Peaks window. The main window's creation reads its settings before
 /// any other window exists.
 void createWindows();
 
-/// Destroys the windows in the reverse order and clears the globals (each window writes what it
-/// writes when destroyed).
+/// Destroys the windows in the reverse order, then the instrument, and clears the globals (each
+/// window writes what it writes when destroyed).
 void destroyWindows();
 
 }  // namespace quendra

@@ -1,14 +1,13 @@
 #include "instrument/device_setup_window.h"
 
-#include "base/ini_file.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
-#include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
-#include "instrument/module_choice.h"
+#include "instrument/instrument_session.h"
 #include "instrument/module_codes.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_status.h"
+#include "instrument/potentiostat_boards.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 
@@ -80,39 +78,55 @@ QWidget* page(QWidget* parent, const QString& name) {
     return p;
 }
 
-/// Selects a stored index; one outside the list leaves the list without a selection.
-void selectIndex(QComboBox* list, int index) { list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1); }
+/// The Potentiostat list: "none", then every board.
+QStringList potentiostatItems() {
+    QStringList items{QStringLiteral("none")};
+    for (const quendra::PotentiostatBoard& board : quendra::potentiostatBoards())
+        items << QString::fromLatin1(board.name);
+    return items;
+}
+
+/// The list item that shows a potentiostat choice (-1, no item, for Unchosen), and back.
+int potentiostatItem(quendra::PotentiostatChoice choice) {
+    if (choice == quendra::PotentiostatChoice::None) return 0;
+    const auto boards = quendra::potentiostatBoards();
+    for (std::size_t i = 0; i < boards.size(); ++i)
+        if (boards[i].choice == choice) return static_cast<int>(i) + 1;
+    return -1;
+}
+quendra::PotentiostatChoice potentiostatOfItem(int item) {
+    const auto boards = quendra::potentiostatBoards();
+    if (item == 0) return quendra::PotentiostatChoice::None;
+    if (item < 1 || item > static_cast<int>(boards.size())) return quendra::PotentiostatChoice::Unchosen;
+    return boards[static_cast<std::size_t>(item - 1)].choice;
+}
+
+/// The lists of the one-model modules: item 0 "none", item 1 the module.
+int fittedItem(quendra::ModuleFitted fitted) {
+    switch (fitted) {
+    case quendra::ModuleFitted::None: return 0;
+    case quendra::ModuleFitted::Fitted: return 1;
+    case quendra::ModuleFitted::Unchosen: break;
+    }
+    return -1;
+}
+quendra::ModuleFitted fittedOfItem(int item) {
+    if (item == 0) return quendra::ModuleFitted::None;
+    if (item == 1) return quendra::ModuleFitted::Fitted;
+    return quendra::ModuleFitted::Unchosen;
+}
 
 }  // namespace
 
-// ---------------------------------------------------------------- module selection
-
-// The measurement's worker thread reads the selection while it runs: it reads these copies, which
-// follow the lists, never the lists themselves.
-void DeviceSetupWindow::Selection::follow(QComboBox* list, std::atomic<int>& index) {
-    index = list->currentIndex();
-    QObject::connect(list, &QComboBox::currentIndexChanged, list, [&index](int i) { index = i; });
-}
-
-void DeviceSetupWindow::Selection::followLists(DeviceSetupWindow& w) {
-    follow(w.potentiostatCombo, potentiostat_);
-    follow(w.timerCombo, timer_);
-    follow(w.valveControllerCombo, valveController_);
-    follow(w.pumpControllerCombo, pumpController_);
-    if (w.currentUnits_) follow(w.currentUnits_, currentUnit_);
-}
-
 // ---------------------------------------------------------------- construction
 
-DeviceSetupWindow::DeviceSetupWindow(QWidget* parent, QSpinBox* electrodes, QComboBox* currentUnits)
-    : QDialog(parent), electrodes_(electrodes), currentUnits_(currentUnits),
-      instrument_(io_, selection_) {
+DeviceSetupWindow::DeviceSetupWindow(QWidget* parent, quendra::InstrumentSession& session)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Device"));
     setWindowTitle(QStringLiteral("Device setup"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(313, kDesignHeight + kPortLineHeight);
     buildControls();
-    selection_.followLists(*this);
     loadSettings();
 }
 
@@ -143,9 +157,7 @@ void DeviceSetupWindow::buildControls() {
     testPage = page(this, QStringLiteral("Panel1"));
     potentiostatLabel =
         label(testPage, QStringLiteral("Label1"), QStringLiteral("Potentiostat"), 8, 16);
-    potentiostatCombo = pickList(testPage, QStringLiteral("ComboBox1"),
-                         {QStringLiteral("none"), QStringLiteral("KRV-530, MLX-906"), QStringLiteral("HOB-371, MLX-906")},
-                         88, 12, 129, 21);
+    potentiostatCombo = pickList(testPage, QStringLiteral("ComboBox1"), potentiostatItems(), 88, 12, 129, 21);
     potentiostatStateLabel = label(testPage, QStringLiteral("Label2"), QString(), 224, 16);
     timerLabel = label(testPage, QStringLiteral("Label3"), QStringLiteral("Timer"), 8, 40);
     timerCombo = pickList(testPage, QStringLiteral("ComboBox2"),
@@ -255,18 +267,30 @@ void DeviceSetupWindow::buildControls() {
     });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(readingTimer, &QTimer::timeout, this, &DeviceSetupWindow::onReadingTick);
+    // What a list shows is what the instrument drives, from the next operation on.
+    for (QComboBox* list : {potentiostatCombo, timerCombo, valveControllerCombo, pumpControllerCombo})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { session_.setModules(listedModules()); });
 }
 
 // ---------------------------------------------------------------- handlers
 
+quendra::Instrument& DeviceSetupWindow::instrument() { return session_.instrument(); }
+
+quendra::ModuleChoice DeviceSetupWindow::listedModules() const {
+    return {potentiostatOfItem(potentiostatCombo->currentIndex()), fittedOfItem(timerCombo->currentIndex()),
+            fittedOfItem(valveControllerCombo->currentIndex()), fittedOfItem(pumpControllerCombo->currentIndex())};
+}
+
+void DeviceSetupWindow::showModules(const quendra::ModuleChoice& choice) {
+    potentiostatCombo->setCurrentIndex(potentiostatItem(choice.potentiostat));
+    timerCombo->setCurrentIndex(fittedItem(choice.timer));
+    valveControllerCombo->setCurrentIndex(fittedItem(choice.valveController));
+    pumpControllerCombo->setCurrentIndex(fittedItem(choice.pumpController));
+}
+
 void DeviceSetupWindow::loadSettings() {
-    const quendra::ModuleChoice choice =
-        quendra::readModuleChoice(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
-    selectIndex(potentiostatCombo, choice.potentiostat);
-    selectIndex(timerCombo, choice.timer);
-    selectIndex(valveControllerCombo, choice.valveController);
-    selectIndex(pumpControllerCombo, choice.pumpController);
-    instrument_.ValveMask = 0;
+    showModules(session_.modules());
+    instrument().ValveMask = 0;
     onPotentiostatChanged();
     testPage->show();
     potentialCalibrationPage->hide();
@@ -274,16 +298,13 @@ void DeviceSetupWindow::loadSettings() {
     potentialRangeCombo->setCurrentIndex(0);
     onPotentialRangeChanged();
     currentRangeCombo->setCurrentIndex(0);
-    currentZeroEdit->setText(instrument_.Calibration.CurrentZeroText[0]);
-    currentFactorEdit->setText(instrument_.Calibration.CurrentFactorText[0]);
+    currentZeroEdit->setText(instrument().Calibration.CurrentZeroText[0]);
+    currentFactorEdit->setText(instrument().Calibration.CurrentFactorText[0]);
     onElectrodesSwitched();
     showPortDriver();
 }
 
-void DeviceSetupWindow::onPotentiostatChanged() {
-    instrument_.Calibration.load(quendra::IniFile(quendra::settingsFilePath(QString::fromLatin1(quendra::kCalibrationFileName))));
-    if (electrodes_) electrodes_->setMaximum(3);
-}
+void DeviceSetupWindow::onPotentiostatChanged() { session_.reloadCalibration(); }
 
 void DeviceSetupWindow::onActivated() {
     showPortDriver();
@@ -295,16 +316,7 @@ void DeviceSetupWindow::onDeactivated() {
     setElectrodesIndex(0);
 }
 
-void DeviceSetupWindow::saveSettings() {
-    quendra::IniFile calibration(quendra::settingsFilePath(QString::fromLatin1(quendra::kCalibrationFileName)));
-    instrument_.Calibration.save(calibration);
-    quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    quendra::writeModuleChoice(
-        ini, {potentiostatCombo->currentIndex(), timerCombo->currentIndex(),
-              valveControllerCombo->currentIndex(), pumpControllerCombo->currentIndex()});
-    calibration.close();
-    ini.close();
-}
+void DeviceSetupWindow::saveSettings() { session_.saveSettings(); }
 
 void DeviceSetupWindow::onPageChanged() {
     const int tab = pageTabs->currentIndex();
@@ -317,15 +329,15 @@ void DeviceSetupWindow::onPotentialRangeChanged() {
     const int i = potentialRangeCombo->currentIndex();
     if (i < 0) return;
     potentialZeroEdit->setText(
-        instrument_.Calibration.PotentialZeroText[static_cast<std::size_t>(i)]);
+        instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)]);
     potentialFactorEdit->setText(
-        instrument_.Calibration.PotentialFactorText[static_cast<std::size_t>(i)]);
+        instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)]);
 }
 
 void DeviceSetupWindow::onPotentialZeroChanged() {
     const int i = potentialRangeCombo->currentIndex();
     if (i < 0) return;
-    instrument_.Calibration.PotentialZeroText[static_cast<std::size_t>(i)] =
+    instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)] =
         potentialZeroEdit->text();
     onElectrodesSwitched();
 }
@@ -333,7 +345,7 @@ void DeviceSetupWindow::onPotentialZeroChanged() {
 void DeviceSetupWindow::onPotentialFactorChanged() {
     const int i = potentialRangeCombo->currentIndex();
     if (i < 0) return;
-    instrument_.Calibration.PotentialFactorText[static_cast<std::size_t>(i)] =
+    instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)] =
         potentialFactorEdit->text();
     onElectrodesSwitched();
 }
@@ -341,9 +353,9 @@ void DeviceSetupWindow::onPotentialFactorChanged() {
 void DeviceSetupWindow::onElectrodesSwitched() {
     if (electrodesIndex() == 1) {
         const int i = potentialRangeCombo->currentIndex();
-        instrument_.GalvanostatOn(2, 0.0, quendra::PotentialRanges[static_cast<std::size_t>(i < 0 ? 0 : i)], 0.0);
+        instrument().GalvanostatOn(2, 0.0, quendra::PotentialRanges[static_cast<std::size_t>(i < 0 ? 0 : i)], 0.0);
     } else {
-        instrument_.GalvanostatOff();
+        instrument().GalvanostatOff();
         potentialReadingPanel->setText(kNoReading);
     }
 }
@@ -355,7 +367,7 @@ void DeviceSetupWindow::onReadingTick() {
     double sum = 0.0;
     int valid = 0;
     for (int k = 0; k < 100; ++k) {
-        const double volts = instrument_.GalvanostatGetPotential();
+        const double volts = instrument().GalvanostatGetPotential();
         if (std::isnan(volts)) continue;
         sum += volts;
         ++valid;
@@ -369,7 +381,7 @@ void DeviceSetupWindow::onReadingTick() {
 }
 
 bool DeviceSetupWindow::DeviceTest() {
-    const quendra::ModuleTestResults r = instrument_.testModules();
+    const quendra::ModuleTestResults r = instrument().testModules();
     potentiostatStateLabel->setText(r.potentiostat ? kOk : kNotReady);
     timerStateLabel->setText(r.timer ? kOk : kNotReady);
     valveControllerStateLabel->setText(r.valves ? kOk : kNotReady);

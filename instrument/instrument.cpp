@@ -3,7 +3,9 @@
 #include "base/numbers.h"
 #include "instrument/bus.h"
 #include "instrument/module_codes.h"
+#include "instrument/potentiostat_boards.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,50 +35,37 @@ std::uint8_t Instrument::ReadPort(std::uint8_t address) {
 
 void Instrument::GalvanostatOn(std::uint8_t, double maxCurrent, double maxPotential, double current) {
     const std::lock_guard bus(bus_);
-    const int board = selection_.potentiostat();
-    if (board != kPotentiostatKrv530 && board != kPotentiostatHob371) return;
-    const bool krv = board == kPotentiostatKrv530;
+    const PotentiostatBoard* board = potentiostatBoard(selection_.modules().potentiostat);
+    if (!board) return;
 
-    PotentialRange = static_cast<std::uint8_t>(rangeSearch(maxPotential, PotentialRanges));
+    PotentialRange = static_cast<std::uint8_t>(rangeSearch(maxPotential, board->potentialRanges));
     SetPort(bus::kPotentialRange, potentialRangeByte(PotentialRange));
-
-    const std::span<const double> currentRanges = krv ? std::span<const double>(CurrentRanges1)
-                                                      : std::span<const double>(CurrentRanges2);
-    const std::span<const double> currentLsb = krv ? std::span<const double>(CurrentLsb1)
-                                                   : std::span<const double>(CurrentLsb2);
-    CurrentRange = static_cast<std::uint8_t>(rangeSearch(maxCurrent, currentRanges));
+    CurrentRange = static_cast<std::uint8_t>(rangeSearch(maxCurrent, board->currentRanges));
 
     PotentialZero = kCodeZero - numberValue(Calibration.PotentialZeroText[PotentialRange]);
-    PotentialScale = factorValue(Calibration.PotentialFactorText[PotentialRange]) * PotentialLsb[PotentialRange];
+    PotentialScale = factorValue(Calibration.PotentialFactorText[PotentialRange]) * board->potentialLsb[PotentialRange];
     CurrentZero = kCodeZero - numberValue(Calibration.CurrentZeroText[CurrentRange]);
-    CurrentScale = factorValue(Calibration.CurrentFactorText[CurrentRange]) * currentLsb[CurrentRange];
+    CurrentScale = factorValue(Calibration.CurrentFactorText[CurrentRange]) * board->currentLsb[CurrentRange];
 
-    // The KRV-530 takes its current range only from the off byte and keeps it through the on
-    // byte, which carries no range. The board is therefore put on the range just chosen (and
-    // off) before the current code scaled for that range reaches it, and only then switched on:
-    // every switch-on drives the same current, whatever range the last switch-off carried.
-    if (krv) SetPort(bus::kKrvSwitch, krvOffByte(CurrentRange));
+    // A board that takes its current range only from the off byte keeps it through the on byte.
+    // It is therefore put on the range just chosen (and off) before the current code scaled for
+    // that range reaches it, and only then switched on: every switch-on drives the same current,
+    // whatever range the last switch-off carried.
+    if (board->rangeFromOffByte) SetPort(board->switchRegister, board->offByte(CurrentRange));
     GalvanostatSetCurrent(current);
-
     // The electrode count changes none of the writes.
-    if (krv)
-        SetPort(bus::kKrvSwitch, kKrvSwitchOn);
-    else
-        SetPort(bus::kHobRange, CurrentRange);
+    SetPort(board->switchRegister, board->onByte(CurrentRange));
 }
 
 void Instrument::GalvanostatOff() {
     const std::lock_guard bus(bus_);
-    switch (selection_.potentiostat()) {
-    case kPotentiostatKrv530: SetPort(bus::kKrvSwitch, krvOffByte(CurrentRange)); break;
-    case kPotentiostatHob371: SetPort(bus::kHobRange, 0); break;
-    default: break;
-    }
+    if (const PotentiostatBoard* board = potentiostatBoard(selection_.modules().potentiostat))
+        SetPort(board->switchRegister, board->offByte(CurrentRange));
 }
 
 void Instrument::GalvanostatSetCurrent(double current) {
     const std::lock_guard bus(bus_);
-    if (selection_.potentiostat() == kPotentiostatNone) return;
+    if (selection_.modules().potentiostat == PotentiostatChoice::None) return;
     // A step is the typed value × 0.001 in the unit of the current units list; in amperes that is
     // current × 1000 × the unit. Before any range has been prepared there is no scale, and the
     // only safe setting is the nominal zero current.
@@ -92,7 +81,7 @@ void Instrument::GalvanostatSetCurrent(double current) {
 
 double Instrument::GalvanostatGetPotential() {
     const std::lock_guard bus(bus_);
-    if (selection_.potentiostat() == kPotentiostatNone) return 0.0;
+    if (selection_.modules().potentiostat == PotentiostatChoice::None) return 0.0;
     SetPort(bus::kConvert, 0);
     std::uint8_t high = 0;
     for (int i = 0; i < kConverterPolls; ++i) {
@@ -109,43 +98,39 @@ double Instrument::GalvanostatGetPotential() {
 
 bool Instrument::GalvanostatTest() {
     const std::lock_guard bus(bus_);
-    switch (selection_.potentiostat()) {
-    case kPotentiostatNone: return true;
-    case kPotentiostatKrv530: {
-        const std::uint8_t id = ReadPort(bus::kKrvSwitch);
-        return id == kKrvIdentity || id == kKrvIdentity + 1;
-    }
-    case kPotentiostatHob371: return ReadPort(bus::kHobRange) == kHobIdentity;
-    default:
-        // A list without a board chosen names nothing that could answer.
-        return false;
-    }
+    const PotentiostatChoice choice = selection_.modules().potentiostat;
+    if (choice == PotentiostatChoice::None) return true;
+    // A choice without a board names nothing that could answer.
+    const PotentiostatBoard* board = potentiostatBoard(choice);
+    if (!board) return false;
+    const std::uint8_t id = ReadPort(board->switchRegister);
+    return std::ranges::find(board->identities, id) != board->identities.end();
 }
 
 // ---------------------------------------------------------------- timer module
 
 void Instrument::TimerStart() {
     const std::lock_guard bus(bus_);
-    if (selection_.timer() == 0) return computerTimer_.start();
+    if (!isFitted(selection_.modules().timer)) return computerTimer_.start();
     SetPort(bus::kTimerStart, 0);
 }
 
 void Instrument::TimerStop() {
     const std::lock_guard bus(bus_);
-    if (selection_.timer() == 0) return computerTimer_.stop();
+    if (!isFitted(selection_.modules().timer)) return computerTimer_.stop();
     SetPort(bus::kTimerStop, 0);
 }
 
 void Instrument::TimerReset() {
     const std::lock_guard bus(bus_);
-    if (selection_.timer() == 0) return computerTimer_.reset();
+    if (!isFitted(selection_.modules().timer)) return computerTimer_.reset();
     SetPort(bus::kTimerReset, 0);
     lastTimerCount_ = 0;
 }
 
 double Instrument::GetTime() {
     const std::lock_guard bus(bus_);
-    if (selection_.timer() == 0) return computerTimer_.seconds();
+    if (!isFitted(selection_.modules().timer)) return computerTimer_.seconds();
     // The module latches nothing: each byte is read at its own moment, and a carry, or a reader
     // held up for longer than a low-byte period, can fall between two of the reads. The upper
     // three bytes are read before and after the low byte; when both reads agree, no carry
@@ -174,7 +159,7 @@ double Instrument::GetTime() {
 
 bool Instrument::TimerTest() {
     const std::lock_guard bus(bus_);
-    if (selection_.timer() == 0) return true;
+    if (!isFitted(selection_.modules().timer)) return true;
     TimerStop();
     TimerReset();
     const bool stoppedAtZero = ReadPort(bus::kTimerStop) == 0;
@@ -188,7 +173,7 @@ bool Instrument::TimerTest() {
 
 void Instrument::ValvesSet(std::uint16_t mask) {
     const std::lock_guard bus(bus_);
-    if (selection_.valveController() == 0) return;
+    if (!isFitted(selection_.modules().valveController)) return;
     ValveMask = mask;
     const ValveBytes bytes = valveBytes(mask);
     SetPort(bus::kValves1to4, bytes.valves1to4);
@@ -198,33 +183,33 @@ void Instrument::ValvesSet(std::uint16_t mask) {
 
 void Instrument::ValveSet(std::uint8_t valve, bool open) {
     const std::lock_guard bus(bus_);
-    if (selection_.valveController() == 0) return;
+    if (!isFitted(selection_.modules().valveController)) return;
     const auto bit = static_cast<std::uint16_t>(1u << (valve & 15));
     ValvesSet(open ? static_cast<std::uint16_t>(ValveMask | bit) : static_cast<std::uint16_t>(ValveMask & ~bit));
 }
 
 bool Instrument::ValveTest() {
     const std::lock_guard bus(bus_);
-    if (selection_.valveController() == 0) return true;
+    if (!isFitted(selection_.modules().valveController)) return true;
     return ReadPort(bus::kValves1to4) == kValveIdentity;
 }
 
 void Instrument::PumpRun(double speed) {
     const std::lock_guard bus(bus_);
-    if (selection_.pumpController() == 0) return;
+    if (!isFitted(selection_.modules().pumpController)) return;
     SetPort(bus::kPumpSpeed, pumpSpeedByte(speed));
     SetPort(bus::kPumpRun, pumpRunByte(speed));
 }
 
 void Instrument::PumpStop() {
     const std::lock_guard bus(bus_);
-    if (selection_.pumpController() == 0) return;
+    if (!isFitted(selection_.modules().pumpController)) return;
     SetPort(bus::kPumpRun, 0);
 }
 
 bool Instrument::PumpTest() {
     const std::lock_guard bus(bus_);
-    if (selection_.pumpController() == 0) return true;
+    if (!isFitted(selection_.modules().pumpController)) return true;
     return ReadPort(bus::kPumpSpeed) == kPumpIdentity;
 }
 

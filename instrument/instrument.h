@@ -4,6 +4,7 @@
 #include "instrument/calibration.h"
 #include "instrument/computer_timer.h"
 #include "instrument/device_ops.h"
+#include "instrument/module_choice.h"
 #include "instrument/rig_clock.h"
 
 #include <cstdint>
@@ -12,19 +13,12 @@ namespace quendra {
 
 class PortIo;
 
-/// Which module of each kind is fitted, read at the moment each operation runs (the item indexes
-/// of the Device setup window's lists; -1 when a list has no selection).
+/// Which module of each kind is fitted, and the unit current program steps are typed in, read at
+/// the moment each operation runs (from any thread).
 class ModuleSelection {
 public:
     virtual ~ModuleSelection() = default;
-    /// 0 none, 1 KRV-530, 2 HOB-371.
-    virtual int potentiostat() const = 0;
-    /// 0 none, 1 the timer module. With none, the computer's monotonic clock counts instead.
-    virtual int timer() const = 0;
-    /// 0 none, 1 the valve controller.
-    virtual int valveController() const = 0;
-    /// 0 none, 1 the pump controller.
-    virtual int pumpController() const = 0;
+    virtual ModuleChoice modules() const = 0;
     /// Item index of the current units list ("pA", "nA", "uA", "mA", "A") that current program
     /// steps are typed in.
     virtual int currentUnit() const = 0;
@@ -32,15 +26,12 @@ public:
 
 /// A selection held in plain fields (tests, benchmarks, tools).
 struct FixedModuleSelection final : ModuleSelection {
-    int Potentiostat = 1;
-    int Timer = 1;
-    int ValveController = 1;
-    int PumpController = 1;
+    PotentiostatChoice Potentiostat = PotentiostatChoice::Krv530;
+    ModuleFitted Timer = ModuleFitted::Fitted;
+    ModuleFitted ValveController = ModuleFitted::Fitted;
+    ModuleFitted PumpController = ModuleFitted::Fitted;
     int CurrentUnit = 2;
-    int potentiostat() const override { return Potentiostat; }
-    int timer() const override { return Timer; }
-    int valveController() const override { return ValveController; }
-    int pumpController() const override { return PumpController; }
+    ModuleChoice modules() const override { return {Potentiostat, Timer, ValveController, PumpController}; }
     int currentUnit() const override { return CurrentUnit; }
 };
 
@@ -61,7 +52,7 @@ class Instrument final : public DeviceOps {
 public:
     Instrument(PortIo& io, const ModuleSelection& selection) : io_(io), selection_(selection) {}
 
-    /// Calibration texts of the potentiostat (loaded and saved by the Device setup window).
+    /// Calibration texts of the potentiostat (loaded and saved by the instrument's owner).
     CalibrationTexts Calibration;
 
     /// Potential and current range chosen by the last GalvanostatOn.
@@ -80,8 +71,9 @@ public:
     void SetPort(std::uint8_t address, std::uint8_t value);
     std::uint8_t ReadPort(std::uint8_t address);
 
-    /// `current` is a current program step: the typed value × 0.001, typed in the unit of the
-    /// current units list. It is sent as CurrentZero + amperes / CurrentScale.
+    /// The board chosen drives these (see potentiostat_boards.h). `current` is a current program
+    /// step: the typed value × 0.001, typed in the unit of the current units list. It is sent as
+    /// CurrentZero + amperes / CurrentScale.
     void GalvanostatOn(std::uint8_t electrodes, double maxCurrent, double maxPotential, double current) override;
     void GalvanostatOff() override;
     void GalvanostatSetCurrent(double current) override;

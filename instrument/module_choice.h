@@ -1,23 +1,49 @@
 #pragma once
 
+#include <cstdint>
+
 namespace quendra {
 
 class IniFile;
 
-/// Which module of each kind is fitted, as the item indexes of the Device setup window's lists
-/// (potentiostat: 0 none, 1 KRV-530, 2 HOB-371; the others: 0 none, 1 fitted). -1 names no item.
-struct ModuleChoice {
-    int potentiostat = 1;
-    int timer = 1;
-    int valveController = 1;
-    int pumpController = 1;
+/// The potentiostat board fitted. The numbers are those [Device setup] "Potentiostat" holds.
+enum class PotentiostatChoice : int {
+    Unchosen = -1,  ///< the settings named no board: its tests fail, its current is still sent
+    None = 0,       ///< no potentiostat: its operations do nothing, its test passes
+    Krv530 = 1,     ///< "KRV-530, MLX-906"
+    Hob371 = 2,     ///< "HOB-371, MLX-906"
 };
 
-/// Section [Device setup] of the settings: each key's index, 1 when the key is missing or no
-/// number, -1 when the number names no item of its list.
+/// Whether the one model of a module kind (timer, valve controller, pump controller) is fitted.
+/// The numbers are those [Device setup] holds.
+enum class ModuleFitted : int {
+    Unchosen = -1,  ///< the settings named no item: the module counts as fitted
+    None = 0,       ///< not fitted: its operations do nothing, its test passes
+    Fitted = 1,
+};
+
+/// True unless the module is chosen as none.
+constexpr bool isFitted(ModuleFitted module) { return module != ModuleFitted::None; }
+
+/// Which module of each kind is fitted. A first start without settings has every module.
+struct ModuleChoice {
+    PotentiostatChoice potentiostat = PotentiostatChoice::Krv530;
+    ModuleFitted timer = ModuleFitted::Fitted;
+    ModuleFitted valveController = ModuleFitted::Fitted;
+    ModuleFitted pumpController = ModuleFitted::Fitted;
+
+    bool operator==(const ModuleChoice&) const = default;
+
+    /// The four choices in one word (a byte each), so that a thread can take them all at once.
+    std::uint32_t packed() const;
+    static ModuleChoice unpacked(std::uint32_t word);
+};
+
+/// Section [Device setup] of the settings: a missing key or one that is no number gives the module
+/// of a first start, a number that names no choice gives Unchosen.
 ModuleChoice readModuleChoice(const IniFile& ini);
 
-/// Writes the four indexes into [Device setup]; throws SettingsWriteError.
+/// Writes the four choices into [Device setup] (Unchosen as -1); throws SettingsWriteError.
 void writeModuleChoice(IniFile& ini, const ModuleChoice& choice);
 
 }  // namespace quendra

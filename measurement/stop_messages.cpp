@@ -14,7 +14,7 @@ QString seconds(double s) { return formatFixedQ(s, std::fabs(s) >= 0.1 || s == 0
 }  // namespace
 
 QString runRefusedMessage(const ModuleSelection& selection) {
-    if (selection.potentiostat() != kPotentiostatNone) return QString();
+    if (selection.modules().potentiostat != PotentiostatChoice::None) return QString();
     return QStringLiteral("No potentiostat is chosen in Device setup. A measurement without one would store "
                           "values that nobody measured; choose the potentiostat that is fitted, then start again.");
 }

@@ -4,6 +4,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
+#include "instrument/instrument_session.h"
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
 #include "base/settings_location.h"
@@ -313,9 +314,9 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
     struct Case {
         const char* electrodes;
         int atCreation;  // the main window alone: 2..4
-        int atStart;     // once the Device setup window has lowered the maximum to 3
+        int atStart;     // with every window of the program
     };
-    const Case cases[] = {{"7", 4, 3}, {"0x3", 3, 3}, {"0", 2, 2}, {"-1", 2, 2}, {"abc", 2, 2}};
+    const Case cases[] = {{"7", 4, 4}, {"4", 4, 4}, {"0x3", 3, 3}, {"0", 2, 2}, {"-1", 2, 2}, {"abc", 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.electrodes);
         ScopedSettingsFolder folder;
@@ -324,7 +325,8 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
                                             "\nUsing pump=word\nShow pump=2\nY units=mv\n"
                                             "[Info]\nsame=\nSAME=\n");
         {
-            MainWindow alone;
+            quendra::InstrumentSession instrument(folder.file("quendra.ini"), folder.file("krv530.ini"));
+            MainWindow alone(instrument);
             EXPECT_EQ(alone.Electrodes->value(), c.atCreation);
         }
         ProgramRun run;

@@ -282,7 +282,7 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         int electrodes;
     };
     const Texts saved = {"250", "ms", "5", "s", "-2", "45", "-100", "100", "mV", "0", "2", "min",
-                         "1 5, 2 -5", "40 10", true, false, true, false, true, 3};
+                         "1 5, 2 -5", "40 10", true, false, true, false, true, 4};
     const Texts other = {"1", "s", "0", "%", "0", "30", "0", "1", "V", "0", "100", "s", "", "50",
                          false, true, false, true, false, 2};
     auto set = [](MainWindow& w, const Texts& t) {

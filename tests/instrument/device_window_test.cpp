@@ -1,13 +1,13 @@
 // The Device setup window offscreen, on a simulated rig.
 #include "base/ini_file.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
 
@@ -35,7 +35,7 @@ double readingMillivolts(const DeviceSetupWindow& d) {
 
 TEST(DeviceWindow, FirstStartSelectsEveryModuleAndCloseWritesBothFiles) {
     WindowRig w;
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     for (const QComboBox* list :
          {d.potentiostatCombo, d.timerCombo, d.valveControllerCombo, d.pumpControllerCombo})
         EXPECT_EQ(list->currentIndex(), 1);
@@ -46,7 +46,6 @@ TEST(DeviceWindow, FirstStartSelectsEveryModuleAndCloseWritesBothFiles) {
     EXPECT_EQ(d.currentFactorEdit->text(), QStringLiteral("1"));
     EXPECT_TRUE(d.setCurrentEdit->text().isEmpty());
     EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("..."));
-    EXPECT_EQ(w.electrodes.maximum(), 3);
     EXPECT_EQ(d.PortDriverLabel->text(), QStringLiteral("Port driver: simulated rig, open"));
     EXPECT_TRUE(d.testPage->isVisibleTo(&d));
     EXPECT_FALSE(d.potentialCalibrationPage->isVisibleTo(&d));
@@ -82,7 +81,7 @@ TEST(DeviceWindow, AModuleTheRigLacksIsNotReady) {
     settings.pumpController = false;
     settings.potentiostat = 2;
     WindowRig w(settings);
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     EXPECT_FALSE(d.DeviceTest());
     EXPECT_EQ(statusTexts(d), QStringLiteral("not ready|OK|OK|not ready"));
     d.potentiostatCombo->setCurrentIndex(2);
@@ -96,7 +95,7 @@ TEST(DeviceWindow, WhenNoModuleAnswersThePortLineSaysWhatThatUsuallyMeans) {
     settings.potentiostat = 0;
     settings.timer = settings.valveController = settings.pumpController = false;  // nothing on the bus
     WindowRig w(settings);
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     EXPECT_FALSE(d.DeviceTest());
     EXPECT_TRUE(d.PortDriverLabel->text().contains(QStringLiteral("No module answers. That usually means")))
         << d.PortDriverLabel->text().toStdString();
@@ -108,7 +107,7 @@ TEST(DeviceWindow, WhenNoModuleAnswersThePortLineSaysWhatThatUsuallyMeans) {
 TEST(DeviceWindow, SelectionsAndCalibrationSurviveARestart) {
     WindowRig w(WindowRig::quiet(), "[Device setup]\nTimer=5\nValve controller=0\n");
     {
-        DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+        DeviceSetupWindow d(nullptr, w.session());
         EXPECT_EQ(d.timerCombo->currentIndex(), -1);  // stored index outside the list
         EXPECT_EQ(d.valveControllerCombo->currentIndex(), 0);
         d.DeviceTest();
@@ -121,7 +120,9 @@ TEST(DeviceWindow, SelectionsAndCalibrationSurviveARestart) {
         d.pumpControllerCombo->setCurrentIndex(0);
         d.reject();
     }
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    quendra::InstrumentSession restarted(w.folder.file(QStringLiteral("quendra.ini")),
+                                         w.folder.file(QStringLiteral("krv530.ini")));
+    DeviceSetupWindow d(nullptr, restarted);
     EXPECT_EQ(d.timerCombo->currentIndex(), -1);
     EXPECT_EQ(d.valveControllerCombo->currentIndex(), 0);
     EXPECT_EQ(d.pumpControllerCombo->currentIndex(), 0);
@@ -136,7 +137,7 @@ TEST(DeviceWindow, SelectionsAndCalibrationSurviveARestart) {
 
 TEST(DeviceWindow, ACalibrationEditWithTheElectrodesOnTakesEffectAtTheNextReading) {
     WindowRig w;
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     d.onActivated();
     EXPECT_TRUE(d.readingTimer->isActive());
     d.setElectrodesIndex(1);
@@ -160,7 +161,7 @@ TEST(DeviceWindow, ACalibrationEditWithTheElectrodesOnTakesEffectAtTheNextReadin
 
 TEST(DeviceWindow, WithoutPotentiostatOnShowsZero) {
     WindowRig w;
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     d.potentiostatCombo->setCurrentIndex(0);
     d.setElectrodesIndex(1);
     d.onReadingTick();
@@ -171,19 +172,17 @@ TEST(DeviceWindow, WithoutPotentiostatOnShowsZero) {
 TEST(DeviceWindow, ChangingThePotentiostatReloadsTheCalibrationFile) {
     WindowRig w;
     w.folder.writeFile(QStringLiteral("krv530.ini"), "[Galvanostat potential zero]\nRange 0=3\n");
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("3"));
     d.potentialZeroEdit->setText(QStringLiteral("8"));
-    w.electrodes.setMaximum(4);
     d.potentiostatCombo->setCurrentIndex(2);
     d.onPotentiostatChanged();  // the edit not yet saved is lost
     EXPECT_EQ(d.instrument().Calibration.PotentialZeroText[0], QStringLiteral("3"));
-    EXPECT_EQ(w.electrodes.maximum(), 3);
 }
 
 TEST(DeviceWindow, TabsShowTheirPages) {
     WindowRig w;
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     QWidget* pages[] = {d.testPage, d.potentialCalibrationPage, d.currentCalibrationPage};
     for (int tab : {2, 1, 0}) {
         d.pageTabs->setCurrentIndex(tab);
@@ -193,7 +192,7 @@ TEST(DeviceWindow, TabsShowTheirPages) {
 
 TEST(DeviceWindow, AConverterThatDoesNotAnswerShowsNoReading) {
     WindowRig w;
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     d.setElectrodesIndex(1);
     w.rig->setConverterAnswering(false);
     d.onReadingTick();
@@ -236,8 +235,9 @@ TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
         QStringLiteral("permission denied on /dev/parport0: join the group lp and log in again");
     quendra::setPortBackendForTesting(std::make_unique<RefusingPort>(reason));
     OpenTVicPort();
-    QSpinBox electrodes;
-    DeviceSetupWindow d(nullptr, &electrodes);
+    quendra::InstrumentSession session(folder.file(QStringLiteral("quendra.ini")),
+                                       folder.file(QStringLiteral("krv530.ini")));
+    DeviceSetupWindow d(nullptr, session);
     d.show();
     const QLabel* line = d.PortDriverLabel;
     EXPECT_TRUE(line->text().endsWith(reason));
@@ -255,7 +255,7 @@ TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
 
 TEST(DeviceWindow, AShortPortDriverLineKeepsTheWindowsSize) {
     WindowRig w;
-    DeviceSetupWindow d(nullptr, &w.electrodes, &w.units);
+    DeviceSetupWindow d(nullptr, w.session());
     d.show();
     EXPECT_EQ(d.size(), QSize(313, 235));
     d.hide();

@@ -76,7 +76,7 @@ TEST(Galvanostat, OnAndOffWriteTheRangeCurrentAndSwitchBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "board " << c.board << " max " << c.maxPotential);
         Rig rig;
-        rig.selection.Potentiostat = c.board;
+        rig.selection.Potentiostat = static_cast<quendra::PotentiostatChoice>(c.board);
         rig.device.GalvanostatOn(4, 0.0, c.maxPotential, 0.0);
         EXPECT_EQ(rig.port.cycles(), c.on);
         rig.port.clear();
@@ -188,7 +188,7 @@ TEST(Galvanostat, CurrentCodeFromStepCurrentInTheTypedUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.board << " " << c.maxCurrent << " " << c.step);
         Rig rig;
-        rig.selection.Potentiostat = c.board;
+        rig.selection.Potentiostat = static_cast<quendra::PotentiostatChoice>(c.board);
         rig.selection.CurrentUnit = c.unit;
         const int range = quendra::rangeSearch(c.maxCurrent, c.board == 1 ? std::span<const double>(quendra::CurrentRanges1)
                                                                             : std::span<const double>(quendra::CurrentRanges2));
@@ -205,7 +205,7 @@ TEST(Galvanostat, CurrentBeforeAnyRangeIsPreparedIsTheNominalZero) {
     rig.device.GalvanostatSetCurrent(0.5);
     EXPECT_EQ(rig.port.cycles(), (Cycles{W(148, 8), W(149, 0)}));
     rig.port.clear();
-    rig.selection.Potentiostat = 5;  // an index outside the list still sends the current
+    rig.selection.Potentiostat = quendra::PotentiostatChoice::Unchosen;  // no board named: the current is still sent
     rig.device.GalvanostatSetCurrent(0.5);
     EXPECT_EQ(rig.port.cycles().size(), 2u);
 }
@@ -324,7 +324,7 @@ TEST(Timer, WithoutAnAgreeingReadTheLastGoodCountIsKept) {
 // holds while stopped, restarts from 0, and never touches the bus.
 TEST(Timer, WithoutATimerModuleTheComputersClockCounts) {
     Rig rig;
-    rig.selection.Timer = 0;
+    rig.selection.Timer = quendra::ModuleFitted::None;
     quendra::ManualClock clock(100.0);
     rig.device.setComputerClock(clock);
     rig.device.TimerStart();
@@ -373,7 +373,7 @@ TEST(ModuleTests, IdentificationBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.id));
         Rig rig;
-        rig.selection.Potentiostat = c.board;
+        rig.selection.Potentiostat = static_cast<quendra::PotentiostatChoice>(c.board);
         rig.port.replies[c.address] = {c.id};
         EXPECT_EQ(rig.device.GalvanostatTest(), c.passes);
         EXPECT_EQ(rig.port.cycles(), (Cycles{R(c.address, c.id)}));
@@ -400,10 +400,10 @@ TEST(ModuleTests, DeviceTestRunsAllFourInOrderAfterAFailure) {
 
 TEST(ModuleTests, NoneSelectionsTouchNothingAndPass) {
     Rig rig;
-    rig.selection.Potentiostat = 0;
-    rig.selection.Timer = 0;
-    rig.selection.ValveController = 0;
-    rig.selection.PumpController = 0;
+    rig.selection.Potentiostat = quendra::PotentiostatChoice::None;
+    rig.selection.Timer = quendra::ModuleFitted::None;
+    rig.selection.ValveController = quendra::ModuleFitted::None;
+    rig.selection.PumpController = quendra::ModuleFitted::None;
     rig.device.ValveMask = 0x0042;
     const std::function<void(quendra::Instrument&)> operations[] = {
         [](auto& d) { d.GalvanostatOn(2, 0.0, 1.0, 0.0); },
@@ -423,9 +423,9 @@ TEST(ModuleTests, NoneSelectionsTouchNothingAndPass) {
 
 TEST(ModuleTests, AListWithoutSelectionCountsAsPresent) {
     Rig rig;
-    rig.selection.ValveController = -1;
-    rig.selection.PumpController = -1;
-    rig.selection.Timer = -1;
+    rig.selection.ValveController = quendra::ModuleFitted::Unchosen;
+    rig.selection.PumpController = quendra::ModuleFitted::Unchosen;
+    rig.selection.Timer = quendra::ModuleFitted::Unchosen;
     rig.device.ValvesSet(1);
     rig.device.PumpRun(10);
     EXPECT_FALSE(rig.device.TimerTest());  // reads the (empty) bus

@@ -1,6 +1,6 @@
 // The Pump direct control window offscreen.
 #include "base/ini_file.h"
-#include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "instrument/instrument.h"
 #include "instrument/pump_window.h"
 #include "tests/instrument/recording_port.h"
@@ -15,7 +15,7 @@ using quendra::test::WindowRig;
 
 TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     WindowRig w;
-    DeviceSetupWindow device(nullptr, &w.electrodes, &w.units);
+    quendra::Instrument& device = w.session().instrument();
     PumpWindow pump(nullptr, device);
     EXPECT_EQ(QStringList({pump.speed1Edit->text(), pump.speed2Edit->text(),
                            pump.speed3Edit->text(), pump.speed4Edit->text()}),
@@ -46,7 +46,7 @@ TEST(PumpWindow, WithoutPumpControllerNoButtonTouchesTheBus) {
     quendra::test::ScopedSettingsFolder folder;
     quendra::test::RecordingPort port;
     quendra::FixedModuleSelection selection;
-    selection.PumpController = 0;
+    selection.PumpController = quendra::ModuleFitted::None;
     quendra::Instrument device(port, selection);
     PumpWindow pump(nullptr, device);
     for (QPushButton* b : {pump.setSpeed1Button, pump.setSpeed2Button, pump.setSpeed3Button,
@@ -57,7 +57,7 @@ TEST(PumpWindow, WithoutPumpControllerNoButtonTouchesTheBus) {
 
 TEST(PumpWindow, SpeedsAreStoredWhenTheWindowClosesNotBefore) {
     WindowRig w(WindowRig::quiet(), "[Pump]\nSpeed 2=75\n");
-    DeviceSetupWindow device(nullptr, &w.electrodes, &w.units);
+    quendra::Instrument& device = w.session().instrument();
     const QString file = w.folder.file(QStringLiteral("quendra.ini"));
     {
         PumpWindow pump(nullptr, device);

@@ -92,7 +92,7 @@ TEST(SimulatedRigModules, AbsentModulesFailExactlyTheirOwnTest) {
         settings.valveController = c.valves;
         settings.pumpController = c.pump;
         SimRig s(settings);
-        s.selection.Potentiostat = c.selected;
+        s.selection.Potentiostat = static_cast<PotentiostatChoice>(c.selected);
         const ModuleTestResults r = s.device.testModules();
         EXPECT_EQ(r.potentiostat, c.expected.potentiostat);
         EXPECT_EQ(r.timer, c.expected.timer);
@@ -117,7 +117,7 @@ TEST(SimulatedRigModules, PotentiostatSwitchRangesAndCurrent) {
     SimulatorSettings hobSettings = quiet();
     hobSettings.potentiostat = 2;
     SimRig hob(hobSettings);
-    hob.selection.Potentiostat = 2;
+    hob.selection.Potentiostat = PotentiostatChoice::Hob371;
     hob.selection.CurrentUnit = 1;  // nA
     hob.device.GalvanostatOn(2, 1e-7, 3.0, 0.05);  // 50 nA on the 100 nA range
     EXPECT_TRUE(hob.rig.galvanostatOn());

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "instrument/instrument_session.h"
 #include "instrument/port_backend.h"
 #include "instrument/simulated_rig.h"
 #include "instrument/vicport.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
-#include <QComboBox>
-#include <QSpinBox>
+#include <memory>
 
 namespace quendra::test {
 
 /// What the instrument windows need around them: a settings folder of the test's own, scripted
-/// dialogs, a simulated rig in virtual time behind the open port driver, and the main window's
-/// electrode count and current units.
+/// dialogs, a simulated rig in virtual time behind the open port driver, and the program's
+/// instrument on it.
 struct WindowRig {
     static SimulatorSettings quiet() {
         SimulatorSettings s;
@@ -28,10 +28,6 @@ struct WindowRig {
         rig = owned.get();
         setPortBackendForTesting(std::move(owned));
         OpenTVicPort();
-        electrodes.setRange(2, 4);
-        electrodes.setValue(2);
-        units.addItems({"pA", "nA", "uA", "mA", "A"});
-        units.setCurrentIndex(2);
     }
     ~WindowRig() {
         CloseTVicPort();
@@ -42,8 +38,18 @@ struct WindowRig {
     ScopedScriptedDialogs dialogs;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     SimulatedRig* rig = nullptr;
-    QSpinBox electrodes;
-    QComboBox units;
+
+    /// The instrument of the folder's settings, made at its first use (after the test has written
+    /// the files it wants).
+    InstrumentSession& session() {
+        if (!session_)
+            session_ = std::make_unique<InstrumentSession>(folder.file(QStringLiteral("quendra.ini")),
+                                                           folder.file(QStringLiteral("krv530.ini")));
+        return *session_;
+    }
+
+private:
+    std::unique_ptr<InstrumentSession> session_;
 };
 
 }  // namespace quendra::test

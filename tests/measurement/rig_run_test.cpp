@@ -2,6 +2,7 @@
 // Stop, through the real instrument layer and the main window.
 #include "app/main_window.h"
 #include "app/program_windows.h"
+#include "instrument/instrument_session.h"
 #include "instrument/device_setup_window.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
@@ -71,7 +72,7 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     quendra::test::WindowRig env;
     quendra::createWindows();
     MainWindow& form = *mainWindow;
-    InstrumentWatch watch(*deviceSetupWindow);
+    InstrumentWatch watch(instrumentSession->instrument());
     quendra::setRunInstrumentForTesting(&watch);
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
 

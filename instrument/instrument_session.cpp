@@ -1,0 +1,54 @@
+#include "instrument/instrument_session.h"
+
+#include "base/ini_file.h"
+#include "instrument/port_driver.h"
+#include "instrument/vicport.h"
+
+#include <utility>
+
+namespace quendra {
+
+InstrumentSession::InstrumentSession(QString settingsFile, QString calibrationFile)
+    : settingsFile_(std::move(settingsFile)), calibrationFile_(std::move(calibrationFile)),
+      modules_(readModuleChoice(IniFile(settingsFile_)).packed()), instrument_(io_, *this) {
+    reloadCalibration();
+}
+
+InstrumentSession::~InstrumentSession() {
+    if (openedPort_) CloseTVicPort();
+}
+
+void InstrumentSession::reloadCalibration() { instrument_.Calibration.load(IniFile(calibrationFile_)); }
+
+void InstrumentSession::saveSettings() {
+    IniFile calibration(calibrationFile_);
+    instrument_.Calibration.save(calibration);
+    IniFile settings(settingsFile_);
+    writeModuleChoice(settings, modules());
+    calibration.close();
+    settings.close();
+}
+
+bool InstrumentSession::openPort() {
+    const bool openBefore = portDriverStatus().open;
+    if (!openPortDriver(settingsFile_)) {
+        const PortDriverStatus status = portDriverStatus();
+        portError_ = status.backend + QStringLiteral(": ") + status.error;
+        return false;
+    }
+    portError_.clear();
+    openedPort_ = openedPort_ || !openBefore;
+    return true;
+}
+
+QStringList InstrumentSession::modulesNotReady() {
+    const ModuleTestResults results = instrument_.testModules();
+    QStringList names;
+    if (!results.potentiostat) names << QStringLiteral("potentiostat");
+    if (!results.timer) names << QStringLiteral("timer module");
+    if (!results.valves) names << QStringLiteral("valve controller");
+    if (!results.pump) names << QStringLiteral("pump controller");
+    return names;
+}
+
+}  // namespace quendra
