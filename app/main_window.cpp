@@ -43,8 +43,6 @@
 namespace {
 
 const QString kSetup = QStringLiteral("Setup");
-const QString kValves = QStringLiteral("Valves");
-const QString kInfo = QStringLiteral("Info");
 
 void selectUnit(QComboBox* list, const QString& name) {
     // Exact text, letter case included; no match leaves the list as it was.
@@ -117,7 +115,9 @@ MainWindow::MainWindow(quendra::InstrumentSession& instrument, QWidget* parent)
     resize(784, 548 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
 
+    setupModel_ = new quendra::MeasurementSetupModel(this);
     startUp();
+    followSetupControls();
 }
 
 MainWindow::~MainWindow() {
@@ -273,33 +273,7 @@ quendra::MeasurementSetup MainWindow::setupOfControls() const {
 
 void MainWindow::writeSetup(quendra::IniFile& ini) {
     ini.writeBool(kSetup, QStringLiteral("Window maximized"), isMaximized());
-    ini.writeString(kSetup, QStringLiteral("Period"), periodEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Period units"), unitName(periodUnitCombo));
-    ini.writeString(kSetup, QStringLiteral("Damping"), dampingEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Damping units"), unitName(dampingUnitCombo));
-    ini.writeString(kSetup, QStringLiteral("Cycle time"), cycleTimeEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Zero"), zeroEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Y min"), signalMinEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Y max"), signalMaxEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Y units"), unitName(signalUnitCombo));
-    ini.writeString(kSetup, QStringLiteral("X min"), timeMinEdit->text());
-    ini.writeString(kSetup, QStringLiteral("X max"), timeMaxEdit->text());
-    ini.writeString(kSetup, QStringLiteral("X units"), unitName(timeUnitCombo));
-    ini.writeString(kSetup, QStringLiteral("Current"), CurrentEdit->text());
-    ini.writeString(kSetup, QStringLiteral("Current units"), unitName(currentUnitCombo));
-    ini.writeBool(kSetup, QStringLiteral("Show current"), ShowCurrent->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Using pump"), UsingPump->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Show pump"), ShowPump->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Run pump if stop"), RunPumpIfStop->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Run pump if pause"), RunPumpIfPause->isChecked());
-    ini.writeString(kSetup, QStringLiteral("Pump"), PumpEdit->text());
-    ini.writeBool(kSetup, QStringLiteral("Using valves"), UsingValves->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Show valves"), ShowValves->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Max time stop"), actions_->stopAtMaxTimeAction->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Stop on gap"), actions_->stopOnGapAction->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Change range"), actions_->changeRangeAction->isChecked());
-    ini.writeBool(kSetup, QStringLiteral("Detector off"), actions_->detectorOffAction->isChecked());
-    ini.writeInteger(kSetup, QStringLiteral("Electrodes"), Electrodes->value());
+    quendra::writeMeasurementSetup(ini, setupOfControls());
 }
 
 void MainWindow::startUp() {
@@ -344,8 +318,6 @@ void MainWindow::shutDown() {
     IniFile = &ini;
     try {
         writeSetup(ini);
-        ini.writeTextLines(kValves, textLines(valveProgramEdit));
-        ini.writeTextLines(kInfo, textLines(infoTextEdit));
         // All of it reaches the file at once, or none of it does.
         ini.close();
     } catch (const quendra::SettingsWriteError& error) {

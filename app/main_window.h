@@ -179,6 +179,9 @@ public:
     void showSetup(const quendra::MeasurementSetup& setup);
     /// The parameters, the valve program and the info text as the controls hold them.
     quendra::MeasurementSetup setupOfControls() const;
+    /// The measurement's setup as the other windows follow it: what the controls show, updated
+    /// at every change of them (main_window_setup.cpp).
+    quendra::MeasurementSetupModel& measurementSetup() const { return *setupModel_; }
     /// "Quendra", or "Quendra [name]" for a data file.
     void SetCaption(const QString& fileName);
     /// The lines of a text control as the operator sees them; a line break at the very end
@@ -334,9 +337,11 @@ private:
     void layoutPanels();
     void readSetup(quendra::IniFile& ini);
     void writeSetup(quendra::IniFile& ini);
+    void followSetupControls();
     bool closing_ = false;
     /// The menus, the toolbar and their actions.
     quendra::MainActions* actions_ = nullptr;
     quendra::RunStates runState_ = quendra::kStopped;
     quendra::InstrumentSession& instrument_;
+    quendra::MeasurementSetupModel* setupModel_ = nullptr;
 };

@@ -13,11 +13,12 @@
 #include "instrument/instrument_session.h"
 #include "instrument/pump_window.h"
 #include "measurement/measurement_run.h"
+#include "measurement/measurement_setup.h"
+#include "measurement/units.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
@@ -104,14 +105,15 @@ void createWindows() {
     aboutDialog = new AboutDialog(mainWindow);
     printReportDialog = new PrintReportDialog(mainWindow);
     printProgressWindow = new PrintProgressWindow(mainWindow);
-    dataTextWindow = new DataTextWindow(mainWindow, mainWindow->Record, mainWindow->timeUnitCombo,
-                                        mainWindow->currentUnitCombo, mainWindow->signalUnitCombo);
+    dataTextWindow = new DataTextWindow(mainWindow, mainWindow->Record, mainWindow->measurementSetup());
     graphColorsDialog = new GraphColorsDialog(mainWindow);
     deviceSetupWindow = new DeviceSetupWindow(mainWindow, *instrumentSession);
-    // Current program steps are typed in the main window's current unit.
-    instrumentSession->setCurrentUnit(mainWindow->currentUnitCombo->currentIndex());
-    QObject::connect(mainWindow->currentUnitCombo, &QComboBox::currentIndexChanged, mainWindow,
-                     [](int index) { instrumentSession->setCurrentUnit(index); });
+    // Current program steps are typed in the current unit of the measurement's setup.
+    const auto followCurrentUnit = [] {
+        instrumentSession->setCurrentUnit(unitIndex(CurrentUnits, mainWindow->measurementSetup().setup().currentUnits));
+    };
+    followCurrentUnit();
+    QObject::connect(&mainWindow->measurementSetup(), &MeasurementSetupModel::changed, mainWindow, followCurrentUnit);
     pumpWindow = new PumpWindow(mainWindow, instrumentSession->instrument());
     createPeaksWindow();
 }

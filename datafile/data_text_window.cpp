@@ -7,13 +7,13 @@
 #include "datafile/data_table.h"
 #include "dialogs/operator_dialogs.h"
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
 
 #include "datafile/data_text_model.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QListView>
 #include <QPainter>
@@ -80,13 +80,8 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QIcon& ic
 }  // namespace
 
 DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
-                               const QComboBox* timeUnits, const QComboBox* currentUnits,
-                               const QComboBox* signalUnits)
-    : QDialog(parent),
-      record_(record),
-      timeUnits_(timeUnits),
-      currentUnits_(currentUnits),
-      signalUnits_(signalUnits) {
+                               const quendra::MeasurementSetupModel& setup)
+    : QDialog(parent), record_(record), setup_(setup) {
     setObjectName(QStringLiteral("Viewdata"));
     setWindowTitle(QStringLiteral("View data text"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
@@ -196,9 +191,10 @@ void DataTextWindow::Refresh() {
     source.timeDecimals = record_.TimeDecimals;
     source.signalUnitFactor = record_.YUnitFactor;
     source.signalDecimals = record_.SignalDecimals;
-    source.timeUnit = timeUnits_->currentText();
-    source.currentUnit = currentUnits_->currentText();
-    source.signalUnit = signalUnits_->currentText();
+    const quendra::MeasurementSetup& setup = setup_.setup();
+    source.timeUnit = setup.xUnits;
+    source.currentUnit = setup.currentUnits;
+    source.signalUnit = setup.yUnits;
 
     Table->setTable(columns, source);
     headerEdit->setPlainText(Table->lines().header());

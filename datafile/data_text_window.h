@@ -13,7 +13,6 @@
 #include <string_view>
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QListView;
 class QPlainTextEdit;
@@ -22,11 +21,12 @@ class QPushButton;
 namespace quendra {
 class DataTextModel;
 struct MeasurementRecord;
+class MeasurementSetupModel;
 }
 
 /// The data text window ("View data text"): the stored points as a tab-separated table with a
 /// header line, the choice of columns, copying to the clipboard and writing to a text file.
-/// It reads the measurement record and the main window's unit lists and changes neither.
+/// It reads the measurement record and the measurement's setup (its units) and changes neither.
 /// The table's lines are formatted only when they come into view, so ten million points open at
 /// once; a line can be edited (double click or F2) and is copied and written as edited.
 class DataTextWindow : public QDialog {
@@ -36,11 +36,10 @@ public:
     /// or written.
     static constexpr std::size_t kProgressLines = 200000;
 
-    /// The record and the main window's time, current and signal unit lists are read, never changed.
-    /// Reads the window's settings (readSettings).
+    /// The record and the setup's time, current and signal units are read, never changed; both
+    /// must outlive the window. Reads the window's settings (readSettings).
     DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
-                   const QComboBox* timeUnits, const QComboBox* currentUnits,
-                   const QComboBox* signalUnits);
+                   const quendra::MeasurementSetupModel& setup);
     /// Writes the window's settings (writeSettings).
     ~DataTextWindow() override;
 
@@ -76,7 +75,5 @@ private:
     std::optional<std::string> tableText(std::string_view lineEnd, bool endAfterLast, const QString& what);
 
     const quendra::MeasurementRecord& record_;
-    const QComboBox* timeUnits_;
-    const QComboBox* currentUnits_;
-    const QComboBox* signalUnits_;
+    const quendra::MeasurementSetupModel& setup_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,8 @@ struct MeasurementSetup {
     int electrodes = 2;         ///< 2..4
     QStringList valveLines;     ///< the valve program, one entry per line
     QStringList infoLines;      ///< the info text, one entry per line
+
+    bool operator==(const MeasurementSetup&) const = default;
 };
 
 /// The main window's parameters from the settings file: section [Setup] (a missing key gives the
@@ -47,5 +50,28 @@ struct MeasurementSetup {
 /// 2..4), the valve program from [Valves] and the info text from [Info], each stored line as it
 /// was written. "Window maximized" and "Initial directory" are not parameters and are not read.
 MeasurementSetup readMeasurementSetup(const IniFile& ini);
+
+/// Writes what readMeasurementSetup reads: the [Setup] keys, then [Valves] and [Info] line by line.
+/// Throws SettingsWriteError.
+void writeMeasurementSetup(IniFile& ini, const MeasurementSetup& setup);
+
+/// The measurement's setup as the program's windows share it. The window the operator types it
+/// in sets it; the others follow changed() instead of reading that window's controls. Lives on
+/// the window thread.
+class MeasurementSetupModel : public QObject {
+    Q_OBJECT
+public:
+    explicit MeasurementSetupModel(QObject* parent = nullptr) : QObject(parent) {}
+
+    const MeasurementSetup& setup() const { return setup_; }
+    /// Takes `setup`; emits changed() when it differs from the one held.
+    void setSetup(const MeasurementSetup& setup);
+
+signals:
+    void changed();
+
+private:
+    MeasurementSetup setup_;
+};
 
 }  // namespace quendra

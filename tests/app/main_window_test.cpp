@@ -339,6 +339,27 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
     }
 }
 
+TEST(MainWindow, TheOtherWindowsFollowTheSetupAsTyped) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    ProgramRun run;
+    MainWindow& w = *mainWindow;
+    const quendra::MeasurementSetupModel& model = w.measurementSetup();
+    EXPECT_EQ(model.setup(), w.setupOfControls());
+
+    // The instrument sends current steps in the unit chosen now; the data text names it.
+    w.currentUnitCombo->setCurrentIndex(1);
+    EXPECT_EQ(model.setup().currentUnits, QStringLiteral("nA"));
+    EXPECT_EQ(instrumentSession->currentUnit(), 1);
+    w.Electrodes->setValue(4);
+    w.infoTextEdit->setPlainText(QStringLiteral("pH 7"));
+    EXPECT_EQ(model.setup(), w.setupOfControls());
+    dataTextWindow->currentCheck->setChecked(true);
+    dataTextWindow->Refresh();
+    EXPECT_TRUE(dataTextWindow->headerEdit->toPlainText().contains(QStringLiteral("[nA]")))
+        << dataTextWindow->headerEdit->toPlainText().toStdString();
+}
+
 TEST(MainWindow, AWriteThatFailsNamesTheFile) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;

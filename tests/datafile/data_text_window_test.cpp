@@ -3,13 +3,13 @@
 #include "datafile/data_text_model.h"
 #include "datafile/data_text_window.h"
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
@@ -27,18 +27,12 @@ using quendra::test::ScopedSettingsFolder;
 
 namespace {
 
-/// The main window's part that the data text window reads: the record and three unit lists.
+/// What the data text window reads: the record and the setup's units (s, uA and mV at first).
 struct MainWindowState {
     quendra::MeasurementRecord record;
-    QComboBox timeUnits, currentUnits, signalUnits;
+    quendra::MeasurementSetupModel setup;
 
     MainWindowState() {
-        timeUnits.addItems({"s", "min", "h"});
-        timeUnits.setCurrentIndex(0);
-        currentUnits.addItems({"pA", "nA", "uA", "mA", "A"});
-        currentUnits.setCurrentIndex(2);
-        signalUnits.addItems({"uV", "mV", "V", "kV"});
-        signalUnits.setCurrentIndex(1);
         // Period 100 ms, time axis in s with 1 decimal, signal axis in mV with 2 decimals.
         record.Period = 0.1;
         record.XUnitFactor = 1.0;
@@ -49,8 +43,7 @@ struct MainWindowState {
     }
 
     std::unique_ptr<DataTextWindow> window() {
-        return std::make_unique<DataTextWindow>(nullptr, record, &timeUnits, &currentUnits,
-                                                &signalUnits);
+        return std::make_unique<DataTextWindow>(nullptr, record, setup);
     }
 };
 
@@ -90,7 +83,9 @@ TEST(DataTextWindow, TimesFollowThePeriodSetWhenShown) {
     for (QCheckBox* box : {view->pointNumberCheck, view->currentCheck, view->potentialCheck})
         box->click();
     main.record.Period = 0.25;
-    main.timeUnits.setCurrentIndex(1);  // min: the unit factor is the axes' to set; only the name shows
+    quendra::MeasurementSetup minutes = main.setup.setup();
+    minutes.xUnits = QStringLiteral("min");  // the unit factor is the axes' to set; only the name shows
+    main.setup.setSetup(minutes);
     view->show();
     EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Time [min]\t"));
     EXPECT_EQ(shown(*view), QStringLiteral("0.00\n0.25\n0.50"));
