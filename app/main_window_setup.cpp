@@ -1,6 +1,8 @@
 // The measurement's setup model, kept on what the main window's controls show.
 #include "app/main_window.h"
 
+#include "app/main_actions.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +20,8 @@ void MainWindow::followSetupControls() {
         connect(list, &QComboBox::currentIndexChanged, this, update);
     for (QCheckBox* box : {ShowCurrent, UsingPump, ShowPump, RunPumpIfStop, RunPumpIfPause, UsingValves, ShowValves})
         connect(box, &QCheckBox::toggled, this, update);
-    for (QAction* option : {stopAtMaxTimeAction, stopOnGapAction, changeRangeAction, detectorOffAction})
+    for (QAction* option : {actions_->stopAtMaxTimeAction, actions_->stopOnGapAction, actions_->changeRangeAction,
+                            actions_->detectorOffAction})
         connect(option, &QAction::toggled, this, update);
     connect(Electrodes, &QSpinBox::valueChanged, this, update);
     for (QPlainTextEdit* text : {valveProgramEdit, infoTextEdit}) connect(text, &QPlainTextEdit::textChanged, this, update);
