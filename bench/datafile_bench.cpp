@@ -7,9 +7,9 @@
 #include "datafile/data_text_model.h"
 #include "datafile/data_text_window.h"
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -109,17 +109,19 @@ void BM_DataTextWindow(benchmark::State& state) {
     QTemporaryDir settings;
     quendra::overrideSettingsDirectory(settings.path());
     quendra::MeasurementRecord record;
-    record.Points.assignValues(signal(static_cast<std::size_t>(state.range(0))), record.Period);
     record.Period = 0.1;
+    record.Points.assignValues(signal(static_cast<std::size_t>(state.range(0))), record.Period);
     record.YUnitFactor = 0.001;
     record.SignalDecimals = 3;
     record.TimeDecimals = 2;
-    QComboBox timeUnits, currentUnits, signalUnits;
-    timeUnits.addItem(QStringLiteral("s"));
-    currentUnits.addItem(QStringLiteral("uA"));
-    signalUnits.addItem(QStringLiteral("mV"));
+    quendra::MeasurementSetup units;
+    units.xUnits = QStringLiteral("s");
+    units.currentUnits = QStringLiteral("uA");
+    units.yUnits = QStringLiteral("mV");
+    quendra::MeasurementSetupModel setup;
+    setup.setSetup(units);
     {
-        DataTextWindow window(nullptr, record, &timeUnits, &currentUnits, &signalUnits);
+        DataTextWindow window(nullptr, record, setup);
         window.show();
         QApplication::processEvents();
         for (auto _ : state) {
