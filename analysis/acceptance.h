@@ -21,10 +21,10 @@ struct AcceptanceCriteria {
     std::optional<double> slopeMin;
     std::optional<double> slopeMax;
     std::optional<double> minRSquared = 0.995;
-    std::optional<double> maxRsdPercent = 5.0;  ///< of the replicates of every sample
-    std::optional<double> qcRecoveryLow = 90.0;  ///< %
+    std::optional<double> maxRsdPercent = 5.0;     ///< of the replicates of every sample
+    std::optional<double> qcRecoveryLow = 90.0;    ///< %
     std::optional<double> qcRecoveryHigh = 110.0;  ///< %
-    std::optional<double> maxBlank;  ///< highest concentration a blank may read, concentration unit
+    std::optional<double> maxBlank;                ///< highest concentration a blank may read, concentration unit
 
     bool operator==(const AcceptanceCriteria&) const = default;
 };

@@ -172,13 +172,16 @@ AnalysisMethod readMethodEntries(const std::function<QString(const QString&)>& v
             in.problem(QStringLiteral("Peak window to"), QStringLiteral("the window ends before it starts"));
     }
     in.choice(QStringLiteral("Polarity"), kPolarities, e.polarity);
-    in.number(QStringLiteral("No peak factor"), e.noPeakFactor, [](double f) { return f >= 0.0; }, "must not be negative");
+    in.number(
+        QStringLiteral("No peak factor"), e.noPeakFactor, [](double f) { return f >= 0.0; }, "must not be negative");
     CalibrationSettings& c = m.calibration;
     in.choice(QStringLiteral("Quantity"), kQuantities, c.quantity);
     in.choice(QStringLiteral("Calibration"), kModels, c.model);
-    in.number(QStringLiteral("Charge"), c.charge, [](double z) { return z != 0.0; }, "must not be 0");
-    in.number(QStringLiteral("Temperature"), c.celsius, [](double t) { return t > -273.15; },
-              "must lie above absolute zero (-273.15 °C)");
+    in.number(
+        QStringLiteral("Charge"), c.charge, [](double z) { return z != 0.0; }, "must not be 0");
+    in.number(
+        QStringLiteral("Temperature"), c.celsius, [](double t) { return t > -273.15; },
+        "must lie above absolute zero (-273.15 °C)");
     in.flag(QStringLiteral("Calibrate flagged rows"), c.keepFlaggedRows);
     in.choice(QStringLiteral("Weighting"), kWeightings, c.weighting);
     for (const auto& [key, member] : criterionKeys()) in.criterion(key, c.acceptance.*member);
@@ -191,11 +194,11 @@ std::vector<WindowProblem> windowsBeyondCycle(const EvaluationSettings& e, doubl
     const auto check = [&](const char* name, const TimeWindow& w) {
         if (w.to <= cycleTime) return;
         const bool none = w.from >= cycleTime;
-        problems.push_back({QStringLiteral("%1 %2-%3 s %4 the %5 s cycle")
-                                .arg(QString::fromUtf8(name), text(w.from), text(w.to),
-                                     none ? QStringLiteral("lies beyond") : QStringLiteral("reaches beyond"),
-                                     text(cycleTime)),
-                            none});
+        problems.push_back(
+            {QStringLiteral("%1 %2-%3 s %4 the %5 s cycle")
+                 .arg(QString::fromUtf8(name), text(w.from), text(w.to),
+                      none ? QStringLiteral("lies beyond") : QStringLiteral("reaches beyond"), text(cycleTime)),
+             none});
     };
     check("Start baseline", e.startBaseline);
     check("End baseline", e.endBaseline);

@@ -45,7 +45,9 @@ namespace {
 /// False when it is singular: a pivot that has lost all but a rounding error of its diagonal
 /// means the abscissas do not span the model (a parabola through two concentrations).
 bool invertNormal(std::array<double, 9> m, int n, std::array<double, 9>& inv) {
-    const auto at = [](std::array<double, 9>& a, int r, int c) -> double& { return a[static_cast<std::size_t>(r * 3 + c)]; };
+    const auto at = [](std::array<double, 9>& a, int r, int c) -> double& {
+        return a[static_cast<std::size_t>(r * 3 + c)];
+    };
     const std::array<double, 9> original = m;
     inv = {};
     for (int i = 0; i < n; ++i) at(inv, i, i) = 1.0;
@@ -132,7 +134,8 @@ CalibrationFit fitCalibration(CalibrationModel model, std::span<const Calibratio
         for (int r = 0; r < terms; ++r) {
             rhs[static_cast<std::size_t>(r)] += p.w * g[static_cast<std::size_t>(r)] * p.y;
             for (int c = 0; c < terms; ++c)
-                normal[static_cast<std::size_t>(r * 3 + c)] += p.w * g[static_cast<std::size_t>(r)] * g[static_cast<std::size_t>(c)];
+                normal[static_cast<std::size_t>(r * 3 + c)] +=
+                    p.w * g[static_cast<std::size_t>(r)] * g[static_cast<std::size_t>(c)];
         }
         fit.sxx += p.w * u * u;
         syy += p.w * (p.y - fit.meanY) * (p.y - fit.meanY);
@@ -178,9 +181,8 @@ CalibrationFit fitCalibration(CalibrationModel model, std::span<const Calibratio
 
 double studentT975(std::int64_t df) {
     static constexpr std::array<double, 30> kTable = {
-        12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
-        2.201,  2.179, 2.160, 2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086,
-        2.080,  2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
+        12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228, 2.201, 2.179, 2.160, 2.145, 2.131,
+        2.120,  2.110, 2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
     if (df < 1) return std::numeric_limits<double>::quiet_NaN();
     if (df <= 30) return kTable[static_cast<std::size_t>(df - 1)];
     // Beyond the table the quantile is close to linear in 1/df: 2.042 at 30, 1.960 at infinity.

@@ -43,24 +43,24 @@ struct CalibrationPoint {
 /// A (weighted) least-squares line or parabola through the standards. Weights are scaled so
 /// that they add up to the number of standards; unweighted, every weight is 1.
 struct CalibrationFit {
-    bool valid = false;      ///< at least as many different abscissas as coefficients
+    bool valid = false;  ///< at least as many different abscissas as coefficients
     CalibrationModel model = CalibrationModel::Linear;
     CalibrationWeighting weighting = CalibrationWeighting::None;  ///< as applied (None for Nernstian)
-    std::int64_t count = 0;    ///< standards used
+    std::int64_t count = 0;                                       ///< standards used
     std::int64_t leftOut = 0;  ///< standards without an abscissa, a response or a weight (c = 0 under 1/c)
-    double slope = 0.0;      ///< response per concentration unit, or per decade; at c = 0 for the parabola
+    double slope = 0.0;        ///< response per concentration unit, or per decade; at c = 0 for the parabola
     double intercept = 0.0;
     double curvature = 0.0;  ///< response per concentration unit squared (quadratic model only)
-    double rSquared = std::numeric_limits<double>::quiet_NaN();  ///< weighted
+    double rSquared = std::numeric_limits<double>::quiet_NaN();    ///< weighted
     double slopeError = std::numeric_limits<double>::quiet_NaN();  ///< standard error of the slope
     /// s(y/x): sqrt(Σ w (y − ŷ)² / (n − p)), p = 2 coefficients (3 for the parabola).
     double residualSd = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> residuals;  ///< response − fitted response, one per standard used
-    double meanX = 0.0;     ///< weighted mean abscissa (c or log10 c)
-    double meanY = 0.0;     ///< weighted mean response
-    double sxx = 0.0;       ///< weighted sum of squared deviations of the abscissas from meanX
+    double meanX = 0.0;             ///< weighted mean abscissa (c or log10 c)
+    double meanY = 0.0;             ///< weighted mean response
+    double sxx = 0.0;               ///< weighted sum of squared deviations of the abscissas from meanX
     double minX = 0.0, maxX = 0.0;  ///< abscissa range of the standards
-    double weightScale = 1.0;  ///< a standard at abscissa x weighs rawWeight(x) × weightScale
+    double weightScale = 1.0;       ///< a standard at abscissa x weighs rawWeight(x) × weightScale
     /// Response as a polynomial of u = x − meanX, and the inverse of its weighted normal matrix
     /// (row-major 3 × 3; the third row and column unused for the straight line).
     std::array<double, 3> centred{};
@@ -90,7 +90,7 @@ struct UnknownResult {
     double concentration = std::numeric_limits<double>::quiet_NaN();
     double low = std::numeric_limits<double>::quiet_NaN();   ///< lower confidence limit
     double high = std::numeric_limits<double>::quiet_NaN();  ///< upper confidence limit
-    bool extrapolated = false;  ///< outside the standards' range
+    bool extrapolated = false;                               ///< outside the standards' range
     /// The unknown's replicates scatter more than the standards about the line: the interval is
     /// widened by their own SD.
     bool ownScatter = false;

@@ -92,7 +92,8 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
     const double scale = 1000.0;  // responses are shown in mV or mV·s
 
     // Tick labels stand outside the frame, so no point is ever written over.
-    const std::vector<double> yTicks = r.valid ? calibrationPlotTicks(r.yMin * scale, r.yMax * scale, 5) : std::vector<double>{};
+    const std::vector<double> yTicks =
+        r.valid ? calibrationPlotTicks(r.yMin * scale, r.yMax * scale, 5) : std::vector<double>{};
     std::vector<double> xTicks;
     if (r.valid && nernst) {
         for (double d = std::ceil(r.xMin); d <= r.xMax; d += 1.0) xTicks.push_back(d);
@@ -121,8 +122,8 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
     for (double t : yTicks) {
         const double y = calibrationPlotPoint(r, frame, r.xMin, t / scale).y();
         painter.drawLine(QPointF(frame.left() - tick, y), QPointF(frame.left(), y));
-        painter.drawText(QRectF(area.left(), y - line / 2, labelWidth + line * 0.2, line), Qt::AlignRight | Qt::AlignVCenter,
-                         significant(t, 4));
+        painter.drawText(QRectF(area.left(), y - line / 2, labelWidth + line * 0.2, line),
+                         Qt::AlignRight | Qt::AlignVCenter, significant(t, 4));
     }
     // X labels are left out where they would run into the one before.
     double lastRight = -INFINITY;
@@ -135,8 +136,9 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
         painter.drawText(QRectF(x - w, frame.bottom() + tick, 2 * w, line), Qt::AlignHCenter | Qt::AlignTop, text);
         lastRight = x + w / 2;
     }
-    painter.drawText(QRectF(frame.left(), frame.bottom() + tick + line, frame.width(), line), Qt::AlignHCenter | Qt::AlignTop,
-                     (nernst ? QStringLiteral("Concentration, log scale (") : QStringLiteral("Concentration (")) + unit + u')');
+    painter.drawText(
+        QRectF(frame.left(), frame.bottom() + tick + line, frame.width(), line), Qt::AlignHCenter | Qt::AlignTop,
+        (nernst ? QStringLiteral("Concentration, log scale (") : QStringLiteral("Concentration (")) + unit + u')');
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignTop,
                      (areaQuantity(settings) ? QStringLiteral("Area (mV s)") : QStringLiteral("Height (mV)")));
 
@@ -165,7 +167,8 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
         const double hi = calibrationAbscissa(s.fit.model, g.unknown.high);
         if (std::isfinite(lo) && std::isfinite(hi)) {
             painter.setPen(QPen(rgb(kUnknownColor), std::max(1.0, line / 10)));
-            painter.drawLine(calibrationPlotPoint(r, frame, lo, g.stats.mean), calibrationPlotPoint(r, frame, hi, g.stats.mean));
+            painter.drawLine(calibrationPlotPoint(r, frame, lo, g.stats.mean),
+                             calibrationPlotPoint(r, frame, hi, g.stats.mean));
             painter.setPen(Qt::NoPen);
         }
         painter.setBrush(rgb(kUnknownColor));
@@ -200,7 +203,8 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
     if (nernst && !area)
         lines << QStringLiteral("Ideal slope at z = ") + significant(settings.charge) + QStringLiteral(" and ") +
                      significant(settings.celsius) + QStringLiteral(" °C: ") +
-                     QString::fromStdString(fixedOrEmpty(theoreticalNernstSlope(settings.charge, settings.celsius), 2)) +
+                     QString::fromStdString(
+                         fixedOrEmpty(theoreticalNernstSlope(settings.charge, settings.celsius), 2)) +
                      QStringLiteral(" mV per decade");
     return lines;
 }

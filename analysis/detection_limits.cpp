@@ -11,8 +11,7 @@ QString DetectionLimits::description() const {
             .arg(blankCount);
     case DetectionLimitSource::Calibration:
         return QStringLiteral("from the calibration: 3.3 and 10 × s(y/x) / |slope|");
-    case DetectionLimitSource::None:
-        break;
+    case DetectionLimitSource::None: break;
     }
     return QStringLiteral("not available: ") + why;
 }

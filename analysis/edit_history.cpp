@@ -27,8 +27,8 @@ std::optional<EditRecord> parseEditRecordLine(const QString& line) {
 }
 
 QString editRecordText(const EditRecord& r) {
-    return readableTimeWithOffset(r.time) + QStringLiteral("  ") + r.operatorName + QStringLiteral("  ") + r.what + QStringLiteral(": ") + r.oldValue +
-           QStringLiteral(" → ") + r.newValue;
+    return readableTimeWithOffset(r.time) + QStringLiteral("  ") + r.operatorName + QStringLiteral("  ") + r.what +
+           QStringLiteral(": ") + r.oldValue + QStringLiteral(" → ") + r.newValue;
 }
 
 QString operatorName(const QString& configured) {

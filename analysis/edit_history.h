@@ -10,9 +10,9 @@ namespace quendra {
 /// One change to a measurement's sequence, method or exclusions after its first point was stored.
 /// The history is only ever added to.
 struct EditRecord {
-    QDateTime time;         ///< when, with its offset from UTC
-    QString operatorName;   ///< who
-    QString what;           ///< what changed, e.g. "Row 3 concentration"
+    QDateTime time;        ///< when, with its offset from UTC
+    QString operatorName;  ///< who
+    QString what;          ///< what changed, e.g. "Row 3 concentration"
     QString oldValue;
     QString newValue;
 

@@ -79,7 +79,8 @@ QString acceptanceLine(const Verdict& calibration) {
 
 QString detectionLimitText(const DetectionLimits& limits, const QString& unit) {
     if (limits.source == DetectionLimitSource::None) return QStringLiteral("LOD and LOQ ") + limits.description();
-    return QStringLiteral("LOD %1 %3, LOQ %2 %3, ").arg(criterionNumber(limits.lod), criterionNumber(limits.loq), unit) +
+    return QStringLiteral("LOD %1 %3, LOQ %2 %3, ")
+               .arg(criterionNumber(limits.lod), criterionNumber(limits.loq), unit) +
            limits.description();
 }
 

@@ -30,8 +30,8 @@ struct GroupReading {
 struct LabResult {
     GroupReading reading;
     UnknownResult found;  ///< read off the calibration: in the injected (diluted) solution
-    double reportedValue = std::numeric_limits<double>::quiet_NaN();  ///< found × dilution
-    bool belowLoq = false;                                            ///< found below the LOQ
+    double reportedValue = std::numeric_limits<double>::quiet_NaN();    ///< found × dilution
+    bool belowLoq = false;                                              ///< found below the LOQ
     double recoveryPercent = std::numeric_limits<double>::quiet_NaN();  ///< QC: reported / nominal × 100
     Verdict verdict;
 

@@ -18,8 +18,8 @@ std::string shortestText(double value) {
 std::string significantText(double value, int digits) {
     if (!std::isfinite(value)) return {};
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                                      std::clamp(digits, 1, 17));
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, std::clamp(digits, 1, 17));
     return std::string(buffer, result.ptr);
 }
 

@@ -204,7 +204,8 @@ PeakResult evaluateOne(std::span<const double> values, std::int64_t k, std::int6
 
     // Work on the excursion in the peak's direction, e ≥ 0 near the apex.
     std::vector<double> e(p.size());
-    std::vector<double> t(tau.begin() + static_cast<std::ptrdiff_t>(p.begin), tau.begin() + static_cast<std::ptrdiff_t>(p.end));
+    std::vector<double> t(tau.begin() + static_cast<std::ptrdiff_t>(p.begin),
+                          tau.begin() + static_cast<std::ptrdiff_t>(p.end));
     std::size_t j = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         e[i] = sign * d[i];
@@ -236,7 +237,8 @@ PeakResult evaluateOne(std::span<const double> values, std::int64_t k, std::int6
     r.signalToNoise = r.noise > 0.0 ? size / r.noise : size > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
     if (!(apex > 0.0) || apex < s.noPeakFactor * r.noise) r.flags |= kNoPeak;
     // Drift is judged against the peak: a cycle without one has nothing to compare with.
-    if (!r.has(kNoBaseline) && !r.has(kNoPeak) && std::fabs(r.baselineLevel2 - r.baselineLevel1) > size / 10.0) r.flags |= kDrift;
+    if (!r.has(kNoBaseline) && !r.has(kNoPeak) && std::fabs(r.baselineLevel2 - r.baselineLevel1) > size / 10.0)
+        r.flags |= kDrift;
     return r;
 }
 

@@ -63,19 +63,19 @@ inline constexpr std::uint32_t kDoubtfulFlags = kClipped | kGap | kDrift;
 /// The peak of one cycle. Height and area carry the sign of the peak (negative peaks are
 /// negative). Values that cannot be measured are NaN.
 struct PeakResult {
-    std::int64_t cycle = 0;          ///< 0-based cycle number
-    double cycleStart = 0.0;         ///< s, cycle × cycle time
-    double apexTime = 0.0;           ///< s from the cycle start, parabola-refined
-    double height = 0.0;             ///< V above the baseline at the apex
-    double area = 0.0;               ///< V·s between signal and baseline over the peak window
+    std::int64_t cycle = 0;                                   ///< 0-based cycle number
+    double cycleStart = 0.0;                                  ///< s, cycle × cycle time
+    double apexTime = 0.0;                                    ///< s from the cycle start, parabola-refined
+    double height = 0.0;                                      ///< V above the baseline at the apex
+    double area = 0.0;                                        ///< V·s between signal and baseline over the peak window
     double width = std::numeric_limits<double>::quiet_NaN();  ///< s at half height
-    double noise = 0.0;              ///< V, standard deviation of the baseline points about the baseline
-    double signalToNoise = 0.0;      ///< |height| / noise; infinite without noise
-    double baselineTime1 = 0.0;      ///< s from the cycle start: mean time of the start window
-    double baselineLevel1 = 0.0;     ///< V, mean of the start window
-    double baselineTime2 = 0.0;      ///< s from the cycle start: mean time of the end window
-    double baselineLevel2 = 0.0;     ///< V, mean of the end window
-    std::uint32_t flags = 0;         ///< PeakFlag bits
+    double noise = 0.0;           ///< V, standard deviation of the baseline points about the baseline
+    double signalToNoise = 0.0;   ///< |height| / noise; infinite without noise
+    double baselineTime1 = 0.0;   ///< s from the cycle start: mean time of the start window
+    double baselineLevel1 = 0.0;  ///< V, mean of the start window
+    double baselineTime2 = 0.0;   ///< s from the cycle start: mean time of the end window
+    double baselineLevel2 = 0.0;  ///< V, mean of the end window
+    std::uint32_t flags = 0;      ///< PeakFlag bits
 
     bool has(PeakFlag f) const { return (flags & f) != 0; }
     /// The baseline level at `t` seconds from the cycle start, V.

@@ -68,7 +68,8 @@ LabEvaluation labEvaluation(std::span<const PeakResult> results, const PeakSumma
     for (std::size_t i = 0; i < s.used.size() && i < results.size(); ++i)
         if (s.used[i] && s.groups[s.groupOfRow[i]].type == SampleType::Blank)
             blanks.push_back(peakQuantity(results[i], settings.quantity));
-    return evaluateLab(groups, blanks, s.fit, settings.acceptance, settings.charge, settings.quantity == PeakQuantity::Height);
+    return evaluateLab(groups, blanks, s.fit, settings.acceptance, settings.charge,
+                       settings.quantity == PeakQuantity::Height);
 }
 
 namespace {
@@ -84,30 +85,35 @@ std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult>
     const std::string q = settings.quantity == PeakQuantity::Area ? "area (V s)" : "height (V)";
     const std::string cu = " (" + u + ")";
     std::vector<std::vector<std::string>> cells;
-    cells.push_back({"Cycle", "Start (s)", "Sample", "Concentration" + cu, "Apex time (s)", "Height (V)", "Area (V s)",
-                     "Width (s)", "Noise (V)", "S/N", "Flags", "Replicates", "Mean " + q, "SD " + q, "RSD (%)",
-                     "Found" + cu, "Low 95 %" + cu, "High 95 %" + cu, "Extrapolated", "Own scatter", "Used"});
+    cells.push_back({"Cycle",         "Start (s)",
+                     "Sample",        "Concentration" + cu,
+                     "Apex time (s)", "Height (V)",
+                     "Area (V s)",    "Width (s)",
+                     "Noise (V)",     "S/N",
+                     "Flags",         "Replicates",
+                     "Mean " + q,     "SD " + q,
+                     "RSD (%)",       "Found" + cu,
+                     "Low 95 %" + cu, "High 95 %" + cu,
+                     "Extrapolated",  "Own scatter",
+                     "Used"});
     const std::size_t columns = cells.front().size();
     for (std::size_t i = 0; i < results.size() && i < summary.samples.size(); ++i) {
         const PeakResult& r = results[i];
         const SampleRow& row = summary.samples[i];
         const SampleGroup& g = summary.groups[summary.groupOfRow[i]];
         std::vector<std::string> f = {
-            std::to_string(r.cycle + 1),
-            fixedOrEmpty(r.cycleStart, 3),
-            row.name.toStdString(),
-            row.concentration ? shortestText(*row.concentration) : std::string(),
-            fixedOrEmpty(r.apexTime, 3),
-            fixedOrEmpty(r.height, 6),
-            fixedOrEmpty(r.area, 6),
-            fixedOrEmpty(r.width, 3),
-            fixedOrEmpty(r.noise, 6),
-            fixedOrEmpty(r.signalToNoise, 1),
+            std::to_string(r.cycle + 1), fixedOrEmpty(r.cycleStart, 3),
+            row.name.toStdString(),      row.concentration ? shortestText(*row.concentration) : std::string(),
+            fixedOrEmpty(r.apexTime, 3), fixedOrEmpty(r.height, 6),
+            fixedOrEmpty(r.area, 6),     fixedOrEmpty(r.width, 3),
+            fixedOrEmpty(r.noise, 6),    fixedOrEmpty(r.signalToNoise, 1),
             peakFlagText(r.flags),
         };
         if (g.firstRow == i) {
             constexpr int decimals = 6;
-            const auto found = [&g](double v) { return g.unknown.valid ? significantText(v, kFoundDigits) : std::string(); };
+            const auto found = [&g](double v) {
+                return g.unknown.valid ? significantText(v, kFoundDigits) : std::string();
+            };
             f.push_back(std::to_string(g.stats.count));
             f.push_back(fixedOrEmpty(g.stats.mean, decimals));
             f.push_back(fixedOrEmpty(g.stats.sd, decimals));
@@ -121,7 +127,8 @@ std::vector<std::vector<std::string>> peakTableCells(std::span<const PeakResult>
         }
         f.resize(columns);
         // Rows of a sample say whether their peak went into its statistics (and the calibration).
-        if (!row.name.isEmpty() || row.concentration) f.back() = i < summary.used.size() && summary.used[i] ? "yes" : "no";
+        if (!row.name.isEmpty() || row.concentration)
+            f.back() = i < summary.used.size() && summary.used[i] ? "yes" : "no";
         cells.push_back(std::move(f));
     }
     return cells;
@@ -162,10 +169,10 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
     cells.push_back({"r²", fixedOrEmpty(fit.rSquared, 6)});
     cells.push_back({"s(y/x) (" + response + ")", significantText(fit.residualSd, digits)});
     if (nernst && !area)
-        cells.push_back({"Ideal slope (V per decade)",
-                         significantText(theoreticalNernstSlope(method.calibration.charge, method.calibration.celsius) /
-                                             1000.0,
-                                         digits)});
+        cells.push_back(
+            {"Ideal slope (V per decade)",
+             significantText(theoreticalNernstSlope(method.calibration.charge, method.calibration.celsius) / 1000.0,
+                             digits)});
     return cells;
 }
 

@@ -35,9 +35,9 @@ struct SampleGroup {
 
 /// A peak table summed up: the sample of every row, the replicate groups, the calibration.
 struct PeakSummary {
-    std::vector<SampleRow> samples;   ///< one per result
+    std::vector<SampleRow> samples;       ///< one per result
     std::vector<std::size_t> groupOfRow;  ///< one per result; index into groups
-    std::vector<SampleGroup> groups;  ///< groups of rows; unnamed rows without concentration stand alone
+    std::vector<SampleGroup> groups;      ///< groups of rows; unnamed rows without concentration stand alone
     /// One per result: the row counts in its group's statistics and, for a standard, in the
     /// calibration (a usable row, and one without a doubtful flag unless those are kept).
     std::vector<bool> used;

@@ -25,9 +25,9 @@ QString methodParagraph(const AnalysisMethod& method, const QString& unit) {
     QStringList parts;
     for (const auto& [key, value] : methodEntries(method)) {
         const bool seconds = key.contains(QStringLiteral("baseline")) || key.contains(QStringLiteral("window"));
-        const QString suffix = seconds                                   ? QStringLiteral(" s")
+        const QString suffix = seconds                                ? QStringLiteral(" s")
                                : key == QStringLiteral("Temperature") ? QStringLiteral(" °C")
-                                                                        : QString();
+                                                                      : QString();
         parts << key + u' ' + (value.isEmpty() ? QStringLiteral("auto") : value + suffix);
     }
     parts << QStringLiteral("Concentration unit ") + (unit.isEmpty() ? QStringLiteral("none") : unit);
@@ -52,9 +52,10 @@ int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bo
     y += line * 1.5;
 
     const QString methodText = methodParagraph(method, unit);
-    const QRectF methodBox =
-        fm.boundingRect(QRectF(area.left(), y, area.width(), area.height()), Qt::AlignLeft | Qt::TextWordWrap, methodText);
-    painter.drawText(QRectF(area.left(), y, area.width(), methodBox.height()), Qt::AlignLeft | Qt::TextWordWrap, methodText);
+    const QRectF methodBox = fm.boundingRect(QRectF(area.left(), y, area.width(), area.height()),
+                                             Qt::AlignLeft | Qt::TextWordWrap, methodText);
+    painter.drawText(QRectF(area.left(), y, area.width(), methodBox.height()), Qt::AlignLeft | Qt::TextWordWrap,
+                     methodText);
     y += methodBox.height() + line * 0.5;
 
     // Calibration: its text on the left, the plot on the right.
@@ -78,7 +79,8 @@ int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bo
         for (int c : kPrintedPeakColumns) {
             const auto column = static_cast<std::size_t>(c);
             double w = 0;
-            for (const QString& part : headerText(cells[0][column]).split(u'\n')) w = std::max(w, tm.horizontalAdvance(part));
+            for (const QString& part : headerText(cells[0][column]).split(u'\n'))
+                w = std::max(w, tm.horizontalAdvance(part));
             for (std::size_t r = 1; r < cells.size(); ++r)
                 w = std::max(w, tm.horizontalAdvance(QString::fromStdString(cells[r][column])));
             widths.push_back(w);

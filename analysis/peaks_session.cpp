@@ -93,7 +93,8 @@ void PeaksSession::setRow(std::size_t row, const SampleRow& sample) {
     if (row >= results_.size()) return;
     const std::int64_t cycle = results_[row].cycle;
     fillRowsFromSequence(samples_, cycle + 1);
-    if (cycle < static_cast<std::int64_t>(samples_.rows.size())) samples_.rows[static_cast<std::size_t>(cycle)] = sample;
+    if (cycle < static_cast<std::int64_t>(samples_.rows.size()))
+        samples_.rows[static_cast<std::size_t>(cycle)] = sample;
     resummarize();
 }
 

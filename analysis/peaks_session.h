@@ -68,10 +68,10 @@ private:
     SampleTable samples_;
     std::vector<PeakResult> results_;
     PeakSummary summary_;
-    std::vector<double> saved_;  ///< the values as the data file keeps them, so far
+    std::vector<double> saved_;          ///< the values as the data file keeps them, so far
     std::vector<std::int64_t> missing_;  ///< ascending indexes of points without a value
     QString missingStart_;               ///< the start of the measurement they belong to
-    MeasurementView last_;       ///< of the last update, without its values
+    MeasurementView last_;               ///< of the last update, without its values
     bool stale_ = true;
 };
 

@@ -59,7 +59,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     int open() const { return open_; }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         ++open_;
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -160,8 +161,9 @@ void PeaksWindow::buildControls() {
     marksCheck = new QCheckBox(QStringLiteral("Mark peaks on the graph"), settingsBox);
     marksCheck->setObjectName(QStringLiteral("marksCheck"));
     const std::pair<const char*, QWidget*> right[] = {
-        {"Polarity", polarityList},   {"No peak below (× noise)", noPeakFactorEdit}, {"Quantity", quantityList},
-        {"Calibration", modelList},   {"Charge z", chargeEdit},                     {"Temperature (°C)", temperatureEdit},
+        {"Polarity", polarityList},       {"No peak below (× noise)", noPeakFactorEdit},
+        {"Quantity", quantityList},       {"Calibration", modelList},
+        {"Charge z", chargeEdit},         {"Temperature (°C)", temperatureEdit},
         {"Concentration unit", unitEdit}, {"Weighting", weightingList}};
     int r = 0, c = 4;
     for (const auto& [label, widget] : right) {
@@ -181,8 +183,8 @@ void PeaksWindow::buildControls() {
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
     sequenceTable = new QTableWidget(0, 3, sequenceBox);
     sequenceTable->setObjectName(QStringLiteral("sequenceTable"));
-    sequenceTable->setHorizontalHeaderLabels({QStringLiteral("Sample"), QStringLiteral("Concentration"),
-                                              QStringLiteral("Replicates")});
+    sequenceTable->setHorizontalHeaderLabels(
+        {QStringLiteral("Sample"), QStringLiteral("Concentration"), QStringLiteral("Replicates")});
     sequenceTable->horizontalHeader()->setStretchLastSection(true);
     addSequenceButton = new QPushButton(QStringLiteral("&Add"), sequenceBox);
     addSequenceButton->setObjectName(QStringLiteral("addSequenceButton"));
@@ -248,9 +250,8 @@ void PeaksWindow::buildControls() {
     connect(marksCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
     connect(keepFlaggedCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
     connect(sequenceTable, &QTableWidget::cellChanged, this, &PeaksWindow::onSequenceEdited);
-    connect(addSequenceButton, &QPushButton::clicked, this, [this] {
-        sequenceTable->insertRow(sequenceTable->rowCount());
-    });
+    connect(addSequenceButton, &QPushButton::clicked, this,
+            [this] { sequenceTable->insertRow(sequenceTable->rowCount()); });
     connect(removeSequenceButton, &QPushButton::clicked, this, [this] {
         const int row = sequenceTable->currentRow();
         if (row < 0) return;
@@ -355,7 +356,8 @@ void PeaksWindow::showTable() {
     resultTable->setColumnCount(columns);
     resultTable->setRowCount(static_cast<int>(cells.size()) - 1);
     for (int c = 0; c < columns; ++c)
-        resultTable->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromStdString(cells[0][static_cast<std::size_t>(c)])));
+        resultTable->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromStdString(cells[0][static_cast<std::size_t>(c)])));
     for (std::size_t r = 1; r < cells.size(); ++r) {
         for (int c = 0; c < columns; ++c) {
             const QString text = QString::fromStdString(cells[r][static_cast<std::size_t>(c)]);
@@ -378,9 +380,12 @@ void PeaksWindow::showTable() {
     lines << acceptanceLine(lab.calibration).toHtmlEscaped();
     lines << detectionLimitText(lab.limits, session_.samples().unit).toHtmlEscaped();
     for (const LabResult& r : lab.results)
-        if (!r.verdict.pass()) lines << r.reading.name.toHtmlEscaped() + QStringLiteral(": fail: ") + r.verdict.reasonText().toHtmlEscaped();
+        if (!r.verdict.pass())
+            lines << r.reading.name.toHtmlEscaped() + QStringLiteral(": fail: ") +
+                         r.verdict.reasonText().toHtmlEscaped();
     for (QString& l : lines)
-        if (l.contains(QStringLiteral("fail"))) l = QStringLiteral("<span style=\"color:#c00000\">") + l + QStringLiteral("</span>");
+        if (l.contains(QStringLiteral("fail")))
+            l = QStringLiteral("<span style=\"color:#c00000\">") + l + QStringLiteral("</span>");
     calibrationLabel->setText(lines.join(QStringLiteral("<br>")));
     plotBox->update();
     filling_ = false;
@@ -459,7 +464,8 @@ void PeaksWindow::onResultEdited(int row, int column) {
     const QTableWidgetItem* name = resultTable->item(row, kSampleColumn);
     const QTableWidgetItem* concentration = resultTable->item(row, kConcentrationColumn);
     SampleRow sample{name ? name->text() : QString(), std::nullopt};
-    const std::optional<std::optional<double>> c = typedConcentration(concentration ? concentration->text() : QString());
+    const std::optional<std::optional<double>> c =
+        typedConcentration(concentration ? concentration->text() : QString());
     // Leave the edit's own handler before the items are rewritten; a refused concentration
     // shows the one in force again.
     QTimer::singleShot(0, this, [this] { showTableAfterEdit(); });
@@ -477,8 +483,8 @@ void PeaksWindow::onCopyClicked() {
 
 void PeaksWindow::onSaveCsvClicked() {
     const AnalysisMethod method = session_.settings().method();
-    const QString path = dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
-                                                   csvFileName_, true);
+    const QString path =
+        dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"), csvFileName_, true);
     if (path.isEmpty()) return;
     csvFileName_ = path;
     try {

@@ -8,8 +8,9 @@ namespace quendra {
 
 const std::vector<std::string>& resultsColumns() {
     static const std::vector<std::string> columns = {
-        "file", "measured_at", "method", "sample", "type", "replicates", "quantity_mean", "rsd_percent", "found",
-        "low_95", "high_95", "unit", "dilution", "reported", "recovery_percent", "status", "reasons"};
+        "file",   "measured_at", "method",  "sample", "type",     "replicates", "quantity_mean",    "rsd_percent",
+        "found",  "low_95",      "high_95", "unit",   "dilution", "reported",   "recovery_percent", "status",
+        "reasons"};
     return columns;
 }
 
@@ -22,10 +23,11 @@ void LabResultsTable::add(const LabEvaluation& evaluation, const ResultsSource& 
         const GroupReading& g = r.reading;
         const auto found = [&r](double v) { return r.found.valid ? significantText(v, kResultDigits) : std::string(); };
         rows_.push_back({file, at, method, g.name.toStdString(), sampleTypeKey(g.type).toStdString(),
-                         std::to_string(g.stats.count), significantText(g.stats.mean, 7), fixedOrEmpty(g.stats.rsdPercent, 2),
-                         found(r.found.concentration), found(r.found.low), found(r.found.high), unit,
-                         shortestText(g.dilution), r.reportedText().toStdString(), fixedOrEmpty(r.recoveryPercent, 1),
-                         r.verdict.status().toStdString(), r.verdict.reasonText().toStdString()});
+                         std::to_string(g.stats.count), significantText(g.stats.mean, 7),
+                         fixedOrEmpty(g.stats.rsdPercent, 2), found(r.found.concentration), found(r.found.low),
+                         found(r.found.high), unit, shortestText(g.dilution), r.reportedText().toStdString(),
+                         fixedOrEmpty(r.recoveryPercent, 1), r.verdict.status().toStdString(),
+                         r.verdict.reasonText().toStdString()});
     }
 }
 

@@ -19,7 +19,7 @@ QColor failColor() { return QColor((kFailColor >> 16) & 0xFF, (kFailColor >> 8) 
 struct Block {
     double height = 0;
     std::function<void(QPainter&, const QRectF&)> draw;
-    bool keepWithNext = false;  ///< a heading stays with what follows it
+    bool keepWithNext = false;   ///< a heading stays with what follows it
     std::ptrdiff_t header = -1;  ///< a table row: its table's header, repeated atop a page it begins
 };
 
@@ -30,8 +30,9 @@ std::vector<QStringList> resultCells(const ResultsReport& r) {
     std::vector<QStringList> rows;
     rows.push_back({QStringLiteral("Sample"), QStringLiteral("Type"), QStringLiteral("n"), QStringLiteral("Mean"),
                     QStringLiteral("RSD %"), QStringLiteral("Found"), QStringLiteral("Low 95 %"),
-                    QStringLiteral("High 95 %"), QStringLiteral("Dilution"), QStringLiteral("Reported (") + r.unit + u')',
-                    QStringLiteral("Recovery %"), QStringLiteral("Status")});
+                    QStringLiteral("High 95 %"), QStringLiteral("Dilution"),
+                    QStringLiteral("Reported (") + r.unit + u')', QStringLiteral("Recovery %"),
+                    QStringLiteral("Status")});
     for (const LabResult& x : r.evaluation.results) {
         const GroupReading& g = x.reading;
         const auto found = [&x](double v) { return x.found.valid ? number(v, 5) : QString(); };
@@ -58,7 +59,8 @@ public:
         // Long texts (reasons, history) wrap within the page's width.
         const QFontMetricsF fm(font, painter_.device());
         const QRectF need = fm.boundingRect(QRectF(0, 0, area_.width(), 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
-        blocks_.push_back({std::max(line_, need.height()), [=](QPainter& p, const QRectF& r) {
+        blocks_.push_back({std::max(line_, need.height()),
+                           [=](QPainter& p, const QRectF& r) {
                                p.save();
                                p.setFont(font);
                                p.setPen(colour);
@@ -109,7 +111,8 @@ public:
             const QStringList cells = rows[i];
             const QColor colour = i == 0 ? QColor(Qt::black) : rowColour(i - 1);
             const bool header = i == 0;
-            blocks_.push_back({row, [=](QPainter& p, const QRectF& r) {
+            blocks_.push_back({row,
+                               [=](QPainter& p, const QRectF& r) {
                                    p.save();
                                    QFont f = font;
                                    f.setBold(header);
@@ -117,8 +120,11 @@ public:
                                    p.setPen(colour);
                                    double x = r.left();
                                    for (std::size_t c = 0; c < widths.size(); ++c) {
-                                       const QString cell = static_cast<qsizetype>(c) < cells.size() ? cells[static_cast<qsizetype>(c)] : QString();
-                                       p.drawText(QRectF(x, r.top(), widths[c] + gap, r.height()), Qt::AlignLeft | Qt::AlignTop, cell);
+                                       const QString cell = static_cast<qsizetype>(c) < cells.size()
+                                                                ? cells[static_cast<qsizetype>(c)]
+                                                                : QString();
+                                       p.drawText(QRectF(x, r.top(), widths[c] + gap, r.height()),
+                                                  Qt::AlignLeft | Qt::AlignTop, cell);
                                        x += widths[c] + gap;
                                    }
                                    if (header) {
@@ -141,7 +147,8 @@ public:
         for (std::size_t i = 0; i < blocks_.size(); ++i) {
             // A heading moves to the next page together with what follows it.
             double need = blocks_[i].height;
-            for (std::size_t k = i; k + 1 < blocks_.size() && blocks_[k].keepWithNext; ++k) need += blocks_[k + 1].height;
+            for (std::size_t k = i; k + 1 < blocks_.size() && blocks_[k].keepWithNext; ++k)
+                need += blocks_[k + 1].height;
             if (y + need > bottom && i > pageStarts.back()) {
                 pageStarts.push_back(i);
                 y = area_.top() + repeatedHeight(i);
@@ -160,7 +167,8 @@ public:
                 y += header.height;
             }
             for (std::size_t i = start; i < end; ++i) {
-                if (blocks_[i].draw) blocks_[i].draw(painter_, QRectF(area_.left(), y, area_.width(), blocks_[i].height));
+                if (blocks_[i].draw)
+                    blocks_[i].draw(painter_, QRectF(area_.left(), y, area_.width(), blocks_[i].height));
                 y += blocks_[i].height;
             }
             painter_.drawText(QRectF(area_.left(), area_.bottom() - line_, area_.width(), line_),
@@ -198,7 +206,8 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
     page.text(QStringLiteral("Results"), true);
     page.text(QStringLiteral("Laboratory: ") + r.laboratory + QStringLiteral("    Operator: ") + r.operatorName);
     page.text(QStringLiteral("Method: ") + r.method);
-    page.text(QStringLiteral("File: ") + r.file + QStringLiteral("    Measured: ") + readableTimeWithOffset(r.measuredAt));
+    page.text(QStringLiteral("File: ") + r.file + QStringLiteral("    Measured: ") +
+              readableTimeWithOffset(r.measuredAt));
 
     page.heading(QStringLiteral("Calibration"));
     for (const QString& l : r.calibrationLines) page.text(l);
@@ -219,7 +228,8 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
     } else {
         const auto& results = r.evaluation.results;
         page.table(
-            resultCells(r), [&results](std::size_t i) { return results[i].verdict.pass() ? QColor(Qt::black) : failColor(); },
+            resultCells(r),
+            [&results](std::size_t i) { return results[i].verdict.pass() ? QColor(Qt::black) : failColor(); },
             [&results](std::size_t i) {
                 return results[i].verdict.pass() ? QStringList() : QStringList{results[i].verdict.reasonText()};
             });

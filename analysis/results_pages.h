@@ -30,8 +30,8 @@ struct ResultsReport {
     QString method;  ///< the evaluation method, in words
     QString file;
     QDateTime measuredAt;
-    QString unit;                   ///< concentration unit
-    QStringList calibrationLines;   ///< model, slope, intercept, r² ... as the Peaks window shows them
+    QString unit;                  ///< concentration unit
+    QStringList calibrationLines;  ///< model, slope, intercept, r² ... as the Peaks window shows them
     LabEvaluation evaluation;
     std::vector<ExcludedInjection> excluded;
     std::vector<EditRecord> history;

@@ -42,7 +42,8 @@ void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::
                               const QString& file, const QString& startText) {
     drawPeaksPages(painter, area, newPage, results, summary, samples.unit, method);
     if (!newPage()) return;
-    drawResultsPages(painter, area, newPage, resultsReport(results, summary, samples, method, laboratory, file, startText));
+    drawResultsPages(painter, area, newPage,
+                     resultsReport(results, summary, samples, method, laboratory, file, startText));
 }
 
 }  // namespace quendra

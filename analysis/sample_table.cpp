@@ -15,8 +15,9 @@
 namespace quendra {
 
 bool SampleTable::empty() const {
-    return unit.isEmpty() && sequence.empty() &&
-           std::all_of(rows.begin(), rows.end(), [](const SampleRow& r) { return r.name.isEmpty() && !r.concentration; });
+    return unit.isEmpty() && sequence.empty() && std::all_of(rows.begin(), rows.end(), [](const SampleRow& r) {
+               return r.name.isEmpty() && !r.concentration;
+           });
 }
 
 SampleType SampleRow::effectiveType() const {
@@ -97,14 +98,15 @@ std::string encodeSampleFile(const SampleTable& table) {
     out += QStringLiteral("[Samples]\r\nUnit=") + cleanField(table.unit) + QStringLiteral("\r\n");
     if (table.method) {
         out += kMethodSection + QStringLiteral("\r\n");
-        for (const auto& [key, value] : methodEntries(*table.method)) out += key + u'=' + value + QStringLiteral("\r\n");
+        for (const auto& [key, value] : methodEntries(*table.method))
+            out += key + u'=' + value + QStringLiteral("\r\n");
     }
     out += QStringLiteral("[Sequence]\r\n");
     for (const SequenceEntry& e : table.sequence)
-        out += fileLine({cleanField(e.name), concentrationText(e.concentration), QString::number(e.replicates),
-                         typeText(e.type), dilutionText(e.dilution), e.pauseBefore ? kPauseMark : QString(),
-                         cleanField(e.comment)},
-                        3);
+        out += fileLine(
+            {cleanField(e.name), concentrationText(e.concentration), QString::number(e.replicates), typeText(e.type),
+             dilutionText(e.dilution), e.pauseBefore ? kPauseMark : QString(), cleanField(e.comment)},
+            3);
     out += QStringLiteral("[Rows]\r\n");
     for (const SampleRow& r : table.rows)
         out += fileLine({cleanField(r.name), concentrationText(r.concentration), typeText(r.type),
@@ -150,15 +152,27 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         at = end + 1;
         ++lineNumber;
         if (line.endsWith(u'\r')) line.chop(1);
-        if (line == QStringLiteral("[Samples]")) { section = Section::Samples; continue; }
+        if (line == QStringLiteral("[Samples]")) {
+            section = Section::Samples;
+            continue;
+        }
         if (line == kMethodSection) {
             section = Section::Method;
             table.method = AnalysisMethod{};
             continue;
         }
-        if (line == QStringLiteral("[Sequence]")) { section = Section::Sequence; continue; }
-        if (line == QStringLiteral("[Rows]")) { section = Section::Rows; continue; }
-        if (line.startsWith(u'[') && line.endsWith(u']')) { section = Section::None; continue; }
+        if (line == QStringLiteral("[Sequence]")) {
+            section = Section::Sequence;
+            continue;
+        }
+        if (line == QStringLiteral("[Rows]")) {
+            section = Section::Rows;
+            continue;
+        }
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = Section::None;
+            continue;
+        }
         const QStringList f = line.split(u'\t');
         switch (section) {
         case Section::Samples:
@@ -175,8 +189,9 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         case Section::Sequence: {
             if (line.isEmpty() || f.size() < 2 || static_cast<std::int64_t>(table.sequence.size()) >= kMaxSampleRows)
                 break;
-            SequenceEntry e{cleanField(f[0]), concentration(f[1]), 1, type(field(f, 3)),
-                            dilution(field(f, 4)), field(f, 5).trimmed() == kPauseMark, cleanField(field(f, 6))};
+            SequenceEntry e{cleanField(f[0]),       concentration(f[1]),   1,
+                            type(field(f, 3)),      dilution(field(f, 4)), field(f, 5).trimmed() == kPauseMark,
+                            cleanField(field(f, 6))};
             long long count = 0;
             if (f.size() > 2 && parseWholeNumber(f[2].toStdString(), count) && count >= 1 && count <= kMaxReplicates)
                 e.replicates = count;
@@ -192,8 +207,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             table.rows.push_back({cleanField(f[0]), concentration(f[1]), type(field(f, 2)), dilution(field(f, 3)),
                                   cleanField(field(f, 4))});
             break;
-        case Section::None:
-            break;
+        case Section::None: break;
         }
     }
     if (table.method) {
@@ -201,8 +215,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         const auto value = [&methodValues](const QString& key) { return methodValues.value(key); };
         table.method = readMethodEntries(value, AnalysisMethod{}, &methodProblems);
         if (problems)
-            for (const QString& p : methodProblems)
-                problems->push_back({methodLines.value(p.section(u':', 0, 0)), p});
+            for (const QString& p : methodProblems) problems->push_back({methodLines.value(p.section(u':', 0, 0)), p});
     }
     if (problems)
         std::stable_sort(problems->begin(), problems->end(),

@@ -20,7 +20,7 @@ struct SampleRow {
     std::optional<double> concentration;  ///< of a standard, or the nominal one of a QC check
     std::optional<SampleType> type = std::nullopt;
     double dilution = 1.0;  ///< the sample was diluted this many times before injection (≥ 1)
-    QString excluded = {};       ///< why the operator left this injection out of statistics and fit; empty: it counts
+    QString excluded = {};  ///< why the operator left this injection out of statistics and fit; empty: it counts
 
     /// The type, or the one the concentration implies.
     SampleType effectiveType() const;
@@ -31,7 +31,7 @@ struct SampleRow {
 struct SequenceEntry {
     QString name;
     std::optional<double> concentration;
-    std::int64_t replicates = 1;  ///< ≥ 1
+    std::int64_t replicates = 1;                    ///< ≥ 1
     std::optional<SampleType> type = std::nullopt;  ///< as SampleRow's
     double dilution = 1.0;                          ///< ≥ 1
     bool pauseBefore = false;  ///< the run pauses before its first cycle, for a manual sample change
@@ -44,7 +44,7 @@ struct SequenceEntry {
 /// were edited. Row k belongs to cycle k. Kept beside the data file, with the method the
 /// measurement is evaluated by.
 struct SampleTable {
-    QString unit;                         ///< concentration unit of every row, as typed
+    QString unit;  ///< concentration unit of every row, as typed
     /// How the measurement is evaluated; none in files written before the method was kept, which
     /// are evaluated by the defaults of the settings.
     std::optional<AnalysisMethod> method;

@@ -55,7 +55,7 @@ void AboutDialog::refreshDetails() {
                            quendra::describeSettingsFile(QString::fromLatin1(quendra::kCalibrationFileName), folders));
     PortDriver->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
     const QString notice = quendra::realTimeNotice();
-    RealTime->setText(!notice.isEmpty()            ? notice
+    RealTime->setText(!notice.isEmpty()           ? notice
                       : quendra::realTimeWanted() ? QStringLiteral("Real-time scheduling: allowed")
                                                   : QStringLiteral("Real-time scheduling: turned off"));
 }

@@ -12,7 +12,8 @@ QString helpFilePath(const QString& programDirectory) {
     if (QFileInfo(beside).isFile()) return beside;
     const QString installed = QDir::cleanPath(programDirectory + QStringLiteral("/../share/quendra/") + name);
     if (QFileInfo(installed).isFile()) return installed;
-    const QString system = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("quendra/") + name);
+    const QString system =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("quendra/") + name);
     return system.isEmpty() ? beside : system;
 }
 

@@ -35,7 +35,8 @@ void MainActions::showRunPattern(const RunPattern& pattern) {
 
 void MainActions::showDeviceSetupAvailable(bool available) {
     deviceSetupAction->setEnabled(available);
-    const QString tip = available ? QString() : QStringLiteral("Not while a measurement runs or is paused: stop it first");
+    const QString tip =
+        available ? QString() : QStringLiteral("Not while a measurement runs or is paused: stop it first");
     deviceSetupAction->setToolTip(tip);
     deviceSetupAction->setStatusTip(tip);
 }
@@ -57,49 +58,45 @@ void MainActions::buildActions() {
         a->setStatusTip(hint.mid(bar + 1));
         return a;
     };
-    newAction =
-        action(QStringLiteral("FileNew1"), QStringLiteral("&New"),
-               QStringLiteral("New|Create a new file"), st->standardIcon(QStyle::SP_FileIcon));
+    newAction = action(QStringLiteral("FileNew1"), QStringLiteral("&New"), QStringLiteral("New|Create a new file"),
+                       st->standardIcon(QStyle::SP_FileIcon));
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    openAction =
-        action(QStringLiteral("FileOpen1"), QStringLiteral("&Open"),
-               QStringLiteral("Open|Open a file"), st->standardIcon(QStyle::SP_DialogOpenButton));
+    openAction = action(QStringLiteral("FileOpen1"), QStringLiteral("&Open"), QStringLiteral("Open|Open a file"),
+                        st->standardIcon(QStyle::SP_DialogOpenButton));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = action(QStringLiteral("FileSave1"), QStringLiteral("&Save"),
-                        QStringLiteral("Save|Save current file"),
+    saveAction = action(QStringLiteral("FileSave1"), QStringLiteral("&Save"), QStringLiteral("Save|Save current file"),
                         st->standardIcon(QStyle::SP_DialogSaveButton));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAsAction = action(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."),
-                         QStringLiteral("Save As|Save current file with different name"), QIcon());
-    exitAction = action(QStringLiteral("FileExit1"), QStringLiteral("E&xit"),
-                        QStringLiteral("Exit|Exit application"), QIcon());
+                          QStringLiteral("Save As|Save current file with different name"), QIcon());
+    exitAction =
+        action(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), QStringLiteral("Exit|Exit application"), QIcon());
     cutAction = action(QStringLiteral("EditCut1"), QStringLiteral("Cu&t"),
-                      QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
-                      QIcon::fromTheme(QStringLiteral("edit-cut"), st->standardIcon(QStyle::SP_DialogDiscardButton)));
+                       QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
+                       QIcon::fromTheme(QStringLiteral("edit-cut"), st->standardIcon(QStyle::SP_DialogDiscardButton)));
     cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    copyAction = action(QStringLiteral("EditCopy1"), QStringLiteral("&Copy"),
-                       QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
-                       QIcon::fromTheme(QStringLiteral("edit-copy"), st->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    copyAction =
+        action(QStringLiteral("EditCopy1"), QStringLiteral("&Copy"),
+               QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
+               QIcon::fromTheme(QStringLiteral("edit-copy"), st->standardIcon(QStyle::SP_FileDialogDetailedView)));
     copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    pasteAction = action(QStringLiteral("EditPaste1"), QStringLiteral("&Paste"),
-                        QStringLiteral("Paste|Inserts Clipboard contents"),
-                        QIcon::fromTheme(QStringLiteral("edit-paste"), st->standardIcon(QStyle::SP_FileDialogContentsView)));
+    pasteAction = action(
+        QStringLiteral("EditPaste1"), QStringLiteral("&Paste"), QStringLiteral("Paste|Inserts Clipboard contents"),
+        QIcon::fromTheme(QStringLiteral("edit-paste"), st->standardIcon(QStyle::SP_FileDialogContentsView)));
     pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     aboutAction = action(QStringLiteral("HelpAbout1"), QStringLiteral("&About..."),
-                        QStringLiteral("About|Displays program information, version number, and copyright"), QIcon());
+                         QStringLiteral("About|Displays program information, version number, and copyright"), QIcon());
     // The shortcuts of the edit actions must not take the keys from the text controls themselves.
-    for (QAction* a : {cutAction, copyAction, pasteAction})
-        a->setShortcutContext(Qt::WidgetShortcut);
-    for (QAction* a : {newAction, openAction, saveAction, saveAsAction, exitAction})
-        a->setProperty("category", "File");
+    for (QAction* a : {cutAction, copyAction, pasteAction}) a->setShortcutContext(Qt::WidgetShortcut);
+    for (QAction* a : {newAction, openAction, saveAction, saveAsAction, exitAction}) a->setProperty("category", "File");
     for (QAction* a : {cutAction, copyAction, pasteAction}) a->setProperty("category", "Edit");
     aboutAction->setProperty("category", "Help");
 
     printAction = action(QStringLiteral("Print1"), QStringLiteral("&Print"),
-                    QStringLiteral("Printing of report from measurements|Printing of report from measurements"),
-                    st->standardIcon(QStyle::SP_FileDialogListView));
-    viewDataTextAction = action(QStringLiteral("Viewdatatext1"), QStringLiteral("&View data text"),
-                                QString(), st->standardIcon(QStyle::SP_FileDialogInfoView));
+                         QStringLiteral("Printing of report from measurements|Printing of report from measurements"),
+                         st->standardIcon(QStyle::SP_FileDialogListView));
+    viewDataTextAction = action(QStringLiteral("Viewdatatext1"), QStringLiteral("&View data text"), QString(),
+                                st->standardIcon(QStyle::SP_FileDialogInfoView));
     viewDataTextAction->setToolTip(QString());
     runAction = action(QStringLiteral("Run1"), QStringLiteral("&Run"), QString(), QIcon());
     pauseAction = action(QStringLiteral("Pause1"), QStringLiteral("&Pause"), QString(), QIcon());
@@ -146,7 +143,8 @@ void MainActions::buildToolBar() {
     dataTextButton->setAutoRaise(true);
     toolBar_->addWidget(dataTextButton);
     toolBar_->addSeparator();
-    auto textButton = [this](const QString& name, const QString& caption, const QString& hint, QStyle::StandardPixmap icon) {
+    auto textButton = [this](const QString& name, const QString& caption, const QString& hint,
+                             QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(toolBar_);
         b->setObjectName(name);
         b->setText(caption);
@@ -157,15 +155,15 @@ void MainActions::buildToolBar() {
         toolBar_->addWidget(b);
         return b;
     };
-    runButton = textButton(QStringLiteral("BitBtn1"), QStringLiteral("&Run"),
-                           QStringLiteral("Start of measurement"), QStyle::SP_MediaPlay);
+    runButton = textButton(QStringLiteral("BitBtn1"), QStringLiteral("&Run"), QStringLiteral("Start of measurement"),
+                           QStyle::SP_MediaPlay);
     toolBar_->addSeparator();
     pauseButton = textButton(QStringLiteral("BitBtn2"), QStringLiteral("&Pause"),
                              QStringLiteral("Pause of measurement"), QStyle::SP_MediaPause);
     pauseButton->setEnabled(false);
     toolBar_->addSeparator();
-    stopButton = textButton(QStringLiteral("BitBtn3"), QStringLiteral("&Stop"),
-                            QStringLiteral("Stop of measurement"), QStyle::SP_MediaStop);
+    stopButton = textButton(QStringLiteral("BitBtn3"), QStringLiteral("&Stop"), QStringLiteral("Stop of measurement"),
+                            QStyle::SP_MediaStop);
     stopButton->setEnabled(false);
 }
 
@@ -183,21 +181,18 @@ void MainActions::buildMenus() {
         a->setObjectName(name);
         return a;
     };
-    QMenu* fileMenu = menu(QStringLiteral("File1"), QStringLiteral("&File"),
-                    QStringLiteral("File related commands"));
+    QMenu* fileMenu = menu(QStringLiteral("File1"), QStringLiteral("&File"), QStringLiteral("File related commands"));
     fileMenu->addAction(newAction);
     fileMenu->addAction(openAction);
     fileMenu->addAction(saveAction);
     fileMenu->addAction(saveAsAction);
     fileMenu->addSeparator();
-    printerSetupAction =
-        item(fileMenu, QStringLiteral("Printersetup1"), QStringLiteral("Printer set&up"));
+    printerSetupAction = item(fileMenu, QStringLiteral("Printersetup1"), QStringLiteral("Printer set&up"));
     fileMenu->addAction(printAction);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);
 
-    QMenu* editMenu =
-        menu(QStringLiteral("Edit1"), QStringLiteral("&Edit"), QStringLiteral("Edit commands"));
+    QMenu* editMenu = menu(QStringLiteral("Edit1"), QStringLiteral("&Edit"), QStringLiteral("Edit commands"));
     editMenu->addAction(cutAction);
     editMenu->addAction(copyAction);
     editMenu->addAction(pasteAction);
@@ -209,33 +204,28 @@ void MainActions::buildMenus() {
     workMenu_->addAction(pauseAction);
     workMenu_->addAction(stopAction);
     workMenu_->addSeparator();
-    setZeroLineAction =
-        item(workMenu_, QStringLiteral("Setzeroline1"), QStringLiteral("Set &zero line"));
+    setZeroLineAction = item(workMenu_, QStringLiteral("Setzeroline1"), QStringLiteral("Set &zero line"));
     setZeroLineAction->setShortcut(QKeySequence(Qt::Key_F12));
 
     QMenu* optionsMenu = menu(QStringLiteral("Options1"), QStringLiteral("&Options"), QString());
-    stopAtMaxTimeAction =
-        item(optionsMenu, QStringLiteral("Stopifmaxtime1"), QStringLiteral("&Stop if max time"));
-    changeRangeAction = item(optionsMenu, QStringLiteral("Changerange1"),
-                             QStringLiteral("&Change range during working"));
-    detectorOffAction = item(optionsMenu, QStringLiteral("Detectoroff"),
-                             QStringLiteral("&Detector off during Pause"));
+    stopAtMaxTimeAction = item(optionsMenu, QStringLiteral("Stopifmaxtime1"), QStringLiteral("&Stop if max time"));
+    changeRangeAction =
+        item(optionsMenu, QStringLiteral("Changerange1"), QStringLiteral("&Change range during working"));
+    detectorOffAction = item(optionsMenu, QStringLiteral("Detectoroff"), QStringLiteral("&Detector off during Pause"));
     stopOnGapAction = item(optionsMenu, QStringLiteral("Stopongap"), QStringLiteral("Stop at a &gap"));
-    stopOnGapAction->setToolTip(QStringLiteral("End the measurement when the computer holds the acquisition up for "
-                                               "a whole period, instead of leaving missing points"));
+    stopOnGapAction->setToolTip(
+        QStringLiteral("End the measurement when the computer holds the acquisition up for "
+                       "a whole period, instead of leaving missing points"));
     for (QAction* a : {stopAtMaxTimeAction, changeRangeAction, detectorOffAction, stopOnGapAction})
         a->setCheckable(true);
 
     QMenu* setupMenu = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
-    graphSetupAction =
-        item(setupMenu, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
-    deviceSetupAction =
-        item(setupMenu, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
+    graphSetupAction = item(setupMenu, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
+    deviceSetupAction = item(setupMenu, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
     // The tip of the item says why it is unavailable during a measurement.
     setupMenu->setToolTipsVisible(true);
 
-    QMenu* helpMenu =
-        menu(QStringLiteral("Help1"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
+    QMenu* helpMenu = menu(QStringLiteral("Help1"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
     helpIndexAction = item(helpMenu, QStringLiteral("Helpindex1"), QStringLiteral("&Help index"));
     helpIndexAction->setShortcut(QKeySequence(Qt::Key_F1));
     helpMenu->addAction(aboutAction);

@@ -163,32 +163,28 @@ void MainWindow::connectHandlers() {
     // Parameter panel.
     connect(periodEdit, &QLineEdit::textChanged, this, &MainWindow::SetPeriod);
     connect(periodUnitCombo, &QComboBox::activated, this, &MainWindow::SetPeriod);
-    for (QLineEdit* e :
-         {dampingEdit, zeroEdit, signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit})
+    for (QLineEdit* e : {dampingEdit, zeroEdit, signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit})
         connect(e, &QLineEdit::textChanged, this, &MainWindow::Redraw);
     for (QComboBox* c : {dampingUnitCombo, signalUnitCombo, timeUnitCombo})
         connect(c, &QComboBox::activated, this, &MainWindow::Redraw);
     connect(cycleTimeEdit, &QLineEdit::textChanged, this, &MainWindow::onCycleTimeChanged);
     connect(CurrentEdit, &QLineEdit::textChanged, this, &MainWindow::onCurrentProgramChanged);
     connect(PumpEdit, &QLineEdit::textChanged, this, &MainWindow::onPumpProgramChanged);
-    for (QCheckBox* c : {ShowCurrent, ShowPump, ShowValves})
-        connect(c, &QCheckBox::toggled, this, &MainWindow::Redraw);
+    for (QCheckBox* c : {ShowCurrent, ShowPump, ShowValves}) connect(c, &QCheckBox::toggled, this, &MainWindow::Redraw);
     connect(valveProgramEdit, &QPlainTextEdit::textChanged, this, &MainWindow::Redraw);
     connect(pumpButton, &QPushButton::clicked, this, &MainWindow::onPumpClicked);
-    for (QLineEdit* e : {signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit, periodEdit,
-                         dampingEdit, cycleTimeEdit})
+    for (QLineEdit* e :
+         {signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit, periodEdit, dampingEdit, cycleTimeEdit})
         e->installEventFilter(this);
 
     // Graph panel.
-    connect(statusZeroLinePanel, &StatusPanel::doubleClicked, this,
-            &MainWindow::onZeroLinePanelDoubleClicked);
+    connect(statusZeroLinePanel, &StatusPanel::doubleClicked, this, &MainWindow::onZeroLinePanelDoubleClicked);
     graphFrameBox->onPaint = [this] { onGraphFramePaint(); };
     connect(graphFrameBox, &PaintBox::mouseReleased, this, &MainWindow::onSignalGraphMouseUp);
     connect(signalGraphBox, &PaintBox::mousePressed, this, &MainWindow::onSignalGraphMouseDown);
     connect(signalGraphBox, &PaintBox::mouseMoved, this, &MainWindow::onSignalGraphMouseMove);
     connect(signalGraphBox, &PaintBox::mouseReleased, this, &MainWindow::onSignalGraphMouseUp);
-    connect(signalGraphBox, &PaintBox::doubleClicked, this,
-            &MainWindow::onSignalGraphDoubleClicked);
+    connect(signalGraphBox, &PaintBox::doubleClicked, this, &MainWindow::onSignalGraphDoubleClicked);
     for (int v = 0; v < quendra::kValveCount; ++v)
         connect(ValveBoxes[static_cast<std::size_t>(v)], &ValveCheckBox::mouseChanged, this,
                 [this, v] { onValveClicked(v); });
@@ -417,4 +413,3 @@ void MainWindow::onValveClicked(int index) {
     instrument_.instrument().ValveSet(static_cast<std::uint8_t>(index),
                                       ValveBoxes[static_cast<std::size_t>(index)]->isChecked());
 }
-

@@ -59,7 +59,7 @@ struct LoadedDataFile;
 class MeasurementRun;
 struct OrphanJournal;
 struct RunSwitches;
-}
+}  // namespace quendra
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
 /// status fields, the status bar and the menu. It owns the measurement record and the graph's

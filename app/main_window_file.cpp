@@ -78,7 +78,8 @@ void MainWindow::OpenDataFile(const QString& path) {
     MeasurementLoaded(path, std::move(file));
     JournalDiscard();
     if (cut) quendra::dialogs().showError(this, quendra::cutFileMessage(path));
-    if (unreadable > 0) quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
+    if (unreadable > 0)
+        quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
 }
 
 void MainWindow::onSave() { SaveWithDialog(); }
@@ -116,15 +117,12 @@ bool MainWindow::HasUnsavedPoints() const { return !DataSaved && Record.Points.c
 bool MainWindow::AskDataNotSaved() {
     if (!HasUnsavedPoints()) return true;
     switch (quendra::dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
-        case quendra::OperatorDialogs::Yes:
-            // The operator asked to keep the points: a save dialog closed without a file, like a
-            // failed write, ends the asking command and leaves the measurement and its journal.
-            return SaveWithDialog() == SaveOutcome::Written;
-        case quendra::OperatorDialogs::No:
-            JournalDiscard();
-            return true;  // the operator gives the unsaved points up
-        case quendra::OperatorDialogs::Cancel:
-            break;
+    case quendra::OperatorDialogs::Yes:
+        // The operator asked to keep the points: a save dialog closed without a file, like a
+        // failed write, ends the asking command and leaves the measurement and its journal.
+        return SaveWithDialog() == SaveOutcome::Written;
+    case quendra::OperatorDialogs::No: JournalDiscard(); return true;  // the operator gives the unsaved points up
+    case quendra::OperatorDialogs::Cancel: break;
     }
     return false;
 }
@@ -135,8 +133,7 @@ void MainWindow::PointStored() {
         ShowFileCaption();
     }
     // After New during a run the points belong to the run again.
-    if (runTimePanel->text().isEmpty())
-        runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
+    if (runTimePanel->text().isEmpty()) runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
 }
 
 void MainWindow::MeasurementSaved(const QString& path) {

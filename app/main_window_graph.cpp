@@ -32,9 +32,7 @@ const QString kNoScaleHint =
     QStringLiteral("An axis whose two bounds are equal has no scale: no read-out or zoom until they differ");
 
 /// The colours of the colours dialog, read at every drawing.
-quendra::GraphColors graphColors() {
-    return graphColorsDialog ? graphColorsDialog->colors() : quendra::GraphColors{};
-}
+quendra::GraphColors graphColors() { return graphColorsDialog ? graphColorsDialog->colors() : quendra::GraphColors{}; }
 
 void setTop(QWidget* widget, int top) {
     if (widget->y() != top) widget->move(widget->x(), top);
@@ -54,8 +52,7 @@ void MainWindow::onRedrawTick() {
 
 void MainWindow::DrawGraph() {
     XYFactors();
-    if (zeroUnitLabel->text() != signalUnitCombo->currentText())
-        zeroUnitLabel->setText(signalUnitCombo->currentText());
+    if (zeroUnitLabel->text() != signalUnitCombo->currentText()) zeroUnitLabel->setText(signalUnitCombo->currentText());
     Record.DampingFactor = quendra::dampingFactor(quendra::numberValue(dampingEdit->text()),
                                                   dampingUnitCombo->currentIndex(), Record.Period);
     Record.DampingGain = 1.0 - Record.DampingFactor;
@@ -80,8 +77,7 @@ void MainWindow::DrawGraph() {
 }
 
 void MainWindow::DrawValves() {
-    const int rowEnd =
-        quendra::compileValveProgram(valveProgramEdit->toPlainText().split(u'\n'), Record);
+    const int rowEnd = quendra::compileValveProgram(valveProgramEdit->toPlainText().split(u'\n'), Record);
     const bool show = ShowValves->isChecked();
     if (!show) quendra::hideValveRows(Record);
     for (std::size_t v = 0; v < ValveBoxes.size(); ++v) {
@@ -89,15 +85,13 @@ void MainWindow::DrawValves() {
         setTop(ValveBoxes[v], Record.ValveLineTop[v]);
     }
 
-    const quendra::GraphAreaLayout layout =
-        quendra::graphAreaLayout(show, rowEnd, graphFrameBox->height());
+    const quendra::GraphAreaLayout layout = quendra::graphAreaLayout(show, rowEnd, graphFrameBox->height());
     QRect signal = signalGraphBox->geometry();
     signal.moveTop(layout.signalTop);
     signal.setHeight(layout.signalHeight);
     if (signal != signalGraphBox->geometry()) signalGraphBox->setGeometry(signal);
     setTop(signalMaxLabel, layout.maxLabelTop);
-    if (valveGraphBox->isHidden() == layout.valvesShown)
-        valveGraphBox->setVisible(layout.valvesShown);
+    if (valveGraphBox->isHidden() == layout.valvesShown) valveGraphBox->setVisible(layout.valvesShown);
     if (!layout.valvesShown) return;
     if (valveGraphBox->height() != layout.valveHeight)
         valveGraphBox->resize(valveGraphBox->width(), layout.valveHeight);
@@ -134,12 +128,10 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
         View.SavedStatus = statusStatePanel->text();
         statusStatePanel->setText(QStringLiteral("Zoom"));
         View.Zooming = true;
-        statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, View, x),
-                                                  Record.TimeDecimals + 1,
+        statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, View, x), Record.TimeDecimals + 1,
                                                   timeUnitCombo->currentText()));
         statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, View, y, height),
-                                                    Record.SignalDecimals,
-                                                    signalUnitCombo->currentText()));
+                                                    Record.SignalDecimals, signalUnitCombo->currentText()));
         statusPointPanel->clear();
         View.ZoomRect = {x, y, x, y};
         return;
@@ -150,16 +142,14 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
     if (View.CursorShown) quendra::invertCross(canvas, View.CursorX, View.CursorY);
     const quendra::NearestPoint best = quendra::nearestPoint(Record, View, x, y, height);
     const double time = Record.Points.times()[static_cast<std::size_t>(best.index)];
-    statusTimePanel->setText(quendra::readout(time / Record.XUnitFactor, Record.TimeDecimals,
-                                              timeUnitCombo->currentText()));
+    statusTimePanel->setText(
+        quendra::readout(time / Record.XUnitFactor, Record.TimeDecimals, timeUnitCombo->currentText()));
     View.CursorValue = best.damped;
-    statusSignalPanel->setText(
-        quendra::readout((View.CursorValue - Record.ZeroLine) / Record.YUnitFactor,
-                         Record.SignalDecimals, signalUnitCombo->currentText()));
+    statusSignalPanel->setText(quendra::readout((View.CursorValue - Record.ZeroLine) / Record.YUnitFactor,
+                                                Record.SignalDecimals, signalUnitCombo->currentText()));
     statusPointPanel->setText(QString::number(best.index));
     View.CursorX = quendra::roundToInt((time - Record.XMin) * View.XScale);
-    View.CursorY =
-        height - quendra::roundToInt((View.CursorValue - Record.ZeroLine - Record.YMin) * View.YScale);
+    View.CursorY = height - quendra::roundToInt((View.CursorValue - Record.ZeroLine - Record.YMin) * View.YScale);
     quendra::invertCross(canvas, View.CursorX, View.CursorY);
     View.CursorShown = true;
     signalGraphBox->showCanvas();
@@ -173,11 +163,10 @@ void MainWindow::onSignalGraphMouseMove(int x, int y) {
     View.ZoomRect.bottom = y;
     quendra::invertFocusRect(canvas, View.ZoomRect);
     signalGraphBox->showCanvas();
-    statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, View, x), Record.TimeDecimals,
-                                              timeUnitCombo->currentText()));
-    statusSignalPanel->setText(
-        quendra::readout(quendra::signalAtPixel(Record, View, y, signalGraphBox->height()),
-                         Record.SignalDecimals, signalUnitCombo->currentText()));
+    statusTimePanel->setText(
+        quendra::readout(quendra::timeAtPixel(Record, View, x), Record.TimeDecimals, timeUnitCombo->currentText()));
+    statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, View, y, signalGraphBox->height()),
+                                                Record.SignalDecimals, signalUnitCombo->currentText()));
 }
 
 void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
@@ -185,8 +174,7 @@ void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
     View.Zooming = false;
     if (!quendra::isZoomRectangle(View.ZoomRect)) return;
     // All four texts from the scales before the zoom; each change only requests the redraw.
-    const std::optional<quendra::ZoomTexts> zoom =
-        quendra::zoomTexts(Record, View, x, y, signalGraphBox->height());
+    const std::optional<quendra::ZoomTexts> zoom = quendra::zoomTexts(Record, View, x, y, signalGraphBox->height());
     if (!zoom) {
         StatusBar->showMessage(kNoScaleHint, 5000);
         return;
@@ -203,18 +191,15 @@ void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
     signalMaxEdit->setText(texts.yMax);
     signalMinEdit->setText(texts.yMin);
     View.Zoomed = true;
-    statusStatePanel->setText(View.SavedStatus.isEmpty() ? QStringLiteral("Zoom")
-                                                           : View.SavedStatus);
-    for (StatusPanel* panel :
-         {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
+    statusStatePanel->setText(View.SavedStatus.isEmpty() ? QStringLiteral("Zoom") : View.SavedStatus);
+    for (StatusPanel* panel : {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
         panel->clear();
 }
 
 void MainWindow::onSignalGraphDoubleClicked() {
     statusStatePanel->clear();
     if (runState() != quendra::kStopped) statusStatePanel->setText(quendra::runPattern(runState(), false).status);
-    for (StatusPanel* panel :
-         {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
+    for (StatusPanel* panel : {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
         panel->clear();
     if (View.Zoomed) {
         timeMinEdit->setText(View.SavedXMinText);

@@ -102,12 +102,14 @@ void MainWindow::OfferJournalRecovery() {
             // Nothing readable is left unsaved, but the damage may have held points: it stays for a
             // closer look, where no later start asks about it again.
             const QString aside = quendra::keepJournalAside(orphan->file);
-            if (!aside.isEmpty()) StatusBar->showMessage(QStringLiteral("A damaged crash journal was kept as ") + aside, 30000);
+            if (!aside.isEmpty())
+                StatusBar->showMessage(QStringLiteral("A damaged crash journal was kept as ") + aside, 30000);
         }
     }
     if (offered.empty()) return;
 
-    const quendra::OperatorDialogs::Answer answer = quendra::dialogs().askYesNo(this, quendra::recoveryQuestion(offered));
+    const quendra::OperatorDialogs::Answer answer =
+        quendra::dialogs().askYesNo(this, quendra::recoveryQuestion(offered));
     // Closed without an answer: every journal waits for the next start.
     if (answer != quendra::OperatorDialogs::Yes && answer != quendra::OperatorDialogs::No) return;
     if (answer == quendra::OperatorDialogs::No) {
@@ -135,7 +137,8 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
     const quendra::JournalContents& contents = orphan.contents;
     if (contents.settings) {
         const QByteArray& text = contents.settings->parameters;
-        ApplyFileSettings(quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+        ApplyFileSettings(
+            quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
         Record.StartText = contents.settings->startText;
     } else if (const std::optional<double> period = quendra::periodOfPoints(contents)) {
         // Without the settings the points' spacing is the period, so that a saved file keeps their

@@ -45,8 +45,8 @@ QLineEdit* edit(QWidget* parent, const QString& name, const QString& hint, int x
     return place(e, x, y, w, 21);
 }
 
-QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, const QString& hint, int x,
-                    int y, int w) {
+QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, const QString& hint, int x, int y,
+                    int w) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setFont(arial(12));
@@ -80,59 +80,46 @@ void MainWindow::buildLeftPanel() {
     // Group 1: period, damping, cycle time, zero.
     PeriodGroup = group(parameterPanel, QStringLiteral("PeriodGroup"), 2, 0, 197, 106);
     periodLabel = label(PeriodGroup, QStringLiteral("Label3"), QStringLiteral("Period"), 8, 12, 80);
-    periodEdit = edit(PeriodGroup, QStringLiteral("Edit6"),
-                      QStringLiteral("Value of measurement period"), 88, 10, 52);
-    periodUnitCombo = pickList(PeriodGroup, QStringLiteral("ComboBox3"),
-                               {QStringLiteral("ms"), QStringLiteral("s")},
+    periodEdit = edit(PeriodGroup, QStringLiteral("Edit6"), QStringLiteral("Value of measurement period"), 88, 10, 52);
+    periodUnitCombo = pickList(PeriodGroup, QStringLiteral("ComboBox3"), {QStringLiteral("ms"), QStringLiteral("s")},
                                QStringLiteral("Units of measurement period"), 144, 10, 47);
-    dampingLabel =
-        label(PeriodGroup, QStringLiteral("Label4"), QStringLiteral("Damping"), 8, 35, 80);
-    dampingEdit = edit(PeriodGroup, QStringLiteral("Edit7"),
-                       QStringLiteral("Value of noise damping"), 88, 33, 52);
+    dampingLabel = label(PeriodGroup, QStringLiteral("Label4"), QStringLiteral("Damping"), 8, 35, 80);
+    dampingEdit = edit(PeriodGroup, QStringLiteral("Edit7"), QStringLiteral("Value of noise damping"), 88, 33, 52);
     dampingUnitCombo = pickList(PeriodGroup, QStringLiteral("ComboBox4"),
-                         {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
-                         QStringLiteral("Units of noise damping"), 144, 33, 47);
-    cycleTimeLabel =
-        label(PeriodGroup, QStringLiteral("Label18"), QStringLiteral("Cycle  time"), 8, 58, 80);
+                                {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
+                                QStringLiteral("Units of noise damping"), 144, 33, 47);
+    cycleTimeLabel = label(PeriodGroup, QStringLiteral("Label18"), QStringLiteral("Cycle  time"), 8, 58, 80);
     cycleTimeEdit = edit(PeriodGroup, QStringLiteral("Edit10"), QString(), 88, 56, 52);
-    cycleTimeUnitLabel =
-        label(PeriodGroup, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
-    zeroLabel =
-        label(PeriodGroup, QStringLiteral("Label10"), QStringLiteral("Potential  zero"), 8, 81, 80);
-    zeroEdit = edit(PeriodGroup, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88,
-                    79, 52);
+    cycleTimeUnitLabel = label(PeriodGroup, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
+    zeroLabel = label(PeriodGroup, QStringLiteral("Label10"), QStringLiteral("Potential  zero"), 8, 81, 80);
+    zeroEdit = edit(PeriodGroup, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88, 79, 52);
     zeroUnitLabel = label(PeriodGroup, QStringLiteral("Label11"), QString(), 146, 81, 40);
 
     // Group 2: the two axes.
     AxisGroup = group(parameterPanel, QStringLiteral("AxisGroup"), 2, 106, 197, 96);
-    signalAxisLabel =
-        label(AxisGroup, QStringLiteral("Label1"), QStringLiteral("Potential axis"), 8, 8, 120);
-    signalMinEdit = edit(AxisGroup, QStringLiteral("Edit2"),
-                         QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
-    signalMaxEdit = edit(AxisGroup, QStringLiteral("Edit3"),
-                         QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
+    signalAxisLabel = label(AxisGroup, QStringLiteral("Label1"), QStringLiteral("Potential axis"), 8, 8, 120);
+    signalMinEdit = edit(AxisGroup, QStringLiteral("Edit2"), QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
+    signalMaxEdit =
+        edit(AxisGroup, QStringLiteral("Edit3"), QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
     signalUnitCombo = pickList(AxisGroup, QStringLiteral("ComboBox1"),
-                         {QStringLiteral("uV"), QStringLiteral("mV"), QStringLiteral("V"), QStringLiteral("kV")},
-                         QStringLiteral("Units of signal axis"), 136, 24, 55);
-    timeAxisLabel =
-        label(AxisGroup, QStringLiteral("Label2"), QStringLiteral("Time axis"), 8, 50, 120);
+                               {QStringLiteral("uV"), QStringLiteral("mV"), QStringLiteral("V"), QStringLiteral("kV")},
+                               QStringLiteral("Units of signal axis"), 136, 24, 55);
+    timeAxisLabel = label(AxisGroup, QStringLiteral("Label2"), QStringLiteral("Time axis"), 8, 50, 120);
     timeMinEdit = edit(AxisGroup, QStringLiteral("Edit4"), QString(), 8, 66, 60);
     timeMaxEdit = edit(AxisGroup, QStringLiteral("Edit5"), QString(), 72, 66, 60);
     timeUnitCombo = pickList(AxisGroup, QStringLiteral("ComboBox2"),
-                         {QStringLiteral("s"), QStringLiteral("min"), QStringLiteral("h")}, QString(), 136, 66, 55);
+                             {QStringLiteral("s"), QStringLiteral("min"), QStringLiteral("h")}, QString(), 136, 66, 55);
 
     // Group 3: electrode current.
     CurrentGroup = group(parameterPanel, QStringLiteral("CurrentGroup"), 2, 202, 197, 76);
-    currentLabel = label(CurrentGroup, QStringLiteral("Label13"),
-                         QStringLiteral("Electrode current"), 8, 8, 110);
+    currentLabel = label(CurrentGroup, QStringLiteral("Label13"), QStringLiteral("Electrode current"), 8, 8, 110);
     ShowCurrent = checkBox(CurrentGroup, QStringLiteral("ShowCurrent"), QStringLiteral("Show"), 130, 7, 60);
     CurrentEdit = edit(CurrentGroup, QStringLiteral("CurrentEdit"), QString(), 8, 26, 124);
-    currentUnitCombo = pickList(CurrentGroup, QStringLiteral("ComboBox5"),
-                         {QStringLiteral("pA"), QStringLiteral("nA"), QStringLiteral("uA"), QStringLiteral("mA"),
-                          QStringLiteral("A")},
-                         QString(), 136, 26, 55);
-    electrodesLabel =
-        label(CurrentGroup, QStringLiteral("Label14"), QStringLiteral("Electrodes"), 8, 53, 80);
+    currentUnitCombo = pickList(
+        CurrentGroup, QStringLiteral("ComboBox5"),
+        {QStringLiteral("pA"), QStringLiteral("nA"), QStringLiteral("uA"), QStringLiteral("mA"), QStringLiteral("A")},
+        QString(), 136, 26, 55);
+    electrodesLabel = label(CurrentGroup, QStringLiteral("Label14"), QStringLiteral("Electrodes"), 8, 53, 80);
     Electrodes = new QSpinBox(CurrentGroup);
     Electrodes->setObjectName(QStringLiteral("Electrodes"));
     Electrodes->setFont(arial(12));
@@ -154,8 +141,7 @@ void MainWindow::buildLeftPanel() {
     PumpEdit = edit(PumpGroup, QStringLiteral("PumpEdit"), QString(), 8, 58, 183);
 
     // Group 5: valves; the program grows with the window's height.
-    ValveGroup = group(parameterPanel, QStringLiteral("ValveGroup"), 2, 366, 197,
-                       parameterPanel->height() - 368);
+    ValveGroup = group(parameterPanel, QStringLiteral("ValveGroup"), 2, 366, 197, parameterPanel->height() - 368);
     valvesLabel = label(ValveGroup, QStringLiteral("Label12"), QStringLiteral("Valves"), 8, 8, 50);
     UsingValves = checkBox(ValveGroup, QStringLiteral("UsingValves"), QStringLiteral("Using"), 72, 7, 58);
     ShowValves = checkBox(ValveGroup, QStringLiteral("ShowValves"), QStringLiteral("Show"), 134, 7, 58);
@@ -180,24 +166,18 @@ void MainWindow::buildRightPanel() {
         p->setStatusTip(hint);
         return place(p, x, 8, w, 22);
     };
-    statusStatePanel =
-        status(QStringLiteral("Panel5"), 8, 113, QStringLiteral("Current status of the program"));
-    statusTimePanel =
-        status(QStringLiteral("Panel6"), 121, 89, QStringLiteral("Current value of time axis"));
-    statusZeroLinePanel =
-        status(QStringLiteral("Panel7"), 210, 81, QStringLiteral("Current value of signal axis"));
-    statusSignalPanel =
-        status(QStringLiteral("Panel8"), 291, 81, QStringLiteral("Number of current point"));
-    statusPointPanel =
-        status(QStringLiteral("Panel9"), 372, 65, QStringLiteral("Additional information"));
+    statusStatePanel = status(QStringLiteral("Panel5"), 8, 113, QStringLiteral("Current status of the program"));
+    statusTimePanel = status(QStringLiteral("Panel6"), 121, 89, QStringLiteral("Current value of time axis"));
+    statusZeroLinePanel = status(QStringLiteral("Panel7"), 210, 81, QStringLiteral("Current value of signal axis"));
+    statusSignalPanel = status(QStringLiteral("Panel8"), 291, 81, QStringLiteral("Number of current point"));
+    statusPointPanel = status(QStringLiteral("Panel9"), 372, 65, QStringLiteral("Additional information"));
     runTimePanel = status(QStringLiteral("Panel3"), 437, 127, QString());
 
     graphFrameBox = place(new PaintBox(graphPanel), 8, 36, 556, 372);
     graphFrameBox->setObjectName(QStringLiteral("PaintBox1"));
     valveGraphBox = place(new PaintBox(graphPanel), 64, 48, 485, 169);
     valveGraphBox->setObjectName(QStringLiteral("PaintBox3"));
-    valveGraphBox->setStatusTip(
-        QStringLiteral("Graphic presentation of valve states during measurement"));
+    valveGraphBox->setStatusTip(QStringLiteral("Graphic presentation of valve states during measurement"));
     signalGraphBox = place(new PaintBox(graphPanel), 64, 224, 485, 164);
     signalGraphBox->setObjectName(QStringLiteral("PaintBox2"));
     signalGraphBox->setStatusTip(QStringLiteral("Graphic presentation of the signal"));

@@ -2,8 +2,8 @@
 // and the texts of the controls the report prints.
 #include "app/main_window.h"
 
-#include "analysis/results_report.h"
 #include "analysis/peaks_window.h"
+#include "analysis/results_report.h"
 #include "app/program_windows.h"
 #include "base/ini_file.h"
 #include "dialogs/operator_dialogs.h"
@@ -39,9 +39,9 @@ void MainWindow::onPrint() {
     if (quendra::dialogs().execModal(*printReportDialog) != QDialog::Accepted) return;
     QPrinter& printer = quendra::reportPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString name = quendra::dialogs().getSaveFileName(this, QStringLiteral("PDF files (*.pdf)"),
-                                                                QStringLiteral("pdf"),
-                                                                quendra::proposedPdfName(DataFileName), true);
+        const QString name =
+            quendra::dialogs().getSaveFileName(this, QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"),
+                                               quendra::proposedPdfName(DataFileName), true);
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
@@ -55,12 +55,9 @@ void MainWindow::onPrint() {
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(
-        printer, windowTitle(), printReportDialog->reportSettings(), Record, reportTexts(*this),
-        *printProgressWindow,
+        printer, windowTitle(), printReportDialog->reportSettings(), Record, reportTexts(*this), *printProgressWindow,
         peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
     if (!failure.isEmpty()) quendra::dialogs().showError(this, failure);
 }
 
-void MainWindow::onPrinterSetup() {
-    quendra::dialogs().printerSetup(this, quendra::reportPrinter());
-}
+void MainWindow::onPrinterSetup() { quendra::dialogs().printerSetup(this, quendra::reportPrinter()); }

@@ -31,7 +31,9 @@
 namespace {
 
 /// The instrument a run drives: the program's, unless a test has put in one of its own.
-quendra::DeviceOps& runDevice(quendra::InstrumentSession& session) { return quendra::runInstrument(session.instrument()); }
+quendra::DeviceOps& runDevice(quendra::InstrumentSession& session) {
+    return quendra::runInstrument(session.instrument());
+}
 
 }  // namespace
 
@@ -42,20 +44,18 @@ void MainWindow::ShowRunPattern(std::int32_t runState) {
     actions_->showDeviceSetupAvailable(runState == quendra::kStopped);
 }
 
-quendra::RunSwitches MainWindow::runSwitches() const {
-    return quendra::runSwitchesFor(setupOfControls());
-}
+quendra::RunSwitches MainWindow::runSwitches() const { return quendra::runSwitchesFor(setupOfControls()); }
 
 void MainWindow::connectMeasurementRun() {
     using quendra::MeasurementRun;
     connect(measurementRun, &MeasurementRun::stateChanged, this, &MainWindow::onRunStateChanged);
     connect(measurementRun, &MeasurementRun::pointStored, this, &MainWindow::onRunPointStored);
-    connect(measurementRun, &MeasurementRun::pointShown, this, [this](const QString& time, const QString& signal,
-                                                                      const QString& number) {
-        statusTimePanel->setText(time);
-        statusSignalPanel->setText(signal);
-        statusPointPanel->setText(number);
-    });
+    connect(measurementRun, &MeasurementRun::pointShown, this,
+            [this](const QString& time, const QString& signal, const QString& number) {
+                statusTimePanel->setText(time);
+                statusSignalPanel->setText(signal);
+                statusPointPanel->setText(number);
+            });
     connect(measurementRun, &MeasurementRun::valvesApplied, this, &MainWindow::ShowValveMask);
     connect(measurementRun, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
         // Without a reading the zero-line command has no live value to take.
@@ -75,7 +75,7 @@ void MainWindow::connectMeasurementRun() {
     });
     connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
         statusStatePanel->setText(count > 0 ? QStringLiteral("Converter timeout")
-                                  : quendra::runPattern(runState(), View.Zoomed).status);
+                                            : quendra::runPattern(runState(), View.Zoomed).status);
     });
     connect(measurementRun, &MeasurementRun::progressed, this,
             [this](const quendra::RunProgress& progress) { progress.applyTo(Record); });
@@ -102,16 +102,15 @@ void MainWindow::onRunStateChanged(quendra::RunStates state) {
 
 void MainWindow::onRunStopped(const QString& message) {
     acquisitionTimer->stop();
-    for (StatusPanel* panel : {statusStatePanel, statusTimePanel, statusZeroLinePanel,
-                               statusSignalPanel, statusPointPanel})
+    for (StatusPanel* panel :
+         {statusStatePanel, statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
         panel->clear();
     if (View.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
     gapStatusTimer->stop();
     const std::vector<quendra::PointGap> gaps =
         quendra::pointGaps(Record.Points.times(), Record.Points.values(), Record.Period);
-    const QString told =
-        quendra::runEndMessage(message, static_cast<std::int64_t>(gaps.size()),
-                               quendra::missingPointCount(Record.Points.values()));
+    const QString told = quendra::runEndMessage(message, static_cast<std::int64_t>(gaps.size()),
+                                                quendra::missingPointCount(Record.Points.values()));
     if (!message.isEmpty())
         quendra::dialogs().showError(this, told);
     else if (!told.isEmpty())
@@ -163,9 +162,7 @@ void MainWindow::onRunClicked() {
     quendra::DeviceOps& device = runDevice(instrument_);
     // The Device setup window shows the results of the program's own instrument.
     const bool ready = &device == &instrument_.instrument() ? deviceSetupWindow->DeviceTest() : device.DeviceTest();
-    if (!ready &&
-        quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted)
-        return;
+    if (!ready && quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted) return;
     if (const QString refused = quendra::runRefusedMessage(instrument_); !refused.isEmpty()) {
         quendra::dialogs().showError(this, refused);
         return;

@@ -13,8 +13,8 @@
 void MainWindow::followSetupControls() {
     const auto update = [this] { setupModel_->setSetup(setupOfControls()); };
     update();
-    for (QLineEdit* edit : {periodEdit, dampingEdit, cycleTimeEdit, zeroEdit, signalMinEdit, signalMaxEdit,
-                            timeMinEdit, timeMaxEdit, CurrentEdit, PumpEdit})
+    for (QLineEdit* edit : {periodEdit, dampingEdit, cycleTimeEdit, zeroEdit, signalMinEdit, signalMaxEdit, timeMinEdit,
+                            timeMaxEdit, CurrentEdit, PumpEdit})
         connect(edit, &QLineEdit::textChanged, this, update);
     for (QComboBox* list : {periodUnitCombo, dampingUnitCombo, signalUnitCombo, timeUnitCombo, currentUnitCombo})
         connect(list, &QComboBox::currentIndexChanged, this, update);
@@ -24,5 +24,6 @@ void MainWindow::followSetupControls() {
                             actions_->detectorOffAction})
         connect(option, &QAction::toggled, this, update);
     connect(Electrodes, &QSpinBox::valueChanged, this, update);
-    for (QPlainTextEdit* text : {valveProgramEdit, infoTextEdit}) connect(text, &QPlainTextEdit::textChanged, this, update);
+    for (QPlainTextEdit* text : {valveProgramEdit, infoTextEdit})
+        connect(text, &QPlainTextEdit::textChanged, this, update);
 }

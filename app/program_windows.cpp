@@ -69,11 +69,10 @@ void createPeaksWindow() {
         peaksWindow->raise();
         peaksWindow->activateWindow();
     });
-    QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow,
-                     [] {
-                         mainWindow->DataSaved = false;
-                         mainWindow->ShowFileCaption();
-                     });
+    QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow, [] {
+        mainWindow->DataSaved = false;
+        mainWindow->ShowFileCaption();
+    });
     QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::Redraw);
     // A completed cycle and a change of the run state (the last cycle stops growing at a stop)
     // are evaluated at once; the window's own timer catches files. A completed cycle also tells

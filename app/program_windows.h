@@ -11,7 +11,7 @@ class PumpWindow;
 namespace quendra {
 class InstrumentSession;
 class PeaksWindow;
-}
+}  // namespace quendra
 
 /// The program's windows, each one global instance living from start to end.
 extern MainWindow* mainWindow;

@@ -220,8 +220,7 @@ void writeFileAtomically(const QString& path, std::string_view bytes) {
 
     removeAbandonedTemporaries(folder);
 
-    std::string temporary =
-        folder + '/' + std::string(kAtomicTemporaryPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    std::string temporary = folder + '/' + std::string(kAtomicTemporaryPrefix) + std::to_string(::getpid()) + "-XXXXXX";
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) throw IoError::fromErrno(errno);
 

@@ -301,7 +301,8 @@ void IniDocument::setTextLines(const QString& section, const QStringList& lines)
     std::vector<Line> body;
     body.reserve(reused.size() + closingBlanks);
     for (std::size_t k = 0; k < reused.size(); ++k)
-        body.push_back(reused[k] == kNone ? makeLine(wanted[static_cast<qsizetype>(k)] + u'=') : std::move(*old[reused[k]]));
+        body.push_back(reused[k] == kNone ? makeLine(wanted[static_cast<qsizetype>(k)] + u'=')
+                                          : std::move(*old[reused[k]]));
     for (std::size_t b = firstLines.size() - closingBlanks; b < firstLines.size(); ++b)
         body.push_back(std::move(firstLines[b]));
     firstLines = std::move(body);

@@ -6,29 +6,22 @@ namespace quendra {
 
 std::string ioErrorMessage(int errorNumber) {
     switch (errorNumber) {
-        case ENOENT:
-        case ENOTDIR:
-            return "File not found";
-        case EINVAL:
-        case ENAMETOOLONG:
-        case EISDIR:
-            return "Invalid filename";
-        case EMFILE:
-        case ENFILE:
-            return "Too many open files";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case ETXTBSY:
-            return "File access denied";
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return "Disk full";
-        case 0:
-            return "Read beyond end of file";
-        default:
-            return "I/O error " + std::to_string(errorNumber);
+    case ENOENT:
+    case ENOTDIR: return "File not found";
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EISDIR: return "Invalid filename";
+    case EMFILE:
+    case ENFILE: return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return "File access denied";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full";
+    case 0: return "Read beyond end of file";
+    default: return "I/O error " + std::to_string(errorNumber);
     }
 }
 

@@ -11,8 +11,7 @@ namespace quendra {
 /// ("File not found", "Disk full", "I/O error 5", ...).
 class IoError : public std::runtime_error {
 public:
-    IoError(int errorNumber, const std::string& message)
-        : std::runtime_error(message), errorNumber_(errorNumber) {}
+    IoError(int errorNumber, const std::string& message) : std::runtime_error(message), errorNumber_(errorNumber) {}
     int errorNumber() const { return errorNumber_; }
     QString text() const { return QString::fromStdString(what()); }
 

@@ -14,9 +14,7 @@ namespace {
 
 std::atomic<OtherMessages> g_others{OtherMessages::All};
 
-bool isQuendraCategory(const char* category) {
-    return category && std::strncmp(category, "quendra.", 8) == 0;
-}
+bool isQuendraCategory(const char* category) { return category && std::strncmp(category, "quendra.", 8) == 0; }
 
 // Called on whichever thread logs (the acquisition worker, the journal writer): one write per
 // line, so that lines of two threads never interleave.
@@ -34,8 +32,8 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 void startLogging(OtherMessages others) {
     g_others.store(others, std::memory_order_relaxed);
-    qSetMessagePattern(QStringLiteral(
-        "%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-category}%{category} %{endif}%{type}: %{message}"));
+    qSetMessagePattern(
+        QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-category}%{category} %{endif}%{type}: %{message}"));
     qInstallMessageHandler(writeMessage);
 }
 

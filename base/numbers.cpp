@@ -124,9 +124,7 @@ std::string formatFixed(double value, int decimals) {
     return s;
 }
 
-QString formatFixedQ(double value, int decimals) {
-    return QString::fromStdString(formatFixed(value, decimals));
-}
+QString formatFixedQ(double value, int decimals) { return QString::fromStdString(formatFixed(value, decimals)); }
 
 double roundHalfEven(double x) { return std::nearbyint(x); }
 

@@ -72,8 +72,9 @@ QString describeSettingsFile(const QString& name, const SettingsFolders& folders
     if (QFileInfo::exists(copy))
         return QStringLiteral("%1: %2 (the program's folder is not writable; this is the user's copy)").arg(name, copy);
     if (QFileInfo(beside).isFile())
-        return QStringLiteral("%1: %2, read only (the program's folder is not writable); the first change is "
-                              "saved to a copy in %3")
+        return QStringLiteral(
+                   "%1: %2, read only (the program's folder is not writable); the first change is "
+                   "saved to a copy in %3")
             .arg(name, beside, copy);
     return QStringLiteral("%1: %2 (the program's folder is not writable; the file is made at the first change)")
         .arg(name, copy);

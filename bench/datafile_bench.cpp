@@ -29,8 +29,8 @@ std::vector<double> signal(std::size_t count) {
         state ^= state << 17;
         const double noise = static_cast<double>(state % 10000) * 1e-8;
         const double t = static_cast<double>(i) * 0.1;
-        volts[i] = 0.05 * std::sin(t * 0.01) + 0.3 * std::exp(-std::pow(std::fmod(t, 60.0) - 20.0, 2) / 8.0) +
-                   noise - 0.1;
+        volts[i] =
+            0.05 * std::sin(t * 0.01) + 0.3 * std::exp(-std::pow(std::fmod(t, 60.0) - 20.0, 2) / 8.0) + noise - 0.1;
     }
     return volts;
 }

@@ -1,7 +1,7 @@
 // The software's own cost of bus cycles and of one acquisition pass (GetTime, then
 // GalvanostatGetPotential), through the simulated rig without access delay, through the port
-// driver functions (with and without a bus trace), and through a fake port that only answers. A pass on a real bus is about
-// 70 port accesses of about 1 µs each; the target is under 1 µs of our own cost per pass.
+// driver functions (with and without a bus trace), and through a fake port that only answers. A pass on a real bus is
+// about 70 port accesses of about 1 µs each; the target is under 1 µs of our own cost per pass.
 #include "instrument/bus.h"
 #include "instrument/instrument.h"
 #include "instrument/port_backend.h"

@@ -27,7 +27,8 @@ quendra::MeasurementRecord benchRecord(int points, double cycleTime) {
     r.CycleTime = cycleTime;
     r.DampingFactor = 0.9;
     r.DampingGain = 0.1;
-    for (int i = 0; i < points; ++i) r.Points.append(i * period, 0.04 * std::sin(i * 0.001) + 0.005 * std::sin(i * 1.3));
+    for (int i = 0; i < points; ++i)
+        r.Points.append(i * period, 0.04 * std::sin(i * 0.001) + 0.005 * std::sin(i * 1.3));
     for (int v = 0; v < 3; ++v) {
         r.ValveUsed[v] = true;
         r.ValveRow[v] = v;

@@ -13,15 +13,38 @@ namespace {
 QStringList infoLines(int count, int variant) {
     QStringList lines;
     lines.reserve(count);
-    for (int i = 0; i < count; ++i) lines << QStringLiteral("Sample %1: pH=%2, 25 \u00B0C").arg(i).arg(variant + i % 14);
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("Sample %1: pH=%2, 25 \u00B0C").arg(i).arg(variant + i % 14);
     return lines;
 }
 
-const char* const kSetupKeys[] = {"Window maximized", "Period", "Period units", "Damping", "Damping units",
-                                  "Cycle time", "Zero", "Y min", "Y max", "Y units", "X min", "X max",
-                                  "X units", "Current", "Current units", "Show current", "Using pump",
-                                  "Show pump", "Run pump if stop", "Run pump if pause", "Pump", "Using valves",
-                                  "Show valves", "Max time stop", "Change range", "Detector off", "Electrodes"};
+const char* const kSetupKeys[] = {"Window maximized",
+                                  "Period",
+                                  "Period units",
+                                  "Damping",
+                                  "Damping units",
+                                  "Cycle time",
+                                  "Zero",
+                                  "Y min",
+                                  "Y max",
+                                  "Y units",
+                                  "X min",
+                                  "X max",
+                                  "X units",
+                                  "Current",
+                                  "Current units",
+                                  "Show current",
+                                  "Using pump",
+                                  "Show pump",
+                                  "Run pump if stop",
+                                  "Run pump if pause",
+                                  "Pump",
+                                  "Using valves",
+                                  "Show valves",
+                                  "Max time stop",
+                                  "Change range",
+                                  "Detector off",
+                                  "Electrodes"};
 
 /// Opening the file, writing [Setup], the valve program and an info text of `lines` lines that
 /// differs from the stored one, and closing it (one atomic replace, synced to disk).

@@ -4,9 +4,7 @@
 
 namespace quendra::cli {
 
-void writeBytes(std::FILE* stream, std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-}
+void writeBytes(std::FILE* stream, std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stream); }
 
 void writeOut(const QString& text) {
     const QByteArray bytes = text.toUtf8();

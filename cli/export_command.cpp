@@ -53,7 +53,7 @@ struct ExportChoice {
     bool csv = false;
     bool png = false;
     bool pdf = false;
-    bool peaks = false;  ///< the peaks and results pages after the report
+    bool peaks = false;     ///< the peaks and results pages after the report
     Laboratory laboratory;  ///< who signs the results pages
     QSize size = kDefaultPictureSize;
     bool acceptCut = false;

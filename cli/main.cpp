@@ -23,8 +23,7 @@ struct Command {
 const Command kCommands[] = {
     {"run", "a measurement on the rig the settings name, written to a data file", quendra::cli::runCommand, false},
     {"info", "the setup, programs, info text, points and duration of data files", quendra::cli::infoCommand, false},
-    {"export", "CSV, a picture of the graphs and the printed report of data files", quendra::cli::exportCommand,
-     true},
+    {"export", "CSV, a picture of the graphs and the printed report of data files", quendra::cli::exportCommand, true},
     {"peaks", "the peak table of every cycle of data files", quendra::cli::peaksCommand, false},
 };
 
@@ -65,8 +64,9 @@ int main(int argc, char* argv[]) {
     QString description = QStringLiteral("Quendra without a window.\n\nCommands:\n");
     for (const Command& c : kCommands)
         description += QStringLiteral("  %1  %2\n").arg(QLatin1String(c.name), -8).arg(QLatin1String(c.summary));
-    description += QStringLiteral("\n'quendra-cli COMMAND --help' tells the options of a command.\n"
-                                  "Exit status: 0 done, 1 a file, the rig or a measurement failed, 2 wrong usage.");
+    description += QStringLiteral(
+        "\n'quendra-cli COMMAND --help' tells the options of a command.\n"
+        "Exit status: 0 done, 1 a file, the rig or a measurement failed, 2 wrong usage.");
     parser.setApplicationDescription(description);
     parser.addHelpOption();
     parser.addVersionOption();

@@ -20,8 +20,9 @@ EvaluatedFile evaluatePeaks(const OpenedMeasurement& m, const MethodChoice& choi
     if (choice.override) {
         out.method = choice.override->method();
         if (out.samples.method && *out.samples.method != out.method)
-            reportProblem(m.path, QStringLiteral("evaluated with the [Peaks] settings of %1, not the method saved with it")
-                                      .arg(choice.settingsPath));
+            reportProblem(m.path,
+                          QStringLiteral("evaluated with the [Peaks] settings of %1, not the method saved with it")
+                              .arg(choice.settingsPath));
     } else if (out.samples.method) {
         out.method = *out.samples.method;
     } else {

@@ -17,7 +17,7 @@ namespace quendra::cli {
 /// Where the method of a measurement comes from when it is not its own.
 struct MethodChoice {
     std::optional<PeaksSettings> override;  ///< --settings: used whatever the file keeps
-    PeaksSettings defaults;                  ///< for files that keep no method
+    PeaksSettings defaults;                 ///< for files that keep no method
     QString settingsPath;
 };
 

@@ -13,8 +13,9 @@
 namespace quendra::cli {
 
 namespace {
-const QString kCutText = QStringLiteral("cut short: its last line has no line end, so the file ends where writing it "
-                                        "stopped");
+const QString kCutText = QStringLiteral(
+    "cut short: its last line has no line end, so the file ends where writing it "
+    "stopped");
 }  // namespace
 
 QCommandLineOption acceptCutOption() {
@@ -26,7 +27,8 @@ QCommandLineOption acceptCutOption() {
 OpenedMeasurement openMeasurement(const QString& path, bool acceptCut) {
     LoadedDataFile file = readDataFile(path);
     if (file.cut) {
-        if (!acceptCut) throw IoError(EIO, (kCutText + QStringLiteral("; --accept-cut reads it without that line")).toStdString());
+        if (!acceptCut)
+            throw IoError(EIO, (kCutText + QStringLiteral("; --accept-cut reads it without that line")).toStdString());
         reportProblem(path, kCutText + QStringLiteral("; read without its last line"));
     }
     OpenedMeasurement m;

@@ -69,7 +69,8 @@ bool OutputLock::take(const QString& output, QString& error) {
         }
         // The holder before may have removed the file between our open and our lock: the lock
         // counts only on the file the name still stands for.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 && held.st_ino == named.st_ino &&
             held.st_dev == named.st_dev) {
             fd_ = fd;

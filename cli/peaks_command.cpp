@@ -45,9 +45,10 @@ int peaksCommand(const QStringList& arguments) {
                                        QStringLiteral("Folder for the tables (created when missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the peak evaluation"));
-    const QCommandLineOption results(QStringLiteral("results"),
-                                     QStringLiteral("Write the results of every file to FILE.csv (UTF-8, \".\" decimals)."),
-                                     QStringLiteral("FILE.csv"));
+    const QCommandLineOption results(
+        QStringLiteral("results"),
+        QStringLiteral("Write the results of every file to FILE.csv (UTF-8, \".\" decimals)."),
+        QStringLiteral("FILE.csv"));
     const QCommandLineOption byteOrderMark(QStringLiteral("bom"),
                                            QStringLiteral("Begin the results file with a byte-order mark, for "
                                                           "spreadsheets that need one to read UTF-8."));
@@ -93,8 +94,8 @@ int peaksCommand(const QStringList& arguments) {
                 writeOutput(*base + QStringLiteral(".peaks.csv"),
                             peakCsvText(f.results, f.summary, f.samples.unit, f.method));
             } else {
-                writeBytes(stdout, peakTableText(f.results, f.summary, f.samples.unit, f.method.calibration,
-                                                 TableFormat::Tab));
+                writeBytes(stdout,
+                           peakTableText(f.results, f.summary, f.samples.unit, f.method.calibration, TableFormat::Tab));
                 writeOut(QStringLiteral("\n"));
             }
             printCalibration(f);

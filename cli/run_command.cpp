@@ -32,13 +32,13 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <unistd.h>
 
 namespace quendra::cli {
 
@@ -69,7 +69,8 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
         return std::nullopt;
     }
     if (!problems.empty()) {
-        for (const SampleFileProblem& p : problems) reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);
+        for (const SampleFileProblem& p : problems)
+            reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);
         return std::nullopt;
     }
     // Rows are the run's own; the method is the file's, else the defaults of the settings.
@@ -115,8 +116,9 @@ int runCommand(const QStringList& arguments) {
         "Progress goes to standard error. Exit status: 0 the file was written, 1 the settings, the port, the "
         "instrument or a file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
     parser.addHelpOption();
-    parser.addPositionalArgument(kCommand, QStringLiteral("The command."),
-                                 QStringLiteral("run [--duration SECONDS | --cycles N] [--stop-on-gap] --output FILE.qnd [--overwrite]"));
+    parser.addPositionalArgument(
+        kCommand, QStringLiteral("The command."),
+        QStringLiteral("run [--duration SECONDS | --cycles N] [--stop-on-gap] --output FILE.qnd [--overwrite]"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the measurement and the rig"));
     const QCommandLineOption duration(QStringLiteral("duration"),
                                       QStringLiteral("Stop after this many seconds of measurement: the points due "
@@ -237,9 +239,9 @@ int runCommand(const QStringList& arguments) {
     UnattendedRun run(setup, rig.instrument(), &journal);
     ProgressLine progress(stderr, ::isatty(STDERR_FILENO) != 0);
     QObject::connect(&run.run(), &MeasurementRun::pointShown, &progress,
-            [&progress, &run](const QString&, const QString& signal, const QString&) {
-                progress.pointStored(run.record().Points.count(), signal);
-            });
+                     [&progress, &run](const QString&, const QString& signal, const QString&) {
+                         progress.pointStored(run.record().Points.count(), signal);
+                     });
     QObject::connect(&run.run(), &MeasurementRun::gapStored, &progress,
                      [&progress, &run](double firstTime, qint64 count) {
                          progress.interrupt();
@@ -299,7 +301,8 @@ int runCommand(const QStringList& arguments) {
     run.saved();
     journal.flush();
     const MeasurementRecord& record = run.record();
-    const auto gaps = static_cast<std::int64_t>(pointGaps(record.Points.times(), record.Points.values(), record.Period).size());
+    const auto gaps =
+        static_cast<std::int64_t>(pointGaps(record.Points.times(), record.Points.values(), record.Period).size());
     const std::int64_t missing = missingPointCount(record.Points.values());
     const QString gapsTold = runEndMessage(QString(), gaps, missing);
     if (!fault.isEmpty()) {

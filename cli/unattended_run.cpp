@@ -66,8 +66,7 @@ void UnattendedRun::onPointStored(qint32, double time, double value) {
     try {
         record_.Points.append(time, value);
     } catch (const std::bad_alloc&) {
-        const double last =
-            record_.Points.empty() ? 0.0 : record_.Points.times().back();
+        const double last = record_.Points.empty() ? 0.0 : record_.Points.times().back();
         failure_ = outOfMemoryMessage(last);
         run_.stop();
     }

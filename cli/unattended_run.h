@@ -14,15 +14,15 @@
 namespace quendra {
 class DeviceOps;
 class MeasurementJournal;
-}
+}  // namespace quendra
 
 namespace quendra::cli {
 
 /// What ends a measurement besides a stop. Either bound replaces the settings' "Max time stop";
 /// without both, that option ends the run as it does in the window.
 struct RunLimits {
-    std::optional<double> duration;        ///< s: the points due before it are stored (> 0)
-    std::optional<std::uint32_t> cycles;   ///< program cycles to complete (>= 1)
+    std::optional<double> duration;       ///< s: the points due before it are stored (> 0)
+    std::optional<std::uint32_t> cycles;  ///< program cycles to complete (>= 1)
     /// End at the first gap (a worker held up for whole periods) instead of leaving missing
     /// points, whatever the settings say.
     bool stopOnGap = false;

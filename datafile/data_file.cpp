@@ -314,8 +314,9 @@ LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
     try {
         LoadedDataFile file = parseDataFile(readFileLimited(path, maxBytes));
         if (!file.hasSection) {
-            const QString text = QStringLiteral("\"%1\" is not a data file: it has none of the sections [Setup], "
-                                                "[Valves], [Info] and [Data].")
+            const QString text = QStringLiteral(
+                                     "\"%1\" is not a data file: it has none of the sections [Setup], "
+                                     "[Valves], [Info] and [Data].")
                                      .arg(path);
             throw IoError(EINVAL, text.toStdString());
         }
@@ -329,8 +330,9 @@ LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
 }
 
 QString cutFileMessage(const QString& path) {
-    return QStringLiteral("\"%1\" is cut short: its last line has no line end, so the file ends where writing it "
-                          "stopped. That line is left out.")
+    return QStringLiteral(
+               "\"%1\" is cut short: its last line has no line end, so the file ends where writing it "
+               "stopped. That line is left out.")
         .arg(path);
 }
 

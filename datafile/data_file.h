@@ -42,11 +42,11 @@ struct DataFileSetup {
 /// Everything a data file is written from. `values` is only viewed: it must outlive the call.
 struct DataFileContents {
     DataFileSetup setup;
-    QStringList valveLines;           ///< the valve program, one entry per line, empty lines included
-    QStringList infoLines;            ///< the info text, likewise
-    std::span<const double> values;   ///< the stored points' signals, volts; NaN: a missing point
-    double unitFactor = 1.0;          ///< volts per unit of the signal axis (> 0)
-    int decimals = 2;                 ///< digits after the point of every [Data] line (0..30)
+    QStringList valveLines;          ///< the valve program, one entry per line, empty lines included
+    QStringList infoLines;           ///< the info text, likewise
+    std::span<const double> values;  ///< the stored points' signals, volts; NaN: a missing point
+    double unitFactor = 1.0;         ///< volts per unit of the signal axis (> 0)
+    int decimals = 2;                ///< digits after the point of every [Data] line (0..30)
 };
 
 /// The bytes of a data file: UTF-8 text, every line ended by CR LF, the sections [Setup],

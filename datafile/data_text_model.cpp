@@ -45,7 +45,7 @@ void DataTextModel::appendLine(std::string& out, std::size_t row) const {
 }
 
 std::optional<std::string> DataTextModel::text(std::string_view lineEnd, bool endAfterLast,
-                                                const LineProgress& progress, std::size_t step) const {
+                                               const LineProgress& progress, std::size_t step) const {
     std::string out;
     if (!lines_) return out;
     const auto append = [this](std::string& to, std::size_t row) { appendLine(to, row); };

@@ -84,8 +84,8 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
     : QDialog(parent), record_(record), setup_(setup) {
     setObjectName(QStringLiteral("Viewdata"));
     setWindowTitle(QStringLiteral("View data text"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(218, 280);
 
     QFont small = font();
@@ -112,8 +112,7 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
     tableView->setUniformItemSizes(true);
     tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tableView->setEditTriggers(QAbstractItemView::DoubleClicked |
-                               QAbstractItemView::EditKeyPressed);
+    tableView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     tableView->setItemDelegate(new TabbedLineDelegate(tabStop, tableView));
     tableView->setModel(Table);
     tableView->setGeometry(8, 32, 202, 150);
@@ -121,22 +120,19 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
     columnsGroup = new QGroupBox(QStringLiteral(" Show data "), this);
     columnsGroup->setObjectName(QStringLiteral("GroupBox1"));
     columnsGroup->setGeometry(8, 186, 120, 88);
-    pointNumberCheck =
-        columnBox(columnsGroup, QStringLiteral("CheckBox1"), QStringLiteral("Point number"), 16);
+    pointNumberCheck = columnBox(columnsGroup, QStringLiteral("CheckBox1"), QStringLiteral("Point number"), 16);
     timeCheck = columnBox(columnsGroup, QStringLiteral("CheckBox2"), QStringLiteral("Time"), 33);
-    currentCheck =
-        columnBox(columnsGroup, QStringLiteral("CheckBox3"), QStringLiteral("Current"), 50);
-    potentialCheck =
-        columnBox(columnsGroup, QStringLiteral("CheckBox4"), QStringLiteral("Potential"), 67);
+    currentCheck = columnBox(columnsGroup, QStringLiteral("CheckBox3"), QStringLiteral("Current"), 50);
+    potentialCheck = columnBox(columnsGroup, QStringLiteral("CheckBox4"), QStringLiteral("Potential"), 67);
 
-    copyButton = pictureButton(this, QStringLiteral("BitBtn1"),
-                            QIcon::fromTheme(QStringLiteral("edit-copy"),
-                                             style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
-                            QStringLiteral("Copy data to clipboard"), 136);
-    writeFileButton = pictureButton(this, QStringLiteral("BitBtn2"),
-                            QIcon::fromTheme(QStringLiteral("document-save"),
-                                             style()->standardIcon(QStyle::SP_DialogSaveButton)),
-                            QStringLiteral("Write data to text file"), 176);
+    copyButton = pictureButton(
+        this, QStringLiteral("BitBtn1"),
+        QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+        QStringLiteral("Copy data to clipboard"), 136);
+    writeFileButton = pictureButton(
+        this, QStringLiteral("BitBtn2"),
+        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
+        QStringLiteral("Write data to text file"), 176);
     closeButton = new QPushButton(QStringLiteral("&Close"), this);
     closeButton->setObjectName(QStringLiteral("Button1"));
     closeButton->setDefault(true);
@@ -200,8 +196,7 @@ void DataTextWindow::Refresh() {
     headerEdit->setPlainText(Table->lines().header());
 }
 
-std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, bool endAfterLast,
-                                                     const QString& what) {
+std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, bool endAfterLast, const QString& what) {
     const auto lines = static_cast<std::size_t>(Table->rowCount());
     if (lines <= kProgressLines) return Table->text(lineEnd, endAfterLast);
     QProgressDialog progress(what, QStringLiteral("Cancel"), 0, 1000, this);

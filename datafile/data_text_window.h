@@ -22,7 +22,7 @@ namespace quendra {
 class DataTextModel;
 struct MeasurementRecord;
 class MeasurementSetupModel;
-}
+}  // namespace quendra
 
 /// The data text window ("View data text"): the stored points as a tab-separated table with a
 /// header line, the choice of columns, copying to the clipboard and writing to a text file.

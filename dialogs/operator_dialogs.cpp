@@ -6,9 +6,9 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
-#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace quendra {
 namespace {
@@ -28,9 +28,9 @@ void OperatorDialogs::showNotice(QWidget* parent, const QString& text) {
 }
 
 OperatorDialogs::Answer OperatorDialogs::askYesNoCancel(QWidget* parent, const QString& text) {
-    const auto button = QMessageBox::warning(parent, QStringLiteral("Quendra"), text,
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                             QMessageBox::Yes);
+    const auto button =
+        QMessageBox::warning(parent, QStringLiteral("Quendra"), text,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (button == QMessageBox::Yes) return Yes;
     if (button == QMessageBox::No) return No;
     return Cancel;

@@ -36,9 +36,8 @@ void checkAnyBytes(std::string_view bytes) {
         FUZZ_CHECK(file.cut == (!body.empty() && body.back() != '\n'));
         if (file.cut) {
             const std::size_t lastEnd = body.rfind('\n');
-            const LoadedDataFile whole =
-                parseDataFile(lastEnd == std::string_view::npos ? std::string_view() : body.substr(0, lastEnd + 1),
-                              kMaxPoints);
+            const LoadedDataFile whole = parseDataFile(
+                lastEnd == std::string_view::npos ? std::string_view() : body.substr(0, lastEnd + 1), kMaxPoints);
             FUZZ_CHECK(!whole.cut);
             // Bit for bit: a missing point is a NaN, which equals nothing.
             FUZZ_CHECK(whole.values.size() == file.values.size() &&
@@ -64,13 +63,20 @@ struct TextField {
 };
 
 const TextField kTextFields[] = {
-    {"Date time=", &DataFileSetup::dateTime}, {"Period=", &DataFileSetup::period},
-    {"Period units=", &DataFileSetup::periodUnits}, {"Damping=", &DataFileSetup::damping},
-    {"Damping units=", &DataFileSetup::dampingUnits}, {"Zero=", &DataFileSetup::zero},
-    {"Cycle time=", &DataFileSetup::cycleTime}, {"Y min=", &DataFileSetup::yMin},
-    {"Y max=", &DataFileSetup::yMax}, {"Y units=", &DataFileSetup::yUnits},
-    {"X min=", &DataFileSetup::xMin}, {"X max=", &DataFileSetup::xMax},
-    {"X units=", &DataFileSetup::xUnits}, {"Current=", &DataFileSetup::current},
+    {"Date time=", &DataFileSetup::dateTime},
+    {"Period=", &DataFileSetup::period},
+    {"Period units=", &DataFileSetup::periodUnits},
+    {"Damping=", &DataFileSetup::damping},
+    {"Damping units=", &DataFileSetup::dampingUnits},
+    {"Zero=", &DataFileSetup::zero},
+    {"Cycle time=", &DataFileSetup::cycleTime},
+    {"Y min=", &DataFileSetup::yMin},
+    {"Y max=", &DataFileSetup::yMax},
+    {"Y units=", &DataFileSetup::yUnits},
+    {"X min=", &DataFileSetup::xMin},
+    {"X max=", &DataFileSetup::xMax},
+    {"X units=", &DataFileSetup::xUnits},
+    {"Current=", &DataFileSetup::current},
     {"Pump=", &DataFileSetup::pump},
 };
 
@@ -158,7 +164,8 @@ Contents contentsFrom(std::string_view bytes) {
     if (data >= 0) {
         for (qsizetype i = data + 1; i < lines.size(); ++i) {
             const QByteArray text = lines[i].toUtf8();
-            const double volts = numberValue(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) * c.unitFactor;
+            const double volts =
+                numberValue(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) * c.unitFactor;
             // Only what a measurement can hold: a finite value that stays finite in the axis unit, or a
             // missing point (for every line that is not such a number).
             c.volts.push_back(std::isfinite(volts) && std::isfinite(volts / c.unitFactor) ? volts : kMissingValue);
@@ -192,7 +199,8 @@ void applySetup(const std::vector<SetupLine>& lines, DataFileSetup& s) {
         case SetupKey::Electrodes: {
             long long n = 0;
             const QByteArray text = line.value.toUtf8();
-            if (parseWholeNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), n) && n >= 2 && n <= 4)
+            if (parseWholeNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), n) &&
+                n >= 2 && n <= 4)
                 s.electrodes = static_cast<int>(n);
             break;
         }

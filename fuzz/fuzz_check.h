@@ -44,7 +44,7 @@ inline QStringList controlLines(std::string_view bytes) {
 }  // namespace quendra::fuzz
 
 /// Checks a property of a reader's result; a failure ends the run with the condition's text.
-#define FUZZ_CHECK(condition)                                                   \
-    do {                                                                        \
+#define FUZZ_CHECK(condition)                                                    \
+    do {                                                                         \
         if (!(condition)) ::quendra::fuzz::fail(__FILE__, __LINE__, #condition); \
     } while (false)

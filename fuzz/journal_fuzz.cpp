@@ -174,8 +174,8 @@ bool hidesFrame(std::string_view bytes, std::size_t from, std::size_t to) {
 /// The model reader: what it has read, and the unreadable bytes it has passed since.
 struct Model {
     Expected e;
-    std::size_t pending = 0;       ///< unreadable bytes since the last record read
-    std::size_t sincePoints = 0;   ///< unreadable bytes since the last points record read
+    std::size_t pending = 0;      ///< unreadable bytes since the last record read
+    std::size_t sincePoints = 0;  ///< unreadable bytes since the last points record read
 
     void passOver(std::size_t bytes) {
         pending += bytes;
@@ -193,33 +193,31 @@ struct Model {
         if (!checks) return passOver(size);
         const std::size_t count = e.values.size();
         switch (r.kind) {
-            case Kind::Settings:
-                e.settings = r.settings;
-                return read(r);
-            case Kind::Points: {
-                bool sound = r.first <= count || (sincePoints > 0 && r.first <= r.begin / 16);
-                for (std::size_t i = 0; i < r.pairs.size(); i += 2)
-                    sound = sound && std::isfinite(r.pairs[i]) && (std::isfinite(r.pairs[i + 1]) || isMissingValue(r.pairs[i + 1]));
-                if (!sound) return passOver(size);
-                if (r.first > count) e.lostPoints += r.first - count;
-                e.times.resize(r.first, 0.0);
-                e.values.resize(r.first, 0.0);
-                e.lost.resize(r.first, true);
-                for (std::size_t i = 0; i < r.pairs.size(); i += 2) {
-                    e.times.push_back(r.pairs[i]);
-                    e.values.push_back(r.pairs[i + 1]);
-                    e.lost.push_back(false);
-                }
-                if (e.savedPointCount > r.first) e.savedPointCount.reset();
-                sincePoints = 0;
-                return read(r);
+        case Kind::Settings: e.settings = r.settings; return read(r);
+        case Kind::Points: {
+            bool sound = r.first <= count || (sincePoints > 0 && r.first <= r.begin / 16);
+            for (std::size_t i = 0; i < r.pairs.size(); i += 2)
+                sound = sound && std::isfinite(r.pairs[i]) &&
+                        (std::isfinite(r.pairs[i + 1]) || isMissingValue(r.pairs[i + 1]));
+            if (!sound) return passOver(size);
+            if (r.first > count) e.lostPoints += r.first - count;
+            e.times.resize(r.first, 0.0);
+            e.values.resize(r.first, 0.0);
+            e.lost.resize(r.first, true);
+            for (std::size_t i = 0; i < r.pairs.size(); i += 2) {
+                e.times.push_back(r.pairs[i]);
+                e.values.push_back(r.pairs[i + 1]);
+                e.lost.push_back(false);
             }
-            case Kind::Saved:
-                if (r.savedCount > count) return passOver(size);
-                e.savedPointCount = r.savedCount;
-                return read(r);
-            case Kind::Unknown:
-                return;
+            if (e.savedPointCount > r.first) e.savedPointCount.reset();
+            sincePoints = 0;
+            return read(r);
+        }
+        case Kind::Saved:
+            if (r.savedCount > count) return passOver(size);
+            e.savedPointCount = r.savedCount;
+            return read(r);
+        case Kind::Unknown: return;
         }
     }
     Expected finished() const {
@@ -234,54 +232,60 @@ Record appendRecord(Cursor& in, std::string& journal, std::size_t pointCount) {
     Record r;
     r.begin = journal.size();
     switch (in.byte() % 8) {
-        case 0: {
-            r.kind = Kind::Settings;
-            r.settings.period = in.real();
-            r.settings.startText = fuzz::textOf(in.take(in.byte() % 32));
-            const std::string_view parameters = in.take(in.byte());
-            r.settings.parameters = QByteArray(parameters.data(), static_cast<qsizetype>(parameters.size()));
-            encodeSettingsRecord(r.settings, journal);
-            break;
-        }
-        case 1: case 2: case 3: case 4: {
-            r.kind = Kind::Points;
-            const auto count = static_cast<std::uint32_t>(pointCount);
-            // Mostly the next points; now and then a restart at an earlier index (New while running),
-            // or a gap.
-            const std::uint8_t where = in.byte();
-            r.first = where % 4 != 0 ? count : (where / 4) % (count + 24);
-            r.pairs.resize(2 * (in.byte() % 9));
-            for (double& v : r.pairs) v = in.real();
-            encodePointsRecord(r.first, r.pairs, journal);
-            break;
-        }
-        case 5: case 6: {
-            r.kind = Kind::Saved;
-            const std::uint8_t which = in.byte();
-            r.savedCount = which % 2 == 0 ? static_cast<std::uint32_t>(pointCount) : in.u32() % 64;
-            encodeSavedRecord(r.savedCount, journal);
-            break;
-        }
-        default: {
-            // A kind no writer makes, framed and checksummed like any other record.
-            std::uint8_t kind = in.byte();
-            if (kind >= 1 && kind <= 3) kind += 3;
-            std::string body(1, static_cast<char>(kind));
-            body += in.take(in.byte() % 24);
-            const auto length = static_cast<std::uint32_t>(body.size());
-            const std::uint32_t crc = crc32(body);
-            journal.append(reinterpret_cast<const char*>(&length), 4);
-            journal.append(reinterpret_cast<const char*>(&crc), 4);
-            journal += body;
-            break;
-        }
+    case 0: {
+        r.kind = Kind::Settings;
+        r.settings.period = in.real();
+        r.settings.startText = fuzz::textOf(in.take(in.byte() % 32));
+        const std::string_view parameters = in.take(in.byte());
+        r.settings.parameters = QByteArray(parameters.data(), static_cast<qsizetype>(parameters.size()));
+        encodeSettingsRecord(r.settings, journal);
+        break;
+    }
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        r.kind = Kind::Points;
+        const auto count = static_cast<std::uint32_t>(pointCount);
+        // Mostly the next points; now and then a restart at an earlier index (New while running),
+        // or a gap.
+        const std::uint8_t where = in.byte();
+        r.first = where % 4 != 0 ? count : (where / 4) % (count + 24);
+        r.pairs.resize(2 * (in.byte() % 9));
+        for (double& v : r.pairs) v = in.real();
+        encodePointsRecord(r.first, r.pairs, journal);
+        break;
+    }
+    case 5:
+    case 6: {
+        r.kind = Kind::Saved;
+        const std::uint8_t which = in.byte();
+        r.savedCount = which % 2 == 0 ? static_cast<std::uint32_t>(pointCount) : in.u32() % 64;
+        encodeSavedRecord(r.savedCount, journal);
+        break;
+    }
+    default: {
+        // A kind no writer makes, framed and checksummed like any other record.
+        std::uint8_t kind = in.byte();
+        if (kind >= 1 && kind <= 3) kind += 3;
+        std::string body(1, static_cast<char>(kind));
+        body += in.take(in.byte() % 24);
+        const auto length = static_cast<std::uint32_t>(body.size());
+        const std::uint32_t crc = crc32(body);
+        journal.append(reinterpret_cast<const char*>(&length), 4);
+        journal.append(reinterpret_cast<const char*>(&crc), 4);
+        journal += body;
+        break;
+    }
     }
     r.end = journal.size();
     return r;
 }
 
 /// A record the model passes over byte by byte: its frame does not check.
-bool passedOverBytewise(const Record& r) { return r.kind == Kind::Unknown || (r.kind == Kind::Points && r.pairs.empty()); }
+bool passedOverBytewise(const Record& r) {
+    return r.kind == Kind::Unknown || (r.kind == Kind::Points && r.pairs.empty());
+}
 
 void checkRecords(std::string_view bytes) {
     Cursor in(bytes);
@@ -317,7 +321,8 @@ void checkRecords(std::string_view bytes) {
         while (complete < records.size() && records[complete].end <= cut) ++complete;
         bool partHidden = false;
         for (std::size_t k = 0; k < complete; ++k)
-            partHidden = partHidden || (passedOverBytewise(records[k]) && hidesFrame(part, records[k].begin + 1, records[k].end));
+            partHidden = partHidden ||
+                         (passedOverBytewise(records[k]) && hidesFrame(part, records[k].begin + 1, records[k].end));
         if (cut < kJournalMagic.size()) {
             checkSame(readJournal(part), Expected{});
             continue;
@@ -343,11 +348,13 @@ void checkRecords(std::string_view bytes) {
         Model model = models[k];
         model.meet(r, true);
         for (std::size_t j = k + 1; j < records.size(); ++j) {
-            damagedHidden = damagedHidden || (passedOverBytewise(records[j]) && hidesFrame(view, records[j].begin + 1, records[j].end));
+            damagedHidden = damagedHidden ||
+                            (passedOverBytewise(records[j]) && hidesFrame(view, records[j].begin + 1, records[j].end));
             model.meet(records[j], false);
         }
         for (std::size_t j = 0; j < k; ++j)
-            damagedHidden = damagedHidden || (passedOverBytewise(records[j]) && hidesFrame(view, records[j].begin + 1, records[j].end));
+            damagedHidden = damagedHidden ||
+                            (passedOverBytewise(records[j]) && hidesFrame(view, records[j].begin + 1, records[j].end));
         if (!damagedHidden) checkSame(readJournal(damaged), model.finished());
     }
 }

@@ -26,7 +26,9 @@ EvaluationSettings settingsFrom(const std::vector<double>& n) {
     s.endBaseline = {at(2, 27.0), at(3, 30.0)};
     if (n.size() >= 6) s.peakWindow = TimeWindow{n[4], n[5]};
     const int polarity = static_cast<int>(std::fabs(std::fmod(at(6, 0.0), 3.0)));
-    s.polarity = polarity == 1 ? PeakPolarity::Positive : polarity == 2 ? PeakPolarity::Negative : PeakPolarity::Automatic;
+    s.polarity = polarity == 1   ? PeakPolarity::Positive
+                 : polarity == 2 ? PeakPolarity::Negative
+                                 : PeakPolarity::Automatic;
     s.noPeakFactor = std::fabs(at(7, 3.0));
     if (n.size() >= 10) {
         s.lowLimit = n[8];

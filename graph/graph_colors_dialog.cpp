@@ -73,10 +73,10 @@ GraphColorsDialog::GraphColorsDialog(QWidget* parent) : QDialog(parent) {
     valveBackgroundShape = shape(valveGraphGroup, QStringLiteral("Shape1"), true, 8, 32, 145, 33);
     valveLineShape = shape(valveGraphGroup, QStringLiteral("Shape3"), false, 8, 56, 145, 1);
     valvePulseShape = shape(valveGraphGroup, QStringLiteral("Shape4"), false, 32, 41, 17, 16);
-    valveLineColorButton = button(valveGraphGroup, QStringLiteral("Button2"),
-                                  QStringLiteral("Valve line color"), 168, 24);
-    valveBackgroundColorButton = button(valveGraphGroup, QStringLiteral("Button3"),
-                                        QStringLiteral("Background color"), 168, 56);
+    valveLineColorButton =
+        button(valveGraphGroup, QStringLiteral("Button2"), QStringLiteral("Valve line color"), 168, 24);
+    valveBackgroundColorButton =
+        button(valveGraphGroup, QStringLiteral("Button3"), QStringLiteral("Background color"), 168, 56);
 
     mainGraphGroup = place(new QGroupBox(QStringLiteral("Main graph"), this), 8, 120, 281, 193);
     mainGraphGroup->setObjectName(QStringLiteral("GroupBox2"));
@@ -85,30 +85,25 @@ GraphColorsDialog::GraphColorsDialog(QWidget* parent) : QDialog(parent) {
     secondSignalLineShape = shape(mainGraphGroup, QStringLiteral("Shape6"), false, 112, 56, 2, 105);
     currentLineShape = shape(mainGraphGroup, QStringLiteral("Shape7"), false, 8, 104, 145, 1);
     pumpLineShape = shape(mainGraphGroup, QStringLiteral("Shape9"), false, 8, 136, 145, 1);
-    signalBackgroundColorButton = button(mainGraphGroup, QStringLiteral("Button8"),
-                                         QStringLiteral("Background color"), 168, 32);
-    currentLineColorButton = button(mainGraphGroup, QStringLiteral("Button5"),
-                                    QStringLiteral("Current line color"), 168, 88);
-    pumpLineColorButton = button(mainGraphGroup, QStringLiteral("Button7"),
-                                 QStringLiteral("Pump line color"), 168, 120);
-    signalLineColorButton = button(mainGraphGroup, QStringLiteral("Button4"),
-                                   QStringLiteral("Signal line color"), 168, 152);
+    signalBackgroundColorButton =
+        button(mainGraphGroup, QStringLiteral("Button8"), QStringLiteral("Background color"), 168, 32);
+    currentLineColorButton =
+        button(mainGraphGroup, QStringLiteral("Button5"), QStringLiteral("Current line color"), 168, 88);
+    pumpLineColorButton =
+        button(mainGraphGroup, QStringLiteral("Button7"), QStringLiteral("Pump line color"), 168, 120);
+    signalLineColorButton =
+        button(mainGraphGroup, QStringLiteral("Button4"), QStringLiteral("Signal line color"), 168, 152);
 
     closeButton = place(new QPushButton(QStringLiteral("&Close"), this), 296, 288, 75, 25);
     closeButton->setObjectName(QStringLiteral("Button1"));
     closeButton->setDefault(true);
 
     connect(closeButton, &QPushButton::clicked, this, &GraphColorsDialog::onCloseClicked);
-    connect(valveLineColorButton, &QPushButton::clicked, this,
-            &GraphColorsDialog::onValveLineColorClicked);
-    connect(valveBackgroundColorButton, &QPushButton::clicked, this,
-            &GraphColorsDialog::onValveBackgroundColorClicked);
-    connect(signalLineColorButton, &QPushButton::clicked, this,
-            &GraphColorsDialog::onSignalLineColorClicked);
-    connect(currentLineColorButton, &QPushButton::clicked, this,
-            &GraphColorsDialog::onCurrentLineColorClicked);
-    connect(pumpLineColorButton, &QPushButton::clicked, this,
-            &GraphColorsDialog::onPumpLineColorClicked);
+    connect(valveLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onValveLineColorClicked);
+    connect(valveBackgroundColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onValveBackgroundColorClicked);
+    connect(signalLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onSignalLineColorClicked);
+    connect(currentLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onCurrentLineColorClicked);
+    connect(pumpLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onPumpLineColorClicked);
     connect(signalBackgroundColorButton, &QPushButton::clicked, this,
             &GraphColorsDialog::onSignalBackgroundColorClicked);
 

@@ -26,8 +26,7 @@ int applyMeasurementSetup(const MeasurementSetup& setup, MeasurementRecord& reco
     return rowEnd;
 }
 
-void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width,
-                    int height) {
+void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width, int height) {
     AxisTexts texts;
     texts.timeMin = setup.xMin;
     texts.timeMax = setup.xMax;

@@ -20,8 +20,7 @@ int applyMeasurementSetup(const MeasurementSetup& setup, MeasurementRecord& reco
 /// The axes of a signal graph of `width` x `height` pixels from the axis texts and units (the
 /// graph's scales into `view`), then the period and the damping coefficients, as the main
 /// window's full redraw computes them.
-void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width,
-                    int height);
+void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width, int height);
 
 /// Gap between the valve graph and the signal graph in the graph area (pixels).
 constexpr int kValveGraphGap = 6;

@@ -98,8 +98,8 @@ std::vector<CyclePoint> stepProgramCycle(const std::vector<double>& times, std::
 
 template <typename Level>
 void drawStepProgram(QImage& canvas, const MeasurementRecord& record, const GraphView& view,
-                     const std::vector<double>& times, std::size_t valueCount, std::int32_t count,
-                     std::uint32_t color, Level level) {
+                     const std::vector<double>& times, std::size_t valueCount, std::int32_t count, std::uint32_t color,
+                     Level level) {
     count = std::min<std::int32_t>(count, static_cast<std::int32_t>(std::min(times.size(), valueCount)));
     if (count <= 0) return;
     const double cycleTime = effectiveCycleTime(record.CycleTime);
@@ -191,8 +191,8 @@ void drawGrid(QImage& canvas, const MeasurementRecord& record, const GraphView& 
 
 void drawPumpLine(QImage& canvas, const MeasurementRecord& record, const GraphView& view, std::uint32_t color) {
     const double h = canvas.height();
-    drawStepProgram(canvas, record, view, record.PumpStepTimes, record.PumpStepSpeeds.size(), record.PumpStepCount, color,
-                    [&](std::int32_t j) {
+    drawStepProgram(canvas, record, view, record.PumpStepTimes, record.PumpStepSpeeds.size(), record.PumpStepCount,
+                    color, [&](std::int32_t j) {
                         return roundToInt(h * 0.005 * (100.0 - record.PumpStepSpeeds[static_cast<std::size_t>(j)]));
                     });
 }
@@ -201,8 +201,7 @@ void drawCurrentLine(QImage& canvas, const MeasurementRecord& record, const Grap
     const int h = canvas.height();
     drawStepProgram(canvas, record, view, record.CurrentStepTimes, record.CurrentSteps.size(), record.CurrentStepCount,
                     color, [&](std::int32_t j) {
-                        return h - roundToInt((record.CurrentSteps[static_cast<std::size_t>(j)] -
-                                               view.CurrentLineMin) *
+                        return h - roundToInt((record.CurrentSteps[static_cast<std::size_t>(j)] - view.CurrentLineMin) *
                                               view.CurrentLineScale);
                     });
 }
@@ -320,8 +319,8 @@ void drawSignalGraph(QImage& canvas, const MeasurementRecord& record, GraphView&
     drawPeakMarks(canvas, record, view, options.peakMarks, peakMarkColor(options.colors));
 }
 
-void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color,
-                   double time, double value, bool firstPoint) {
+void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color, double time,
+                   double value, bool firstPoint) {
     if (isMissing(value)) {
         // The line breaks here; the next measured point begins it again.
         view.LastPointX = std::numeric_limits<double>::quiet_NaN();
@@ -341,8 +340,8 @@ void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& v
     const double py = clipPixel((view.DampedValue - record.YMin) * view.YScale);
     QPainter painter(&canvas);
     painter.setPen(pixelPen(colorFromValue(color)));
-    painter.drawLine(roundPixel(clipPixel(view.LastPointX)), h - roundPixel(clipPixel(view.LastPointY)),
-                     roundPixel(px), h - roundPixel(py));
+    painter.drawLine(roundPixel(clipPixel(view.LastPointX)), h - roundPixel(clipPixel(view.LastPointY)), roundPixel(px),
+                     h - roundPixel(py));
     view.LastPointX = px;
     view.LastPointY = py;
 }

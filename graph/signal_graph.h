@@ -92,7 +92,7 @@ void drawPeakMarks(QImage& canvas, const MeasurementRecord& record, const GraphV
 /// the line and the damping at itself, as a full redraw does, so that the live line and a later
 /// redraw of the same points are the same line. A missing point (`value` NaN) draws nothing and
 /// breaks the line, so the next point starts it again as the first one does.
-void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color,
-                   double time, double value, bool firstPoint);
+void drawLivePoint(QImage& canvas, const MeasurementRecord& record, GraphView& view, std::uint32_t color, double time,
+                   double value, bool firstPoint);
 
 }  // namespace quendra

@@ -14,11 +14,11 @@ constexpr int kFirstValveRowTop = 48;
 
 /// Where the graph panel puts its parts (pixels of the graph panel).
 struct GraphAreaLayout {
-    int signalTop = 0;       ///< top of the signal graph
-    int signalHeight = 0;    ///< height of the signal graph
-    int maxLabelTop = 0;     ///< top of the label of the signal axis maximum
+    int signalTop = 0;     ///< top of the signal graph
+    int signalHeight = 0;  ///< height of the signal graph
+    int maxLabelTop = 0;   ///< top of the label of the signal axis maximum
     bool valvesShown = false;
-    int valveHeight = 0;     ///< height of the valve graph, when shown
+    int valveHeight = 0;  ///< height of the valve graph, when shown
 };
 
 /// The layout for the valve rows: `rowEnd` is 48 plus 14 for each valve row, `frameHeight` the

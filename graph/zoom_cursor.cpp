@@ -22,8 +22,7 @@ void invertPixel(QImage& canvas, int x, int y) {
 
 bool axesReadable(const MeasurementRecord& record, const GraphView& view) {
     auto usable = [](double v) { return v != 0.0 && std::isfinite(v); };
-    return usable(view.XScale) && usable(view.YScale) && usable(record.XUnitFactor) &&
-           usable(record.YUnitFactor);
+    return usable(view.XScale) && usable(view.YScale) && usable(record.XUnitFactor) && usable(record.YUnitFactor);
 }
 
 double timeAtPixel(const MeasurementRecord& record, const GraphView& view, int x) {
@@ -34,9 +33,7 @@ double signalAtPixel(const MeasurementRecord& record, const GraphView& view, int
     return ((height - y) / view.YScale + record.YMin) / record.YUnitFactor;
 }
 
-QString readout(double value, int decimals, const QString& unit) {
-    return formatFixedQ(value, decimals) + u' ' + unit;
-}
+QString readout(double value, int decimals, const QString& unit) { return formatFixedQ(value, decimals) + u' ' + unit; }
 
 NearestPoint nearestPoint(const MeasurementRecord& record, const GraphView& view, int x, int y, int height) {
     NearestPoint best;

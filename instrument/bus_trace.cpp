@@ -36,8 +36,16 @@ bool BusTrace::start(const QString& fileName, RigClock* clock, QString& error) {
 void BusTrace::record(char kind, std::uint16_t port, std::uint8_t value) {
     if (!file_) return;
     appendFixed(buffer_, clock_->now() - origin_, 6);
-    const char tail[] = {' ', kind, ' ', kHex[(port >> 8) & 0xF], kHex[(port >> 4) & 0xF], kHex[port & 0xF],
-                         ' ', kHex[value >> 4], kHex[value & 0xF], '\n'};
+    const char tail[] = {' ',
+                         kind,
+                         ' ',
+                         kHex[(port >> 8) & 0xF],
+                         kHex[(port >> 4) & 0xF],
+                         kHex[port & 0xF],
+                         ' ',
+                         kHex[value >> 4],
+                         kHex[value & 0xF],
+                         '\n'};
     buffer_.append(tail, sizeof tail);
     if (buffer_.size() >= kBufferBytes) {
         std::fwrite(buffer_.data(), 1, buffer_.size(), file_);

@@ -14,8 +14,7 @@ const QString kCurrentFactor = QStringLiteral("Galvanostat current factor");
 QString rangeKey(std::size_t index) { return QStringLiteral("Range ") + QString::number(index); }
 
 template <std::size_t N>
-void loadSection(const IniFile& file, const QString& section, std::array<QString, N>& texts,
-                 const QString& fallback) {
+void loadSection(const IniFile& file, const QString& section, std::array<QString, N>& texts, const QString& fallback) {
     for (std::size_t i = 0; i < N; ++i) texts[i] = file.readString(section, rangeKey(i), fallback);
 }
 

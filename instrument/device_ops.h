@@ -17,8 +17,7 @@ public:
     virtual ~DeviceOps() = default;
 
     // Potentiostat / galvanostat.
-    virtual void GalvanostatOn(std::uint8_t electrodes, double maxCurrent, double maxPotential,
-                               double current) = 0;
+    virtual void GalvanostatOn(std::uint8_t electrodes, double maxCurrent, double maxPotential, double current) = 0;
     virtual void GalvanostatOff() = 0;
     virtual void GalvanostatSetCurrent(double current) = 0;
     /// One conversion of the electrode potential, in volts. A conversion that has not finished

@@ -141,12 +141,12 @@ void DeviceSetupWindow::buildControls() {
     pageTabs->setExpanding(false);
     pageTabs->setUsesScrollButtons(false);
     // Narrow tabs, so that all three captions fit the window's width as designed.
-    pageTabs->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid palette(mid);"
-        " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
-        " background: palette(button); }"
-        "QTabBar::tab:selected { background: palette(window); margin-top: 0px; }"
-        "QTabBar::tab:!selected { margin-top: 2px; }"));
+    pageTabs->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid palette(mid);"
+                       " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+                       " background: palette(button); }"
+                       "QTabBar::tab:selected { background: palette(window); margin-top: 0px; }"
+                       "QTabBar::tab:!selected { margin-top: 2px; }"));
     pageTabs->setGeometry(8, 8, 297, 22);
     auto* frame = new QFrame(this);  // the tab strip's page area
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -155,45 +155,41 @@ void DeviceSetupWindow::buildControls() {
     frame->lower();
 
     testPage = page(this, QStringLiteral("Panel1"));
-    potentiostatLabel =
-        label(testPage, QStringLiteral("Label1"), QStringLiteral("Potentiostat"), 8, 16);
+    potentiostatLabel = label(testPage, QStringLiteral("Label1"), QStringLiteral("Potentiostat"), 8, 16);
     potentiostatCombo = pickList(testPage, QStringLiteral("ComboBox1"), potentiostatItems(), 88, 12, 129, 21);
     potentiostatStateLabel = label(testPage, QStringLiteral("Label2"), QString(), 224, 16);
     timerLabel = label(testPage, QStringLiteral("Label3"), QStringLiteral("Timer"), 8, 40);
-    timerCombo = pickList(testPage, QStringLiteral("ComboBox2"),
-                          {QStringLiteral("none"), QStringLiteral("RZ418")}, 88, 36, 129, 21);
+    timerCombo = pickList(testPage, QStringLiteral("ComboBox2"), {QStringLiteral("none"), QStringLiteral("RZ418")}, 88,
+                          36, 129, 21);
     timerStateLabel = label(testPage, QStringLiteral("Label4"), QString(), 224, 40);
-    valveControllerLabel =
-        label(testPage, QStringLiteral("Label5"), QStringLiteral("Valve controller"), 8, 64);
-    valveControllerCombo =
-        pickList(testPage, QStringLiteral("ComboBox3"),
-                 {QStringLiteral("none"), QStringLiteral("WEC-650")}, 88, 60, 129, 21);
+    valveControllerLabel = label(testPage, QStringLiteral("Label5"), QStringLiteral("Valve controller"), 8, 64);
+    valveControllerCombo = pickList(testPage, QStringLiteral("ComboBox3"),
+                                    {QStringLiteral("none"), QStringLiteral("WEC-650")}, 88, 60, 129, 21);
     valveControllerStateLabel = label(testPage, QStringLiteral("Label6"), QString(), 224, 64);
-    pumpControllerLabel =
-        label(testPage, QStringLiteral("Label7"), QStringLiteral("Pump controller"), 8, 88);
-    pumpControllerCombo =
-        pickList(testPage, QStringLiteral("ComboBox4"),
-                 {QStringLiteral("none"), QStringLiteral("LUD-74")}, 88, 84, 129, 21);
+    pumpControllerLabel = label(testPage, QStringLiteral("Label7"), QStringLiteral("Pump controller"), 8, 88);
+    pumpControllerCombo = pickList(testPage, QStringLiteral("ComboBox4"),
+                                   {QStringLiteral("none"), QStringLiteral("LUD-74")}, 88, 84, 129, 21);
     pumpControllerStateLabel = label(testPage, QStringLiteral("Label8"), QString(), 224, 88);
-    for (QLabel* status : {potentiostatStateLabel, timerStateLabel, valveControllerStateLabel,
-                           pumpControllerStateLabel})
+    for (QLabel* status :
+         {potentiostatStateLabel, timerStateLabel, valveControllerStateLabel, pumpControllerStateLabel})
         status->setFixedWidth(56);
 
     potentialCalibrationPage = page(this, QStringLiteral("Panel2"));
     potentialCalibrationPage->setFont(pixelFont(QStringLiteral("Arial"), 12));
-    potentialRangeLabel = label(potentialCalibrationPage, QStringLiteral("Label9"),
-                                QStringLiteral("Potential range"), 8, 12);
-    potentialRangeCombo = pickList(potentialCalibrationPage, QStringLiteral("ComboBox5"),
-                         {QStringLiteral("5 V"), QStringLiteral("2 V"), QStringLiteral("0.5 V"), QStringLiteral("0.2 V")},
-                         104, 8, 65, 23);
-    potentialZeroLabel = label(potentialCalibrationPage, QStringLiteral("Label10"),
-                               QStringLiteral("Zero (-100..100)"), 8, 60);
+    potentialRangeLabel =
+        label(potentialCalibrationPage, QStringLiteral("Label9"), QStringLiteral("Potential range"), 8, 12);
+    potentialRangeCombo =
+        pickList(potentialCalibrationPage, QStringLiteral("ComboBox5"),
+                 {QStringLiteral("5 V"), QStringLiteral("2 V"), QStringLiteral("0.5 V"), QStringLiteral("0.2 V")}, 104,
+                 8, 65, 23);
+    potentialZeroLabel =
+        label(potentialCalibrationPage, QStringLiteral("Label10"), QStringLiteral("Zero (-100..100)"), 8, 60);
     potentialZeroEdit = edit(potentialCalibrationPage, QStringLiteral("Edit1"), 104, 56, 65, 23);
-    potentialFactorLabel = label(potentialCalibrationPage, QStringLiteral("Label11"),
-                                 QStringLiteral("Factor (0.9..1.1)"), 8, 84);
+    potentialFactorLabel =
+        label(potentialCalibrationPage, QStringLiteral("Label11"), QStringLiteral("Factor (0.9..1.1)"), 8, 84);
     potentialFactorEdit = edit(potentialCalibrationPage, QStringLiteral("Edit2"), 104, 80, 65, 23);
-    readPotentialLabel = label(potentialCalibrationPage, QStringLiteral("Label13"),
-                               QStringLiteral("Read potential"), 184, 52);
+    readPotentialLabel =
+        label(potentialCalibrationPage, QStringLiteral("Label13"), QStringLiteral("Read potential"), 184, 52);
     potentialReadingPanel = new QLabel(kNoReading, potentialCalibrationPage);
     potentialReadingPanel->setObjectName(QStringLiteral("Panel4"));
     potentialReadingPanel->setGeometry(176, 70, 97, 33);
@@ -208,20 +204,20 @@ void DeviceSetupWindow::buildControls() {
 
     currentCalibrationPage = page(this, QStringLiteral("Panel3"));
     currentCalibrationPage->setFont(pixelFont(QStringLiteral("Arial"), 12));
-    currentRangeLabel = label(currentCalibrationPage, QStringLiteral("Label12"),
-                              QStringLiteral("Current range"), 8, 12);
-    currentRangeCombo = pickList(currentCalibrationPage, QStringLiteral("ComboBox6"),
-                         {QStringLiteral("1 mA"), QStringLiteral("100 uA"), QStringLiteral("10 uA"), QStringLiteral("1 uA"),
-                          QStringLiteral("100 nA"), QStringLiteral("10 nA"), QStringLiteral("1 nA")},
-                         104, 8, 65, 23);
-    currentZeroLabel = label(currentCalibrationPage, QStringLiteral("Label14"),
-                             QStringLiteral("Zero (-100..100)"), 8, 60);
+    currentRangeLabel =
+        label(currentCalibrationPage, QStringLiteral("Label12"), QStringLiteral("Current range"), 8, 12);
+    currentRangeCombo =
+        pickList(currentCalibrationPage, QStringLiteral("ComboBox6"),
+                 {QStringLiteral("1 mA"), QStringLiteral("100 uA"), QStringLiteral("10 uA"), QStringLiteral("1 uA"),
+                  QStringLiteral("100 nA"), QStringLiteral("10 nA"), QStringLiteral("1 nA")},
+                 104, 8, 65, 23);
+    currentZeroLabel =
+        label(currentCalibrationPage, QStringLiteral("Label14"), QStringLiteral("Zero (-100..100)"), 8, 60);
     currentZeroEdit = edit(currentCalibrationPage, QStringLiteral("Edit4"), 104, 56, 65, 23);
-    currentFactorLabel = label(currentCalibrationPage, QStringLiteral("Label15"),
-                               QStringLiteral("Factor (0.9..1.1)"), 8, 84);
+    currentFactorLabel =
+        label(currentCalibrationPage, QStringLiteral("Label15"), QStringLiteral("Factor (0.9..1.1)"), 8, 84);
     currentFactorEdit = edit(currentCalibrationPage, QStringLiteral("Edit5"), 104, 80, 65, 23);
-    setCurrentLabel = label(currentCalibrationPage, QStringLiteral("Label16"),
-                            QStringLiteral("Set current"), 184, 64);
+    setCurrentLabel = label(currentCalibrationPage, QStringLiteral("Label16"), QStringLiteral("Set current"), 184, 64);
     setCurrentEdit = edit(currentCalibrationPage, QStringLiteral("Edit3"), 184, 84, 57, 23);
 
     electrodesGroup = new QGroupBox(QStringLiteral(" Electrodes "), this);
@@ -253,15 +249,11 @@ void DeviceSetupWindow::buildControls() {
     readingTimer = new QTimer(this);
     readingTimer->setInterval(500);
 
-    connect(potentiostatCombo, &QComboBox::activated, this,
-            &DeviceSetupWindow::onPotentiostatChanged);
-    connect(potentialRangeCombo, &QComboBox::activated, this,
-            &DeviceSetupWindow::onPotentialRangeChanged);
+    connect(potentiostatCombo, &QComboBox::activated, this, &DeviceSetupWindow::onPotentiostatChanged);
+    connect(potentialRangeCombo, &QComboBox::activated, this, &DeviceSetupWindow::onPotentialRangeChanged);
     connect(pageTabs, &QTabBar::currentChanged, this, &DeviceSetupWindow::onPageChanged);
-    connect(potentialZeroEdit, &QLineEdit::textChanged, this,
-            &DeviceSetupWindow::onPotentialZeroChanged);
-    connect(potentialFactorEdit, &QLineEdit::textChanged, this,
-            &DeviceSetupWindow::onPotentialFactorChanged);
+    connect(potentialZeroEdit, &QLineEdit::textChanged, this, &DeviceSetupWindow::onPotentialZeroChanged);
+    connect(potentialFactorEdit, &QLineEdit::textChanged, this, &DeviceSetupWindow::onPotentialFactorChanged);
     connect(radioButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) onElectrodesSwitched();
     });
@@ -328,25 +320,21 @@ void DeviceSetupWindow::onPageChanged() {
 void DeviceSetupWindow::onPotentialRangeChanged() {
     const int i = potentialRangeCombo->currentIndex();
     if (i < 0) return;
-    potentialZeroEdit->setText(
-        instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)]);
-    potentialFactorEdit->setText(
-        instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)]);
+    potentialZeroEdit->setText(instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)]);
+    potentialFactorEdit->setText(instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)]);
 }
 
 void DeviceSetupWindow::onPotentialZeroChanged() {
     const int i = potentialRangeCombo->currentIndex();
     if (i < 0) return;
-    instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)] =
-        potentialZeroEdit->text();
+    instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)] = potentialZeroEdit->text();
     onElectrodesSwitched();
 }
 
 void DeviceSetupWindow::onPotentialFactorChanged() {
     const int i = potentialRangeCombo->currentIndex();
     if (i < 0) return;
-    instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)] =
-        potentialFactorEdit->text();
+    instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)] = potentialFactorEdit->text();
     onElectrodesSwitched();
 }
 
@@ -376,8 +364,7 @@ void DeviceSetupWindow::onReadingTick() {
         potentialReadingPanel->setText(kNoConverterReading);
         return;
     }
-    potentialReadingPanel->setText(quendra::formatFixedQ(sum / valid * 1000.0, 2) +
-                                   QStringLiteral(" mV"));
+    potentialReadingPanel->setText(quendra::formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
 }
 
 bool DeviceSetupWindow::DeviceTest() {

@@ -57,11 +57,11 @@ public:
     QLabel* potentialRangeLabel = nullptr;
     QComboBox* potentialRangeCombo = nullptr;  ///< potential range
     QLabel* potentialZeroLabel = nullptr;
-    QLineEdit* potentialZeroEdit = nullptr;      ///< zero of the selected potential range
+    QLineEdit* potentialZeroEdit = nullptr;  ///< zero of the selected potential range
     QLabel* potentialFactorLabel = nullptr;
-    QLineEdit* potentialFactorEdit = nullptr;      ///< factor of the selected potential range
+    QLineEdit* potentialFactorEdit = nullptr;  ///< factor of the selected potential range
     QLabel* readPotentialLabel = nullptr;
-    QLabel* potentialReadingPanel = nullptr;        ///< live reading
+    QLabel* potentialReadingPanel = nullptr;  ///< live reading
     QLabel* currentRangeLabel = nullptr;
     QComboBox* currentRangeCombo = nullptr;  ///< current range
     QLabel* currentZeroLabel = nullptr;

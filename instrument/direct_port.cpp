@@ -48,9 +48,7 @@ DirectPort::DirectPort(std::uint16_t base, std::unique_ptr<PortInstructions> ins
 
 DirectPort::~DirectPort() { close(); }
 
-QString DirectPort::description() const {
-    return QStringLiteral("direct I/O at ") + hexAddress(base_);
-}
+QString DirectPort::description() const { return QStringLiteral("direct I/O at ") + hexAddress(base_); }
 
 bool DirectPort::open(QString& error) {
     if (open_) return true;

@@ -9,8 +9,10 @@
 namespace quendra {
 
 InstrumentSession::InstrumentSession(QString settingsFile, QString calibrationFile)
-    : settingsFile_(std::move(settingsFile)), calibrationFile_(std::move(calibrationFile)),
-      modules_(readModuleChoice(IniFile(settingsFile_)).packed()), instrument_(io_, *this) {
+    : settingsFile_(std::move(settingsFile)),
+      calibrationFile_(std::move(calibrationFile)),
+      modules_(readModuleChoice(IniFile(settingsFile_)).packed()),
+      instrument_(io_, *this) {
     reloadCalibration();
 }
 

@@ -16,8 +16,7 @@ inline constexpr std::array<double, 7> CurrentLsb1 = {4.88e-07, 4.88e-08, 4.88e-
                                                       4.88e-11, 4.88e-12, 4.88e-13};
 /// Current ranges of the HOB-371 board.
 inline constexpr std::array<double, 6> CurrentRanges2 = {0.01, 0.001, 0.0001, 1e-05, 1e-06, 1e-07};
-inline constexpr std::array<double, 6> CurrentLsb2 = {4.88e-06, 4.88e-07, 4.88e-08,
-                                                      4.88e-09, 4.88e-10, 4.88e-11};
+inline constexpr std::array<double, 6> CurrentLsb2 = {4.88e-06, 4.88e-07, 4.88e-08, 4.88e-09, 4.88e-10, 4.88e-11};
 
 /// Potentiostat board selections (item index of the "Potentiostat" list).
 inline constexpr int kPotentiostatNone = 0;
@@ -25,7 +24,7 @@ inline constexpr int kPotentiostatKrv530 = 1;
 inline constexpr int kPotentiostatHob371 = 2;
 
 /// Identification bytes.
-inline constexpr std::uint8_t kKrvIdentity = 216;     ///< 217 also identifies the board
+inline constexpr std::uint8_t kKrvIdentity = 216;  ///< 217 also identifies the board
 inline constexpr std::uint8_t kHobIdentity = 226;
 inline constexpr std::uint8_t kValveIdentity = 212;
 inline constexpr std::uint8_t kPumpIdentity = 28;
@@ -69,14 +68,12 @@ int limitCode(double code);
 
 /// Timer count from its four bytes (bits 0-7 first).
 inline std::uint32_t timerCount(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-    return static_cast<std::uint32_t>(b0) | static_cast<std::uint32_t>(b1) << 8 |
-           static_cast<std::uint32_t>(b2) << 16 | static_cast<std::uint32_t>(b3) << 24;
+    return static_cast<std::uint32_t>(b0) | static_cast<std::uint32_t>(b1) << 8 | static_cast<std::uint32_t>(b2) << 16 |
+           static_cast<std::uint32_t>(b3) << 24;
 }
 /// Seconds per timer count (10 µs).
 inline constexpr double kTimerTick = 1e-5;
-inline double timerSeconds(std::uint32_t count) {
-    return static_cast<double>(static_cast<long double>(count) * 1e-5L);
-}
+inline double timerSeconds(std::uint32_t count) { return static_cast<double>(static_cast<long double>(count) * 1e-5L); }
 
 /// Amperes per unit of the current units list ("pA", "nA", "uA", "mA", "A"); an index outside
 /// the list counts as "uA", the list's usual unit.

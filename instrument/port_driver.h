@@ -15,8 +15,8 @@ class IniFile;
 struct PortChoice {
     enum Kind { Simulator, Ppdev, Direct, Unknown };
     Kind kind = Simulator;
-    QString node;                  ///< ppdev node, such as "/dev/parport0"
-    std::uint16_t base = 0x378;    ///< direct I/O base address
+    QString node;                ///< ppdev node, such as "/dev/parport0"
+    std::uint16_t base = 0x378;  ///< direct I/O base address
 };
 
 /// "simulator" (also empty), a ppdev node path ("/dev/parport0"), or "direct" with an optional
@@ -30,13 +30,13 @@ std::unique_ptr<PortBackend> makePortBackend(const PortChoice& choice, const Ini
 
 /// What the port driver is doing, for the operator.
 struct PortDriverStatus {
-    QString backend;   ///< description of the back end tried last; empty before the first open
+    QString backend;  ///< description of the back end tried last; empty before the first open
     bool open = false;
     bool everOpened = false;
-    QString error;     ///< why the last open failed
-    QString trace;     ///< the trace file in use, or why it could not be opened
+    QString error;       ///< why the last open failed
+    QString trace;       ///< the trace file in use, or why it could not be opened
     QString traceError;  ///< why the trace file named in the settings could not be opened; empty otherwise
-    QString readBack;  ///< why the open port cannot read from the modules, when its system says so
+    QString readBack;    ///< why the open port cannot read from the modules, when its system says so
 };
 PortDriverStatus portDriverStatus();
 

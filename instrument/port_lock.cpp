@@ -60,7 +60,8 @@ PortLock::Outcome PortLock::take(QString& error) {
         const int why = errno;
         ::close(fd);
         if (why == EWOULDBLOCK) return Outcome::HeldElsewhere;
-        error = QStringLiteral("cannot lock ") + path() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why));
+        error =
+            QStringLiteral("cannot lock ") + path() + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(why));
         return Outcome::Failed;
     }
     fd_ = fd;

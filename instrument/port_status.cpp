@@ -11,8 +11,7 @@ QString portDriverStatusText() {
     if (s.open) {
         const QString failure = portDriverFailure();
         text += failure.isEmpty() ? QStringLiteral(", open") : QStringLiteral(", failed: ") + failure;
-    }
-    else if (!s.error.isEmpty())
+    } else if (!s.error.isEmpty())
         text += QStringLiteral(", not open: ") + s.error;
     else
         text += s.everOpened ? QStringLiteral(", closed") : QStringLiteral(", not open");

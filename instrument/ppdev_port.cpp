@@ -53,22 +53,23 @@ QString PpdevPort::errorText(const QString& path, const char* step, int error, b
     case ENXIO:
         if (opening) return noPort + QStringLiteral(" (is the ppdev module loaded?)");
         if (std::strcmp(step, "PPGETMODES") == 0)
-            return noPort + QStringLiteral(": the kernel knows no port of that number (check the port name; a port "
-                                           "card needs its driver: modprobe parport_pc)");
+            return noPort + QStringLiteral(
+                                ": the kernel knows no port of that number (check the port name; a port "
+                                "card needs its driver: modprobe parport_pc)");
         // The kernel refuses an exclusive claim while anyone else has the port registered: a
         // second Quendra (the window and quendra-cli run, say), another program, or the printer
         // driver lp. It gives the same answer when no port stands behind the node.
         if (portKnown) return held;
-        return path + QStringLiteral(" refused the claim: another program (or the printer driver lp) holds the "
-                                     "port, or no parallel port stands behind the node");
+        return path + QStringLiteral(
+                          " refused the claim: another program (or the printer driver lp) holds the "
+                          "port, or no parallel port stands behind the node");
     case EACCES:
     case EPERM:
         return QStringLiteral("permission denied on ") + path + QStringLiteral(": join the group lp and log in again");
-    case EBUSY:
-        return path + QStringLiteral(" is in use by another program");
+    case EBUSY: return path + QStringLiteral(" is in use by another program");
     default:
-        return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) +
-               QStringLiteral(" (") + QString::fromLatin1(step) + QStringLiteral(")");
+        return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(" (") +
+               QString::fromLatin1(step) + QStringLiteral(")");
     }
 }
 
@@ -77,8 +78,8 @@ bool PpdevPort::call(unsigned long request, void* argument) {
     if (rc == 0) return true;
     if (failure_.isEmpty()) {
         // The first failure says it all; the bus goes on failing the same way after it.
-        qCWarning(lcInstrument).noquote() << path_ << "port request" << Qt::hex << Qt::showbase << request
-                                          << "failed:" << std::strerror(-rc);
+        qCWarning(lcInstrument).noquote()
+            << path_ << "port request" << Qt::hex << Qt::showbase << request << "failed:" << std::strerror(-rc);
         failure_ = path_ + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(-rc));
     }
     return false;
@@ -104,13 +105,13 @@ bool PpdevPort::open(QString& error) {
     unsigned int modes = 0;
     const int modesRc = system_->ioctl(fd, PPGETMODES, &modes);
     if (modesRc == -ENODEV) return refuse("PPGETMODES", modesRc);
-    if (const int rc = system_->ioctl(fd, PPCLAIM, nullptr); rc != 0)
-        return refuse("PPCLAIM", rc, modesRc == 0);
+    if (const int rc = system_->ioctl(fd, PPCLAIM, nullptr); rc != 0) return refuse("PPCLAIM", rc, modesRc == 0);
     readBack_.clear();
     if (modesRc == 0 && !(modes & PARPORT_MODE_TRISTATE))
         readBack_ = QStringLiteral("the kernel reports no bidirectional mode for ") + path_ +
-                    QStringLiteral(" (no PARPORT_MODE_TRISTATE): the port cannot read what the modules send; set it "
-                                   "to PS/2, EPP or ECP in the computer's setup");
+                    QStringLiteral(
+                        " (no PARPORT_MODE_TRISTATE): the port cannot read what the modules send; set it "
+                        "to PS/2, EPP or ECP in the computer's setup");
     if (!readBack_.isEmpty()) qCWarning(lcInstrument).noquote() << readBack_;
     // Start from the bus's rest state: lines idle, data lines driven by the port.
     int forward = 0;

@@ -58,8 +58,8 @@ private:
     QString path_;
     std::unique_ptr<PpdevSystem> system_;
     int fd_ = -1;
-    std::uint8_t control_ = 0;   ///< last control value written, direction bit included
-    bool reverse_ = false;       ///< data lines are inputs
+    std::uint8_t control_ = 0;  ///< last control value written, direction bit included
+    bool reverse_ = false;      ///< data lines are inputs
     QString failure_;
     QString readBack_;
 };

@@ -23,8 +23,7 @@ constexpr Preset kPresets[] = {{"Speed 1", "20"}, {"Speed 2", "50"}, {"Speed 3",
 
 }  // namespace
 
-PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device)
-    : QDialog(parent), device_(device) {
+PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device) : QDialog(parent), device_(device) {
     setObjectName(QStringLiteral("Pump"));
     setWindowTitle(QStringLiteral("Pump direct control"));
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -40,8 +39,7 @@ PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device)
     speedPanel->setGeometry(8, 8, 145, 142);
 
     QLineEdit** edits[] = {&speed1Edit, &speed2Edit, &speed3Edit, &speed4Edit};
-    QPushButton** buttons[] = {&setSpeed1Button, &setSpeed2Button, &setSpeed3Button,
-                               &setSpeed4Button};
+    QPushButton** buttons[] = {&setSpeed1Button, &setSpeed2Button, &setSpeed3Button, &setSpeed4Button};
     for (int n = 0; n < 4; ++n) {
         auto* e = new QLineEdit(speedPanel);
         e->setObjectName(QStringLiteral("Edit%1").arg(n + 1));
@@ -76,7 +74,8 @@ void PumpWindow::loadSpeeds() {
     const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     QLineEdit* edits[] = {speed1Edit, speed2Edit, speed3Edit, speed4Edit};
     for (int n = 0; n < 4; ++n)
-        edits[n]->setText(ini.readString(kSection, QString::fromLatin1(kPresets[n].key), QString::fromLatin1(kPresets[n].fallback)));
+        edits[n]->setText(
+            ini.readString(kSection, QString::fromLatin1(kPresets[n].key), QString::fromLatin1(kPresets[n].fallback)));
 }
 
 void PumpWindow::storeSpeeds() {
@@ -102,9 +101,7 @@ void PumpWindow::endWithProgram() {
 
 void PumpWindow::onCloseClicked() { accept(); }
 
-void PumpWindow::runAt(const QLineEdit* speed) {
-    device_.PumpRun(quendra::numberValue(speed->text()));
-}
+void PumpWindow::runAt(const QLineEdit* speed) { device_.PumpRun(quendra::numberValue(speed->text())); }
 
 void PumpWindow::onSetSpeed1Clicked() { runAt(speed1Edit); }
 void PumpWindow::onSetSpeed2Clicked() { runAt(speed2Edit); }

@@ -74,12 +74,9 @@ std::unique_ptr<PortBackend> makePortBackend(const PortChoice& choice, const Ini
     switch (choice.kind) {
     case PortChoice::Simulator:
         return std::make_unique<SimulatedRig>(readSimulatorSettings(settings), std::make_shared<SteadyClock>());
-    case PortChoice::Ppdev:
-        return std::make_unique<PpdevPort>(choice.node, makeSystemPpdev());
-    case PortChoice::Direct:
-        return std::make_unique<DirectPort>(choice.base, makeProcessorPortInstructions());
-    case PortChoice::Unknown:
-        break;
+    case PortChoice::Ppdev: return std::make_unique<PpdevPort>(choice.node, makeSystemPpdev());
+    case PortChoice::Direct: return std::make_unique<DirectPort>(choice.base, makeProcessorPortInstructions());
+    case PortChoice::Unknown: break;
     }
     error = QStringLiteral("unknown setting: Port must be simulator, a node such as /dev/parport0, or direct 0x378");
     return nullptr;

@@ -121,57 +121,56 @@ bool applyRecord(std::string_view body, ReadState& state) {
     JournalContents& contents = state.contents;
     BodyReader reader(body.substr(1));
     switch (static_cast<std::uint8_t>(body[0])) {
-        case kSettingsRecord: {
-            JournalSettings settings;
-            settings.period = reader.get<double>();
-            settings.startText = QString::fromUtf8(reader.text());
-            settings.parameters = reader.text();
-            if (!reader.wholeAndSound()) return false;
-            contents.settings = std::move(settings);
-            return true;
+    case kSettingsRecord: {
+        JournalSettings settings;
+        settings.period = reader.get<double>();
+        settings.startText = QString::fromUtf8(reader.text());
+        settings.parameters = reader.text();
+        if (!reader.wholeAndSound()) return false;
+        contents.settings = std::move(settings);
+        return true;
+    }
+    case kPointsRecord: {
+        const auto first = reader.get<std::uint32_t>();
+        const std::string_view pairs = reader.rest();
+        if (pairs.empty() || pairs.size() % 16 != 0) return false;
+        const std::size_t count = pairs.size() / 16;
+        // A later index than the next one means records were lost: possible only where bytes
+        // could not be read, and only as far as the bytes before this record can have held points.
+        if (first > contents.values.size() && (state.unreadSincePoints == 0 || first > state.at / 16)) return false;
+        // A run stores finite times and finite or missing values; anything else is damage that
+        // happens to pass the checksum, and must not reach the recovered measurement.
+        for (std::size_t i = 0; i < count; ++i) {
+            double pair[2];
+            std::memcpy(pair, pairs.data() + i * 16, 16);
+            if (!std::isfinite(pair[0]) || !(std::isfinite(pair[1]) || isMissingValue(pair[1]))) return false;
         }
-        case kPointsRecord: {
-            const auto first = reader.get<std::uint32_t>();
-            const std::string_view pairs = reader.rest();
-            if (pairs.empty() || pairs.size() % 16 != 0) return false;
-            const std::size_t count = pairs.size() / 16;
-            // A later index than the next one means records were lost: possible only where bytes
-            // could not be read, and only as far as the bytes before this record can have held points.
-            if (first > contents.values.size() && (state.unreadSincePoints == 0 || first > state.at / 16)) return false;
-            // A run stores finite times and finite or missing values; anything else is damage that
-            // happens to pass the checksum, and must not reach the recovered measurement.
-            for (std::size_t i = 0; i < count; ++i) {
-                double pair[2];
-                std::memcpy(pair, pairs.data() + i * 16, 16);
-                if (!std::isfinite(pair[0]) || !(std::isfinite(pair[1]) || isMissingValue(pair[1]))) return false;
-            }
-            if (first > contents.values.size()) {
-                double nextTime;
-                std::memcpy(&nextTime, pairs.data(), 8);
-                fillLostPoints(contents, first, nextTime);
-            }
-            contents.times.resize(first);
-            contents.values.resize(first);
-            if (contents.savedPointCount && *contents.savedPointCount > first) contents.savedPointCount.reset();
-            contents.times.reserve(first + count);
-            contents.values.reserve(first + count);
-            for (std::size_t i = 0; i < count; ++i) {
-                double pair[2];
-                std::memcpy(pair, pairs.data() + i * 16, 16);
-                contents.times.push_back(pair[0]);
-                contents.values.push_back(pair[1]);
-            }
-            state.unreadSincePoints = 0;
-            return true;
+        if (first > contents.values.size()) {
+            double nextTime;
+            std::memcpy(&nextTime, pairs.data(), 8);
+            fillLostPoints(contents, first, nextTime);
         }
-        case kSavedRecord: {
-            const auto count = reader.get<std::uint32_t>();
-            if (!reader.wholeAndSound() || count > contents.values.size()) return false;
-            contents.savedPointCount = count;
-            return true;
+        contents.times.resize(first);
+        contents.values.resize(first);
+        if (contents.savedPointCount && *contents.savedPointCount > first) contents.savedPointCount.reset();
+        contents.times.reserve(first + count);
+        contents.values.reserve(first + count);
+        for (std::size_t i = 0; i < count; ++i) {
+            double pair[2];
+            std::memcpy(pair, pairs.data() + i * 16, 16);
+            contents.times.push_back(pair[0]);
+            contents.values.push_back(pair[1]);
         }
-        default:
-            return false;
+        state.unreadSincePoints = 0;
+        return true;
+    }
+    case kSavedRecord: {
+        const auto count = reader.get<std::uint32_t>();
+        if (!reader.wholeAndSound() || count > contents.values.size()) return false;
+        contents.savedPointCount = count;
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -185,10 +184,16 @@ std::optional<std::string_view> checkedBody(std::string_view bytes, std::size_t 
     if (length == 0 || length > kMaxJournalRecordBody || bytes.size() - at - 8 < length) return std::nullopt;
     const std::string_view body = bytes.substr(at + 8, length);
     switch (static_cast<std::uint8_t>(body[0])) {
-        case kSettingsRecord: if (length < 17) return std::nullopt; break;
-        case kPointsRecord: if (length < 21 || (length - 5) % 16 != 0) return std::nullopt; break;
-        case kSavedRecord: if (length != 5) return std::nullopt; break;
-        default: return std::nullopt;
+    case kSettingsRecord:
+        if (length < 17) return std::nullopt;
+        break;
+    case kPointsRecord:
+        if (length < 21 || (length - 5) % 16 != 0) return std::nullopt;
+        break;
+    case kSavedRecord:
+        if (length != 5) return std::nullopt;
+        break;
+    default: return std::nullopt;
     }
     if (crc32(body) != crc) return std::nullopt;
     return body;

@@ -33,9 +33,9 @@ inline constexpr std::int64_t kMaxJournalBytes = std::int64_t{3} << 30;
 
 /// What rebuilds a measurement besides its points.
 struct JournalSettings {
-    QString startText;     ///< date and time of the fresh start, as shown
-    double period = 1.0;   ///< s, in force at the start
-    QByteArray parameters; ///< the measurement's parameter texts, valve program and info text (opaque here)
+    QString startText;      ///< date and time of the fresh start, as shown
+    double period = 1.0;    ///< s, in force at the start
+    QByteArray parameters;  ///< the measurement's parameter texts, valve program and info text (opaque here)
     friend bool operator==(const JournalSettings&, const JournalSettings&) = default;
 };
 
@@ -52,10 +52,10 @@ void encodeSavedRecord(std::uint32_t pointCount, std::string& out);
 
 /// What a journal holds, as far as it can be read.
 struct JournalContents {
-    bool recognised = false;  ///< the file starts with the journal header
+    bool recognised = false;                  ///< the file starts with the journal header
     std::optional<JournalSettings> settings;  ///< the last settings record
-    std::vector<double> times;   ///< s, one per point
-    std::vector<double> values;  ///< V, one per point
+    std::vector<double> times;                ///< s, one per point
+    std::vector<double> values;               ///< V, one per point
     /// Point count of the last saved record, while no later record took points away.
     std::optional<std::uint32_t> savedPointCount;
     /// Bytes from the start up to the end of the last readable record (after it: damage, or a

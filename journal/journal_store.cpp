@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <utility>
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
 
 namespace quendra {
 
@@ -211,8 +211,8 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
             LockedJournalFile file = lockIfOrphaned(entry.absoluteFilePath(), O_RDONLY, info);
             if (!file.isOpen()) continue;
             if (!readAll(file.fd(), bytes)) {
-                qCWarning(lcJournal).noquote() << "left alone, too large or unreadable for a journal:"
-                                               << entry.absoluteFilePath();
+                qCWarning(lcJournal).noquote()
+                    << "left alone, too large or unreadable for a journal:" << entry.absoluteFilePath();
                 continue;
             }
         }
@@ -230,9 +230,8 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
         left.endsReadable = contents.readableSize == bytes.size();
         left.device = info.st_dev;
         left.inode = info.st_ino;
-        qCWarning(lcJournal).noquote() << "journal left by an earlier run:" << left.path << left.pointCount
-                                       << "points," << left.lostPoints << "lost," << left.unreadableBytes
-                                       << "bytes unreadable";
+        qCWarning(lcJournal).noquote() << "journal left by an earlier run:" << left.path << left.pointCount << "points,"
+                                       << left.lostPoints << "lost," << left.unreadableBytes << "bytes unreadable";
         found.push_back(std::move(left));
     }
     return found;

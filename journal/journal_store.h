@@ -51,11 +51,11 @@ struct LeftJournal {
     QString path;
     std::optional<JournalSettings> settings;  ///< its last readable settings (points left out)
     std::size_t pointCount = 0;
-    std::size_t lostPoints = 0;       ///< points in records that could not be read
-    std::size_t unreadableBytes = 0;  ///< bytes no readable record holds (damage or a torn write)
-    bool unsavedPoints = false;       ///< holds points that no data file holds
-    bool allSaved = false;            ///< a saved record covers every point it holds
-    bool endsReadable = false;        ///< its last bytes are a readable record (no damage at its end)
+    std::size_t lostPoints = 0;           ///< points in records that could not be read
+    std::size_t unreadableBytes = 0;      ///< bytes no readable record holds (damage or a torn write)
+    bool unsavedPoints = false;           ///< holds points that no data file holds
+    bool allSaved = false;                ///< a saved record covers every point it holds
+    bool endsReadable = false;            ///< its last bytes are a readable record (no damage at its end)
     std::uint64_t device = 0, inode = 0;  ///< which file it was
 
     bool intact() const { return unreadableBytes == 0; }

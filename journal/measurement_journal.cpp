@@ -3,10 +3,10 @@
 #include "base/io_error.h"
 #include "journal/journal_log.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 namespace quendra {
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
-#include <mutex>
 #include <thread>
 #include <variant>
 #include <vector>

@@ -21,10 +21,15 @@ QString damageOf(const LeftJournal& left) {
     QString text = QStringLiteral("Its journal %1 is damaged: %2 bytes could not be read")
                        .arg(fileOf(left))
                        .arg(left.unreadableBytes);
-    if (left.lostPoints > 0) text += QStringLiteral(", which held %1 points; they are missing in the graph").arg(left.lostPoints);
+    if (left.lostPoints > 0)
+        text += QStringLiteral(", which held %1 points; they are missing in the graph").arg(left.lostPoints);
     text += u'.';
-    if (!left.settings) text += QStringLiteral(" Its settings could not be read: the period follows the points' times, the other parameters in the window stay as they are.");
-    text += QStringLiteral(" Answered Yes or No, the journal is kept as %1%2.").arg(fileOf(left), QLatin1String(kDamagedJournalSuffix));
+    if (!left.settings)
+        text += QStringLiteral(
+            " Its settings could not be read: the period follows the points' times, the other parameters in the window "
+            "stay as they are.");
+    text += QStringLiteral(" Answered Yes or No, the journal is kept as %1%2.")
+                .arg(fileOf(left), QLatin1String(kDamagedJournalSuffix));
     return text;
 }
 
@@ -69,7 +74,8 @@ QString recoveryQuestion(const std::vector<LeftJournal>& offered) {
         points += left.pointCount;
         if (!left.intact()) ++damaged;
     }
-    QString text = QStringLiteral("%1 measurements were not saved, %2 points in all:\n").arg(offered.size()).arg(points);
+    QString text =
+        QStringLiteral("%1 measurements were not saved, %2 points in all:\n").arg(offered.size()).arg(points);
     // Newest first: the newest is the one Yes recovers.
     for (std::size_t k = 0; k < offered.size() && k < kListedJournals; ++k) {
         const LeftJournal& left = offered[offered.size() - 1 - k];
@@ -78,7 +84,9 @@ QString recoveryQuestion(const std::vector<LeftJournal>& offered) {
     }
     if (offered.size() > kListedJournals) text += QStringLiteral("\nand %1 more").arg(offered.size() - kListedJournals);
     text += QStringLiteral("\n\nRecover the newest? The others wait for the next start. No deletes them all");
-    if (damaged == 1) text += QStringLiteral(", except the damaged journal, which is kept as *.qjl%1").arg(QLatin1String(kDamagedJournalSuffix));
+    if (damaged == 1)
+        text += QStringLiteral(", except the damaged journal, which is kept as *.qjl%1")
+                    .arg(QLatin1String(kDamagedJournalSuffix));
     if (damaged > 1)
         text += QStringLiteral(", except the %1 damaged journals, which are kept as *.qjl%2")
                     .arg(damaged)

@@ -188,9 +188,7 @@ QString signalText(const MeasurementRecord& record, double volts, const QString&
 }
 
 void TickSink::abort(const QString&) { stop(); }
-void TickSink::storePoint(MeasurementRecord& record, double time, double value) {
-    record.Points.append(time, value);
-}
+void TickSink::storePoint(MeasurementRecord& record, double time, double value) { record.Points.append(time, value); }
 void TickSink::cycleCompleted(std::uint32_t) {}
 void TickSink::showConverterTimeouts(int) {}
 void TickSink::gap(double, std::int64_t) {}

@@ -97,9 +97,9 @@ struct RunBookkeeping {
     // (instrument time in s; NaN: not known since the start, resume or last cycle wrap).
     double LastPassTime = std::numeric_limits<double>::quiet_NaN();
     double LastPassGap = std::numeric_limits<double>::quiet_NaN();
-    double LastPointTime = 0.0;  ///< time of the last point stored by the run
+    double LastPointTime = 0.0;                                          ///< time of the last point stored by the run
     double FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();  ///< since the last good reading
-    std::int64_t ConverterTimeouts = 0;  ///< readings of the run that timed out
+    std::int64_t ConverterTimeouts = 0;                                  ///< readings of the run that timed out
 
     // Cycle bookkeeping. CycleCount is 32 bits wide so that runs of more than 65535 cycles keep time.
     std::uint32_t CycleCount = 0;

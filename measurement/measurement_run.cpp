@@ -2,8 +2,8 @@
 
 #include "instrument/bus_lock.h"
 #include "instrument/device_ops.h"
-#include "measurement/real_time.h"
 #include "measurement/measurement_log.h"
+#include "measurement/real_time.h"
 #include "measurement/run_control.h"
 
 #include <QMetaObject>
@@ -259,7 +259,7 @@ std::optional<std::chrono::microseconds> MeasurementRun::step() {
     if (state_ == kStopped) return std::nullopt;
     if (paused) return kLiveReadingInterval;
     return worker_.realTime() && drive_ == RunDrive::Worker ? realTimeBreather(work_.Period)
-                                                             : std::chrono::microseconds(0);
+                                                            : std::chrono::microseconds(0);
 }
 
 void MeasurementRun::burst() {
@@ -339,7 +339,9 @@ void MeasurementRun::post(std::function<void()> event) {
         notify = !deliveryPosted_;
         deliveryPosted_ = true;
     }
-    if (notify) QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    if (notify)
+        QMetaObject::invokeMethod(
+            this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 RunProgress RunProgress::of(const MeasurementRecord& r) {

@@ -34,13 +34,13 @@ struct MeasurementSetup {
     QString pump = QStringLiteral("50");  ///< the pump program
     bool usingValves = true;
     bool showValves = false;
-    bool maxTimeStop = false;   ///< Options "Stop if max time"
-    bool stopOnGap = false;     ///< Options "Stop at a gap"
-    bool changeRange = false;   ///< Options "Change range during working"
-    bool detectorOff = false;   ///< Options "Detector off during Pause"
-    int electrodes = 2;         ///< 2..4
-    QStringList valveLines;     ///< the valve program, one entry per line
-    QStringList infoLines;      ///< the info text, one entry per line
+    bool maxTimeStop = false;  ///< Options "Stop if max time"
+    bool stopOnGap = false;    ///< Options "Stop at a gap"
+    bool changeRange = false;  ///< Options "Change range during working"
+    bool detectorOff = false;  ///< Options "Detector off during Pause"
+    int electrodes = 2;        ///< 2..4
+    QStringList valveLines;    ///< the valve program, one entry per line
+    QStringList infoLines;     ///< the info text, one entry per line
 
     bool operator==(const MeasurementSetup&) const = default;
 };

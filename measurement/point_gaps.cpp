@@ -36,8 +36,9 @@ std::int64_t missingPointCount(const std::vector<double>& values) {
 QString secondsAtPeriod(double seconds, double period) {
     int decimals = 0;
     // The decimal places the period is typed to: 0.1 s has one, 0.025 s three.
-    while (decimals < 6 && std::fabs(period * std::pow(10.0, decimals) - std::round(period * std::pow(10.0, decimals))) >
-                               1e-6 * period * std::pow(10.0, decimals))
+    while (decimals < 6 &&
+           std::fabs(period * std::pow(10.0, decimals) - std::round(period * std::pow(10.0, decimals))) >
+               1e-6 * period * std::pow(10.0, decimals))
         ++decimals;
     QString text = formatFixedQ(seconds, decimals);
     if (text.contains(u'.')) {

@@ -33,8 +33,8 @@ bool setFifo(pthread_t thread, int priority) {
 void lockMemoryOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Pages are locked as they are first touched: locking every reservation up front (thread
-        // stacks, the point arrays' room) would cost memory the program never uses.
+    // Pages are locked as they are first touched: locking every reservation up front (thread
+    // stacks, the point arrays' room) would cost memory the program never uses.
 #ifdef MCL_ONFAULT
         if (mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT) == 0) return;
 #endif
@@ -67,10 +67,11 @@ bool enterRealTime() {
 
 QString realTimeNotice() {
     if (!realTimeWanted() || realTimeAllowed()) return QString();
-    return QStringLiteral("Real-time scheduling is not allowed for this user, so a busy computer can hold the "
-                          "measurement up and leave gaps. To allow it, put the line \"%1\" into a file in "
-                          "/etc/security/limits.d/ (for the group lp that may use the port, with yourself in "
-                          "it) and log in again.")
+    return QStringLiteral(
+               "Real-time scheduling is not allowed for this user, so a busy computer can hold the "
+               "measurement up and leave gaps. To allow it, put the line \"%1\" into a file in "
+               "/etc/security/limits.d/ (for the group lp that may use the port, with yourself in "
+               "it) and log in again.")
         .arg(QLatin1String(kRealTimeLimitsLine));
 }
 

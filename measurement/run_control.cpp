@@ -23,18 +23,13 @@ void setRunInstrumentForTesting(DeviceOps* instrument) { instrumentForTesting = 
 
 DeviceOps& runInstrument(DeviceOps& device) { return instrumentForTesting ? *instrumentForTesting : device; }
 
-RunDrive runDrive() {
-    return instrumentForTesting || burstWallClockReplaced() ? RunDrive::Caller : RunDrive::Worker;
-}
+RunDrive runDrive() { return instrumentForTesting || burstWallClockReplaced() ? RunDrive::Caller : RunDrive::Worker; }
 
 RunPattern runPattern(std::int32_t runState, bool zoomed) {
     switch (runState) {
-    case kRunning:
-        return {false, true, true, QStringLiteral("Measuring")};
-    case kPaused:
-        return {true, false, true, QStringLiteral("Pause")};
-    default:
-        return {true, false, false, zoomed ? QStringLiteral("Zoom") : QString()};
+    case kRunning: return {false, true, true, QStringLiteral("Measuring")};
+    case kPaused: return {true, false, true, QStringLiteral("Pause")};
+    default: return {true, false, false, zoomed ? QStringLiteral("Zoom") : QString()};
     }
 }
 
@@ -72,8 +67,7 @@ int potentialRangeFor(double volts) { return rangeSearch(std::fabs(volts), Poten
 std::optional<double> zeroLineValue(const MeasurementRecord& r, std::int32_t runState,
                                     std::optional<double> cursorValue, std::optional<double> livePotential) {
     switch (runState) {
-    case kStopped:
-        return cursorValue;
+    case kStopped: return cursorValue;
     case kRunning:
         if (!r.Points.empty()) return r.Points.values().back();
         return std::nullopt;
@@ -81,8 +75,7 @@ std::optional<double> zeroLineValue(const MeasurementRecord& r, std::int32_t run
         if (livePotential) return livePotential;
         if (!r.Points.empty()) return r.Points.values().back();
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

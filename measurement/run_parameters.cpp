@@ -72,14 +72,16 @@ RunTiming checkRunTiming(const QString& period, const QString& periodUnit, const
     if (const std::optional<double> value = wholeTextNumber(period)) {
         t.period = *value * factor;
         if (!(t.period >= kMinRunPeriod && t.period <= kMaxRunPeriod))
-            t.periodProblem = QStringLiteral("The period %1 %2 is outside 1 ms to 3600 s.").arg(shown(period.trimmed()), unitName);
+            t.periodProblem =
+                QStringLiteral("The period %1 %2 is outside 1 ms to 3600 s.").arg(shown(period.trimmed()), unitName);
     } else {
         t.periodProblem = QStringLiteral("The period \"%1\" is not a number.").arg(shown(period));
     }
     if (const std::optional<double> value = wholeTextNumber(cycleTime)) {
         t.cycleTime = *value;
         if (!(t.cycleTime > 0 && t.cycleTime <= kMaxRunCycleTime))
-            t.cycleTimeProblem = QStringLiteral("The cycle time %1 is outside 0 to 1000000 s.").arg(seconds(t.cycleTime));
+            t.cycleTimeProblem =
+                QStringLiteral("The cycle time %1 is outside 0 to 1000000 s.").arg(seconds(t.cycleTime));
         else if (t.periodProblem.isEmpty() && t.cycleTime < t.period)
             t.cycleTimeProblem = QStringLiteral("The cycle time %1 is shorter than the period (%2).")
                                      .arg(seconds(t.cycleTime), seconds(t.period));

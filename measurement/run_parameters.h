@@ -23,8 +23,8 @@ struct RunSwitches {
     bool stopOnGap = false;
     bool detectorOffDuringPause = false;
     std::uint8_t electrodes = 2;  ///< 2 to 4
-    QString timeUnitName;    ///< text of the time unit list
-    QString signalUnitName;  ///< text of the signal unit list
+    QString timeUnitName;         ///< text of the time unit list
+    QString signalUnitName;       ///< text of the signal unit list
     /// The run ends by itself once the next point would be due at or after this time (s), as at
     /// the maximum time; infinity: no such bound.
     double timeLimit = std::numeric_limits<double>::infinity();

@@ -15,24 +15,26 @@ QString seconds(double s) { return formatFixedQ(s, std::fabs(s) >= 0.1 || s == 0
 
 QString runRefusedMessage(const ModuleSelection& selection) {
     if (selection.modules().potentiostat != PotentiostatChoice::None) return QString();
-    return QStringLiteral("No potentiostat is chosen in Device setup. A measurement without one would store "
-                          "values that nobody measured; choose the potentiostat that is fitted, then start again.");
+    return QStringLiteral(
+        "No potentiostat is chosen in Device setup. A measurement without one would store "
+        "values that nobody measured; choose the potentiostat that is fitted, then start again.");
 }
 
 QString newRefusedMessage() {
-    return QStringLiteral("A measurement is running. Stop it before you begin a new one: its points and its valve, "
-                          "pump and current programs run on one time line.");
+    return QStringLiteral(
+        "A measurement is running. Stop it before you begin a new one: its points and its valve, "
+        "pump and current programs run on one time line.");
 }
 
 QString runEndMessage(const QString& message, std::int64_t gaps, std::int64_t missingPoints) {
     if (gaps == 0) return message;
-    const QString told =
-        QStringLiteral("The measurement holds %1 %2 of %3 missing %4: the computer held the acquisition up, and "
-                       "those points were not taken.")
-            .arg(gaps)
-            .arg(gaps == 1 ? QStringLiteral("gap") : QStringLiteral("gaps"))
-            .arg(missingPoints)
-            .arg(missingPoints == 1 ? QStringLiteral("point") : QStringLiteral("points"));
+    const QString told = QStringLiteral(
+                             "The measurement holds %1 %2 of %3 missing %4: the computer held the acquisition up, and "
+                             "those points were not taken.")
+                             .arg(gaps)
+                             .arg(gaps == 1 ? QStringLiteral("gap") : QStringLiteral("gaps"))
+                             .arg(missingPoints)
+                             .arg(missingPoints == 1 ? QStringLiteral("point") : QStringLiteral("points"));
     return message.isEmpty() ? told : message + u'\n' + told;
 }
 
@@ -41,8 +43,9 @@ QString gapStatusText(double length, double start) {
 }
 
 QString interruptedMessage(double gap, double lastPoint) {
-    return QStringLiteral("The measurement was interrupted for %1 and stopped at %2: the points of that time could "
-                          "not be taken.")
+    return QStringLiteral(
+               "The measurement was interrupted for %1 and stopped at %2: the points of that time could "
+               "not be taken.")
         .arg(seconds(gap), seconds(lastPoint));
 }
 

@@ -16,10 +16,10 @@ constexpr int kGroupPasses = 10;
 /// Text bound of one valve's expanded list, so that long items cannot take the memory either.
 constexpr qsizetype kMaxValveChars = 4 * 1024 * 1024;
 
-const QString kLabels[kValveCount] = {
-    QStringLiteral("V1="), QStringLiteral("V2="), QStringLiteral("V3="),  QStringLiteral("V4="),
-    QStringLiteral("V5="), QStringLiteral("V6="), QStringLiteral("V7="),  QStringLiteral("V8="),
-    QStringLiteral("V9="), QStringLiteral("V10="), QStringLiteral("V11="), QStringLiteral("V12=")};
+const QString kLabels[kValveCount] = {QStringLiteral("V1="),  QStringLiteral("V2="),  QStringLiteral("V3="),
+                                      QStringLiteral("V4="),  QStringLiteral("V5="),  QStringLiteral("V6="),
+                                      QStringLiteral("V7="),  QStringLiteral("V8="),  QStringLiteral("V9="),
+                                      QStringLiteral("V10="), QStringLiteral("V11="), QStringLiteral("V12=")};
 
 /// The repeat count written at `start`: blanks skipped, one sign ignored, then decimal digits up
 /// to the first other character; 0 when no digit comes first. Saturates far above any use.
@@ -74,7 +74,8 @@ bool expandOneGroup(QString& text) {
 /// Valid item: a number with nothing after it (blanks before it allowed).
 bool validNumber(QStringView item, double& value) {
     const QByteArray bytes = item.toUtf8();
-    const ParsedNumber parsed = parseNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const ParsedNumber parsed =
+        parseNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     value = parsed.value;
     return parsed.errorPos == 0;
 }

@@ -21,8 +21,7 @@ struct PageDevice {
 
     /// A page whose unprintable border is the same on both sides of each direction:
     /// offsets (physical - printable) div 2.
-    static PageDevice centred(int pageWidth, int pageHeight, int physicalWidth, int physicalHeight, int dpiX,
-                              int dpiY);
+    static PageDevice centred(int pageWidth, int pageHeight, int physicalWidth, int physicalHeight, int dpiX, int dpiY);
 };
 
 /// Report margins in cm from the paper's edges (any value; nothing is checked).
@@ -37,14 +36,14 @@ struct ReportMargins {
 /// area. The data graph fills the lower half between the margins, the valve graph stands one row
 /// above it, the texts run down from the top margin.
 struct PageGeometry {
-    int width = 0;        ///< printable width
-    int height = 0;       ///< printable height
-    int left = 0;         ///< L: left edge of the report
-    int right = 0;        ///< R: inset of the right edge from the printable width
-    int top = 0;          ///< T: top edge of the report
-    int bottom = 0;       ///< B: inset of the bottom edge from the printable height
-    int graphTop = 0;     ///< G: top of the data graph, middle of the area between the margins
-    int rowHeight = 0;    ///< H: height of one valve row (a 50th of the area's height)
+    int width = 0;             ///< printable width
+    int height = 0;            ///< printable height
+    int left = 0;              ///< L: left edge of the report
+    int right = 0;             ///< R: inset of the right edge from the printable width
+    int top = 0;               ///< T: top edge of the report
+    int bottom = 0;            ///< B: inset of the bottom edge from the printable height
+    int graphTop = 0;          ///< G: top of the data graph, middle of the area between the margins
+    int rowHeight = 0;         ///< H: height of one valve row (a 50th of the area's height)
     double timeScale = 0.0;    ///< Q: pixels per second (negative for a mirrored time axis)
     double signalScale = 0.0;  ///< P: pixels per volt
     double xMin = 0.0;         ///< s, time at the left edge

@@ -37,7 +37,9 @@ QFont arial(int pixels) {
 }
 
 // Preview parts whose sizes come out negative (margins beyond the paper) are shown empty.
-void place(QWidget* w, const QRect& r) { w->setGeometry(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height())); }
+void place(QWidget* w, const QRect& r) {
+    w->setGeometry(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height()));
+}
 
 // A label at least `w` wide, and as wide as its text needs in the font it is shown in.
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = 40) {
@@ -133,8 +135,7 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     dataGraphFrame = shape(PageArea, QStringLiteral("Frame"));
     gridHorizontalBand = shape(PageArea, QStringLiteral("Shape1"));
     gridVerticalBand = shape(PageArea, QStringLiteral("Shape2"));
-    for (PreviewShape* grid : {gridHorizontalBand, gridVerticalBand})
-        grid->setPenColor(QColor(128, 128, 128));
+    for (PreviewShape* grid : {gridHorizontalBand, gridVerticalBand}) grid->setPenColor(QColor(128, 128, 128));
     signalLineSample = shape(PageArea, QStringLiteral("Line"));
     signalLineSample->setPenWidth(3);
     signalLineSample->setFilled(true);
@@ -158,10 +159,9 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     marginsGroup = new QGroupBox(QStringLiteral(" Margins [cm] "), this);
     marginsGroup->setObjectName(QStringLiteral("GroupBox3"));
     marginsGroup->setGeometry(232, 32, 105, 129);
-    const QLabel* marginLabels[] = {label(marginsGroup, QStringLiteral("Left"), 8, 26),
-                                    label(marginsGroup, QStringLiteral("Right"), 8, 50),
-                                    label(marginsGroup, QStringLiteral("Top"), 8, 74),
-                                    label(marginsGroup, QStringLiteral("Bottom"), 8, 98)};
+    const QLabel* marginLabels[] = {
+        label(marginsGroup, QStringLiteral("Left"), 8, 26), label(marginsGroup, QStringLiteral("Right"), 8, 50),
+        label(marginsGroup, QStringLiteral("Top"), 8, 74), label(marginsGroup, QStringLiteral("Bottom"), 8, 98)};
     // The edits stand at 48 unless a label's text needs more room in the font at hand.
     const int editX = besideLabels({marginLabels[0], marginLabels[1], marginLabels[2], marginLabels[3]}, 48);
     leftMarginEdit = marginEdit(marginsGroup, QStringLiteral("Edit1"), editX, 24);
@@ -172,21 +172,17 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     printRangeGroup = new QGroupBox(QStringLiteral(" Print range "), this);
     printRangeGroup->setObjectName(QStringLiteral("GroupBox1"));
     printRangeGroup->setGeometry(232, 168, 105, 121);
-    infoTextCheck =
-        checkBox(printRangeGroup, QStringLiteral("CheckBox3"), QStringLiteral("Info text"), 24);
-    valveTextCheck =
-        checkBox(printRangeGroup, QStringLiteral("CheckBox4"), QStringLiteral("Valve text"), 40);
-    valveGraphCheck =
-        checkBox(printRangeGroup, QStringLiteral("CheckBox2"), QStringLiteral("Valve graph"), 56);
-    dataGraphCheck =
-        checkBox(printRangeGroup, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"), 72);
-    drawGridCheck =
-        checkBox(printRangeGroup, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"), 96);
+    infoTextCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox3"), QStringLiteral("Info text"), 24);
+    valveTextCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox4"), QStringLiteral("Valve text"), 40);
+    valveGraphCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox2"), QStringLiteral("Valve graph"), 56);
+    dataGraphCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"), 72);
+    drawGridCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"), 96);
 
     peaksPageCheck = new QCheckBox(QStringLiteral("Peaks page"), this);
     peaksPageCheck->setObjectName(QStringLiteral("peaksPageCheck"));
     peaksPageCheck->setGeometry(352, 176, 95, 17);
-    peaksPageCheck->setToolTip(QStringLiteral("Pages after the report with the method, the calibration and every row of the peak table"));
+    peaksPageCheck->setToolTip(
+        QStringLiteral("Pages after the report with the method, the calibration and every row of the peak table"));
 
     PageOrientation = new QGroupBox(QStringLiteral(" Page orientation "), this);
     PageOrientation->setGeometry(8, 232, 113, 57);
@@ -230,21 +226,17 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
 
     readSettings();
 
-    for (QCheckBox* c :
-         {dataGraphCheck, valveGraphCheck, infoTextCheck, valveTextCheck, drawGridCheck})
+    for (QCheckBox* c : {dataGraphCheck, valveGraphCheck, infoTextCheck, valveTextCheck, drawGridCheck})
         connect(c, &QCheckBox::clicked, this, &PrintReportDialog::Refresh);
     connect(PageOrientationItems, &QButtonGroup::idClicked, this, &PrintReportDialog::Refresh);
     for (QLineEdit* e : {leftMarginEdit, rightMarginEdit, topMarginEdit, bottomMarginEdit})
         connect(e, &QLineEdit::textChanged, this, &PrintReportDialog::Refresh);
-    connect(signalLineSample, &PreviewShape::mousePressed, this,
-            &PrintReportDialog::onSignalLineSampleClicked);
-    connect(valveLineSample, &PreviewShape::mousePressed, this,
-            &PrintReportDialog::onValveLineSampleClicked);
+    connect(signalLineSample, &PreviewShape::mousePressed, this, &PrintReportDialog::onSignalLineSampleClicked);
+    connect(valveLineSample, &PreviewShape::mousePressed, this, &PrintReportDialog::onValveLineSampleClicked);
     for (PreviewShape* s : {dataGraphFrame, gridHorizontalBand, gridVerticalBand})
         connect(s, &PreviewShape::mousePressed, this, &PrintReportDialog::onFrameSampleClicked);
     connect(changeFontButton, &QPushButton::clicked, this, &PrintReportDialog::onChangeFontClicked);
-    connect(printerSetupButton, &QPushButton::clicked, this,
-            &PrintReportDialog::onPrinterSetupClicked);
+    connect(printerSetupButton, &QPushButton::clicked, this, &PrintReportDialog::onPrinterSetupClicked);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -252,17 +244,13 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     Refresh();
 }
 
-int PrintReportDialog::pageOrientationIndex() const {
-    return std::max(0, PageOrientationItems->checkedId());
-}
+int PrintReportDialog::pageOrientationIndex() const { return std::max(0, PageOrientationItems->checkedId()); }
 
 void PrintReportDialog::setPageOrientationIndex(int index) {
     PageOrientationItems->button(index == 1 ? 1 : 0)->setChecked(true);
 }
 
-QColor PrintReportDialog::pageFontColor() const {
-    return PageFont->palette().color(QPalette::WindowText);
-}
+QColor PrintReportDialog::pageFontColor() const { return PageFont->palette().color(QPalette::WindowText); }
 
 void PrintReportDialog::setPageFontColor(const QColor& color) { setTextColor(PageFont, color); }
 
@@ -305,18 +293,17 @@ void PrintReportDialog::Refresh() {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     PageWidthCm = paper.width() * 2.54 / printer.logicalDpiX();
     PageHeightCm = paper.height() * 2.54 / printer.logicalDpiY();
-    pageGroup->setTitle(QStringLiteral(" Page size: ") + quendra::formatFixedQ(PageWidthCm, 1) +
-                        QStringLiteral(" x ") + quendra::formatFixedQ(PageHeightCm, 1) +
-                        QStringLiteral(" cm "));
+    pageGroup->setTitle(QStringLiteral(" Page size: ") + quendra::formatFixedQ(PageWidthCm, 1) + QStringLiteral(" x ") +
+                        quendra::formatFixedQ(PageHeightCm, 1) + QStringLiteral(" cm "));
 
     LeftMarginCm = quendra::numberValue(leftMarginEdit->text());
     RightMarginCm = quendra::numberValue(rightMarginEdit->text());
     TopMarginCm = quendra::numberValue(topMarginEdit->text());
     BottomMarginCm = quendra::numberValue(bottomMarginEdit->text());
 
-    const quendra::PreviewLayout layout = quendra::previewLayout(
-        PageWidthCm, PageHeightCm, landscape,
-        {LeftMarginCm, RightMarginCm, TopMarginCm, BottomMarginCm}, pageGroup->size());
+    const quendra::PreviewLayout layout =
+        quendra::previewLayout(PageWidthCm, PageHeightCm, landscape,
+                               {LeftMarginCm, RightMarginCm, TopMarginCm, BottomMarginCm}, pageGroup->size());
     place(Page, layout.page);
     place(PageArea, layout.area);
     const int w = std::max(0, layout.area.width());

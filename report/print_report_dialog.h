@@ -45,8 +45,7 @@ public:
     QLabel* ValveText = nullptr;
     PreviewShape* valveGraphFrame = nullptr;     // valve graph frame
     PreviewShape* valveLineSample = nullptr;     // valve trace: its pen colour is printed
-    PreviewShape* dataGraphFrame =
-        nullptr;  // data graph frame: its pen colour is the valve graph frame's
+    PreviewShape* dataGraphFrame = nullptr;      // data graph frame: its pen colour is the valve graph frame's
     PreviewShape* gridHorizontalBand = nullptr;  // grid, horizontal band
     PreviewShape* gridVerticalBand = nullptr;    // grid, vertical band
     PreviewShape* signalLineSample = nullptr;    // signal line: its pen colour is printed
@@ -62,9 +61,9 @@ public:
     QCheckBox* valveTextCheck = nullptr;         // "Valve text"
     QCheckBox* drawGridCheck = nullptr;          // "Draw grid"
     QCheckBox* peaksPageCheck = nullptr;         // "Peaks page": pages with the method, calibration and peak table
-    QGroupBox* PageOrientation = nullptr;  // " Page orientation ": item 0 portrait, 1 landscape
+    QGroupBox* PageOrientation = nullptr;        // " Page orientation ": item 0 portrait, 1 landscape
     QButtonGroup* PageOrientationItems = nullptr;
-    QLabel* lineWidthLabel = nullptr;        // "Line width"
+    QLabel* lineWidthLabel = nullptr;  // "Line width"
     QSpinBox* LineWidth = nullptr;
     QLabel* PageFont = nullptr;                 // "Printer font", shown in the printer font
     QPushButton* changeFontButton = nullptr;    // "Change &font"

@@ -24,7 +24,8 @@ QString valveLegend(const MeasurementRecord& record) {
     QString legend = QStringLiteral("Valves:");
     for (int row = 0; row < kValveCount; ++row)
         for (int v = 0; v < kValveCount; ++v)
-            if (record.ValveUsed[v] && record.ValveRow[v] == row) legend += QStringLiteral("  V") + QString::number(v + 1);
+            if (record.ValveUsed[v] && record.ValveRow[v] == row)
+                legend += QStringLiteral("  V") + QString::number(v + 1);
     return legend;
 }
 
@@ -374,8 +375,8 @@ void PageDrawer::valveTrace(int valve, int top) {
 void PageDrawer::texts(const ReportTexts& texts, int ruleWidth) {
     QFont header = s_.font;
     header.setPointSizeF(s_.font.pointSizeF() + 2.0);
-    const ReportTextLayout layout = layoutReportTexts(g_, s_, texts, r_, textHeight(header, device_.dpiY),
-                                                      textHeight(s_.font, device_.dpiY));
+    const ReportTextLayout layout =
+        layoutReportTexts(g_, s_, texts, r_, textHeight(header, device_.dpiY), textHeight(s_.font, device_.dpiY));
     if (layout.header) {
         status("info text");
         p_.setFont(header);

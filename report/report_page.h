@@ -19,24 +19,25 @@ struct MeasurementRecord;
 /// How the report is to look: the choices of the print report dialog.
 struct ReportSettings {
     ReportMargins margins;
-    int lineWidth = 1;                 ///< signal line width in device pixels (< 1 draws 1 pixel)
+    int lineWidth = 1;                      ///< signal line width in device pixels (< 1 draws 1 pixel)
     QColor lineColor = QColor(255, 0, 0);   ///< signal line
     QColor valveColor = QColor(0, 0, 255);  ///< valve traces
     QColor frameColor = QColor(0, 0, 0);    ///< valve graph frame, row and cycle lines
-    QFont font;                        ///< every printed text; its size in points
+    QFont font;                             ///< every printed text; its size in points
     QColor fontColor = QColor(0, 0, 0);
     bool dataGraph = true;
     bool valveGraph = true;
     bool infoText = true;
     bool valveText = true;
     bool drawGrid = true;
-    bool peaksPage = false;            ///< pages after the report with the method, the calibration and every row of the peak table
+    bool peaksPage =
+        false;  ///< pages after the report with the method, the calibration and every row of the peak table
 };
 
 /// The main window's texts that the report prints, as they stand.
 struct ReportTexts {
-    QString yMin, yMax, yUnit;             ///< signal axis
-    QString xMin, xMax, xUnit;             ///< time axis
+    QString yMin, yMax, yUnit;  ///< signal axis
+    QString xMin, xMax, xUnit;  ///< time axis
     QString period, periodUnit;
     QString damping, dampingUnit;
     QString zero, zeroUnit;

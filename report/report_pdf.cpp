@@ -25,9 +25,8 @@ QByteArray reportPdf(const PageSetup& setup, const MeasurementRecord& record, co
         writer.setPageLayout(layout);
 
         const QRect paper = layout.fullRectPixels(writer.resolution());
-        const PageDevice device =
-            PageDevice::centred(paper.width(), paper.height(), paper.width(), paper.height(), writer.resolution(),
-                                writer.resolution());
+        const PageDevice device = PageDevice::centred(paper.width(), paper.height(), paper.width(), paper.height(),
+                                                      writer.resolution(), writer.resolution());
         QPainter painter(&writer);
         const ReportSettings settings = setup.reportSettings();
         drawReportPage(painter, device, settings, record, texts);

@@ -67,10 +67,9 @@ QString proposedPdfName(const QString& dataFileName) {
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
-                    const MeasurementRecord& record, const ReportTexts& texts,
-                    PrintProgressWindow& progressWindow, const ReportPageDrawer& secondPage) {
+                    const MeasurementRecord& record, const ReportTexts& texts, PrintProgressWindow& progressWindow,
+                    const ReportPageDrawer& secondPage) {
     progressWindow.Status->clear();
     progressWindow.progressBar->setValue(0);
     progressWindow.show();

@@ -35,7 +35,7 @@ QString proposedPdfName(const QString& dataFileName);
 /// the peaks pages and a drawer is given. Returns the empty text, or the text to show when the printer
 /// refused the job; the job is then ended and the progress window hidden.
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
-                    const MeasurementRecord& record, const ReportTexts& texts,
-                    PrintProgressWindow& progressWindow, const ReportPageDrawer& secondPage = {});
+                    const MeasurementRecord& record, const ReportTexts& texts, PrintProgressWindow& progressWindow,
+                    const ReportPageDrawer& secondPage = {});
 
 }  // namespace quendra

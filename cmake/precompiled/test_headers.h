@@ -5,5 +5,5 @@
 
 #include <thread>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>

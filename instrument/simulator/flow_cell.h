@@ -14,13 +14,13 @@ namespace quendra {
 class FlowCell {
 public:
     struct Parameters {
-        double baseline = 0.010;         ///< volts
-        double driftAmplitude = 0.002;   ///< volts
-        double driftPeriod = 900.0;      ///< seconds
-        double peakHeight = 0.060;       ///< volts of a plug long enough to reach full concentration
-        double transportVolume = 5.0;    ///< full-speed seconds from the valve to the detector
-        double dispersion = 0.6;         ///< spread (standard deviation) of a plug at the detector
-        int sampleValve = 0;             ///< mask bit of the sample valve
+        double baseline = 0.010;        ///< volts
+        double driftAmplitude = 0.002;  ///< volts
+        double driftPeriod = 900.0;     ///< seconds
+        double peakHeight = 0.060;      ///< volts of a plug long enough to reach full concentration
+        double transportVolume = 5.0;   ///< full-speed seconds from the valve to the detector
+        double dispersion = 0.6;        ///< spread (standard deviation) of a plug at the detector
+        int sampleValve = 0;            ///< mask bit of the sample valve
         /// Concentration of the sample of each injection in turn, the last one repeating; empty:
         /// every injection carries the sample of concentration 1.
         std::vector<double> samples;
@@ -28,8 +28,8 @@ public:
         /// volts per unit of concentration. Nernstian: nernstSlope volts per decade of the
         /// concentration over the carrier's own (background) concentration.
         bool nernstian = false;
-        double nernstSlope = 0.05916;    ///< volts per decade
-        double background = 1e-6;        ///< carrier concentration, same unit as the samples (> 0)
+        double nernstSlope = 0.05916;  ///< volts per decade
+        double background = 1e-6;      ///< carrier concentration, same unit as the samples (> 0)
     };
 
     /// Concentration of the sample of injection n (0-based).

@@ -37,8 +37,10 @@ FlowCell::Parameters cellParameters(const SimulatorSettings& settings) {
 }  // namespace
 
 SimulatedRig::SimulatedRig(const SimulatorSettings& settings, std::shared_ptr<RigClock> clock)
-    : settings_(settings), clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
-      cell_(cellParameters(settings)), random_(settings.seed) {}
+    : settings_(settings),
+      clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
+      cell_(cellParameters(settings)),
+      random_(settings.seed) {}
 
 bool SimulatedRig::open(QString&) { return true; }
 
@@ -83,15 +85,12 @@ void SimulatedRig::control(std::uint8_t value) {
 std::uint8_t SimulatedRig::moduleRead(std::uint8_t address) {
     const bool potentiostat = settings_.potentiostat != kPotentiostatNone;
     switch (address) {
-    case bus::kValves1to4:
-        return settings_.valveController ? kValveIdentity : kEmptyBus;
+    case bus::kValves1to4: return settings_.valveController ? kValveIdentity : kEmptyBus;
     case bus::kKrvSwitch:
         if (settings_.potentiostat != kPotentiostatKrv530) return kEmptyBus;
         return cellOn_ ? kKrvIdentity + 1 : kKrvIdentity;
-    case bus::kHobRange:
-        return settings_.potentiostat == kPotentiostatHob371 ? kHobIdentity : kEmptyBus;
-    case bus::kPumpSpeed:
-        return settings_.pumpController ? kPumpIdentity : kEmptyBus;
+    case bus::kHobRange: return settings_.potentiostat == kPotentiostatHob371 ? kHobIdentity : kEmptyBus;
+    case bus::kPumpSpeed: return settings_.pumpController ? kPumpIdentity : kEmptyBus;
     case bus::kTimerStop:
     case bus::kTimerStart:
     case bus::kTimerReset:
@@ -109,8 +108,7 @@ std::uint8_t SimulatedRig::moduleRead(std::uint8_t address) {
             return static_cast<std::uint8_t>(conversionCode_ >> 8);
         }
         return static_cast<std::uint8_t>(0xF0 | (shownResult_ >> 8));
-    default:
-        return kEmptyBus;
+    default: return kEmptyBus;
     }
 }
 
@@ -188,8 +186,7 @@ void SimulatedRig::moduleWrite(std::uint8_t address, std::uint8_t value) {
         if (settings_.potentiostat == kPotentiostatNone) return;
         startConversion();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -213,8 +210,10 @@ std::uint32_t SimulatedRig::timerCount() {
 
 double SimulatedRig::cellCurrent() const {
     const int steps = currentCode_ - kCodeZero;
-    if (settings_.potentiostat == kPotentiostatKrv530) return steps * CurrentLsb1[static_cast<std::size_t>(currentRange_)];
-    if (settings_.potentiostat == kPotentiostatHob371) return steps * CurrentLsb2[static_cast<std::size_t>(currentRange_)];
+    if (settings_.potentiostat == kPotentiostatKrv530)
+        return steps * CurrentLsb1[static_cast<std::size_t>(currentRange_)];
+    if (settings_.potentiostat == kPotentiostatHob371)
+        return steps * CurrentLsb2[static_cast<std::size_t>(currentRange_)];
     return 0.0;
 }
 
@@ -227,8 +226,8 @@ void SimulatedRig::startConversion() {
     const double volts = cellPotential() + settings_.noise * gauss_(random_);
     const double lsb = PotentialLsb[static_cast<std::size_t>(potentialRange_)];
     conversionCode_ = limitCode(kCodeZero + volts / lsb);
-    conversionDone_ = converterAnswering_ ? clock_->now() + settings_.conversionTime
-                                          : std::numeric_limits<double>::infinity();
+    conversionDone_ =
+        converterAnswering_ ? clock_->now() + settings_.conversionTime : std::numeric_limits<double>::infinity();
 }
 
 void SimulatedRig::flowChanged() {

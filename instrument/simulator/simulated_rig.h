@@ -38,7 +38,7 @@ public:
     FlowCell& flowCell() { return cell_; }
 
     /// Module state, as the modules hold it.
-    std::uint16_t valveMask() const;  ///< valves whose two bits are both set
+    std::uint16_t valveMask() const;                                    ///< valves whose two bits are both set
     std::uint8_t valveByte(int group) const { return valves_[group]; }  ///< 0: valves 1-4, 1: 5-8, 2: 9-12
     std::uint8_t pumpSpeedByte() const { return pumpSpeed_; }
     std::uint8_t pumpRunByte() const { return pumpRun_; }

@@ -98,10 +98,10 @@ TEST(Calibration, UnknownThatScattersMoreThanTheStandards) {
     EXPECT_NEAR(own.concentration, textbook.concentration, 1e-12);
     // t(3) × sqrt(sd²/2 + s(y/x)² × (1/5 + (3.5 − 3)²/(b² Sxx))) / b
     const double dy = 3.5 - fit.meanY;
-    const double half = 3.182 *
-                        std::sqrt(sd * sd / 2 + fit.residualSd * fit.residualSd *
-                                                    (0.2 + dy * dy / (fit.slope * fit.slope * fit.sxx))) /
-                        fit.slope;
+    const double half =
+        3.182 *
+        std::sqrt(sd * sd / 2 + fit.residualSd * fit.residualSd * (0.2 + dy * dy / (fit.slope * fit.slope * fit.sxx))) /
+        fit.slope;
     EXPECT_NEAR(own.high - own.concentration, half, 1e-9);
     EXPECT_GT(own.high - own.low, 50 * (textbook.high - textbook.low));
     // Replicates that agree better than the standards keep the textbook interval.
@@ -149,7 +149,8 @@ TEST(Calibration, InverseXWeightingByHand) {
 TEST(Calibration, InverseXSquaredWeightingAndZeroStandards) {
     // Raw weights 1, 1/4, 1/16 (∝ 16, 4, 1): x̄ = 4/3, ȳ = 50/21, b = 5/4, a = 5/7.
     const std::vector<CalibrationPoint> standards = {{0, 0.5}, {1, 2}, {2, 3}, {4, 6}};
-    const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards, CalibrationWeighting::InverseXSquared);
+    const CalibrationFit fit =
+        fitCalibration(CalibrationModel::Linear, standards, CalibrationWeighting::InverseXSquared);
     ASSERT_TRUE(fit.valid);
     EXPECT_EQ(fit.count, 3);
     EXPECT_EQ(fit.leftOut, 1);  // c = 0 has no weight under 1/c²
@@ -157,7 +158,8 @@ TEST(Calibration, InverseXSquaredWeightingAndZeroStandards) {
     EXPECT_NEAR(fit.intercept, 5.0 / 7.0, 1e-12);
     // Unweighted, the zero standard counts; the Nernstian model ignores the weighting.
     EXPECT_EQ(fitCalibration(CalibrationModel::Linear, standards).count, 4);
-    const CalibrationFit nernst = fitCalibration(CalibrationModel::Nernstian, standards, CalibrationWeighting::InverseX);
+    const CalibrationFit nernst =
+        fitCalibration(CalibrationModel::Nernstian, standards, CalibrationWeighting::InverseX);
     EXPECT_EQ(nernst.weighting, CalibrationWeighting::None);
     EXPECT_EQ(nernst.count, 3);
     // Below zero a 1/c weight does not exist, so no interval there.
@@ -193,7 +195,8 @@ TEST(Calibration, QuadraticByOrthogonalPolynomials) {
     // A response the parabola never reaches (its minimum is near 0.88) has no concentration.
     EXPECT_FALSE(readUnknown(fit, 0.5, 1).valid);
     // A parabola through two concentrations is undetermined.
-    EXPECT_FALSE(fitCalibration(CalibrationModel::Quadratic, std::vector<CalibrationPoint>{{1, 1}, {1, 1.1}, {2, 2}}).valid);
+    EXPECT_FALSE(
+        fitCalibration(CalibrationModel::Quadratic, std::vector<CalibrationPoint>{{1, 1}, {1, 1.1}, {2, 2}}).valid);
 }
 
 TEST(Calibration, QuadraticThroughExactPointsReadsBack) {

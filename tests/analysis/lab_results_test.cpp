@@ -1,10 +1,10 @@
 // Detection limits, acceptance, QC recovery, dilution and the results table for a laboratory,
 // against figures worked out by hand.
+#include "analysis/lab_results.h"
 #include "analysis/acceptance.h"
 #include "analysis/detection_limits.h"
 #include "analysis/edit_history.h"
 #include "analysis/iso_time.h"
-#include "analysis/lab_results.h"
 #include "analysis/number_text.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,8 @@ TEST(DetectionLimits, FromBlanksOrFromTheCalibration) {
     // A falling calibration takes the blanks' SD downwards: mirrored line, same limits.
     const std::vector<CalibrationPoint> falling = {{1, -2.1}, {2, -3.9}, {3, -6.2}, {4, -7.8}};
     const std::vector<double> negativeBlanks = {-0.20, -0.25, -0.30};
-    EXPECT_NEAR(detectionLimits(fitCalibration(CalibrationModel::Linear, falling), negativeBlanks).lod, 0.25 / 1.94, 1e-12);
+    EXPECT_NEAR(detectionLimits(fitCalibration(CalibrationModel::Linear, falling), negativeBlanks).lod, 0.25 / 1.94,
+                1e-12);
 
     // A Nernstian abscissa is a logarithm: limits from blanks only, else none with the reason.
     const std::vector<CalibrationPoint> nernst = {{1e-4, 0.100}, {1e-3, 0.160}, {1e-2, 0.217}};
@@ -90,7 +91,8 @@ TEST(Acceptance, CalibrationCriteria) {
         SCOPED_TRACE(c.what);
         std::vector<CalibrationPoint> standards;
         for (double e : {-4.0, -3.0, -2.0}) standards.push_back({std::pow(10.0, e), 0.3 + c.slopePerDecade * e});
-        const Verdict v = checkCalibration(fitCalibration(CalibrationModel::Nernstian, standards), defaults, c.charge, c.heights);
+        const Verdict v =
+            checkCalibration(fitCalibration(CalibrationModel::Nernstian, standards), defaults, c.charge, c.heights);
         EXPECT_EQ(v.reasonText(), QString::fromUtf8(c.reason));
         EXPECT_EQ(v.status(), v.pass() ? QStringLiteral("pass") : QStringLiteral("fail"));
     }
@@ -144,7 +146,7 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
         {"Noisy", "2.5", none, "RSD 28.28 % above 5 %"},
         {"QC ok", "2", 100.0, ""},
         {"QC low", "1.6495", 100.0 * 3.2 / 1.94 / 2.0, "recovery 82.47 % outside 90 to 110 %"},
-        {"QC diluted", "8", 100.0, ""},  // 2 in the injection, × 4 against 8
+        {"QC diluted", "8", 100.0, ""},                        // 2 in the injection, × 4 against 8
         {"Blank", "< LOQ", none, "blank 0.05155 above 0.04"},  // never judged against the range
         {"Lost", "", none, "no usable injection"},
     };
@@ -153,8 +155,10 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
         const LabResult& r = resultNamed(e, x.name);
         EXPECT_EQ(r.reportedText(), QString::fromUtf8(x.reported));
         EXPECT_EQ(r.verdict.reasonText(), QString::fromUtf8(x.reasons));
-        if (std::isnan(x.recovery)) EXPECT_TRUE(std::isnan(r.recoveryPercent));
-        else EXPECT_NEAR(r.recoveryPercent, x.recovery, 1e-9);
+        if (std::isnan(x.recovery))
+            EXPECT_TRUE(std::isnan(r.recoveryPercent));
+        else
+            EXPECT_NEAR(r.recoveryPercent, x.recovery, 1e-9);
     }
     // The standard is read back off its own calibration; "< LOQ" keeps its number.
     EXPECT_NEAR(resultNamed(e, "S1").found.concentration, 1.95 / 1.94, 1e-12);
@@ -170,7 +174,8 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
     criteria.minRSquared = 0.999;
     const LabEvaluation failed = evaluateLab(groups, blankInjections, fit, criteria, 1, true);
     EXPECT_FALSE(failed.calibration.pass());
-    for (const LabResult& r : failed.results) EXPECT_TRUE(r.verdict.reasons.contains(QStringLiteral("calibration failed")));
+    for (const LabResult& r : failed.results)
+        EXPECT_TRUE(r.verdict.reasons.contains(QStringLiteral("calibration failed")));
 }
 
 TEST(EditHistory, LineRoundTripAndText) {
@@ -183,7 +188,8 @@ TEST(EditHistory, LineRoundTripAndText) {
     EXPECT_EQ(back->time, r.time);
     EXPECT_EQ(back->time.offsetFromUtc(), -5 * 3600);
     EXPECT_EQ(back->newValue, QStringLiteral("2 or 3"));  // a tab would split the line
-    EXPECT_EQ(editRecordText(*back), QStringLiteral("2026-03-14 09:05:00 -05:00  Anna  Row 3 concentration: 1 → 2 or 3"));
+    EXPECT_EQ(editRecordText(*back),
+              QStringLiteral("2026-03-14 09:05:00 -05:00  Anna  Row 3 concentration: 1 → 2 or 3"));
     EXPECT_FALSE(parseEditRecordLine(QStringLiteral("yesterday\tAnna\ta\tb\tc")));
     EXPECT_FALSE(parseEditRecordLine(QStringLiteral("2026-03-14T09:05:00Z\tAnna")));
     EXPECT_EQ(isoTimeWithOffset(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc())),
@@ -199,7 +205,8 @@ TEST(EditHistory, LineRoundTripAndText) {
     EXPECT_EQ(startTextTime(QStringLiteral("2026-03-14T09:05:00+01:00")).offsetFromUtc(), 3600);
     // German short dates have two-digit years.
     const QLocale german(QLocale::German);
-    const QString germanText = german.toString(now.date(), QLocale::ShortFormat) + u' ' + german.toString(now.time(), QLocale::LongFormat);
+    const QString germanText =
+        german.toString(now.date(), QLocale::ShortFormat) + u' ' + german.toString(now.time(), QLocale::LongFormat);
     QLocale::setDefault(german);
     const QDateTime germanRead = startTextTime(germanText);
     QLocale::setDefault(QLocale::c());

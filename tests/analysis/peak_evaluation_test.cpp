@@ -1,6 +1,6 @@
 // Peaks of synthetic cycles with known answers.
-#include "analysis/converter_range.h"
 #include "analysis/peak_evaluation.h"
+#include "analysis/converter_range.h"
 #include "analysis/peaks_session.h"
 #include "analysis/saved_values.h"
 #include "datafile/data_file.h"
@@ -37,10 +37,10 @@ struct Shape {
 
 struct Signal {
     Shape peak;
-    double offset = 0.2;     ///< V
-    double slope = 1e-4;     ///< V/s, over the whole measurement
-    double noise = 0.0;      ///< V RMS
-    double clipAt = 1e9;     ///< V, the converter's top
+    double offset = 0.2;  ///< V
+    double slope = 1e-4;  ///< V/s, over the whole measurement
+    double noise = 0.0;   ///< V RMS
+    double clipAt = 1e9;  ///< V, the converter's top
     double seconds = 3 * kCycle;
 };
 
@@ -60,11 +60,11 @@ struct Case {
     const char* name;
     Signal signal;
     EvaluationSettings settings;
-    std::uint32_t flagsLast;   ///< flags of the last cycle
-    std::uint32_t flagsFirst;  ///< flags of the first
-    double heightTolerance;    ///< V
-    double apexTolerance = 0.005;   ///< s
-    double shapeTolerance = 3e-3;   ///< relative, of area and width
+    std::uint32_t flagsLast;       ///< flags of the last cycle
+    std::uint32_t flagsFirst;      ///< flags of the first
+    double heightTolerance;        ///< V
+    double apexTolerance = 0.005;  ///< s
+    double shapeTolerance = 3e-3;  ///< relative, of area and width
 };
 
 EvaluationSettings clippedAt(double v) {
@@ -230,10 +230,12 @@ TEST(PeakEvaluation, LiveEqualsReopened) {
     for (std::size_t n = 1; n <= live.size(); ++n) {
         const std::span<const double> stored(live.data(), n);
         const auto done = static_cast<std::int64_t>(rows.size());
-        for (const PeakResult& r : evaluateCycles(stored, period, kCycle, done, completeCycleCount(static_cast<std::int64_t>(n), period, kCycle), {}))
+        for (const PeakResult& r : evaluateCycles(stored, period, kCycle, done,
+                                                  completeCycleCount(static_cast<std::int64_t>(n), period, kCycle), {}))
             rows.push_back(r);
     }
-    for (const PeakResult& r : evaluateCycles(live, period, kCycle, static_cast<std::int64_t>(rows.size()), INT64_MAX, {}))
+    for (const PeakResult& r :
+         evaluateCycles(live, period, kCycle, static_cast<std::int64_t>(rows.size()), INT64_MAX, {}))
         rows.push_back(r);
 
     const std::vector<PeakResult> after = evaluateMeasurement(reopened, period, kCycle, {});
@@ -241,13 +243,19 @@ TEST(PeakEvaluation, LiveEqualsReopened) {
     ASSERT_EQ(after.size(), rows.size());
     EXPECT_TRUE(after.back().has(kIncomplete));
     const auto bits = [](const PeakResult& r) {
-        return std::vector<std::uint64_t>{
-            static_cast<std::uint64_t>(r.cycle), std::bit_cast<std::uint64_t>(r.cycleStart),
-            std::bit_cast<std::uint64_t>(r.apexTime), std::bit_cast<std::uint64_t>(r.height),
-            std::bit_cast<std::uint64_t>(r.area), std::bit_cast<std::uint64_t>(r.width),
-            std::bit_cast<std::uint64_t>(r.noise), std::bit_cast<std::uint64_t>(r.signalToNoise),
-            std::bit_cast<std::uint64_t>(r.baselineTime1), std::bit_cast<std::uint64_t>(r.baselineLevel1),
-            std::bit_cast<std::uint64_t>(r.baselineTime2), std::bit_cast<std::uint64_t>(r.baselineLevel2), r.flags};
+        return std::vector<std::uint64_t>{static_cast<std::uint64_t>(r.cycle),
+                                          std::bit_cast<std::uint64_t>(r.cycleStart),
+                                          std::bit_cast<std::uint64_t>(r.apexTime),
+                                          std::bit_cast<std::uint64_t>(r.height),
+                                          std::bit_cast<std::uint64_t>(r.area),
+                                          std::bit_cast<std::uint64_t>(r.width),
+                                          std::bit_cast<std::uint64_t>(r.noise),
+                                          std::bit_cast<std::uint64_t>(r.signalToNoise),
+                                          std::bit_cast<std::uint64_t>(r.baselineTime1),
+                                          std::bit_cast<std::uint64_t>(r.baselineLevel1),
+                                          std::bit_cast<std::uint64_t>(r.baselineTime2),
+                                          std::bit_cast<std::uint64_t>(r.baselineLevel2),
+                                          r.flags};
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

@@ -1,27 +1,27 @@
 // The Peaks window offscreen, and the samples file beside the data file through the program's
 // own Save and Open.
+#include "analysis/peaks_window.h"
 #include "analysis/calibration_plot.h"
 #include "analysis/peaks_page.h"
-#include "analysis/peaks_window.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QClipboard>
-#include <QHash>
-#include <QMenu>
-#include <QMenuBar>
-#include <QFontMetricsF>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -118,7 +118,8 @@ TEST(PeaksWindow, RowsFollowTheRunAndTheSequence) {
     ASSERT_EQ(w.resultTable->rowCount(), 8);
     EXPECT_EQ(cell(w.resultTable, 5, 10), QString());
     EXPECT_EQ(cell(w.resultTable, 6, 15), QStringLiteral("3"));  // the sample read off the line
-    EXPECT_NE(w.calibrationLabel->text().indexOf(QStringLiteral("r² 1.00000")), -1) << w.calibrationLabel->text().toStdString();
+    EXPECT_NE(w.calibrationLabel->text().indexOf(QStringLiteral("r² 1.00000")), -1)
+        << w.calibrationLabel->text().toStdString();
 
     // A row renamed after the run leaves its replicate group.
     int edited = 0;
@@ -218,7 +219,8 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         mainWindow->onSave();
         const SampleTable left = parseSampleFile(folder.readFile(QStringLiteral("run.qnd.samples")).toStdString());
         EXPECT_TRUE(left.sequence.empty());
-        EXPECT_TRUE(std::all_of(left.rows.begin(), left.rows.end(), [](const SampleRow& r) { return r == SampleRow{}; }));
+        EXPECT_TRUE(
+            std::all_of(left.rows.begin(), left.rows.end(), [](const SampleRow& r) { return r == SampleRow{}; }));
         destroyWindows();
     }
 }
@@ -226,7 +228,8 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
 TEST(PeaksWindow, PrintedPagesHoldEveryRow) {
     SampleTable t;
     t.unit = QStringLiteral("mM");
-    t.sequence = {{QStringLiteral("Std"), 1.0, 2}, {QStringLiteral("Std"), 2.0, 2}, {QStringLiteral("X"), std::nullopt, 2}};
+    t.sequence = {
+        {QStringLiteral("Std"), 1.0, 2}, {QStringLiteral("Std"), 2.0, 2}, {QStringLiteral("X"), std::nullopt, 2}};
     PeaksSession session;
     session.setSamples(t);
     const std::vector<double> all = cycles({1, 1, 2, 2, 1.5, 1.5});
@@ -350,7 +353,9 @@ TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
     const QString linear = folder.file(QStringLiteral("linear.qnd"));
     createWindowsHolding({1, 10, 100, 20});
     SampleTable t;
-    t.sequence = {{QStringLiteral("S1"), 1.0, 1}, {QStringLiteral("S2"), 10.0, 1}, {QStringLiteral("S3"), 100.0, 1},
+    t.sequence = {{QStringLiteral("S1"), 1.0, 1},
+                  {QStringLiteral("S2"), 10.0, 1},
+                  {QStringLiteral("S3"), 100.0, 1},
                   {QStringLiteral("River"), std::nullopt, 1}};
     peaksWindow->setSamples(t);
     peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Nernstian));
@@ -470,8 +475,8 @@ TEST(PeaksWindow, EveryMenuHasMnemonicsOfItsOwn) {
         for (const QAction* a : actions) {
             const QChar key = mnemonic(a->text());
             if (a->isSeparator() || key.isNull()) continue;
-            EXPECT_FALSE(taken.contains(key)) << where.toStdString() << ": " << a->text().toStdString() << " and "
-                                              << taken.value(key).toStdString();
+            EXPECT_FALSE(taken.contains(key))
+                << where.toStdString() << ": " << a->text().toStdString() << " and " << taken.value(key).toStdString();
             taken.insert(key, a->text());
         }
     };
@@ -534,11 +539,13 @@ TEST(PeaksWindow, WeightingAcceptanceInRedAndResultsForTheLaboratory) {
 
     w.weightingList->setCurrentIndex(1);
     EXPECT_EQ(w.session().settings().calibration.weighting, CalibrationWeighting::InverseX);
-    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: pass"))) << w.calibrationLabel->text().toStdString();
+    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: pass")))
+        << w.calibrationLabel->text().toStdString();
     EXPECT_FALSE(w.calibrationLabel->text().contains(QStringLiteral("#c00000")));
     // Peaks in proportion to c are no Nernstian electrode: the slope fails, in red.
     w.modelList->setCurrentIndex(1);
-    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: fail: slope × z"))) << w.calibrationLabel->text().toStdString();
+    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: fail: slope × z")))
+        << w.calibrationLabel->text().toStdString();
     EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("#c00000")));
     w.modelList->setCurrentIndex(0);
 
@@ -546,7 +553,10 @@ TEST(PeaksWindow, WeightingAcceptanceInRedAndResultsForTheLaboratory) {
     w.saveResultsButton->click();
     EXPECT_TRUE(dialogs->errors.isEmpty());
     const QByteArray csv = folder.readFile(QStringLiteral("lims.csv"));
-    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "file,measured_at,method,sample,type,")) << csv.toStdString();
+    EXPECT_TRUE(
+        csv.startsWith("\xEF\xBB\xBF"
+                       "file,measured_at,method,sample,type,"))
+        << csv.toStdString();
     EXPECT_EQ(csv.count("\r\n"), 5);
     EXPECT_TRUE(csv.contains(",2026-03-14T09:05:00+01:00,\"Linear 1/x, height\",")) << csv.toStdString();
     EXPECT_TRUE(csv.contains(",River,unknown,1,")) << csv.toStdString();

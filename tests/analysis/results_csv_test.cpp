@@ -1,6 +1,6 @@
 // The results table for a laboratory's records, read back by a CSV reader.
-#include "analysis/number_text.h"
 #include "analysis/results_csv.h"
+#include "analysis/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,12 @@ std::vector<std::vector<std::string>> readCsv(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-            else if (c == '"') quoted = false;
-            else field += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
@@ -46,12 +49,14 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
     const std::vector<CalibrationPoint> standards = {{1, 2.1}, {2, 3.9}, {3, 6.2}, {4, 7.8}};
     const CalibrationFit fit = fitCalibration(CalibrationModel::Linear, standards);
     const std::vector<GroupReading> groups = {
-        {QStringLiteral("=HYPERLINK(\"x\")"), SampleType::Unknown, std::nullopt, 10.0, replicateStats(std::vector{5.0, 5.1})},
+        {QStringLiteral("=HYPERLINK(\"x\")"), SampleType::Unknown, std::nullopt, 10.0,
+         replicateStats(std::vector{5.0, 5.1})},
         {QStringLiteral("QC, mid"), SampleType::QcCheck, 2.0, 1.0, replicateStats(std::vector{4.03})},
     };
     const LabEvaluation e = evaluateLab(groups, {}, fit, AcceptanceCriteria{}, 1, true);
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 5, 0), QTimeZone(3600));
-    const ResultsSource source{QStringLiteral("Río 1.qnd"), at, QStringLiteral("Linear, height"), QStringLiteral("mg/L")};
+    const ResultsSource source{QStringLiteral("Río 1.qnd"), at, QStringLiteral("Linear, height"),
+                               QStringLiteral("mg/L")};
 
     const std::string withBom = resultsCsv(e, source, true);
     ASSERT_EQ(withBom.substr(0, 3), "\xEF\xBB\xBF");
@@ -63,11 +68,25 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
     // found 2.5258 (mean 5.05), interval from t(2) = 4.303 with m = 2.
     const double b = 1.94, x0 = (5.05 - 0.15) / b;
     const double half = 4.303 * std::sqrt(0.041) / b * std::sqrt(0.5 + 0.25 + std::pow(5.05 - 5.0, 2) / (b * b * 5));
-    const std::vector<std::string> unknown = {
-        "Río 1.qnd", "2026-03-14T09:05:00+01:00", "Linear, height", "'=HYPERLINK(\"x\")", "unknown", "2", "5.05",
-        "1.40", "2.5258", significantText(x0 - half, 5), significantText(x0 + half, 5), "mg/L", "10",
-        "25.258", "", "pass", ""};
+    const std::vector<std::string> unknown = {"Río 1.qnd",
+                                              "2026-03-14T09:05:00+01:00",
+                                              "Linear, height",
+                                              "'=HYPERLINK(\"x\")",
+                                              "unknown",
+                                              "2",
+                                              "5.05",
+                                              "1.40",
+                                              "2.5258",
+                                              significantText(x0 - half, 5),
+                                              significantText(x0 + half, 5),
+                                              "mg/L",
+                                              "10",
+                                              "25.258",
+                                              "",
+                                              "pass",
+                                              ""};
     EXPECT_EQ(rows[1], unknown);
     EXPECT_EQ(rows[2], (std::vector<std::string>{"Río 1.qnd", "2026-03-14T09:05:00+01:00", "Linear, height", "QC, mid",
-                                                 "qc", "1", "4.03", "", "2", "1.4879", "2.5121", "mg/L", "1", "2", "100.0", "pass", ""}));
+                                                 "qc", "1", "4.03", "", "2", "1.4879", "2.5121", "mg/L", "1", "2",
+                                                 "100.0", "pass", ""}));
 }

@@ -32,7 +32,8 @@ ResultsReport report(int unknowns, bool failing) {
                           replicateStats(std::vector<double>{4.0, failing && i == 0 ? 6.0 : 4.01})});
     r.evaluation = evaluateLab(groups, {}, fit, AcceptanceCriteria{}, 1, true);
     r.excluded = {{7, QStringLiteral("Sample 3"), QStringLiteral("air bubble")}};
-    r.history = {{r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Row 7 excluded"), QString(), QStringLiteral("air bubble")}};
+    r.history = {{r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Row 7 excluded"), QString(),
+                  QStringLiteral("air bubble")}};
     r.drawPlot = [](QPainter& p, const QRectF& box) { p.drawRect(box); };
     return r;
 }
@@ -57,7 +58,8 @@ TEST(ResultsPages, EveryRowOnAsManyPagesAsNeeded) {
         writer.setResolution(150);
         QPainter painter(&writer);
         const QRectF area(0, 0, writer.width(), writer.height());
-        drawn = drawResultsPages(painter, area, [&writer] { return writer.newPage(); }, r);
+        drawn = drawResultsPages(
+            painter, area, [&writer] { return writer.newPage(); }, r);
     }
     ASSERT_GT(drawn, 1);
     const QString text = pdfText(pdf);
@@ -81,7 +83,9 @@ TEST(ResultsPages, FailuresInRedAndOnlyThen) {
         QImage image(800, 1100, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        EXPECT_EQ(drawResultsPages(painter, QRectF(20, 20, 760, 1060), [] { return false; }, report(3, failing)), 1);
+        EXPECT_EQ(drawResultsPages(
+                      painter, QRectF(20, 20, 760, 1060), [] { return false; }, report(3, failing)),
+                  1);
         painter.end();
         int red = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -89,7 +93,9 @@ TEST(ResultsPages, FailuresInRedAndOnlyThen) {
                 const QColor c = image.pixelColor(x, y);
                 red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
             }
-        if (failing) EXPECT_GT(red, 50);
-        else EXPECT_EQ(red, 0);
+        if (failing)
+            EXPECT_GT(red, 50);
+        else
+            EXPECT_EQ(red, 0);
     }
 }

@@ -1,7 +1,7 @@
 // Samples of a measurement: the sequence, the samples file and the summed-up table.
+#include "analysis/sample_table.h"
 #include "analysis/peak_summary.h"
 #include "analysis/run_samples.h"
-#include "analysis/sample_table.h"
 #include "base/io_error.h"
 #include "tests/test_support.h"
 
@@ -19,7 +19,9 @@ namespace {
 SampleTable threeStandardsAndAnUnknown() {
     SampleTable t;
     t.unit = QStringLiteral("mg/L");
-    t.sequence = {{QStringLiteral("S1"), 1.0, 2}, {QStringLiteral("S2"), 2.0, 2}, {QStringLiteral("S3"), 4.0, 2},
+    t.sequence = {{QStringLiteral("S1"), 1.0, 2},
+                  {QStringLiteral("S2"), 2.0, 2},
+                  {QStringLiteral("S3"), 4.0, 2},
                   {QStringLiteral("River, \"north\""), std::nullopt, 3}};
     return t;
 }
@@ -60,8 +62,8 @@ TEST(SampleTable, FileRoundTripAndDamagedLines) {
     EXPECT_EQ(back, t);
     EXPECT_EQ(encodeSampleFile(back), text);
 
-    const SampleTable damaged = parseSampleFile(
-        "junk\n[Samples]\nUnit=mM\n[Sequence]\nA\tx\t0\nB\t1e-3\t5\nno tab\n[Rows]\nC\t2\n\n");
+    const SampleTable damaged =
+        parseSampleFile("junk\n[Samples]\nUnit=mM\n[Sequence]\nA\tx\t0\nB\t1e-3\t5\nno tab\n[Rows]\nC\t2\n\n");
     EXPECT_EQ(damaged.unit, QStringLiteral("mM"));
     ASSERT_EQ(damaged.sequence.size(), 2u);
     EXPECT_EQ(damaged.sequence[0], (SequenceEntry{QStringLiteral("A"), std::nullopt, 1}));
@@ -114,7 +116,8 @@ TEST(SampleTable, ReadingBesideADataFileRefusesWhatCannotBeASamplesFile) {
             readSamplesBeside(folder.file(QString::fromLatin1(c.name)));
             ADD_FAILURE() << "read";
         } catch (const IoError& e) {
-            EXPECT_EQ(e.text(), folder.file(QString::fromLatin1(c.name)) + QStringLiteral(".samples: ") + QString::fromLatin1(c.message));
+            EXPECT_EQ(e.text(), folder.file(QString::fromLatin1(c.name)) + QStringLiteral(".samples: ") +
+                                    QString::fromLatin1(c.message));
         }
     }
 }
@@ -170,9 +173,9 @@ TEST(SampleTable, WhatToPresentNowAndNextAndWhereToPause) {
 TEST(PeakSummary, ReplicatesCalibrationAndTable) {
     SampleTable t = threeStandardsAndAnUnknown();
     // Heights 1 + c, the unknown at 3.5 (c = 2.5); the last cycle is cut off and does not count.
-    const std::vector<PeakResult> results = {
-        peak(0, 1.9), peak(1, 2.1), peak(2, 2.9), peak(3, 3.1), peak(4, 5.0), peak(5, 5.0),
-        peak(6, 3.4), peak(7, 3.6), peak(8, 9.9, kIncomplete)};
+    const std::vector<PeakResult> results = {peak(0, 1.9), peak(1, 2.1), peak(2, 2.9),
+                                             peak(3, 3.1), peak(4, 5.0), peak(5, 5.0),
+                                             peak(6, 3.4), peak(7, 3.6), peak(8, 9.9, kIncomplete)};
     CalibrationSettings settings;
     const PeakSummary s = summarizePeaks(results, t, settings);
     ASSERT_EQ(s.groups.size(), 4u);
@@ -197,7 +200,8 @@ TEST(PeakSummary, ReplicatesCalibrationAndTable) {
         "Extrapolated,Own scatter,Used\r\n";
     EXPECT_EQ(csv.substr(0, header.size()), header);
     EXPECT_NE(csv.find("\r\n1,0.000,S1,1,0.000,1.900000,3.800000,,0.000000,0.0,,2,2.000000,0.141421,7.07,,,,,,yes\r\n"),
-              std::string::npos) << csv;
+              std::string::npos)
+        << csv;
     EXPECT_NE(csv.find("\r\n7,0.000,\"River, \"\"north\"\"\",,"), std::string::npos);
     EXPECT_NE(csv.find(",2.5,"), std::string::npos);
     EXPECT_NE(csv.find("9.900000,19.800000,,0.000000,0.0,incomplete,,,,,,,,,,no\r\n"), std::string::npos);
@@ -212,13 +216,15 @@ TEST(PeakSummary, TypesExclusionsAndTheLaboratorysResults) {
     // three blank injections give the detection limits.
     SampleTable t;
     t.unit = QStringLiteral("mg/L");
-    t.sequence = {{QStringLiteral("S1"), 1.0, 1}, {QStringLiteral("S2"), 2.0, 1}, {QStringLiteral("S4"), 4.0, 2},
+    t.sequence = {{QStringLiteral("S1"), 1.0, 1},
+                  {QStringLiteral("S2"), 2.0, 1},
+                  {QStringLiteral("S4"), 4.0, 2},
                   {QStringLiteral("Rinse"), std::nullopt, 1, SampleType::Skip},
                   {QStringLiteral("QC"), 2.0, 2, SampleType::QcCheck, 2.0},
                   {QStringLiteral("Blank"), std::nullopt, 3, SampleType::Blank}};
     fillRowsFromSequence(t, 10);
     t.rows[3].excluded = QStringLiteral("air bubble");
-    const std::vector<PeakResult> results = {peak(0, 2.0), peak(1, 3.0), peak(2, 5.0), peak(3, 9.0), peak(4, 0.1),
+    const std::vector<PeakResult> results = {peak(0, 2.0), peak(1, 3.0), peak(2, 5.0),  peak(3, 9.0),  peak(4, 0.1),
                                              peak(5, 2.5), peak(6, 2.5), peak(7, 1.01), peak(8, 0.99), peak(9, 1.0)};
     CalibrationSettings settings;
     const PeakSummary s = summarizePeaks(results, t, settings);
@@ -269,8 +275,8 @@ TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
     t.method->calibration.acceptance.minRSquared.reset();
     t.method->calibration.acceptance.maxBlank = 0.02;
     const std::string weighted = encodeSampleFile(t);
-    for (const char* line : {"Calibration=Quadratic\r\n", "Weighting=1/x^2\r\n", "Min r2=none\r\n", "Max blank=0.02\r\n",
-                             "Min slope per charge=55\r\n", "Max QC recovery=110\r\n"})
+    for (const char* line : {"Calibration=Quadratic\r\n", "Weighting=1/x^2\r\n", "Min r2=none\r\n",
+                             "Max blank=0.02\r\n", "Min slope per charge=55\r\n", "Max QC recovery=110\r\n"})
         EXPECT_NE(weighted.find(line), std::string::npos) << line;
     EXPECT_EQ(parseSampleFile(weighted, &problems), t);
     EXPECT_TRUE(problems.empty());
@@ -286,15 +292,16 @@ TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
     EXPECT_FALSE(parseSampleFile(encodeSampleFile(t)).method);
     const SampleTable later = parseSampleFile(
         "[Samples]\nUnit=mM\nFormat=3\n[Method]\nCalibration=Nernstian\nNew key=1\n[Acceptance]\nMax RSD=5\n"
-        "[Sequence]\nA\t1\t2\tstandard\t1\t\tcomment\tfuture field\n[History]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
+        "[Sequence]\nA\t1\t2\tstandard\t1\t\tcomment\tfuture "
+        "field\n[History]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
         &problems);
     EXPECT_TRUE(problems.empty());
     ASSERT_TRUE(later.method);
     EXPECT_EQ(later.method->calibration.model, CalibrationModel::Nernstian);
     // Keys the section leaves out take the built-in values, not whatever this computer's settings say.
     EXPECT_EQ(later.method->evaluation, AnalysisMethod{}.evaluation);
-    EXPECT_EQ(later.sequence, (std::vector<SequenceEntry>{
-                                  {QStringLiteral("A"), 1.0, 2, SampleType::Standard, 1.0, false, QStringLiteral("comment")}}));
+    EXPECT_EQ(later.sequence, (std::vector<SequenceEntry>{{QStringLiteral("A"), 1.0, 2, SampleType::Standard, 1.0,
+                                                           false, QStringLiteral("comment")}}));
     EXPECT_EQ(later.rows, (std::vector<SampleRow>{{QStringLiteral("A"), 1.0, SampleType::Standard}}));
 }
 
@@ -312,13 +319,18 @@ TEST(SampleTable, ConcentrationsThatCannotBeReadAreReportedByLine) {
     EXPECT_EQ(t.method->calibration.charge, 1.0);
     const std::vector<std::int64_t> lines = {4, 5, 8, 9, 12};
     ASSERT_EQ(problems.size(), lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(problems[i].line, lines[i]) << problems[i].text.toStdString();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(problems[i].line, lines[i]) << problems[i].text.toStdString();
     EXPECT_EQ(problems[2].text, QStringLiteral("\"4 mg/L\" is not a concentration"));
     EXPECT_TRUE(problems[1].text.startsWith(QStringLiteral("End baseline from: ")));
 
-    for (const auto& [text, readable, value] : std::vector<std::tuple<const char*, bool, std::optional<double>>>{
-             {"", true, std::nullopt}, {" 2,5 ", true, 2.5}, {"1e-3", true, 1e-3}, {"1.000,5", false, std::nullopt},
-             {"1,2,3", false, std::nullopt}, {"inf", false, std::nullopt}}) {
+    for (const auto& [text, readable, value] :
+         std::vector<std::tuple<const char*, bool, std::optional<double>>>{{"", true, std::nullopt},
+                                                                           {" 2,5 ", true, 2.5},
+                                                                           {"1e-3", true, 1e-3},
+                                                                           {"1.000,5", false, std::nullopt},
+                                                                           {"1,2,3", false, std::nullopt},
+                                                                           {"inf", false, std::nullopt}}) {
         const ConcentrationText c = readConcentration(QString::fromUtf8(text));
         EXPECT_EQ(c.readable, readable) << text;
         EXPECT_EQ(c.value, value) << text;
@@ -329,7 +341,7 @@ TEST(PeakSummary, DoubtfulRowsStayInTheTableButOutOfTheFit) {
     SampleTable t;
     t.sequence = {{QStringLiteral("S1"), 1.0, 2}, {QStringLiteral("S2"), 2.0, 2}, {QStringLiteral("S3"), 3.0, 2}};
     // The second S3 peak was clipped at the converter's top: its height is too low.
-    const std::vector<PeakResult> results = {peak(0, 1.0), peak(1, 1.0),       peak(2, 2.0),
+    const std::vector<PeakResult> results = {peak(0, 1.0), peak(1, 1.0),         peak(2, 2.0),
                                              peak(3, 2.0), peak(4, 3.0, kDrift), peak(5, 2.2, kClipped | kGap)};
     CalibrationSettings settings;
     const PeakSummary left = summarizePeaks(results, t, settings);
@@ -361,7 +373,8 @@ TEST(PeakTable, CsvStatesTheMethodAndTheFitAndRunsNoFormulas) {
     EXPECT_NE(csv.find("\r\nConcentration unit,'@SUM(A1)\r\n"), std::string::npos);
     EXPECT_NE(csv.find("\r\n\r\nMethod\r\nStart baseline from (s),0\r\n"), std::string::npos);
     EXPECT_NE(csv.find("\r\nPeak window from (s),auto\r\n"), std::string::npos);
-    EXPECT_NE(csv.find("\r\nCalibration\r\nModel,Nernstian\r\nStandards,6\r\nSlope (V per decade),"), std::string::npos);
+    EXPECT_NE(csv.find("\r\nCalibration\r\nModel,Nernstian\r\nStandards,6\r\nSlope (V per decade),"),
+              std::string::npos);
     for (const char* key : {"Slope standard error (V per decade),", "Intercept (V),", "r²,", "s(y/x) (V),",
                             "Ideal slope (V per decade),0.0591"})
         EXPECT_NE(csv.find(key), std::string::npos) << key;

@@ -7,10 +7,18 @@ using namespace quendra;
 
 TEST(TableText, CellsThatWouldRunAsFormulasAreNeutralized) {
     const std::pair<const char*, const char*> cases[] = {
-        {"=1+1", "'=1+1"},         {"@SUM(A1)", "'@SUM(A1)"}, {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
-        {"-2+3", "'-2+3"},         {"\tx", "'\tx"},           {"\rx", "'\rx"},
-        {"-0.5", "-0.5"},          {"+3e-4", "+3e-4"},        {"-", "'-"},
-        {"River", "River"},        {"a=b", "a=b"},            {"", ""},
+        {"=1+1", "'=1+1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"\tx", "'\tx"},
+        {"\rx", "'\rx"},
+        {"-0.5", "-0.5"},
+        {"+3e-4", "+3e-4"},
+        {"-", "'-"},
+        {"River", "River"},
+        {"a=b", "a=b"},
+        {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(neutralizedCell(in), out) << in;
     EXPECT_EQ(csvField("=HYPERLINK(\"x\",\"y\")"), "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"");

@@ -1,7 +1,7 @@
 // The logging categories of every layer and the switch both programs share.
+#include "base/logging.h"
 #include "analysis/analysis_log.h"
 #include "app/app_log.h"
-#include "base/logging.h"
 #include "cli/cli_log.h"
 #include "datafile/datafile_log.h"
 #include "instrument/instrument_log.h"
@@ -50,9 +50,12 @@ struct Layer {
 };
 
 const Layer kLayers[] = {
-    {quendra::lcInstrument, "quendra.instrument"}, {quendra::lcMeasurement, "quendra.measurement"},
-    {quendra::lcDatafile, "quendra.datafile"},     {quendra::lcJournal, "quendra.journal"},
-    {quendra::lcAnalysis, "quendra.analysis"},     {quendra::lcApp, "quendra.app"},
+    {quendra::lcInstrument, "quendra.instrument"},
+    {quendra::lcMeasurement, "quendra.measurement"},
+    {quendra::lcDatafile, "quendra.datafile"},
+    {quendra::lcJournal, "quendra.journal"},
+    {quendra::lcAnalysis, "quendra.analysis"},
+    {quendra::lcApp, "quendra.app"},
     {quendra::lcCli, "quendra.cli"},
 };
 

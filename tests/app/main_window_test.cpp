@@ -1,10 +1,9 @@
+#include "app/main_window.h"
 #include "analysis/peaks_window.h"
 #include "app/about_dialog.h"
 #include "app/application_name.h"
 #include "app/help_window.h"
-#include "app/main_window.h"
 #include "app/program_windows.h"
-#include "instrument/instrument_session.h"
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
 #include "base/settings_location.h"
@@ -13,10 +12,11 @@
 #include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "instrument/port_driver.h"
+#include "instrument/pump_window.h"
 #include "instrument/simulated_rig.h"
 #include "instrument/vicport.h"
-#include "instrument/pump_window.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 #include "tests/app/window_controls.h"
@@ -145,8 +145,8 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
     EXPECT_EQ(items(w.signalUnitCombo), (QStringList{"uV", "mV", "V", "kV"}));
     EXPECT_EQ(items(w.timeUnitCombo), (QStringList{"s", "min", "h"}));
     EXPECT_EQ(items(w.currentUnitCombo), (QStringList{"pA", "nA", "uA", "mA", "A"}));
-    for (QComboBox* list : {w.signalUnitCombo, w.timeUnitCombo, w.periodUnitCombo,
-                            w.dampingUnitCombo, w.currentUnitCombo})
+    for (QComboBox* list :
+         {w.signalUnitCombo, w.timeUnitCombo, w.periodUnitCombo, w.dampingUnitCombo, w.currentUnitCombo})
         EXPECT_FALSE(list->isEditable());
     EXPECT_EQ(w.Electrodes->minimum(), 2);
     for (ValveCheckBox* box : w.ValveBoxes) EXPECT_TRUE(box->isHidden());
@@ -180,12 +180,15 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         {quendra::test::action(w, "FileNew1"), "&New", "Ctrl+N", "New", "Create a new file"},
         {quendra::test::action(w, "FileOpen1"), "&Open", "Ctrl+O", "Open", "Open a file"},
         {quendra::test::action(w, "FileSave1"), "&Save", "Ctrl+S", "Save", "Save current file"},
-        {quendra::test::action(w, "FileSaveAs1"), "Save &As...", "", "Save As", "Save current file with different name"},
+        {quendra::test::action(w, "FileSaveAs1"), "Save &As...", "", "Save As",
+         "Save current file with different name"},
         {quendra::test::action(w, "Printersetup1"), "Printer set&up", "", nullptr, nullptr},
         {quendra::test::action(w, "Print1"), "&Print", "", nullptr, nullptr},
         {quendra::test::action(w, "FileExit1"), "E&xit", "", "Exit", "Exit application"},
-        {quendra::test::action(w, "EditCut1"), "Cu&t", "Ctrl+X", "Cut", "Cuts the selection and puts it on the Clipboard"},
-        {quendra::test::action(w, "EditCopy1"), "&Copy", "Ctrl+C", "Copy", "Copies the selection and puts it on the Clipboard"},
+        {quendra::test::action(w, "EditCut1"), "Cu&t", "Ctrl+X", "Cut",
+         "Cuts the selection and puts it on the Clipboard"},
+        {quendra::test::action(w, "EditCopy1"), "&Copy", "Ctrl+C", "Copy",
+         "Copies the selection and puts it on the Clipboard"},
         {quendra::test::action(w, "EditPaste1"), "&Paste", "Ctrl+V", "Paste", "Inserts Clipboard contents"},
         {quendra::test::action(w, "Viewdatatext1"), "&View data text", "", nullptr, nullptr},
         {quendra::test::action(w, "Run1"), "&Run", "", nullptr, nullptr},
@@ -198,7 +201,8 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
         {quendra::test::action(w, "Graphsetup1"), "&Graph setup", "", nullptr, nullptr},
         {quendra::test::action(w, "Devicetest1"), "&Device setup", "", nullptr, nullptr},
         {quendra::test::action(w, "Helpindex1"), "&Help index", "F1", nullptr, nullptr},
-        {quendra::test::action(w, "HelpAbout1"), "&About...", "", "About", "Displays program information, version number, and copyright"},
+        {quendra::test::action(w, "HelpAbout1"), "&About...", "", "About",
+         "Displays program information, version number, and copyright"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.caption);
@@ -219,7 +223,8 @@ TEST(MainWindow, MenuItemsCarryCaptionsShortcutsAndHints) {
     EXPECT_EQ(quendra::test::menu(w, "Work1")->title(), QStringLiteral("&Work"));
     EXPECT_EQ(quendra::test::menu(w, "Options1")->title(), QStringLiteral("&Options"));
     EXPECT_EQ(quendra::test::menu(w, "Setup1")->title(), QStringLiteral("&Setup"));
-    for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"), quendra::test::action(w, "Detectoroff")})
+    for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"),
+                          quendra::test::action(w, "Detectoroff")})
         EXPECT_TRUE(tick->isCheckable());
 }
 
@@ -248,7 +253,8 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
         EXPECT_TRUE(w.UsingValves->isChecked());
         for (QCheckBox* box : {w.ShowCurrent, w.ShowPump, w.ShowValves, w.RunPumpIfStop, w.RunPumpIfPause})
             EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-        for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"), quendra::test::action(w, "Detectoroff")})
+        for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"),
+                              quendra::test::action(w, "Detectoroff")})
             EXPECT_FALSE(tick->isChecked());
         EXPECT_EQ(w.Electrodes->value(), 2);
         EXPECT_TRUE(w.valveProgramEdit->toPlainText().isEmpty());
@@ -257,11 +263,33 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
         run.close();
     }
     const QString ini = QString::fromUtf8(folder.readFile("quendra.ini"));
-    const char* keys[] = {"Window maximized", "Period", "Period units", "Damping", "Damping units", "Cycle time",
-                          "Zero", "Y min", "Y max", "Y units", "X min", "X max", "X units", "Current",
-                          "Current units", "Show current", "Using pump", "Show pump", "Run pump if stop",
-                          "Run pump if pause", "Pump", "Using valves", "Show valves", "Max time stop",
-                          "Change range", "Detector off", "Electrodes"};
+    const char* keys[] = {"Window maximized",
+                          "Period",
+                          "Period units",
+                          "Damping",
+                          "Damping units",
+                          "Cycle time",
+                          "Zero",
+                          "Y min",
+                          "Y max",
+                          "Y units",
+                          "X min",
+                          "X max",
+                          "X units",
+                          "Current",
+                          "Current units",
+                          "Show current",
+                          "Using pump",
+                          "Show pump",
+                          "Run pump if stop",
+                          "Run pump if pause",
+                          "Pump",
+                          "Using valves",
+                          "Show valves",
+                          "Max time stop",
+                          "Change range",
+                          "Detector off",
+                          "Electrodes"};
     int previous = -1;
     for (const char* key : keys) {
         const int at = ini.indexOf(QStringLiteral("\r\n%1=").arg(QString::fromUtf8(key)));
@@ -280,8 +308,7 @@ TEST(MainWindow, SettingsSurviveARestart) {
         w.periodEdit->setText("250");
         w.periodUnitCombo->setCurrentIndex(1);
         w.signalMinEdit->setText("-50");
-        w.signalUnitCombo->setCurrentIndex(
-            -1);  // a list without selection stores an empty unit name
+        w.signalUnitCombo->setCurrentIndex(-1);  // a list without selection stores an empty unit name
         w.UsingPump->setChecked(false);
         w.UsingValves->setChecked(false);
         w.ShowValves->setChecked(true);
@@ -331,8 +358,8 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
         }
         ProgramRun run;
         EXPECT_EQ(mainWindow->Electrodes->value(), c.atStart);
-        EXPECT_TRUE(mainWindow->UsingPump->isChecked());             // a word reads as the default
-        EXPECT_TRUE(mainWindow->ShowPump->isChecked());              // 2 is true
+        EXPECT_TRUE(mainWindow->UsingPump->isChecked());  // a word reads as the default
+        EXPECT_TRUE(mainWindow->ShowPump->isChecked());   // 2 is true
         EXPECT_EQ(mainWindow->signalUnitCombo->currentIndex(),
                   -1);  // "mv" matches no entry exactly
         EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "same\nSAME");
@@ -497,9 +524,9 @@ TEST(WindowControls, EveryControlHasAName) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    const QWidget* windows[] = {mainWindow,      aboutDialog,       printReportDialog,
+    const QWidget* windows[] = {mainWindow,          aboutDialog,    printReportDialog,
                                 printProgressWindow, dataTextWindow, graphColorsDialog,
-                                deviceSetupWindow, pumpWindow,      peaksWindow};
+                                deviceSetupWindow,   pumpWindow,     peaksWindow};
     const auto isControl = [](const QWidget* w) {
         return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
                qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
@@ -552,7 +579,8 @@ bool keepsEveryLine(const QByteArray& before, const QByteArray& after) {
     while (at < before.size()) {
         qsizetype end = at;
         while (end < before.size() && before[end] != '\n' && before[end] != '\r') ++end;
-        if (end < before.size()) end += (before[end] == '\r' && end + 1 < before.size() && before[end + 1] == '\n') ? 2 : 1;
+        if (end < before.size())
+            end += (before[end] == '\r' && end + 1 < before.size() && before[end + 1] == '\n') ? 2 : 1;
         const qsizetype found = after.indexOf(before.mid(at, end - at), from);
         if (found < 0) return false;
         from = found + (end - at);
@@ -571,8 +599,8 @@ struct SeenControls {
 
 SeenControls seen() {
     const MainWindow& w = *mainWindow;
-    return {w.periodEdit->text(), w.UsingPump->isChecked(), w.Electrodes->value(),
-            w.valveProgramEdit->toPlainText(), w.infoTextEdit->toPlainText()};
+    return {w.periodEdit->text(), w.UsingPump->isChecked(), w.Electrodes->value(), w.valveProgramEdit->toPlainText(),
+            w.infoTextEdit->toPlainText()};
 }
 
 QByteArray manyInfoLines(int count) {
@@ -604,13 +632,17 @@ TEST(MainWindow, HandEditedSettingsFilesComeBackWhole) {
          {"5", true, 2, "", "[Cu2+] = 10 uM\n[Na+]"}},
         {"20 000 info lines", manyInfoLines(20000), {"100", true, 2, "", manyInfoText(20000)}},
         {"windows-1252 in owned and unowned sections",
-         "[Notes]\r\nrinse with 5 \xB5L=\xE4\r\n[Setup]\r\nPeriod=250\r\n[Info]\r\n25 \xB0" "C=\r\n",
+         "[Notes]\r\nrinse with 5 \xB5L=\xE4\r\n[Setup]\r\nPeriod=250\r\n[Info]\r\n25 \xB0"
+         "C=\r\n",
          {"250", true, 2, "", "25 \u00B0C"}},
-        {"cr-only line ends", "[Setup]\rPeriod=250\r[Valves]\rV1=0 10=\r[Info]\rnote=\r",
+        {"cr-only line ends",
+         "[Setup]\rPeriod=250\r[Valves]\rV1=0 10=\r[Info]\rnote=\r",
          {"250", true, 2, "V1=0 10", "note"}},
-        {"lf line ends", "[Setup]\nPeriod=250\n[Valves]\nV1=0 10=\n\n[Info]\nnote=\n",
+        {"lf line ends",
+         "[Setup]\nPeriod=250\n[Valves]\nV1=0 10=\n\n[Info]\nnote=\n",
          {"250", true, 2, "V1=0 10", "note"}},
-        {"hand-typed lines without the closing =", "[Valves]\r\nV1=0 10\r\n[Info]\r\npH=7\r\nplain words\r\n",
+        {"hand-typed lines without the closing =",
+         "[Valves]\r\nV1=0 10\r\n[Info]\r\npH=7\r\nplain words\r\n",
          {"100", true, 2, "V1=0 10", "pH=7\nplain words"}},
         {"a bracketed header only", "[Setup]  \r\n  Period = 9\r\n[ Info ]\r\na=\r\n", {"9", true, 2, "", "a"}},
     };
@@ -638,8 +670,9 @@ TEST(MainWindow, HandEditedSettingsFilesComeBackWhole) {
 TEST(MainWindow, IntegersBeyond32BitsGiveTheDefaults) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
-    folder.writeFile("quendra.ini", "[Setup]\r\nUsing pump=4294967296\r\nUsing valves=0x-1\r\nElectrodes=8589934595\r\n"
-                                    "Show pump=0x 1\r\n[Colors]\r\nCapacitance=99999999999\r\nBkg=-1\r\n");
+    folder.writeFile("quendra.ini",
+                     "[Setup]\r\nUsing pump=4294967296\r\nUsing valves=0x-1\r\nElectrodes=8589934595\r\n"
+                     "Show pump=0x 1\r\n[Colors]\r\nCapacitance=99999999999\r\nBkg=-1\r\n");
     ProgramRun run;
     EXPECT_TRUE(mainWindow->UsingPump->isChecked());
     EXPECT_TRUE(mainWindow->UsingValves->isChecked());
@@ -689,7 +722,8 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
         run.close();
     }
     EXPECT_TRUE(dialogs->errors.isEmpty());
-    EXPECT_EQ(program.readFile("quendra.ini"), QByteArray("[Setup]\r\nPeriod=250\r\n[Info]\r\nbeside the program=\r\n"));
+    EXPECT_EQ(program.readFile("quendra.ini"),
+              QByteArray("[Setup]\r\nPeriod=250\r\n[Info]\r\nbeside the program=\r\n"));
     {
         ProgramRun run;
         EXPECT_EQ(mainWindow->periodEdit->text(), "250");

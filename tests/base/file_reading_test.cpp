@@ -1,6 +1,6 @@
 #include "base/file_reading.h"
-#include "base/io_error.h"
 #include "base/ini_file.h"
+#include "base/io_error.h"
 #include "tests/test_support.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
+#include "base/ini_file.h"
 #include "base/atomic_file.h"
 #include "base/ini_document.h"
-#include "base/ini_file.h"
 #include "base/io_error.h"
 #include "base/settings_location.h"
 #include "tests/datafile/scoped_mount.h"
@@ -50,7 +50,12 @@ const ReadCase kReadCases[] = {
     {"bracketed key is no header", "[A]\r\n[x] = 1\r\nk=v\r\n", "A", "k", "v"},
     {"section given twice", "[A]\r\nx=1\r\n[B]\r\n[A]\r\nk=v\r\n", "A", "k", "v"},
     {"long value whole", "[A]\r\nk=0123456789\r\n", "A", "k", "0123456789"},
-    {"windows-1252 value", "[A]\r\nk=25 \xB0" "C\r\n", "A", "k", "25 \xC2\xB0" "C"},
+    {"windows-1252 value",
+     "[A]\r\nk=25 \xB0"
+     "C\r\n",
+     "A", "k",
+     "25 \xC2\xB0"
+     "C"},
 };
 
 }  // namespace
@@ -71,11 +76,28 @@ TEST(IniFile, IntegersAreDecimalOrHexAndFitIn32Bits) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"0x1F", 31},         {"0X3", 3},        {"-5", -5},     {"+7", 7},         {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},        {"0x7FFFFFFF", 2147483647},        {"007", 7},
-        {"2147483648", {}},   {"4294967296", {}}, {"99999999999", {}},               {"0x100000000", {}},
-        {"0x-1", {}},         {"0x 1", {}},       {"0x", {}},     {"1 2", {}},       {"", {}},
-        {"abc", {}},          {"1.5", {}},        {"--1", {}},    {"\xD9\xA3", {}},  {"0xG", {}},
+        {"0x1F", 31},
+        {"0X3", 3},
+        {"-5", -5},
+        {"+7", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"0x7FFFFFFF", 2147483647},
+        {"007", 7},
+        {"2147483648", {}},
+        {"4294967296", {}},
+        {"99999999999", {}},
+        {"0x100000000", {}},
+        {"0x-1", {}},
+        {"0x 1", {}},
+        {"0x", {}},
+        {"1 2", {}},
+        {"", {}},
+        {"abc", {}},
+        {"1.5", {}},
+        {"--1", {}},
+        {"\xD9\xA3", {}},
+        {"0xG", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -83,8 +105,9 @@ TEST(IniFile, IntegersAreDecimalOrHexAndFitIn32Bits) {
     }
 
     ScopedSettingsFolder folder;
-    folder.writeFile("t.ini", "[A]\r\ntwo=2\r\nminus=-1\r\nzero=0\r\nword=abc\r\nhuge=4294967296\r\n"
-                              "white=16777215\r\nover=16777216\r\nneg=-1\r\n");
+    folder.writeFile("t.ini",
+                     "[A]\r\ntwo=2\r\nminus=-1\r\nzero=0\r\nword=abc\r\nhuge=4294967296\r\n"
+                     "white=16777215\r\nover=16777216\r\nneg=-1\r\n");
     IniFile ini(folder.file("t.ini"));
     EXPECT_TRUE(ini.readBool("A", "two", false));
     EXPECT_TRUE(ini.readBool("A", "minus", false));
@@ -111,7 +134,8 @@ TEST(IniFile, WritesKeepEverythingButTheValueWritten) {
         {"no line end at the end", "[B]\r\ny=2", "[B]\r\ny=2\r\n[Setup]\r\nPeriod=250\r\nFlag=1\r\n"},
         {"unowned lines byte for byte", "; note \xB5L\r\n[Setup]\r\nPeriod=250\r\n[X]\r\n\xE4=\xB0\r\n",
          "; note \xB5L\r\n[Setup]\r\nPeriod=250\r\nFlag=1\r\n[X]\r\n\xE4=\xB0\r\n"},
-        {"same value leaves the line", "[Setup]\r\n  Period = 250\t\r\nFlag=1\r\n", "[Setup]\r\n  Period = 250\t\r\nFlag=1\r\n"},
+        {"same value leaves the line", "[Setup]\r\n  Period = 250\t\r\nFlag=1\r\n",
+         "[Setup]\r\n  Period = 250\t\r\nFlag=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,21 +162,22 @@ TEST(IniFile, EncodingOfAHandEditedFileIsKept) {
 }
 
 TEST(IniFile, MultiLineTextsComeBackAsTyped) {
-    const QStringList typed = {"pH=7", "pH=8", "[Cu2+] = 10 uM", "V1=0 10", "V1=0 10", "a=", "  padded  ",
-                               "", "[Na+]", "=", "x\u00B5", "\uFEFF\uFEFFmarked"};
+    const QStringList typed = {"pH=7",       "pH=8", "[Cu2+] = 10 uM", "V1=0 10", "V1=0 10", "a=",
+                               "  padded  ", "",     "[Na+]",          "=",       "x\u00B5", "\uFEFF\uFEFFmarked"};
     IniDocument doc = IniDocument::parse("[Setup]\r\nPeriod=1\r\n\r\n[Colors]\r\nc=1\r\n");
     doc.setTextLines("Info", typed);
     doc.setValue("Colors", "d", "2");
-    const QStringList expected = {"pH=7", "pH=8", "[Cu2+] = 10 uM", "V1=0 10", "V1=0 10", "a=", "padded",
-                                  "[Na+]", "=", "x\u00B5", "\uFEFF\uFEFFmarked"};
+    const QStringList expected = {"pH=7",  "pH=8", "[Cu2+] = 10 uM", "V1=0 10",           "V1=0 10", "a=", "padded",
+                                  "[Na+]", "=",    "x\u00B5",        "\uFEFF\uFEFFmarked"};
     const IniDocument back = IniDocument::parse(doc.serialize());
     EXPECT_EQ(back.textLines("info"), expected);
     EXPECT_EQ(back.value("Colors", "d"), QStringLiteral("2"));
     EXPECT_EQ(back.value("Setup", "Period"), QStringLiteral("1"));
 
     // Lines of earlier versions and hand-typed lines without the closing "=".
-    const IniDocument old = IniDocument::parse("[Valves]\r\nV1=0 10=\r\n  V2 = 5=\r\nV3=1 2\r\n\r\nplain\r\n"
-                                               "[Info]\r\nsame=\r\nSAME=\r\npH=7=\r\n");
+    const IniDocument old = IniDocument::parse(
+        "[Valves]\r\nV1=0 10=\r\n  V2 = 5=\r\nV3=1 2\r\n\r\nplain\r\n"
+        "[Info]\r\nsame=\r\nSAME=\r\npH=7=\r\n");
     EXPECT_EQ(old.textLines("Valves"), (QStringList{"V1=0 10", "V2 = 5", "V3=1 2", "plain"}));
     EXPECT_EQ(old.textLines("Info"), (QStringList{"same", "SAME", "pH=7"}));
 }

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+using quendra::test::dataFile;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
-using quendra::test::dataFile;
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST(ExportPicture, HasThePixelsTheWindowDrawsForTheSameFile) {
         ASSERT_TRUE(cli.waitForFinished(60000));
         ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
-        const QImage picture(out.filePath(QString::fromLatin1(name).replace(QStringLiteral(".qnd"), QStringLiteral(".png"))));
+        const QImage picture(
+            out.filePath(QString::fromLatin1(name).replace(QStringLiteral(".qnd"), QStringLiteral(".png"))));
         ASSERT_EQ(picture.size(), size);
         EXPECT_EQ(differingPixels(picture, signalTop, signal), 0);
         if (valves) {

@@ -90,8 +90,7 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
     const Outcome window = onFreshRig([](WindowRig&, Outcome& out) {
         MainWindow& form = *mainWindow;
         form.onRunClicked();
-        for (int burst = 0; burst < 1000 && form.runState() != quendra::kStopped; ++burst)
-            form.onAcquisitionTick();
+        for (int burst = 0; burst < 1000 && form.runState() != quendra::kStopped; ++burst) form.onAcquisitionTick();
         ASSERT_EQ(form.runState(), quendra::kStopped);
         out.times = form.Record.Points.times();
         out.values = form.Record.Points.values();
@@ -147,7 +146,8 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QList<QByteArray> recorded = in.readAll().trimmed().split('\n');
     for (qsizetype i = 0; i < std::min(listing.size(), recorded.size()); ++i)
-        ASSERT_EQ(listing[i], recorded[i]) << "first difference in line " << i + 1 << " of " << fixturePath.toStdString();
+        ASSERT_EQ(listing[i], recorded[i])
+            << "first difference in line " << i + 1 << " of " << fixturePath.toStdString();
     EXPECT_EQ(listing.size(), recorded.size());
 
     // The measurement lived in the journal until it was saved.

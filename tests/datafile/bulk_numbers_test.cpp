@@ -1,5 +1,5 @@
-#include "base/numbers.h"
 #include "datafile/bulk_numbers.h"
+#include "base/numbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,9 +22,9 @@ std::string bulk(double value, int decimals) {
 
 // The fast formatter must write exactly what the shared one writes, halves and edges included.
 TEST(BulkNumbers, FormatsExactlyLikeAppendFixed) {
-    const double edges[] = {0.0,   -0.0,   0.125,  2.5,    -2.5,    0.05,   1.005,   -0.0001, 0.5,
-                            1e-9,  -1e-9,  4e15,   -4e15,  9.5e15,  1e20,   1e300,   -1e-300, 123456.789,
-                            NAN,   INFINITY, -INFINITY, 0.000123, 999.9995, -0.00049999, 0.0005};
+    const double edges[] = {0.0,  -0.0,     0.125,     2.5,      -2.5,     0.05,        1.005, -0.0001, 0.5,
+                            1e-9, -1e-9,    4e15,      -4e15,    9.5e15,   1e20,        1e300, -1e-300, 123456.789,
+                            NAN,  INFINITY, -INFINITY, 0.000123, 999.9995, -0.00049999, 0.0005};
     for (const double v : edges) {
         for (int d = 0; d <= 12; ++d) {
             SCOPED_TRACE(std::to_string(v) + " with " + std::to_string(d));
@@ -55,10 +55,38 @@ TEST(BulkNumbers, FormatsExactlyLikeAppendFixed) {
 
 // A [Data] line is what parseNumber reads once end blanks are off and a decimal comma is a point.
 TEST(BulkNumbers, ReadsLinesExactlyLikeParseNumber) {
-    const char* texts[] = {"12.3456", "-0.0000", "0", "+7", "  -3.25", "5.", ".5", "1e3", "1E-3", "-",
-                           "", "abc", "1,5", "12.5x", "12.5 ", "1e999", "9007199254740993", "123456789012345678901",
-                           "0.1", "0.30000000000000004", "-123456.789012345", "00012.50", "-0,125\t", "1,5e3",
-                           "1,2,3", "1,234.5", ",", " ", "1e309", "nan", "inf", "7.5 x "};
+    const char* texts[] = {"12.3456",
+                           "-0.0000",
+                           "0",
+                           "+7",
+                           "  -3.25",
+                           "5.",
+                           ".5",
+                           "1e3",
+                           "1E-3",
+                           "-",
+                           "",
+                           "abc",
+                           "1,5",
+                           "12.5x",
+                           "12.5 ",
+                           "1e999",
+                           "9007199254740993",
+                           "123456789012345678901",
+                           "0.1",
+                           "0.30000000000000004",
+                           "-123456.789012345",
+                           "00012.50",
+                           "-0,125\t",
+                           "1,5e3",
+                           "1,2,3",
+                           "1,234.5",
+                           ",",
+                           " ",
+                           "1e309",
+                           "nan",
+                           "inf",
+                           "7.5 x "};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         std::string normal(text);
@@ -66,8 +94,8 @@ TEST(BulkNumbers, ReadsLinesExactlyLikeParseNumber) {
         const auto comma = normal.find(',');
         bool expectedOk = true;
         double expected = 0.0;
-        if (comma != std::string::npos && (normal.find(',', comma + 1) != std::string::npos ||
-                                           normal.find('.') != std::string::npos)) {
+        if (comma != std::string::npos &&
+            (normal.find(',', comma + 1) != std::string::npos || normal.find('.') != std::string::npos)) {
             expectedOk = false;
         } else if (!normal.empty()) {
             if (comma != std::string::npos) normal[comma] = '.';

@@ -1,9 +1,9 @@
+#include "datafile/data_file.h"
 #include "base/atomic_file.h"
 #include "base/io_error.h"
-#include "base/text_encoding.h"
 #include "base/numbers.h"
+#include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
-#include "datafile/data_file.h"
 #include "measurement/point_gaps.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
@@ -118,9 +118,9 @@ TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
     c.setup = fullSetup();
     c.valveLines = {QStringLiteral("V1=0 5 (V2=1 2)*3"), QString(), QStringLiteral("SA=1,2 [stop]"),
                     QStringLiteral("  indented  ")};
-    c.infoLines = {QStringLiteral("buffer [pH 7]"), QStringLiteral("flow=1.2 mL/min"), QString(),
-                   QStringLiteral("25 °C, 5 µL, Größe ±2 %"), QStringLiteral("[not a header]"),
-                   QStringLiteral("last")};
+    c.infoLines = {
+        QStringLiteral("buffer [pH 7]"),           QStringLiteral("flow=1.2 mL/min"), QString(),
+        QStringLiteral("25 °C, 5 µL, Größe ±2 %"), QStringLiteral("[not a header]"),  QStringLiteral("last")};
     const std::vector<double> volts = {-1.234567, 1e-9, 123456789.0, 0.0, -0.0000004, 0.02};
     c.values = volts;
     c.unitFactor = 0.001;
@@ -130,16 +130,26 @@ TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
     EXPECT_TRUE(file.utf8);
     const auto values = lastValues(file.setup);
     const std::map<SetupKey, QString> expected = {
-        {SetupKey::DateTime, c.setup.dateTime},   {SetupKey::Period, c.setup.period},
-        {SetupKey::PeriodUnits, c.setup.periodUnits}, {SetupKey::Damping, c.setup.damping},
-        {SetupKey::DampingUnits, c.setup.dampingUnits}, {SetupKey::CycleTime, c.setup.cycleTime},
-        {SetupKey::Zero, c.setup.zero},           {SetupKey::YMin, c.setup.yMin},
-        {SetupKey::YMax, c.setup.yMax},           {SetupKey::YUnits, c.setup.yUnits},
-        {SetupKey::XMin, c.setup.xMin},           {SetupKey::XMax, c.setup.xMax},
-        {SetupKey::XUnits, c.setup.xUnits},       {SetupKey::Current, c.setup.current},
-        {SetupKey::ShowCurrent, "true"},          {SetupKey::Electrodes, "3"},
-        {SetupKey::UsingPump, "false"},           {SetupKey::ShowPump, "true"},
-        {SetupKey::Pump, c.setup.pump},           {SetupKey::UsingValves, "false"},
+        {SetupKey::DateTime, c.setup.dateTime},
+        {SetupKey::Period, c.setup.period},
+        {SetupKey::PeriodUnits, c.setup.periodUnits},
+        {SetupKey::Damping, c.setup.damping},
+        {SetupKey::DampingUnits, c.setup.dampingUnits},
+        {SetupKey::CycleTime, c.setup.cycleTime},
+        {SetupKey::Zero, c.setup.zero},
+        {SetupKey::YMin, c.setup.yMin},
+        {SetupKey::YMax, c.setup.yMax},
+        {SetupKey::YUnits, c.setup.yUnits},
+        {SetupKey::XMin, c.setup.xMin},
+        {SetupKey::XMax, c.setup.xMax},
+        {SetupKey::XUnits, c.setup.xUnits},
+        {SetupKey::Current, c.setup.current},
+        {SetupKey::ShowCurrent, "true"},
+        {SetupKey::Electrodes, "3"},
+        {SetupKey::UsingPump, "false"},
+        {SetupKey::ShowPump, "true"},
+        {SetupKey::Pump, c.setup.pump},
+        {SetupKey::UsingValves, "false"},
         {SetupKey::ShowValves, "true"},
     };
     EXPECT_EQ(values, expected);
@@ -185,7 +195,7 @@ TEST(DataFile, HugeValuesAreWrittenInFull) {
 
 TEST(DataFile, SetupKeysMatchAnywhereWithExactCase) {
     const LoadedDataFile file = parse(
-        "Period=1\r\n"            // before [Setup]: not read
+        "Period=1\r\n"  // before [Setup]: not read
         "[Setup]\n"
         "xx Period=2\n"           // anywhere in a line that starts with no key
         "period=3\n"              // letter case differs: no key
@@ -193,13 +203,13 @@ TEST(DataFile, SetupKeysMatchAnywhereWithExactCase) {
         "Show current=trueish\n"  // contains the key text
         "Electrodes=5\n"
         "Y units=uV\n"
-        "Y units=kV\n"            // the last line wins
+        "Y units=kV\n"  // the last line wins
         "[Valves]\n"
-        "Zero=9\n");              // another section: not a setup key
+        "Zero=9\n");  // another section: not a setup key
     const auto values = lastValues(file.setup);
     const std::map<SetupKey, QString> expected = {
-        {SetupKey::Period, "2"},         {SetupKey::Pump, "a=b"}, {SetupKey::ShowCurrent, "true"},
-        {SetupKey::Electrodes, "5"},     {SetupKey::YUnits, "kV"},
+        {SetupKey::Period, "2"},     {SetupKey::Pump, "a=b"},  {SetupKey::ShowCurrent, "true"},
+        {SetupKey::Electrodes, "5"}, {SetupKey::YUnits, "kV"},
     };
     EXPECT_EQ(values, expected);
     EXPECT_EQ(file.valveLines, QStringList{QStringLiteral("Zero=9")});
@@ -226,12 +236,12 @@ TEST(DataFile, DataLinesThatAreNotNumbersLoadAsZero) {
         bool readable;
     };
     const Case cases[] = {
-        {"", 0, true},           {"12.5", 12.5, true},     {"  -3e2", -300, true},  {"+1.5", 1.5, true},
-        {"1E-3", 0.001, true},   {"abc", 0, false},        {"1,5", 1.5, true},      {"-0,25", -0.25, true},
-        {"1,5e3", 1500, true},   {"12.5x", 0, false},      {"12.5 ", 12.5, true},   {"7.5 \t ", 7.5, true},
-        {"1e309", 0, false},     {"1e999", 0, false},      {"nan", 0, false},       {"NAN", 0, false},
-        {"inf", 0, false},       {"   ", 0, true},          {"1,234.5", 0, false},   {"1,2,3", 0, false},
-        {",", 0, false},         {"\x01\xff", 0, false},
+        {"", 0, true},         {"12.5", 12.5, true},   {"  -3e2", -300, true}, {"+1.5", 1.5, true},
+        {"1E-3", 0.001, true}, {"abc", 0, false},      {"1,5", 1.5, true},     {"-0,25", -0.25, true},
+        {"1,5e3", 1500, true}, {"12.5x", 0, false},    {"12.5 ", 12.5, true},  {"7.5 \t ", 7.5, true},
+        {"1e309", 0, false},   {"1e999", 0, false},    {"nan", 0, false},      {"NAN", 0, false},
+        {"inf", 0, false},     {"   ", 0, true},       {"1,234.5", 0, false},  {"1,2,3", 0, false},
+        {",", 0, false},       {"\x01\xff", 0, false},
     };
     std::string bytes = "[Data]\r\n";
     for (const Case& c : cases) bytes += std::string(c.line) + "\r\n";
@@ -266,7 +276,7 @@ TEST(DataFile, MissingPointsAreWrittenAsNaNAndReadBackMissing) {
     EXPECT_EQ(file.unreadableLines, 0);
 
     double value = 1.0;
-    EXPECT_FALSE(readNumberLine("NaN", value));  // the reader before missing points: unreadable, 0
+    EXPECT_FALSE(readNumberLine("NaN", value));                  // the reader before missing points: unreadable, 0
     EXPECT_EQ(parseNumber(std::string_view("NaN")).value, 0.0);  // the plain number rule
 }
 
@@ -330,10 +340,8 @@ TEST(DataFile, ACutFileIsToldAndItsLastLineLeftOut) {
         std::vector<double> values;
     };
     const Case cases[] = {
-        {"inside Period=100", "Period=10", "-", {}},
-        {"between CR and LF", "Period=100\r", "-", {}},
-        {"inside the µ of the info text", "\xC2", "100", {}},
-        {"inside a value", "9.85", "100", {}},
+        {"inside Period=100", "Period=10", "-", {}},          {"between CR and LF", "Period=100\r", "-", {}},
+        {"inside the µ of the info text", "\xC2", "100", {}}, {"inside a value", "9.85", "100", {}},
         {"inside the last value", "1.2", "100", {9.8576}},
     };
     for (const Case& c : cases) {
@@ -367,8 +375,8 @@ TEST(DataFile, UnreadableLinesAreToldWithCountAndFirstLine) {
 TEST(DataFile, TextLinesThatLookLikeHeadersRoundTrip) {
     const QString bom = QString(QChar(0xFEFF));
     const QStringList lines = {
-        "[Data]",  "[Info]",   "[Valves]", "[Setup]",  "[Data] ", "[Data]  ", " [Data]", "[data]",
-        "[Data]\t", bom + "[Data]", bom + "text", "[Data]x", "",          "V1=0 5",   "[Info] [Data]",
+        "[Data]",   "[Info]",       "[Valves]",   "[Setup]", "[Data] ", "[Data]  ", " [Data]",       "[data]",
+        "[Data]\t", bom + "[Data]", bom + "text", "[Data]x", "",        "V1=0 5",   "[Info] [Data]",
     };
     DataFileContents c;
     c.valveLines = lines;
@@ -455,8 +463,12 @@ TEST(DataFile, TooManyPointsAreRefusedNotCut) {
 
 TEST(DataFile, TextOfWindowsSystemsReadsAsWindows1252) {
     // "25 °C, 5 µL, 3 €" as the Western Windows code page writes it.
-    const std::string cp1252 = "[Info]\r\n25 \xB0" "C, 5 \xB5L, 3 \x80\r\n";
-    const std::string utf8 = "[Info]\r\n25 \xC2\xB0" "C, 5 \xC2\xB5L, 3 \xE2\x82\xAC\r\n";
+    const std::string cp1252 =
+        "[Info]\r\n25 \xB0"
+        "C, 5 \xB5L, 3 \x80\r\n";
+    const std::string utf8 =
+        "[Info]\r\n25 \xC2\xB0"
+        "C, 5 \xC2\xB5L, 3 \xE2\x82\xAC\r\n";
     const QString text = QStringLiteral("25 °C, 5 µL, 3 €");
     const LoadedDataFile fromWindows = parse(cp1252);
     const LoadedDataFile fromUtf8 = parse(utf8);
@@ -550,7 +562,7 @@ TEST(DataFile, FileOfMoreThanTwoToTheTwentySixPointsOpensAgain) {
     constexpr std::size_t kCount = (std::size_t{1} << 26) + 1;
     // In memory where the system has such a folder: the test is about the reader, not the disk.
     QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/quendra-XXXXXX")
-                                                                          : QString());
+                                                                         : QString());
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("long.qnd"));
     {

@@ -36,8 +36,8 @@ struct Table {
 Table build(const DataTableColumns& columns, const DataTableSource& s) {
     const DataTableLines lines(columns, s);
     Table t{lines.header(), {}};
-    appendTableText(t.body, lines.lineCount(), [&](std::string& out, std::size_t i) { lines.appendLine(out, i); },
-                    "\n", false);
+    appendTableText(
+        t.body, lines.lineCount(), [&](std::string& out, std::size_t i) { lines.appendLine(out, i); }, "\n", false);
     return t;
 }
 
@@ -51,11 +51,15 @@ TEST(DataTable, ColumnChoices) {
         const char* body;
     };
     const Case cases[] = {
-        {"all", {true, true, true, true}, "Point\tTime [s]\tCurr [uA]\tPot [mV]\t",
+        {"all",
+         {true, true, true, true},
+         "Point\tTime [s]\tCurr [uA]\tPot [mV]\t",
          "0\t0.00\t0\t12.346\n1\t0.10\t0\t-500.000\n2\t0.20\t0\t0.000"},
         {"point number only", {true, false, false, false}, "Point\t", "0\n1\n2"},
         {"time only", {false, true, false, false}, "Time [s]\t", "0.00\n0.10\n0.20"},
-        {"current and potential", {false, false, true, true}, "Curr [uA]\tPot [mV]\t",
+        {"current and potential",
+         {false, false, true, true},
+         "Curr [uA]\tPot [mV]\t",
          "0\t12.346\n0\t-500.000\n0\t0.000"},
         {"none", {false, false, false, false}, "", "\n\n"},
     };
@@ -110,10 +114,13 @@ TEST(DataTable, TextStopsWhenTheProgressCancels) {
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 100, 200, 300, 400, 500}));
 
     seen.clear();
-    const std::optional<std::string> all = model.text("\r\n", true, [&](std::size_t done, std::size_t) {
-        seen.push_back(done);
-        return true;
-    }, 400);
+    const std::optional<std::string> all = model.text(
+        "\r\n", true,
+        [&](std::size_t done, std::size_t) {
+            seen.push_back(done);
+            return true;
+        },
+        400);
     ASSERT_TRUE(all);
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 400, 800, 1000}));
     EXPECT_TRUE(all->starts_with("0\r\n1\r\n"));

@@ -1,7 +1,7 @@
+#include "datafile/data_text_window.h"
 #include "base/atomic_file.h"
 #include "base/ini_file.h"
 #include "datafile/data_text_model.h"
-#include "datafile/data_text_window.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
 #include "tests/scripted_dialogs.h"
@@ -42,9 +42,7 @@ struct MainWindowState {
         record.Points.assignValues({0.0123456, -0.5, 0.0}, record.Period);
     }
 
-    std::unique_ptr<DataTextWindow> window() {
-        return std::make_unique<DataTextWindow>(nullptr, record, setup);
-    }
+    std::unique_ptr<DataTextWindow> window() { return std::make_unique<DataTextWindow>(nullptr, record, setup); }
 };
 
 /// The table's lines as the view shows them, joined by "\n".
@@ -63,10 +61,8 @@ TEST(DataTextWindow, ShowsTheTableAndRebuildsItWhenABoxIsClicked) {
     MainWindowState main;
     auto view = main.window();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("View data text"));
-    EXPECT_EQ(view->headerEdit->toPlainText(),
-              QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
-    EXPECT_EQ(shown(*view),
-              QStringLiteral("0\t0.00\t0\t12.346\n1\t0.10\t0\t-500.000\n2\t0.20\t0\t0.000"));
+    EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
+    EXPECT_EQ(shown(*view), QStringLiteral("0\t0.00\t0\t12.346\n1\t0.10\t0\t-500.000\n2\t0.20\t0\t0.000"));
 
     view->timeCheck->click();
     view->currentCheck->click();
@@ -80,8 +76,7 @@ TEST(DataTextWindow, TimesFollowThePeriodSetWhenShown) {
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
     auto view = main.window();
-    for (QCheckBox* box : {view->pointNumberCheck, view->currentCheck, view->potentialCheck})
-        box->click();
+    for (QCheckBox* box : {view->pointNumberCheck, view->currentCheck, view->potentialCheck}) box->click();
     main.record.Period = 0.25;
     quendra::MeasurementSetup minutes = main.setup.setup();
     minutes.xUnits = QStringLiteral("min");  // the unit factor is the axes' to set; only the name shows

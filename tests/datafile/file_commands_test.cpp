@@ -2,8 +2,8 @@
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
-#include "tests/datafile/scoped_mount.h"
 #include "tests/app/window_controls.h"
+#include "tests/datafile/scoped_mount.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -22,9 +22,9 @@
 #include <gtest/gtest.h>
 
 using quendra::OperatorDialogs;
+using quendra::test::dataFile;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
-using quendra::test::dataFile;
 
 namespace {
 
@@ -163,8 +163,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
     const Way ways[] = {
         {"close box", [](MainWindow& w) { w.close(); }, [](MainWindow& w) { return !w.Port; }},
         {"Exit", [](MainWindow& w) { w.onExit(); }, [](MainWindow& w) { return !w.Port; }},
-        {"New", [](MainWindow& w) { w.onNew(); },
-         [](MainWindow& w) { return w.Record.Points.count() == 0; }},
+        {"New", [](MainWindow& w) { w.onNew(); }, [](MainWindow& w) { return w.Record.Points.count() == 0; }},
         {"Open", [](MainWindow& w) { w.onOpen(); }, nullptr},
         {"Run",
          [](MainWindow& w) {
@@ -276,15 +275,15 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
     const std::vector<double> volts = {-0.0123456, 0.0, 1e-7, 0.0999, 0.05};
 
     struct Texts {
-        QString period, periodUnit, damping, dampingUnit, zero, cycle, yMin, yMax, yUnit, xMin, xMax, xUnit,
-            current, pump;
+        QString period, periodUnit, damping, dampingUnit, zero, cycle, yMin, yMax, yUnit, xMin, xMax, xUnit, current,
+            pump;
         bool showCurrent, usingPump, showPump, usingValves, showValves;
         int electrodes;
     };
-    const Texts saved = {"250", "ms", "5", "s", "-2", "45", "-100", "100", "mV", "0", "2", "min",
-                         "1 5, 2 -5", "40 10", true, false, true, false, true, 4};
-    const Texts other = {"1", "s", "0", "%", "0", "30", "0", "1", "V", "0", "100", "s", "", "50",
-                         false, true, false, true, false, 2};
+    const Texts saved = {"250", "ms",  "5",         "s",     "-2", "45",  "-100", "100", "mV", "0",
+                         "2",   "min", "1 5, 2 -5", "40 10", true, false, true,   false, true, 4};
+    const Texts other = {"1",   "s", "0", "%",  "0",   "30", "0",   "1",  "V",   "0",
+                         "100", "s", "",  "50", false, true, false, true, false, 2};
     auto set = [](MainWindow& w, const Texts& t) {
         w.periodEdit->setText(t.period);
         selectUnit(w.periodUnitCombo, qPrintable(t.periodUnit));
@@ -484,12 +483,11 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
                        QStringLiteral("Start of measurement: earlier start"));
              EXPECT_EQ(w.infoTextEdit->toPlainText(), QString());
              EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());  // no [Valves]: emptied
-             EXPECT_EQ(w.Record.Points.count(), 0);                        // no [Data]: no points
+             EXPECT_EQ(w.Record.Points.count(), 0);                    // no [Data]: no points
          }},
         {"datafile_cp1252.qnd",
          [](MainWindow& w) {
-             EXPECT_EQ(w.infoTextEdit->toPlainText(),
-                       QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
+             EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
              EXPECT_EQ(w.Record.Points.count(), 1);
          }},
     };

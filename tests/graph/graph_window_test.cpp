@@ -15,8 +15,8 @@
 #include "measurement/measurement_run.h"
 #include "measurement/run_control.h"
 #include "reference_drawing.h"
-#include "tests/instrument/window_rig.h"
 #include "tests/app/window_controls.h"
+#include "tests/instrument/window_rig.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -51,8 +51,7 @@ protected:
 
     /// The setting of the zoom example: a 400 x 164 signal graph, 0..100 s and 0..100 mV.
     void zoomExampleAxes() {
-        form->signalGraphBox->setGeometry(form->signalGraphBox->x(), form->signalGraphBox->y(), 400,
-                                          164);
+        form->signalGraphBox->setGeometry(form->signalGraphBox->x(), form->signalGraphBox->y(), 400, 164);
         form->XYFactors();
         ASSERT_DOUBLE_EQ(form->View.XScale, 4.0);
         ASSERT_DOUBLE_EQ(form->View.YScale, 1640.0);
@@ -94,8 +93,8 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     EXPECT_TRUE(form->View.Zoomed);
     EXPECT_FALSE(form->View.Zooming);
     EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
-    for (StatusPanel* p : {form->statusTimePanel, form->statusZeroLinePanel,
-                           form->statusSignalPanel, form->statusPointPanel})
+    for (StatusPanel* p :
+         {form->statusTimePanel, form->statusZeroLinePanel, form->statusSignalPanel, form->statusPointPanel})
         EXPECT_EQ(p->text(), "");
     EXPECT_TRUE(form->redrawTimer->isActive());  // the text changes asked for one redraw
 
@@ -134,13 +133,11 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     EXPECT_FALSE(form->View.Zooming);
     EXPECT_FALSE(form->View.Zoomed);
     EXPECT_FALSE(form->View.CursorShown);
-    for (const QLineEdit* e :
-         {form->timeMinEdit, form->timeMaxEdit, form->signalMinEdit, form->signalMaxEdit})
+    for (const QLineEdit* e : {form->timeMinEdit, form->timeMaxEdit, form->signalMinEdit, form->signalMaxEdit})
         EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
-    EXPECT_EQ(QStringList({form->timeMinEdit->text(), form->timeMaxEdit->text()}),
-              QStringList({"5", "5"}));
-    for (const StatusPanel* p : {form->statusStatePanel, form->statusTimePanel,
-                                 form->statusSignalPanel, form->statusPointPanel})
+    EXPECT_EQ(QStringList({form->timeMinEdit->text(), form->timeMaxEdit->text()}), QStringList({"5", "5"}));
+    for (const StatusPanel* p :
+         {form->statusStatePanel, form->statusTimePanel, form->statusSignalPanel, form->statusPointPanel})
         EXPECT_EQ(p->text(), "");
     quendra::destroyWindows();
 }
@@ -148,9 +145,7 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
 TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
     zoomExampleAxes();
     const QStringList typed = axisTexts();
-    const struct {
-        int x, y;
-    } releases[] = {{50, 80}, {200, 10}, {100, 20}};
+    const struct { int x, y; } releases[] = {{50, 80}, {200, 10}, {100, 20}};
     for (const auto& r : releases) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
         form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
@@ -350,8 +345,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
         return canvas.pixel(quendra::roundToInt(t * form->View.XScale),
                             canvas.height() - quendra::roundToInt(v * form->View.YScale));
     };
-    const QRgb mark =
-        quendra::colorFromValue(quendra::peakMarkColor(graphColorsDialog->colors())).rgb();
+    const QRgb mark = quendra::colorFromValue(quendra::peakMarkColor(graphColorsDialog->colors())).rgb();
     const auto marked = [&](const char* what) {
         SCOPED_TRACE(what);
         return std::pair{pixelAt(13.0, 0.06) == mark, pixelAt(20.0, 0.05) == mark};  // apex, baseline

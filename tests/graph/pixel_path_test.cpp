@@ -46,7 +46,9 @@ GraphedRecord signalRecord(const SignalCase& c) {
 
 TEST(ReducedSignalLine, DrawsExactlyThePixelsOfEverySegment) {
     const auto random = [](int, std::mt19937& rng) { return uniform(rng, -0.01, 0.11); };
-    const auto smooth = [](int i, std::mt19937&) { return 0.05 + 0.04 * std::sin(i * 0.0007) + 0.001 * std::sin(i * 0.05); };
+    const auto smooth = [](int i, std::mt19937&) {
+        return 0.05 + 0.04 * std::sin(i * 0.0007) + 0.001 * std::sin(i * 0.05);
+    };
     const auto steps = [](int i, std::mt19937&) { return (i / 997) % 2 ? 0.09 : 0.01; };
     const auto huge = [](int i, std::mt19937& rng) { return (i % 3 ? 1.0 : -1.0) * uniform(rng, 0.0, 1e6); };
     const SignalCase cases[] = {
@@ -180,9 +182,12 @@ TEST(ProgramLines, CycleLinesFallOnTheColumnsOfEveryMark) {
         double xMin, xMax, cycleTime;
     };
     const MarkCase cases[] = {
-        {"default axis", 0, 100, 30},      {"one mark past the end", 0, 90, 30},
-        {"dense", 0, 1000, 0.01},          {"a few pixels apart", 0, 1000, 1.7},
-        {"axis starting late", 250, 300, 7}, {"mirrored", 100, 0, 9},
+        {"default axis", 0, 100, 30},
+        {"one mark past the end", 0, 90, 30},
+        {"dense", 0, 1000, 0.01},
+        {"a few pixels apart", 0, 1000, 1.7},
+        {"axis starting late", 250, 300, 7},
+        {"mirrored", 100, 0, 9},
         {"end before the first cycle", 0, 10, 30},
     };
     for (const MarkCase& c : cases) {

@@ -19,9 +19,7 @@ double clip(double p) {
     return p;
 }
 
-int xAt(const GraphedRecord& r, double t) {
-    return roundToInt(std::clamp((t - r.XMin) * r.XScale, -1e7, 1e7));
-}
+int xAt(const GraphedRecord& r, double t) { return roundToInt(std::clamp((t - r.XMin) * r.XScale, -1e7, 1e7)); }
 
 }  // namespace
 

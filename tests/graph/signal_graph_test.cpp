@@ -36,10 +36,15 @@ TEST(Damping, FactorForEachUnit) {
         double factor;
     };
     const Case cases[] = {
-        {0, 0, 0.1, 0.0},      {50, 0, 0.1, 0.5},         {150, 0, 0.1, 1.0},  // clamped to 1
-        {-20, 0, 0.1, 0.0},    {200, 1, 0.1, std::exp(-0.5)},                   // 200 ms at 100 ms
-        {0, 1, 0.1, 0.0},      {-5, 2, 0.1, 0.0},         {2, 2, 1.0, std::exp(-0.5)},
-        {0.3, -1, 0.1, 0.3},   // no unit selected: the value itself
+        {0, 0, 0.1, 0.0},
+        {50, 0, 0.1, 0.5},
+        {150, 0, 0.1, 1.0},  // clamped to 1
+        {-20, 0, 0.1, 0.0},
+        {200, 1, 0.1, std::exp(-0.5)},  // 200 ms at 100 ms
+        {0, 1, 0.1, 0.0},
+        {-5, 2, 0.1, 0.0},
+        {2, 2, 1.0, std::exp(-0.5)},
+        {0.3, -1, 0.1, 0.3},  // no unit selected: the value itself
         {7, 5, 0.1, 1.0},
     };
     for (const Case& c : cases) {
@@ -81,7 +86,7 @@ TEST(Grid, StepsAndWhichLinesAreDrawn) {
 
 TEST(Grid, AxesBeyondADoubleDrawNoGrid) {
     EXPECT_TRUE(gridLines(0.0, HUGE_VAL, 0.0, 164).empty());
-    EXPECT_TRUE(gridLines(-1e308, 1e308, 1e-306, 164).empty());  // the span overflows
+    EXPECT_TRUE(gridLines(-1e308, 1e308, 1e-306, 164).empty());      // the span overflows
     EXPECT_TRUE(gridLines(1e20, 1e20 + 1e6, 1.64e-4, 164).empty());  // 1e15 lines below the box
 }
 
@@ -266,8 +271,9 @@ TEST(PeakMarks, ColourStandsApartFromBackgroundAndSignal) {
         SCOPED_TRACE(testing::Message() << std::hex << bkg << " " << signal << " gives " << mark.name().toStdString());
         for (std::uint32_t other : {bkg, signal}) {
             const QColor c = colorFromValue(other);
-            EXPECT_GE(std::abs(mark.red() - c.red()) + std::abs(mark.green() - c.green()) + std::abs(mark.blue() - c.blue()),
-                      200);
+            EXPECT_GE(
+                std::abs(mark.red() - c.red()) + std::abs(mark.green() - c.green()) + std::abs(mark.blue() - c.blue()),
+                200);
         }
     }
     EXPECT_EQ(peakMarkColor(GraphColors{}), 0x0000FFu);  // red on the default colours

@@ -118,10 +118,26 @@ TEST(Inversion, CrossAndFocusRectangleRestoreThePixels) {
     const Case cases[] = {
         {"cross", [](QImage& c) { invertCross(c, 30, 20); }, 21},
         {"cross at the edge", [](QImage& c) { invertCross(c, 0, 0); }, 11},
-        {"focus rectangle", [](QImage& c) { invertFocusRect(c, {10, 10, 20, 16}); }, 14},
-        {"focus rectangle dragged up and left", [](QImage& c) { invertFocusRect(c, {20, 16, 10, 10}); }, 14},
-        {"focus rectangle beyond the image", [](QImage& c) { invertFocusRect(c, {-500, -300, 5000, 7000}); }, 0},
-        {"empty focus rectangle", [](QImage& c) { invertFocusRect(c, {10, 10, 10, 10}); }, 0},
+        {"focus rectangle",
+         [](QImage& c) {
+             invertFocusRect(c, {10, 10, 20, 16});
+         },
+         14},
+        {"focus rectangle dragged up and left",
+         [](QImage& c) {
+             invertFocusRect(c, {20, 16, 10, 10});
+         },
+         14},
+        {"focus rectangle beyond the image",
+         [](QImage& c) {
+             invertFocusRect(c, {-500, -300, 5000, 7000});
+         },
+         0},
+        {"empty focus rectangle",
+         [](QImage& c) {
+             invertFocusRect(c, {10, 10, 10, 10});
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

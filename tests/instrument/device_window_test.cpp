@@ -18,8 +18,8 @@ using quendra::test::WindowRig;
 namespace {
 
 QString statusTexts(const DeviceSetupWindow& d) {
-    return QStringList{d.potentiostatStateLabel->text(), d.timerStateLabel->text(),
-                       d.valveControllerStateLabel->text(), d.pumpControllerStateLabel->text()}
+    return QStringList{d.potentiostatStateLabel->text(), d.timerStateLabel->text(), d.valveControllerStateLabel->text(),
+                       d.pumpControllerStateLabel->text()}
         .join('|');
 }
 
@@ -36,8 +36,7 @@ double readingMillivolts(const DeviceSetupWindow& d) {
 TEST(DeviceWindow, FirstStartSelectsEveryModuleAndCloseWritesBothFiles) {
     WindowRig w;
     DeviceSetupWindow d(nullptr, w.session());
-    for (const QComboBox* list :
-         {d.potentiostatCombo, d.timerCombo, d.valveControllerCombo, d.pumpControllerCombo})
+    for (const QComboBox* list : {d.potentiostatCombo, d.timerCombo, d.valveControllerCombo, d.pumpControllerCombo})
         EXPECT_EQ(list->currentIndex(), 1);
     EXPECT_EQ(d.potentialRangeCombo->currentIndex(), 0);
     EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("0"));
@@ -66,8 +65,10 @@ TEST(DeviceWindow, FirstStartSelectsEveryModuleAndCloseWritesBothFiles) {
         const char* name;
         int keys;
         const char* value;
-    } sections[] = {{"Galvanostat potential zero", 4, "0"}, {"Galvanostat potential factor", 4, "1"},
-                    {"Galvanostat current zero", 8, "0"},   {"Galvanostat current factor", 8, "1"}};
+    } sections[] = {{"Galvanostat potential zero", 4, "0"},
+                    {"Galvanostat potential factor", 4, "1"},
+                    {"Galvanostat current zero", 8, "0"},
+                    {"Galvanostat current factor", 8, "1"}};
     for (const Section& s : sections) {
         SCOPED_TRACE(s.name);
         QStringList expected;
@@ -231,8 +232,7 @@ private:
 TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
     quendra::test::ScopedSettingsFolder folder;
     quendra::test::ScopedScriptedDialogs dialogs;
-    const QString reason =
-        QStringLiteral("permission denied on /dev/parport0: join the group lp and log in again");
+    const QString reason = QStringLiteral("permission denied on /dev/parport0: join the group lp and log in again");
     quendra::setPortBackendForTesting(std::make_unique<RefusingPort>(reason));
     OpenTVicPort();
     quendra::InstrumentSession session(folder.file(QStringLiteral("quendra.ini")),
@@ -241,8 +241,8 @@ TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
     d.show();
     const QLabel* line = d.PortDriverLabel;
     EXPECT_TRUE(line->text().endsWith(reason));
-    const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10000),
-                                                          Qt::TextWordWrap, line->text());
+    const QRect needed =
+        line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10000), Qt::TextWordWrap, line->text());
     EXPECT_GT(needed.height(), line->fontMetrics().height());  // longer than one line
     EXPECT_LE(needed.width(), line->width());
     EXPECT_LE(needed.height(), line->height());

@@ -1,7 +1,7 @@
 // The program's instrument as one object: its module choice in the settings, the board table it
 // drives the potentiostat by, and the choice taking effect at the next operation.
-#include "base/ini_file.h"
 #include "instrument/instrument_session.h"
+#include "base/ini_file.h"
 #include "instrument/module_choice.h"
 #include "instrument/potentiostat_boards.h"
 #include "tests/instrument/recording_port.h"
@@ -28,7 +28,9 @@ TEST(ModuleChoice, SettingsNumbersComeBackAsTheyWere) {
         {"Potentiostat=3\nTimer=5\nValve controller=-1\nPump controller=abc\n",
          {PotentiostatChoice::Unchosen, ModuleFitted::Unchosen, ModuleFitted::Unchosen, ModuleFitted::Fitted},
          {"Potentiostat=-1", "Timer=-1", "Valve controller=-1", "Pump controller=1"}},
-        {"Potentiostat=0\n", {PotentiostatChoice::None}, {"Potentiostat=0", "Timer=1", "Valve controller=1", "Pump controller=1"}},
+        {"Potentiostat=0\n",
+         {PotentiostatChoice::None},
+         {"Potentiostat=0", "Timer=1", "Valve controller=1", "Pump controller=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -40,8 +42,9 @@ TEST(ModuleChoice, SettingsNumbersComeBackAsTheyWere) {
         quendra::IniFile out(folder.file(QStringLiteral("out.ini")));
         quendra::writeModuleChoice(out, choice);
         out.close();
-        EXPECT_EQ(quendra::IniFile(folder.file(QStringLiteral("out.ini"))).readSectionValues(QStringLiteral("Device setup")),
-                  c.written);
+        EXPECT_EQ(
+            quendra::IniFile(folder.file(QStringLiteral("out.ini"))).readSectionValues(QStringLiteral("Device setup")),
+            c.written);
     }
 }
 
@@ -58,7 +61,8 @@ TEST(PotentiostatBoards, EachBoardIsDrivenByItsRow) {
         device.GalvanostatOn(2, 0.0, 0.0, 0.0);
         EXPECT_EQ(device.PotentialScale, board.potentialLsb.back());
         EXPECT_EQ(device.CurrentScale, board.currentLsb.back());
-        std::vector<quendra::test::BusCycle> on = {W(150, 8 + 2 * (static_cast<int>(board.potentialRanges.size()) - 1))};
+        std::vector<quendra::test::BusCycle> on = {
+            W(150, 8 + 2 * (static_cast<int>(board.potentialRanges.size()) - 1))};
         if (board.rangeFromOffByte) on.push_back(W(board.switchRegister, board.offByte(range)));
         on.insert(on.end(), {W(148, 8), W(149, 0), W(board.switchRegister, board.onByte(range))});
         EXPECT_EQ(port.cycles(), on);
@@ -83,7 +87,8 @@ TEST(InstrumentSession, TheChoiceAndTheCalibrationAreSavedAndComeBack) {
     quendra::test::ScopedSettingsFolder folder;
     folder.writeFile(QStringLiteral("quendra.ini"), "[Device setup]\nPump controller=0\n");
     folder.writeFile(QStringLiteral("krv530.ini"), "[Galvanostat potential zero]\nRange 2=-4\n");
-    quendra::InstrumentSession session(folder.file(QStringLiteral("quendra.ini")), folder.file(QStringLiteral("krv530.ini")));
+    quendra::InstrumentSession session(folder.file(QStringLiteral("quendra.ini")),
+                                       folder.file(QStringLiteral("krv530.ini")));
     EXPECT_EQ(session.modules().pumpController, ModuleFitted::None);
     EXPECT_EQ(session.instrument().Calibration.PotentialZeroText[2], QStringLiteral("-4"));
 
@@ -98,7 +103,8 @@ TEST(InstrumentSession, TheChoiceAndTheCalibrationAreSavedAndComeBack) {
     const quendra::IniFile settings(folder.file(QStringLiteral("quendra.ini")));
     EXPECT_EQ(settings.readSectionValues(QStringLiteral("Device setup")),
               (QStringList{"Pump controller=0", "Potentiostat=2", "Timer=-1", "Valve controller=1"}));
-    quendra::InstrumentSession restarted(folder.file(QStringLiteral("quendra.ini")), folder.file(QStringLiteral("krv530.ini")));
+    quendra::InstrumentSession restarted(folder.file(QStringLiteral("quendra.ini")),
+                                         folder.file(QStringLiteral("krv530.ini")));
     EXPECT_EQ(restarted.modules(), choice);
     EXPECT_EQ(restarted.instrument().Calibration.PotentialFactorText[1], QStringLiteral("1.01"));
     EXPECT_EQ(restarted.instrument().Calibration.PotentialZeroText[2], QStringLiteral("-4"));

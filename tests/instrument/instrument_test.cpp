@@ -32,9 +32,9 @@ TEST(BusCycles, WriteAndReadAreTheExactPortSequences) {
     EXPECT_EQ(rig.device.ReadPort(132), 0x5A);
     using A = RecordingPort::Access;
     const std::vector<A> expected = {
-        {'W', 888, 133}, {'W', 890, 4}, {'W', 890, 12}, {'W', 888, 0}, {'W', 890, 8}, {'W', 890, 12},
-        {'W', 888, 132}, {'W', 890, 4}, {'W', 890, 12}, {'W', 890, 46}, {'W', 890, 42}, {'R', 888, 0x5A},
-        {'W', 890, 12},
+        {'W', 888, 133}, {'W', 890, 4},    {'W', 890, 12}, {'W', 888, 0},  {'W', 890, 8},
+        {'W', 890, 12},  {'W', 888, 132},  {'W', 890, 4},  {'W', 890, 12}, {'W', 890, 46},
+        {'W', 890, 42},  {'R', 888, 0x5A}, {'W', 890, 12},
     };
     EXPECT_EQ(rig.port.log, expected);
 }
@@ -46,9 +46,8 @@ TEST(RangeSearch, PicksTheMostSensitiveRangeThatHoldsTheValue) {
         int krvCurrent;
         int hobCurrent;
     } cases[] = {
-        {0.0, 3, 6, 5}, {0.2, 3, 0, 0}, {0.21, 2, 0, 0}, {0.5, 2, 0, 0}, {3.0, 0, 0, 0},
-        {-3.0, 0, 0, 0}, {7.0, 0, 0, 0}, {1e-9, 3, 6, 5}, {1.1e-9, 3, 5, 5}, {1e-7, 3, 4, 5},
-        {0.001, 3, 0, 1}, {0.002, 3, 0, 0},
+        {0.0, 3, 6, 5}, {0.2, 3, 0, 0},  {0.21, 2, 0, 0},   {0.5, 2, 0, 0},  {3.0, 0, 0, 0},   {-3.0, 0, 0, 0},
+        {7.0, 0, 0, 0}, {1e-9, 3, 6, 5}, {1.1e-9, 3, 5, 5}, {1e-7, 3, 4, 5}, {0.001, 3, 0, 1}, {0.002, 3, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -98,8 +97,12 @@ TEST(Galvanostat, CalibrationTextsBecomeZeroAndScaleAtSwitchOn) {
         double zeroCode;
         double scale;
     } cases[] = {
-        {"10", "1", 2038, 0.00244},   {"0", "0", 2048, 0.00244},   {"", "", 2048, 0.00244},
-        {"abc", "abc", 2048, 0.00244}, {"-5.5", "1.1", 2053.5, 0.00244 * 1.1}, {" 2e1", "0.9", 2028, 0.00244 * 0.9},
+        {"10", "1", 2038, 0.00244},
+        {"0", "0", 2048, 0.00244},
+        {"", "", 2048, 0.00244},
+        {"abc", "abc", 2048, 0.00244},
+        {"-5.5", "1.1", 2053.5, 0.00244 * 1.1},
+        {" 2e1", "0.9", 2028, 0.00244 * 0.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zero << " / " << c.factor);
@@ -170,28 +173,27 @@ TEST(Galvanostat, CurrentCodeFromStepCurrentInTheTypedUnit) {
     struct Case {
         int board;
         double maxCurrent;
-        int unit;          // 0 pA .. 4 A
+        int unit;  // 0 pA .. 4 A
         double step;
         const char* zero;
         int code;
     } cases[] = {
-        {1, 0.001, 2, 0.001, "0", 2050},     // 1 uA on the 1 mA range: 2.049 counts
-        {1, 0.001, 3, 0.1, "0", 4095},       // 100 mA on the 1 mA range: limited
-        {1, 1e-9, 1, 0.0005, "0", 3073},     // 0.5 nA on the 1 nA range: 1024.6 counts
-        {1, 1e-9, 1, -0.0005, "0", 1023},
-        {1, 1e-9, 1, 0.002, "0", 4095},      // beyond the range: limited
-        {1, 1e-9, 1, -0.002, "0", 0},
-        {2, 1e-7, 0, 0.0, "-3", 2051},       // zero current sits at the calibrated zero
-        {1, 1e-9, 1, 0.0, "0.5", 2048},      // 2047.5 rounds to even
-        {1, 1e-9, 1, 0.0, "1.5", 2046},      // 2046.5 rounds to even
+        {1, 0.001, 2, 0.001, "0", 2050},                                   // 1 uA on the 1 mA range: 2.049 counts
+        {1, 0.001, 3, 0.1, "0", 4095},                                     // 100 mA on the 1 mA range: limited
+        {1, 1e-9, 1, 0.0005, "0", 3073},                                   // 0.5 nA on the 1 nA range: 1024.6 counts
+        {1, 1e-9, 1, -0.0005, "0", 1023}, {1, 1e-9, 1, 0.002, "0", 4095},  // beyond the range: limited
+        {1, 1e-9, 1, -0.002, "0", 0},     {2, 1e-7, 0, 0.0, "-3", 2051},   // zero current sits at the calibrated zero
+        {1, 1e-9, 1, 0.0, "0.5", 2048},                                    // 2047.5 rounds to even
+        {1, 1e-9, 1, 0.0, "1.5", 2046},                                    // 2046.5 rounds to even
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.board << " " << c.maxCurrent << " " << c.step);
         Rig rig;
         rig.selection.Potentiostat = static_cast<quendra::PotentiostatChoice>(c.board);
         rig.selection.CurrentUnit = c.unit;
-        const int range = quendra::rangeSearch(c.maxCurrent, c.board == 1 ? std::span<const double>(quendra::CurrentRanges1)
-                                                                            : std::span<const double>(quendra::CurrentRanges2));
+        const int range =
+            quendra::rangeSearch(c.maxCurrent, c.board == 1 ? std::span<const double>(quendra::CurrentRanges1)
+                                                            : std::span<const double>(quendra::CurrentRanges2));
         rig.device.Calibration.CurrentZeroText[static_cast<std::size_t>(range)] = QString::fromLatin1(c.zero);
         rig.device.GalvanostatOn(2, c.maxCurrent, 1.0, 0.0);
         rig.port.clear();
@@ -216,7 +218,7 @@ TEST(Valves, MasksBecomeTwoBitsPerValveInRegisterOrder112_114_113) {
         int a, b, c;
     } cases[] = {
         {0x0005, 0x33, 0x00, 0x00}, {0x0FFF, 0xFF, 0xFF, 0xFF}, {0xF000, 0, 0, 0},
-        {0x0010, 0, 0x03, 0}, {0x0100, 0, 0, 0x03}, {0x0A0A, 0xCC, 0x00, 0xCC},
+        {0x0010, 0, 0x03, 0},       {0x0100, 0, 0, 0x03},       {0x0A0A, 0xCC, 0x00, 0xCC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -245,8 +247,8 @@ TEST(Pump, SpeedByteRoundsHalvesToEvenAndRunByteFollowsTheSign) {
         int speedByte;
         int runByte;
     } cases[] = {
-        {50, 128, 1}, {-50, 128, 3}, {10, 26, 1}, {30, 76, 1}, {100, 255, 1},
-        {150, 255, 1}, {-150, 255, 3}, {0, 0, 0}, {-0.1, 0, 3}, {0.2, 1, 1},
+        {50, 128, 1},  {-50, 128, 3},  {10, 26, 1}, {30, 76, 1},  {100, 255, 1},
+        {150, 255, 1}, {-150, 255, 3}, {0, 0, 0},   {-0.1, 0, 3}, {0.2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -289,12 +291,17 @@ TEST(Timer, UpperBytesThatChangeAroundTheLowByteMakeTheCountBeReadAgain) {
         std::size_t reads;
     } cases[] = {
         {"carry into byte 1 during the first try",
-         {{133, {0xFF, 0x00}}, {134, {0x00, 0x00}}, {135, {0}}, {132, {0xFE, 0x02}}}, 0x0002 * 1e-5, 5 + 7},
+         {{133, {0xFF, 0x00}}, {134, {0x00, 0x00}}, {135, {0}}, {132, {0xFE, 0x02}}},
+         0x0002 * 1e-5,
+         5 + 7},
         {"carry into byte 2 seen only by the second read of byte 2",
-         {{133, {0xFF, 0xFF, 0x00}}, {134, {0x00, 0x01}}, {135, {0}}, {132, {0xFE, 0x03}}}, 0x010003 * 1e-5, 6 + 7},
+         {{133, {0xFF, 0xFF, 0x00}}, {134, {0x00, 0x01}}, {135, {0}}, {132, {0xFE, 0x03}}},
+         0x010003 * 1e-5,
+         6 + 7},
         {"carry into byte 3",
          {{133, {0xFF, 0xFF, 0x00}}, {134, {0xFF, 0xFF, 0x00}}, {135, {0x00, 0x01}}, {132, {0xF0, 0x01}}},
-         0x01000001 * 1e-5, 7 + 7},
+         0x01000001 * 1e-5,
+         7 + 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,8 +374,8 @@ TEST(ModuleTests, IdentificationBytes) {
         std::uint8_t id;
         bool passes;
     } cases[] = {
-        {1, 116, 216, true}, {1, 116, 217, true}, {1, 116, 215, false}, {1, 116, 226, false},
-        {2, 126, 226, true}, {2, 126, 216, false},
+        {1, 116, 216, true},  {1, 116, 217, true}, {1, 116, 215, false},
+        {1, 116, 226, false}, {2, 126, 226, true}, {2, 126, 216, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.id));

@@ -1,10 +1,10 @@
 // The port driver library: back-end choice, the TVicPort wrapper, the bus trace, and the ppdev
 // and direct back ends against fakes of the kernel and of the port instructions.
+#include "instrument/port_driver.h"
 #include "base/ini_file.h"
 #include "instrument/bus.h"
 #include "instrument/direct_port.h"
 #include "instrument/instrument.h"
-#include "instrument/port_driver.h"
 #include "instrument/port_lock.h"
 #include "instrument/port_status.h"
 #include "instrument/ppdev_port.h"
@@ -67,11 +67,16 @@ TEST(PortChoice, SettingTexts) {
         const char* node;
         std::uint16_t base;
     } cases[] = {
-        {"", K::Simulator, "", 0x378},          {"simulator", K::Simulator, "", 0x378},
-        {" Simulator ", K::Simulator, "", 0x378}, {"/dev/parport0", K::Ppdev, "/dev/parport0", 0x378},
-        {"direct", K::Direct, "", 0x378},       {"direct 0x278", K::Direct, "", 0x278},
-        {"DIRECT 956", K::Direct, "", 956},     {"direct 0x", K::Unknown, "", 0x378},
-        {"direct lpt1", K::Unknown, "", 0x378}, {"parport0", K::Unknown, "", 0x378},
+        {"", K::Simulator, "", 0x378},
+        {"simulator", K::Simulator, "", 0x378},
+        {" Simulator ", K::Simulator, "", 0x378},
+        {"/dev/parport0", K::Ppdev, "/dev/parport0", 0x378},
+        {"direct", K::Direct, "", 0x378},
+        {"direct 0x278", K::Direct, "", 0x278},
+        {"DIRECT 956", K::Direct, "", 956},
+        {"direct 0x", K::Unknown, "", 0x378},
+        {"direct lpt1", K::Unknown, "", 0x378},
+        {"parport0", K::Unknown, "", 0x378},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -188,12 +193,22 @@ TEST(BusTrace, EveryAccessIsOneLineStampedFromTheRigClock) {
     quendra::busRead(io, 128);
     CloseTVicPort();
 
-    const QStringList lines = QString::fromLatin1(folder.readFile(QStringLiteral("bus.trace"))).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(folder.readFile(QStringLiteral("bus.trace"))).split('\n', Qt::SkipEmptyParts);
     const QStringList expected = {
-        "0.000001 W 378 74", "0.000002 W 37A 04", "0.000003 W 37A 0C", "0.000004 W 378 1D",
-        "0.000005 W 37A 08", "0.000006 W 37A 0C", "0.000007 W 378 80", "0.000008 W 37A 04",
+        "0.000001 W 378 74",
+        "0.000002 W 37A 04",
+        "0.000003 W 37A 0C",
+        "0.000004 W 378 1D",
+        "0.000005 W 37A 08",
+        "0.000006 W 37A 0C",
+        "0.000007 W 378 80",
+        "0.000008 W 37A 04",
         // Turning the lines around and switching the strobes takes two accesses of the port.
-        "0.000009 W 37A 0C", "0.000011 W 37A 2E", "0.000012 W 37A 2A", "0.000013 R 378 1C",
+        "0.000009 W 37A 0C",
+        "0.000011 W 37A 2E",
+        "0.000012 W 37A 2A",
+        "0.000013 R 378 1C",
         "0.000015 W 37A 0C",
     };
     EXPECT_EQ(lines, expected);

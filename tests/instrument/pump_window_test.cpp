@@ -1,8 +1,8 @@
 // The Pump direct control window offscreen.
-#include "base/ini_file.h"
-#include "instrument/instrument_session.h"
-#include "instrument/instrument.h"
 #include "instrument/pump_window.h"
+#include "base/ini_file.h"
+#include "instrument/instrument.h"
+#include "instrument/instrument_session.h"
 #include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
@@ -17,8 +17,8 @@ TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     WindowRig w;
     quendra::Instrument& device = w.session().instrument();
     PumpWindow pump(nullptr, device);
-    EXPECT_EQ(QStringList({pump.speed1Edit->text(), pump.speed2Edit->text(),
-                           pump.speed3Edit->text(), pump.speed4Edit->text()}),
+    EXPECT_EQ(QStringList(
+                  {pump.speed1Edit->text(), pump.speed2Edit->text(), pump.speed3Edit->text(), pump.speed4Edit->text()}),
               (QStringList{"20", "50", "-20", "-50"}));
     pump.setSpeed3Button->click();  // "Set speed 3"
     EXPECT_EQ(w.rig->pumpSpeedByte(), 51);
@@ -49,8 +49,8 @@ TEST(PumpWindow, WithoutPumpControllerNoButtonTouchesTheBus) {
     selection.PumpController = quendra::ModuleFitted::None;
     quendra::Instrument device(port, selection);
     PumpWindow pump(nullptr, device);
-    for (QPushButton* b : {pump.setSpeed1Button, pump.setSpeed2Button, pump.setSpeed3Button,
-                           pump.setSpeed4Button, pump.stopPumpButton})
+    for (QPushButton* b :
+         {pump.setSpeed1Button, pump.setSpeed2Button, pump.setSpeed3Button, pump.setSpeed4Button, pump.stopPumpButton})
         b->click();
     EXPECT_TRUE(port.log.empty());
 }
@@ -64,7 +64,8 @@ TEST(PumpWindow, SpeedsAreStoredWhenTheWindowClosesNotBefore) {
         EXPECT_EQ(pump.speed2Edit->text(), QStringLiteral("75"));
         pump.show();
         pump.speed4Edit->setText(QStringLiteral("-5e1x"));
-        EXPECT_EQ(quendra::IniFile(file).readString(QStringLiteral("Pump"), QStringLiteral("Speed 4"), QStringLiteral("none")),
+        EXPECT_EQ(quendra::IniFile(file).readString(QStringLiteral("Pump"), QStringLiteral("Speed 4"),
+                                                    QStringLiteral("none")),
                   QStringLiteral("none"));
         pump.closeButton->click();
         EXPECT_EQ(pump.result(), QDialog::Accepted);

@@ -69,8 +69,8 @@ Outcome measure(const std::function<std::unique_ptr<quendra::PortBackend>()>& ma
         out.openError = rig.error();
         if (out.openError.isEmpty()) out.notReady = rig.modulesNotReady();
         if (out.openError.isEmpty() && out.notReady.isEmpty()) {
-            quendra::cli::UnattendedRun run(quendra::readMeasurementSetup(quendra::IniFile(settings)),
-                                            rig.instrument(), nullptr);
+            quendra::cli::UnattendedRun run(quendra::readMeasurementSetup(quendra::IniFile(settings)), rig.instrument(),
+                                            nullptr);
             QObject::connect(&run, &quendra::cli::UnattendedRun::finished,
                              [&out](const QString& m) { out.message = m; });
             quendra::cli::RunLimits limits;
@@ -123,8 +123,8 @@ TEST(RealPortRun, BothBackEndsPutTheSimulatedRigsBusCyclesOnTheLines) {
         SCOPED_TRACE(viaKernel ? "ppdev" : "direct I/O");
         RigUnderPort under(rigSettings());
         quendra::test::ScopedSettingsFolder locks;
-        const Outcome real = measure(
-            [&] { return viaKernel ? ppdev(under) : direct(under, locks.path()); }, *under.clock);
+        const Outcome real =
+            measure([&] { return viaKernel ? ppdev(under) : direct(under, locks.path()); }, *under.clock);
         ASSERT_EQ(real.openError, QString());
         EXPECT_EQ(real.message, QString());
         EXPECT_EQ(under.lines.violations, std::vector<std::string>());
@@ -149,8 +149,7 @@ TEST(RealPortRun, BothBackEndsTurnTheLinesAroundAlike) {
     quendra::test::ScopedSettingsFolder locks;
     for (RigUnderPort* under : {&viaKernel, &viaInstructions}) {
         SCOPED_TRACE(under == &viaKernel ? "ppdev" : "direct I/O");
-        std::unique_ptr<quendra::PortBackend> port =
-            under == &viaKernel ? ppdev(*under) : direct(*under, locks.path());
+        std::unique_ptr<quendra::PortBackend> port = under == &viaKernel ? ppdev(*under) : direct(*under, locks.path());
         QString error;
         ASSERT_TRUE(port->open(error)) << error.toStdString();
         under->lines.steps.clear();
@@ -160,7 +159,7 @@ TEST(RealPortRun, BothBackEndsTurnTheLinesAroundAlike) {
         EXPECT_EQ(under->lines.violations, std::vector<std::string>());
         EXPECT_EQ(under->lines.cycles, (std::vector<BusCycle>{quendra::test::R(0x80, 28), quendra::test::W(0x81, 1)}));
         EXPECT_EQ(under->lines.steps, (std::vector<std::uint8_t>{0x04, 0x0C, 0x2C, 0x2E, 0x2A, 0x2C, 0x0C,  // read
-                                                                  0x04, 0x0C, 0x08, 0x0C}));              // write
+                                                                 0x04, 0x0C, 0x08, 0x0C}));                 // write
         port->close();
     }
 }
@@ -170,8 +169,8 @@ TEST(RealPortRun, BothBackEndsTurnTheLinesAroundAlike) {
 TEST(RealPortRun, ARigThatStopsAnsweringEndsTheRunByName) {
     struct Case {
         const char* name;
-        int error;        // the kernel fails every call with this from 1.25 s on (0: it does not)
-        bool switchedOff; // the rig is switched off at 1.25 s (reads see 0xFF)
+        int error;         // the kernel fails every call with this from 1.25 s on (0: it does not)
+        bool switchedOff;  // the rig is switched off at 1.25 s (reads see 0xFF)
         const char* says;
     } cases[] = {
         {"the port vanishes", ENODEV, false, "/dev/parport0: No such device"},

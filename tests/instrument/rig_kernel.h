@@ -43,8 +43,10 @@ struct RigUnderPort {
         return off() ? 0xFF : value;
     }
     void write(std::uint16_t port, std::uint8_t value) {
-        if (!off()) rig.write(port, value);
-        else clock->spend(rig.settings().accessDelay);
+        if (!off())
+            rig.write(port, value);
+        else
+            clock->spend(rig.settings().accessDelay);
     }
 };
 
@@ -54,10 +56,10 @@ class RigKernel final : public PpdevSystem {
 public:
     explicit RigKernel(RigUnderPort& under) : u_(under) {}
 
-    int openResult = 5;                   ///< a descriptor, or minus the errno of a refused open
+    int openResult = 5;  ///< a descriptor, or minus the errno of a refused open
     unsigned int modes = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
-    int modesResult = 0;                  ///< what PPGETMODES answers
-    int claimResult = 0;                  ///< what PPCLAIM answers
+    int modesResult = 0;  ///< what PPGETMODES answers
+    int claimResult = 0;  ///< what PPCLAIM answers
     /// From this rig time on every call fails with `failError` (the port vanished, say).
     double failAt = std::numeric_limits<double>::infinity();
     int failError = ENODEV;
@@ -86,7 +88,7 @@ public:
         }
         if (!claimed) {
             u_.protocolErrors.push_back(std::string(released ? "after PPRELEASE: " : "before PPCLAIM: ") +
-                                     std::to_string(request));
+                                        std::to_string(request));
             return -EINVAL;
         }
         switch (request) {

@@ -1,9 +1,9 @@
 // The simulated rig on the bus: protocol decoding, each module's registers, absent modules, and
 // the unlatched timer count that a plain four-byte read tears.
+#include "instrument/simulated_rig.h"
 #include "instrument/bus.h"
 #include "instrument/instrument.h"
 #include "instrument/module_codes.h"
-#include "instrument/simulated_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ TEST(SimulatedRigBus, OnlyWellFormedCyclesReachTheModules) {
         {"complete cycle", {{888, 128}, {890, 4}, {890, 12}, {888, 77}, {890, 8}, {890, 12}}, 77},
         {"no address latched yet", {{888, 77}, {890, 8}, {890, 12}}, 0},
         {"write strobe with the lines turned to input",
-         {{888, 128}, {890, 4}, {890, 12}, {888, 77}, {890, 8 | 0x20}, {890, 12}}, 0},
+         {{888, 128}, {890, 4}, {890, 12}, {888, 77}, {890, 8 | 0x20}, {890, 12}},
+         0},
         {"both strobes at once", {{888, 128}, {890, 4}, {890, 12}, {888, 77}, {890, 0}, {890, 12}}, 0},
         {"address strobe running into the write strobe", {{888, 128}, {890, 4}, {890, 8}, {890, 12}}, 0},
         {"write strobe with read select", {{888, 128}, {890, 4}, {890, 12}, {888, 77}, {890, 10}, {890, 12}}, 0},
@@ -74,14 +75,10 @@ TEST(SimulatedRigModules, AbsentModulesFailExactlyTheirOwnTest) {
         int selected;  // potentiostat selection
         ModuleTestResults expected;
     } cases[] = {
-        {1, true, true, true, 1, {true, true, true, true}},
-        {2, true, true, true, 2, {true, true, true, true}},
-        {2, true, true, true, 1, {false, true, true, true}},
-        {1, true, true, true, 2, {false, true, true, true}},
-        {0, true, true, true, 1, {false, true, true, true}},
-        {1, false, true, true, 1, {true, false, true, true}},
-        {1, true, false, true, 1, {true, true, false, true}},
-        {1, true, true, false, 1, {true, true, true, false}},
+        {1, true, true, true, 1, {true, true, true, true}},       {2, true, true, true, 2, {true, true, true, true}},
+        {2, true, true, true, 1, {false, true, true, true}},      {1, true, true, true, 2, {false, true, true, true}},
+        {0, true, true, true, 1, {false, true, true, true}},      {1, false, true, true, 1, {true, false, true, true}},
+        {1, true, false, true, 1, {true, true, false, true}},     {1, true, true, false, 1, {true, true, true, false}},
         {0, false, false, false, 0, {true, false, false, false}},
     };
     for (const Case& c : cases) {
@@ -118,7 +115,7 @@ TEST(SimulatedRigModules, PotentiostatSwitchRangesAndCurrent) {
     hobSettings.potentiostat = 2;
     SimRig hob(hobSettings);
     hob.selection.Potentiostat = PotentiostatChoice::Hob371;
-    hob.selection.CurrentUnit = 1;  // nA
+    hob.selection.CurrentUnit = 1;                 // nA
     hob.device.GalvanostatOn(2, 1e-7, 3.0, 0.05);  // 50 nA on the 100 nA range
     EXPECT_TRUE(hob.rig.galvanostatOn());
     EXPECT_EQ(hob.rig.currentRange(), 5);
@@ -145,10 +142,10 @@ TEST(SimulatedRigModules, ConverterIsBusyForItsConversionTimeThenGivesThePotenti
 
 TEST(SimulatedRigModules, ConverterCodeIsClippedToTwelveBits) {
     SimRig s;
-    s.device.SetPort(bus::kKrvSwitch, 0);         // off, current range 0 (1 mA)
-    s.device.SetPort(bus::kPotentialRange, 14);   // 0.2 V
+    s.device.SetPort(bus::kKrvSwitch, 0);        // off, current range 0 (1 mA)
+    s.device.SetPort(bus::kPotentialRange, 14);  // 0.2 V
     s.device.SetPort(bus::kCurrentHigh, 0x0F);
-    s.device.SetPort(bus::kCurrentLow, 0xFF);     // full positive current
+    s.device.SetPort(bus::kCurrentLow, 0xFF);  // full positive current
     s.device.SetPort(bus::kKrvSwitch, kKrvSwitchOn);
     s.device.SetPort(bus::kConvert, 0);
     s.clock->advance(1e-3);

@@ -98,10 +98,9 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     form.OfferJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
     const auto recovered = static_cast<std::size_t>(form.Record.Points.count());
-    EXPECT_EQ(env.dialogs->questions[0],
-              QStringLiteral("A measurement of %1 with %2 points was not saved. Recover it?")
-                  .arg(output.startText)
-                  .arg(recovered));
+    EXPECT_EQ(env.dialogs->questions[0], QStringLiteral("A measurement of %1 with %2 points was not saved. Recover it?")
+                                             .arg(output.startText)
+                                             .arg(recovered));
     EXPECT_GE(recovered, due);
     ASSERT_LE(recovered, output.points.size());  // nothing but what was stored
     for (std::size_t i = 0; i < recovered; ++i) {
@@ -111,8 +110,7 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     }
     EXPECT_EQ(form.Record.StartText, output.startText);
     EXPECT_EQ(form.periodEdit->text(), QStringLiteral("100"));
-    EXPECT_EQ(form.infoTextEdit->toPlainText(),
-              QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
+    EXPECT_EQ(form.infoTextEdit->toPlainText(), QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
     EXPECT_EQ(form.valveProgramEdit->toPlainText(), QStringLiteral("V1=1,1,SA\nV2=0,PA"));
     EXPECT_FALSE(form.DataSaved);
     destroyWindows();

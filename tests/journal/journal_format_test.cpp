@@ -136,8 +136,10 @@ TEST(JournalFormat, PointsThatAreNeitherNumbersNorMissingArePassedOver) {
         bool missingPoint;  // taken as a point that was not measured
     };
     const Case cases[] = {
-        {"quiet NaN value", quiet, false, true},     {"quiet NaN time", quiet, true, false},
-        {"signalling NaN value", signalling, false, false}, {"infinite value", kInf, false, false},
+        {"quiet NaN value", quiet, false, true},
+        {"quiet NaN time", quiet, true, false},
+        {"signalling NaN value", signalling, false, false},
+        {"infinite value", kInf, false, false},
         {"another quiet NaN value", std::bit_cast<double>(std::bit_cast<std::uint64_t>(quiet) | 1u), false, false},
         {"negative infinite time", -kInf, true, false},
     };
@@ -185,19 +187,21 @@ TEST(JournalFormat, DamageLosesOnlyTheRecordsItHit) {
     struct Case {
         const char* name;
         std::function<void(std::string&)> damage;
-        std::size_t lost;      // points lost
+        std::size_t lost;  // points lost
         bool settingsRead;
         bool allSaved;
     };
-    const auto flip = [](std::size_t at, char mask) { return [=](std::string& b) { b[at] = static_cast<char>(b[at] ^ mask); }; };
+    const auto flip = [](std::size_t at, char mask) {
+        return [=](std::string& b) { b[at] = static_cast<char>(b[at] ^ mask); };
+    };
     const Case cases[] = {
         {"a bit of the settings", flip(record(0).first + 20, 0x04), 0, false, true},
         {"a bit in the middle", flip(record(5).first + 100, 0x01), 47, true, true},
         {"the length of a record", flip(record(5).first + 1, 0x01), 47, true, true},
         {"the checksum of a record", flip(record(3).first + 5, 0x80), 47, true, true},
         {"zeros across two records",
-         [&](std::string& b) { std::fill(b.begin() + record(6).first + 30, b.begin() + record(7).first + 30, '\0'); }, 94,
-         true, true},
+         [&](std::string& b) { std::fill(b.begin() + record(6).first + 30, b.begin() + record(7).first + 30, '\0'); },
+         94, true, true},
         {"the saved record", flip(record(11).first + 9, 0x01), 0, true, false},
     };
     for (const Case& k : cases) {
@@ -229,7 +233,8 @@ TEST(JournalFormat, DamageLosesOnlyTheRecordsItHit) {
 }
 
 TEST(JournalFormat, OtherFilesAreNotJournals) {
-    for (const std::string& bytes : {std::string(), std::string("[Setup]\r\n"), std::string(kJournalMagic).substr(0, 7)}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("[Setup]\r\n"), std::string(kJournalMagic).substr(0, 7)}) {
         const JournalContents c = readJournal(bytes);
         EXPECT_FALSE(c.recognised);
         EXPECT_EQ(c.pointCount(), 0u);

@@ -288,12 +288,14 @@ TEST_F(JournalStore, ADamagedJournalIsKeptAsideNeverOverAnother) {
         std::optional<OrphanJournal> orphan = takeLeftJournal(left[0]);
         ASSERT_TRUE(orphan);
         const QString aside = keepJournalAside(orphan->file);
-        EXPECT_EQ(aside, n == 1 ? path + QStringLiteral(".damaged") : dir + QStringLiteral("/quendra-7-1-2.qjl.damaged"));
+        EXPECT_EQ(aside,
+                  n == 1 ? path + QStringLiteral(".damaged") : dir + QStringLiteral("/quendra-7-1-2.qjl.damaged"));
         EXPECT_EQ(orphan->file.path(), aside);
     }
     EXPECT_TRUE(findLeftJournals(dir).empty());
     EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), std::string(kJournalMagic) + "damage 1");
-    EXPECT_EQ(readWholeFile(dir + QStringLiteral("/quendra-7-1-2.qjl.damaged")), std::string(kJournalMagic) + "damage 2");
+    EXPECT_EQ(readWholeFile(dir + QStringLiteral("/quendra-7-1-2.qjl.damaged")),
+              std::string(kJournalMagic) + "damage 2");
 }
 
 // Only this program's own leftovers of a journal's creation go; anything else named like one stays.
@@ -306,14 +308,16 @@ TEST_F(JournalStore, OnlyOwnLeftoversOfAnInterruptedCreationAreRemoved) {
         return dir + u'/' + name;
     };
     const QByteArray header(kJournalMagic.data(), static_cast<qsizetype>(kJournalMagic.size()));
-    make(QStringLiteral("quendra-99999-1.qjl.new"), {});            // crashed before the header
+    make(QStringLiteral("quendra-99999-1.qjl.new"), {});              // crashed before the header
     make(QStringLiteral("quendra-99999-2.qjl.new"), header.left(5));  // in the middle of it
-    make(QStringLiteral("quendra-99999-3.qjl.new"), header);         // before linking
+    make(QStringLiteral("quendra-99999-3.qjl.new"), header);          // before linking
     // Between linking and unlinking: the journal under both names.
     QByteArray journalBytes = header;
     journalBytes += "\x01\x00\x00\x00";
     const QString linked = make(QStringLiteral("quendra-99999-4.qjl"), journalBytes);
-    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(dir + QStringLiteral("/quendra-99999-4.qjl.new")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(),
+                     QFile::encodeName(dir + QStringLiteral("/quendra-99999-4.qjl.new")).constData()),
+              0);
 
     const QStringList kept{
         make(QStringLiteral("notes.qjl.new"), {}),
@@ -329,8 +333,12 @@ TEST_F(JournalStore, OnlyOwnLeftoversOfAnInterruptedCreationAreRemoved) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(header);
     }
-    ASSERT_EQ(::link(QFile::encodeName(other).constData(), QFile::encodeName(dir + QStringLiteral("/quendra-99999-7.qjl.new")).constData()), 0);
-    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(dir + QStringLiteral("/quendra-99999-8.qjl.new")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(other).constData(),
+                     QFile::encodeName(dir + QStringLiteral("/quendra-99999-7.qjl.new")).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(),
+                        QFile::encodeName(dir + QStringLiteral("/quendra-99999-8.qjl.new")).constData()),
+              0);
     keptNames << QStringLiteral("quendra-99999-7.qjl.new") << QStringLiteral("quendra-99999-8.qjl.new");
     // Another user's.
     const QString foreign = make(QStringLiteral("quendra-99999-9.qjl.new"), {});

@@ -64,8 +64,8 @@ public:
         JournalSettings settings;
         settings.startText = QStringLiteral("01.12.2026 08:00:00");
         settings.period = 0.25;
-        settings.parameters = "[Setup]\r\nPeriod=250\r\nPeriod units=ms\r\n[Valves]\r\nV1=0,1,SA\r\n[Info]\r\n" + info +
-                              "\r\n[Data]\r\n";
+        settings.parameters =
+            "[Setup]\r\nPeriod=250\r\nPeriod units=ms\r\n[Valves]\r\nV1=0,1,SA\r\n[Info]\r\n" + info + "\r\n[Data]\r\n";
         ended.begin(settings);
         for (int i = 0; i < points; ++i) ended.appendPoint(i, i * 0.25, 0.001 * i);
         if (saved) ended.markSaved(*saved);
@@ -103,8 +103,7 @@ public:
     QTemporaryDir state;
     test::WindowRig env;
     // The journal folder is fixed when the window is made.
-    MainWindow& form =
-        (qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())), createWindows(), *mainWindow);
+    MainWindow& form = (qputenv("XDG_STATE_HOME", QFile::encodeName(state.path())), createWindows(), *mainWindow);
 };
 
 TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
@@ -147,7 +146,8 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     EXPECT_TRUE(env.dialogs->notices[0].contains(form.Journal->lastError())) << env.dialogs->notices[0].toStdString();
     EXPECT_TRUE(env.dialogs->notices[0].contains(directory()));
     EXPECT_FALSE(form.journalWarningLabel->isHidden());
-    EXPECT_EQ(form.journalWarningLabel->text(), QStringLiteral("Crash journal not written: ") + form.Journal->lastError());
+    EXPECT_EQ(form.journalWarningLabel->text(),
+              QStringLiteral("Crash journal not written: ") + form.Journal->lastError());
     EXPECT_TRUE(env.dialogs->errors.isEmpty());  // nothing modal
 
     check(5);
@@ -202,8 +202,7 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
         bool journalAfter;  // the measurement still runs, in a journal of its own
     };
     const Way ways[] = {
-        {"New, No", true,
-         [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onNew(); }); }, false},
+        {"New, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onNew(); }); }, false},
         {"New while running: refused, the run goes on", false,
          [](JournalWindow& t) {
              t.answer(OperatorDialogs::No, [&] { t.form.onNew(); });
@@ -232,8 +231,7 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
              EXPECT_TRUE(t.form.Port);  // the window stays open
          },
          true},
-        {"Exit, No", true,
-         [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onExit(); }); }, false},
+        {"Exit, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onExit(); }); }, false},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -254,7 +252,8 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
 }
 
 TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
-    const QString question = QStringLiteral("A measurement of 01.12.2026 08:00:00 with 9 points was not saved. Recover it?");
+    const QString question =
+        QStringLiteral("A measurement of 01.12.2026 08:00:00 with 9 points was not saved. Recover it?");
 
     // Closed without an answer: asked again at the next start.
     leaveJournal("left behind", 9);
@@ -324,7 +323,8 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         std::string bytes = readWholeFile(path);
         std::string settingsRecord(kJournalMagic);
         encodeSettingsRecord(settingsAt(QStringLiteral("01.12.2026 08:00:00")), settingsRecord);
-        const std::size_t at = k.inSettings ? kJournalMagic.size() + k.at : settingsRecord.size() + 8 + 5 + 47 * 16 + k.at;
+        const std::size_t at =
+            k.inSettings ? kJournalMagic.size() + k.at : settingsRecord.size() + 8 + 5 + 47 * 16 + k.at;
         bytes[at] = static_cast<char>(bytes[at] ^ 0x08);
         {
             QFile file(path);
@@ -337,7 +337,8 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         ASSERT_EQ(env.dialogs->questions.size(), 1);
         const QString question = env.dialogs->questions[0];
         EXPECT_TRUE(question.contains(QStringLiteral(" with 473 points was not saved"))) << question.toStdString();
-        EXPECT_TRUE(question.contains(QStringLiteral("is kept as quendra-4711-1.qjl.damaged"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("is kept as quendra-4711-1.qjl.damaged")))
+            << question.toStdString();
         EXPECT_EQ(question.contains(QStringLiteral("47 points")), k.lost > 0) << question.toStdString();
         EXPECT_EQ(question.contains(QStringLiteral("settings could not be read")), k.inSettings);
 
@@ -381,21 +382,24 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
     form.OfferJournalRecovery();
     EXPECT_TRUE(env.dialogs->questions.isEmpty());
     EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
-    EXPECT_EQ(form.StatusBar->currentMessage(), QStringLiteral("A damaged crash journal was kept as ") + path + QStringLiteral(".damaged"));
+    EXPECT_EQ(form.StatusBar->currentMessage(),
+              QStringLiteral("A damaged crash journal was kept as ") + path + QStringLiteral(".damaged"));
 }
 
 // Many journals left behind: one question lists them with their counts; Yes recovers the newest,
 // the others wait, No deletes them all.
 TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
     for (int n = 0; n < 12; ++n)
-        writeJournal(5000 + n, settingsAt(QStringLiteral("02.12.2026 %1:00:00").arg(10 + n)), 3 + n, 50, 3600 * (12 - n));
+        writeJournal(5000 + n, settingsAt(QStringLiteral("02.12.2026 %1:00:00").arg(10 + n)), 3 + n, 50,
+                     3600 * (12 - n));
     env.dialogs->answers = {OperatorDialogs::Yes};
     form.OfferJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
     const QString question = env.dialogs->questions[0];
-    EXPECT_TRUE(question.startsWith(QStringLiteral("12 measurements were not saved, 102 points in all:\n"
-                                                   "\n02.12.2026 21:00:00, 14 points, quendra-5011-1.qjl"
-                                                   "\n02.12.2026 20:00:00, 13 points, quendra-5010-1.qjl")))
+    EXPECT_TRUE(
+        question.startsWith(QStringLiteral("12 measurements were not saved, 102 points in all:\n"
+                                           "\n02.12.2026 21:00:00, 14 points, quendra-5011-1.qjl"
+                                           "\n02.12.2026 20:00:00, 13 points, quendra-5010-1.qjl")))
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("\n02.12.2026 12:00:00, 5 points, quendra-5002-1.qjl\nand 2 more\n")));
     EXPECT_FALSE(question.contains(QStringLiteral("quendra-5001-1.qjl")));
@@ -406,7 +410,8 @@ TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
     env.dialogs->answers = {OperatorDialogs::No};
     form.OfferJournalRecovery();
     EXPECT_EQ(env.dialogs->questions.size(), 2);
-    EXPECT_TRUE(env.dialogs->questions[1].startsWith(QStringLiteral("11 measurements were not saved, 88 points in all:")));
+    EXPECT_TRUE(
+        env.dialogs->questions[1].startsWith(QStringLiteral("11 measurements were not saved, 88 points in all:")));
     EXPECT_EQ(journals(), QStringList{QStringLiteral("quendra-5011-1.qjl")});  // the recovered one, guarded
 }
 
@@ -420,7 +425,8 @@ TEST_F(JournalWindow, TheStartTextIsShownAsPlainShortText) {
     ASSERT_EQ(env.dialogs->questions.size(), 1);
     const QString question = env.dialogs->questions[0];
     EXPECT_TRUE(question.startsWith(QStringLiteral("A measurement of <b>01.12.2026</b> 08:00 9999")));
-    EXPECT_TRUE(question.endsWith(QStringLiteral("\u2026 with 5 points was not saved. Recover it?"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\u2026 with 5 points was not saved. Recover it?")))
+        << question.toStdString();
     EXPECT_LT(question.size(), 120);
 
     // The box itself never reads its text as markup.

@@ -126,8 +126,9 @@ TEST_F(TickTest, CycleWrapsAtTheFirstDuePointAfterTheCycleTime) {
     // 3/16, comes 0.0875 s after the wrap.
     EXPECT_EQ(r.CycleCount, 1u);
     const QStringList commands = rig.commands().filter(QRegularExpression(QStringLiteral("^(TimerReset|Draw|Valves)")));
-    EXPECT_EQ(commands, (QStringList{draw(0, 0), draw(0.0625, 2.5 / 64), "Valves 0", "Valves 0", "TimerReset",
-                                     draw(0.125, 6.5 / 64), "Valves 1", "Valves 0", draw(0.1875, 3.0 / 64), "Valves 0"}));
+    EXPECT_EQ(commands,
+              (QStringList{draw(0, 0), draw(0.0625, 2.5 / 64), "Valves 0", "Valves 0", "TimerReset",
+                           draw(0.125, 6.5 / 64), "Valves 1", "Valves 0", draw(0.1875, 3.0 / 64), "Valves 0"}));
 }
 
 TEST_F(TickTest, MaxTimeStopEndsTheCallRightAfterThePointAt99s) {
@@ -153,8 +154,8 @@ TEST_F(TickTest, TheRunsOwnBoundsEndItAfterTheLastPointTheyAllow) {
         std::uint32_t cycles;
     };
     const Case cases[] = {
-        {25.0, 0, 25, 2},    // the points at 0 to 24 s
-        {24.5, 0, 25, 2},    // a bound between two points keeps the one before it
+        {25.0, 0, 25, 2},                                     // the points at 0 to 24 s
+        {24.5, 0, 25, 2},                                     // a bound between two points keeps the one before it
         {std::numeric_limits<double>::infinity(), 2, 20, 1},  // two cycles of ten points, no wrap into a third
         {std::numeric_limits<double>::infinity(), 1, 10, 0},
     };
@@ -187,7 +188,7 @@ TEST_F(TickTest, PointTimesAreCountedAndALimitKeepsThePointsBeforeIt) {
     } cases[] = {
         {0.1, 10.0, 100},  // 0.1 added up 100 times stays below 10
         {0.1, 0.3, 3},
-        {0.3, 0.9, 3},     // 3 × 0.3 is a hair below 0.9
+        {0.3, 0.9, 3},  // 3 × 0.3 is a hair below 0.9
         {0.1, 0.35, 4},
     };
     for (const Case& c : cases) {

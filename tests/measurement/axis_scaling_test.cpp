@@ -39,7 +39,7 @@ AxisTexts axes(QString xMin, QString xMax, int xUnit, QString yMin, QString yMax
 
 TEST(AxisScaling, TimeDecimalsFollowSizeAndRelativeSpan) {
     const DecimalsCase cases[] = {
-        {"0", "100", kS, 3},   {"0", "1000", kS, 2}, {"0", "10", kS, 4},     {"0", "1", kS, 5},
+        {"0", "100", kS, 3},    {"0", "1000", kS, 2},   {"0", "10", kS, 4},   {"0", "1", kS, 5},
         {"995", "1000", kS, 4}, {"0", "100000", kS, 0}, {"0", "60", kMin, 3}, {"1", "1.00000001", kS, 10},
     };
     for (const DecimalsCase& c : cases) {
@@ -52,8 +52,8 @@ TEST(AxisScaling, TimeDecimalsFollowSizeAndRelativeSpan) {
 
 TEST(AxisScaling, SignalDecimalsFollowSizeAndRelativeSpan) {
     const DecimalsCase cases[] = {
-        {"0", "100", kMV, 3}, {"-500", "500", kMV, 2}, {"0", "1", kV, 5}, {"0", "5", kV, 4},
-        {"0.5", "0.51", kV, 6}, {"0.05", "0.051", kUV, 7},
+        {"0", "100", kMV, 3}, {"-500", "500", kMV, 2}, {"0", "1", kV, 5},
+        {"0", "5", kV, 4},    {"0.5", "0.51", kV, 6},  {"0.05", "0.051", kUV, 7},
     };
     for (const DecimalsCase& c : cases) {
         SCOPED_TRACE(std::string(c.min) + ".." + c.max);

@@ -23,7 +23,11 @@ public:
     QStringList log;
 
     void GalvanostatOn(std::uint8_t electrodes, double maxCurrent, double maxPotential, double current) override {
-        log << QStringLiteral("GalvanostatOn %1 %2 %3 %4").arg(electrodes).arg(maxCurrent).arg(maxPotential).arg(current);
+        log << QStringLiteral("GalvanostatOn %1 %2 %3 %4")
+                   .arg(electrodes)
+                   .arg(maxCurrent)
+                   .arg(maxPotential)
+                   .arg(current);
     }
     void GalvanostatOff() override { log << QStringLiteral("GalvanostatOff"); }
     void GalvanostatSetCurrent(double current) override { log << QStringLiteral("SetCurrent %1").arg(current); }

@@ -1,8 +1,8 @@
 // The run without a window: its sequences, and the acquisition taken by the caller (virtual
 // time) or by its worker thread while the owning thread does nothing at all.
+#include "measurement/measurement_run.h"
 #include "base/numbers.h"
 #include "measurement/acquisition_tick.h"
-#include "measurement/measurement_run.h"
 #include "measurement/point_gaps.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"
@@ -46,8 +46,9 @@ struct Received {
     explicit Received(MeasurementRun& run) {
         QObject::connect(&run, &MeasurementRun::gapStored,
                          [this](double first, qint64 count) { gaps.emplace_back(first, count); });
-        QObject::connect(&run, &MeasurementRun::pointStored,
-                         [this](qint32 i, double t, double v) { points.push_back({i, t, v}); });
+        QObject::connect(&run, &MeasurementRun::pointStored, [this](qint32 i, double t, double v) {
+            points.push_back({i, t, v});
+        });
         QObject::connect(&run, &MeasurementRun::stopped, [this](const QString& m) { stops << m; });
         QObject::connect(&run, &MeasurementRun::converterTimeouts, [this](int n) { timeouts.push_back(n); });
         QObject::connect(&run, &MeasurementRun::cycleCompleted, [this](quint32 c) { cycles.push_back(c); });
@@ -111,7 +112,7 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodLeavesAGapOrStops) {
         bool stopOnGap;
         qint64 missing;  // -1: the run stops at the last good point
     } cases[] = {
-        {0.1, 5.2, false, 51},   // held up from 10.4 to about 15.6 s: the points at 10.5 .. 15.5 s
+        {0.1, 5.2, false, 51},  // held up from 10.4 to about 15.6 s: the points at 10.5 .. 15.5 s
         {0.1, 5.2, true, -1},
         {0.1, 0.085, false, 0},  // shorter than a period
         {0.1, 0.085, true, 0},
@@ -139,10 +140,10 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodLeavesAGapOrStops) {
             EXPECT_EQ(run.state(), quendra::kStopped);
             EXPECT_EQ(got.points.size(), before);  // nothing made up for the time held up
             // The pass after the delay came one pass (0.01 s) plus the delay after the one before.
-            EXPECT_EQ(got.stops, QStringList{QStringLiteral("The measurement was interrupted for %1 s and stopped at %2 s: "
-                                                            "the points of that time could not be taken.")
-                                                 .arg(quendra::formatFixedQ(c.delay + 0.01, 1),
-                                                      quendra::formatFixedQ(last, 1))});
+            EXPECT_EQ(got.stops,
+                      QStringList{QStringLiteral("The measurement was interrupted for %1 s and stopped at %2 s: "
+                                                 "the points of that time could not be taken.")
+                                      .arg(quendra::formatFixedQ(c.delay + 0.01, 1), quendra::formatFixedQ(last, 1))});
             EXPECT_EQ(rig.commands(), stopSequence());
         } else {
             EXPECT_EQ(run.state(), quendra::kRunning);
@@ -333,8 +334,8 @@ TEST(PointGaps, RunsOfMissingPointsAndSpansAtThePeriodsResolution) {
         double seconds, period;
         const char* text;
     } cases[] = {
-        {100 * 0.1, 0.1, "10"}, {3 * 0.1, 0.1, "0.3"}, {50 * 0.025, 0.025, "1.25"}, {7.0, 1.0, "7"},
-        {101 * 0.1, 0.1, "10.1"}, {3 * 0.001, 0.001, "0.003"},
+        {100 * 0.1, 0.1, "10"}, {3 * 0.1, 0.1, "0.3"},    {50 * 0.025, 0.025, "1.25"},
+        {7.0, 1.0, "7"},        {101 * 0.1, 0.1, "10.1"}, {3 * 0.001, 0.001, "0.003"},
     };
     for (const Case& c : cases) EXPECT_EQ(quendra::secondsAtPeriod(c.seconds, c.period), QString::fromLatin1(c.text));
     EXPECT_EQ(quendra::gapStatusText(0.3, 53.0), QStringLiteral("Gap of 0.3 s at 53.0 s"));

@@ -1,6 +1,6 @@
 // The measurement's setup in the settings file, both ways, and the model the windows follow.
-#include "base/ini_file.h"
 #include "measurement/measurement_setup.h"
+#include "base/ini_file.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

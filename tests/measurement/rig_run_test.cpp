@@ -2,8 +2,8 @@
 // Stop, through the real instrument layer and the main window.
 #include "app/main_window.h"
 #include "app/program_windows.h"
-#include "instrument/instrument_session.h"
 #include "instrument/device_setup_window.h"
+#include "instrument/instrument_session.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
 #include "tests/app/window_controls.h"
@@ -79,8 +79,7 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     form.periodEdit->setText(QStringLiteral("500"));  // ms
     form.cycleTimeEdit->setText(QStringLiteral("4"));
     form.PumpEdit->setText(QStringLiteral("50(1),20"));
-    form.valveProgramEdit->setPlainText(
-        QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
+    form.valveProgramEdit->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
     form.onFirstShown();
     form.onRunClicked();
     ASSERT_EQ(form.runState(), quendra::kRunning);
@@ -203,8 +202,9 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
             form.onRunClicked();  // resumed at once: the clock never stood still for long
         }
         EXPECT_FALSE(quendra::test::action(form, "Devicetest1")->isEnabled());
-        EXPECT_TRUE(quendra::test::action(form, "Devicetest1")->toolTip().startsWith(
-            QStringLiteral("Not while a measurement")));
+        EXPECT_TRUE(quendra::test::action(form, "Devicetest1")
+                        ->toolTip()
+                        .startsWith(QStringLiteral("Not while a measurement")));
         quendra::test::action(form, "Devicetest1")->trigger();
         form.onDeviceSetup();
         EXPECT_EQ(env.dialogs->modalsShown, 0);

@@ -62,8 +62,7 @@ TEST(RigTrace, TheBusTraceShowsTheProgramsAtTheirStepTimes) {
         form.periodEdit->setText(QStringLiteral("500"));
         form.cycleTimeEdit->setText(QStringLiteral("4"));
         form.PumpEdit->setText(QStringLiteral("50(1),20"));
-        form.valveProgramEdit->setPlainText(
-            QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
+        form.valveProgramEdit->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
         form.onFirstShown();
         form.onRunClicked();
         const double start = env.clock->now();
@@ -138,7 +137,8 @@ TEST(RigTrace, TheBusTraceShowsTheProgramsAtTheirStepTimes) {
     while (last > 0 && !(writes[last - 1].address == 116 && writes[last - 1].value == 192)) --last;
     ASSERT_GT(last, 0u);
     const std::vector<BusWrite> tail(writes.begin() + static_cast<long>(last) - 1, writes.end());
-    const std::vector<BusWrite> pause(writes.begin() + static_cast<long>(on), writes.begin() + static_cast<long>(last) - 1);
+    const std::vector<BusWrite> pause(writes.begin() + static_cast<long>(on),
+                                      writes.begin() + static_cast<long>(last) - 1);
     ASSERT_GE(pause.size(), 6u);
     bool pauseMask = false, pumpStopped = false;
     for (std::size_t i = pause.size() - 6; i < pause.size(); ++i) {  // valves (3 writes), pump, timer

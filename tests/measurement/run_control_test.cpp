@@ -1,5 +1,5 @@
-#include "measurement/measurement_record.h"
 #include "measurement/run_control.h"
+#include "measurement/measurement_record.h"
 #include "measurement/run_parameters.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,10 @@ TEST(RunControlCore, StepsInForceStayWithinTheirTables) {
         double speed, amps;
         std::uint16_t mask;
     } cases[] = {
-        {0, 0, 0, 50, 0.1, 3}, {1, 1, 1, 20, 0.2, 3}, {2, 1, 3, 0, 0.2, 0}, {7, 9, 12, 0, 0.2, 0},
+        {0, 0, 0, 50, 0.1, 3},
+        {1, 1, 1, 20, 0.2, 3},
+        {2, 1, 3, 0, 0.2, 0},
+        {7, 9, 12, 0, 0.2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valve);
@@ -99,11 +102,16 @@ TEST(RunControlCore, PeriodAndCycleTimeAreCheckedBeforeARun) {
         {"absurd", "1e308", s, "1e308", 0, "The period 1e308 s is outside 1 ms to 3600 s.",
          "The cycle time 1e+308 s is outside 0 to 1000000 s."},
         {"too large to hold", "1e999", s, "30", 0, "The period \"1e999\" is not a number.", ""},
-        {"words", "abc", ms, "nan", 0, "The period \"abc\" is not a number.", "The cycle time \"nan\" is not a number."},
+        {"words", "abc", ms, "nan", 0, "The period \"abc\" is not a number.",
+         "The cycle time \"nan\" is not a number."},
         {"empty", "", ms, "", 0, "The period \"\" is not a number.", "The cycle time \"\" is not a number."},
         {"trailing text", "100x", ms, "30 s", 0, "The period \"100x\" is not a number.",
          "The cycle time \"30 s\" is not a number."},
-        {"a NUL inside", QString::fromLatin1("1\0" "00", 4), ms, "30", 0, "The period \"1?00\" is not a number.", ""},
+        {"a NUL inside",
+         QString::fromLatin1("1\0"
+                             "00",
+                             4),
+         ms, "30", 0, "The period \"1?00\" is not a number.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

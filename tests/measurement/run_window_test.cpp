@@ -3,8 +3,8 @@
 #include "app/status_panel.h"
 #include "instrument/device_setup_window.h"
 #include "measurement/run_control.h"
-#include "tests/measurement/fake_rig.h"
 #include "tests/app/window_controls.h"
+#include "tests/measurement/fake_rig.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -141,8 +141,7 @@ TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     form->Record.Points.assignValues({0.01}, form->Record.Period);
     form->DataSaved = false;
     form->DataFileName = QStringLiteral("/tmp/old.qnd");
-    dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No,
-                        quendra::OperatorDialogs::Yes};
+    dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No, quendra::OperatorDialogs::Yes};
 
     form->onRunClicked();  // Cancel: nothing changes
     EXPECT_EQ(dialogs->questions, QStringList{"Data not saved. Save?"});
@@ -184,8 +183,7 @@ TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
 
     form->onPauseClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop", "GalvanostatOff"}));
-    form->signalMaxEdit->setText(
-        QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
+    form->signalMaxEdit->setText(QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
     form->XYFactors();
     EXPECT_TRUE(takeCommands().isEmpty());
     form->onRunClicked();
@@ -208,7 +206,7 @@ TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     form->Record.Points.append(0, 0.0123456);
     quendra::test::action(*form, "Setzeroline1")->trigger();
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
-    form->XYFactors();  // what the redraw the edit asks for does first
+    form->XYFactors();                                             // what the redraw the edit asks for does first
     EXPECT_DOUBLE_EQ(form->Record.ZeroLine, 0.0123456);
 
     form->onPauseClicked();
@@ -225,7 +223,8 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
     form->periodEdit->setText(QStringLiteral("100"));
     form->periodUnitCombo->setCurrentText(QStringLiteral("ms"));
     form->cycleTimeEdit->setText(QStringLiteral("0.05"));
-    EXPECT_EQ(form->cycleTimeEdit->toolTip(), QStringLiteral("The cycle time 0.05 s is shorter than the period (0.1 s)."));
+    EXPECT_EQ(form->cycleTimeEdit->toolTip(),
+              QStringLiteral("The cycle time 0.05 s is shorter than the period (0.1 s)."));
     EXPECT_TRUE(form->periodEdit->toolTip().isEmpty());
     form->onRunClicked();
     EXPECT_EQ(dialogs->errors, QStringList{"The cycle time 0.05 s is shorter than the period (0.1 s)."});
@@ -273,8 +272,7 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
     form->onRunClicked();
     form->onAcquisitionTick();
     EXPECT_EQ(form->statusStatePanel->text(), QStringLiteral("Converter timeout"));
-    for (int i = 0; i < 200 && form->runState() != quendra::kStopped; ++i)
-        form->onAcquisitionTick();
+    for (int i = 0; i < 200 && form->runState() != quendra::kStopped; ++i) form->onAcquisitionTick();
 
     expectPattern(true, false, false, QString(), false);
     ASSERT_EQ(dialogs->errors.size(), 1);
@@ -308,7 +306,8 @@ TEST_F(RunWindow, NewIsRefusedWhileAMeasurementIsActive) {
         const auto at = static_cast<std::size_t>(i);
         EXPECT_EQ(form->Record.Points.times()[at], i * period);
         // A point averages the readings of the period before its time.
-        EXPECT_NEAR(form->Record.Points.values()[at], std::fmod(form->Record.Points.times()[at] - period / 2, 2.0), period)
+        EXPECT_NEAR(form->Record.Points.values()[at], std::fmod(form->Record.Points.times()[at] - period / 2, 2.0),
+                    period)
             << i;
     }
 

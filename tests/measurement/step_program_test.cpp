@@ -1,5 +1,5 @@
-#include "measurement/measurement_record.h"
 #include "measurement/step_program.h"
+#include "measurement/measurement_record.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ TEST(StepProgram, WorkedExamplesAndEdgeCases) {
     } cases[] = {
         {"50(10),-20(5),0(15),30", 1, {10, 15, 30, 60, 60}, {50, -20, 0, 30, 0}},
         {"100(20),-50(20)", 0.001, {20, 40, 60}, {0.1, -0.05, 0}},
-        {"", 1, {60, 60}, {0, 0}},                  // nothing at all: standing still
-        {"40", 1, {60, 60}, {40, 0}},               // a bare value holds for the whole cycle
-        {"50(10),", 1, {10, 60, 60}, {50, 0, 0}},  // a trailing comma adds one closing entry
+        {"", 1, {60, 60}, {0, 0}},                                   // nothing at all: standing still
+        {"40", 1, {60, 60}, {40, 0}},                                // a bare value holds for the whole cycle
+        {"50(10),", 1, {10, 60, 60}, {50, 0, 0}},                    // a trailing comma adds one closing entry
         {"50(40),20(40),10", 1, {40, 80, 60, 60}, {50, 20, 10, 0}},  // steps past the cycle end
-        {"abc(x)", 1, {0, 60}, {0, 0}},             // no digits read as 0
-        {"40,50(10)", 1, {10, 20, 60}, {40, 50, 0}},  // the first "(" of the text decides
+        {"abc(x)", 1, {0, 60}, {0, 0}},                              // no digits read as 0
+        {"40,50(10)", 1, {10, 20, 60}, {40, 50, 0}},                 // the first "(" of the text decides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,5 @@
-#include "measurement/measurement_record.h"
 #include "measurement/valve_program.h"
+#include "measurement/measurement_record.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +49,23 @@ TEST(ValveProgram, ItemsOfOneValve) {
         std::vector<double> list;
         std::uint16_t stop, pause;
     } cases[] = {
-        {"V1=SA", {0}, 1, 0},                    // open the whole cycle, and while stopped
-        {"V1=5,0,3", {8}, 0, 0},                 // a zero between durations joins them
-        {"V1=10,0,5,5", {15, 5}, 0, 0},          // ... and leaves nothing of the join behind
+        {"V1=SA", {0}, 1, 0},            // open the whole cycle, and while stopped
+        {"V1=5,0,3", {8}, 0, 0},         // a zero between durations joins them
+        {"V1=10,0,5,5", {15, 5}, 0, 0},  // ... and leaves nothing of the join behind
         {"V1=5,0,3,7", {8, 7}, 0, 0},
-        {"V1=0,0,5", {5}, 0, 0},                 // open at 0, closed at 0 again: closed to 5 s
-        {"V1=5,0,0,3", {5, 3}, 0, 0},            // two zero toggles cancel out
-        {"V1=4,0,2,0,1,6", {7, 6}, 0, 0},        // two joins in a row
-        {"V1=0*(2,3),4", {4}, 0, 0},             // a zero count drops the group and its comma
+        {"V1=0,0,5", {5}, 0, 0},           // open at 0, closed at 0 again: closed to 5 s
+        {"V1=5,0,0,3", {5, 3}, 0, 0},      // two zero toggles cancel out
+        {"V1=4,0,2,0,1,6", {7, 6}, 0, 0},  // two joins in a row
+        {"V1=0*(2,3),4", {4}, 0, 0},       // a zero count drops the group and its comma
         {"V1=2*(1,2*(3))", {1, 3, 3, 1, 3, 3}, 0, 0},
-        {"V1=-2*(4)", {4, 4}, 0, 0},             // the sign of a count is ignored
-        {"V1= 5,6 ,7, SA,PA ,PA", {5, 7}, 0, 1}, // blank before a number only; SA/PA exactly
-        {"xx V1=5", {5}, 0, 0},                  // text before the label is ignored
+        {"V1=-2*(4)", {4, 4}, 0, 0},              // the sign of a count is ignored
+        {"V1= 5,6 ,7, SA,PA ,PA", {5, 7}, 0, 1},  // blank before a number only; SA/PA exactly
+        {"xx V1=5", {5}, 0, 0},                   // text before the label is ignored
         {"V1=1*(1),1*(2),1*(3),1*(4),1*(5),1*(6),1*(7),1*(8),1*(9),1*(10),1*(11)",
-         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0, 0},  // ten groups at most: the leftmost stays
-        {"V1=3*(2", {2, 2, 2}, 0, 0},            // a group without ")" runs to the end
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         0,
+         0},                           // ten groups at most: the leftmost stays
+        {"V1=3*(2", {2, 2, 2}, 0, 0},  // a group without ")" runs to the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

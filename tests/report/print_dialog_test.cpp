@@ -6,20 +6,20 @@
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
-#include <QDir>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ QPrinter& a4Printer() {
 }
 
 QString stored(const ScopedSettingsFolder& folder, const QString& key) {
-    return quendra::IniFile(folder.file(QStringLiteral("quendra.ini"))).readString(kSection, key, QStringLiteral("<none>"));
+    return quendra::IniFile(folder.file(QStringLiteral("quendra.ini")))
+        .readString(kSection, key, QStringLiteral("<none>"));
 }
 
 TEST(PrintReportDialog, DefaultsWithoutAPageSetupSection) {
@@ -47,8 +48,7 @@ TEST(PrintReportDialog, DefaultsWithoutAPageSetupSection) {
     a4Printer();
     PrintReportDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print report"));
-    for (QLineEdit* e : {dialog.leftMarginEdit, dialog.rightMarginEdit, dialog.topMarginEdit,
-                         dialog.bottomMarginEdit})
+    for (QLineEdit* e : {dialog.leftMarginEdit, dialog.rightMarginEdit, dialog.topMarginEdit, dialog.bottomMarginEdit})
         EXPECT_EQ(e->text(), QStringLiteral("2.0"));
     EXPECT_EQ(dialog.pageOrientationIndex(), 0);
     EXPECT_EQ(dialog.LineWidth->value(), 1);
@@ -62,8 +62,7 @@ TEST(PrintReportDialog, DefaultsWithoutAPageSetupSection) {
     EXPECT_FALSE(s.font.italic());
     EXPECT_EQ(s.fontColor, QColor(0, 0, 0));
     EXPECT_TRUE(s.dataGraph && s.valveGraph && s.infoText && s.valveText && s.drawGrid);
-    EXPECT_EQ(dialog.printerNameLabel->text(),
-              quendra::printerDisplayName(quendra::reportPrinter()));
+    EXPECT_EQ(dialog.printerNameLabel->text(), quendra::printerDisplayName(quendra::reportPrinter()));
 }
 
 TEST(PrintReportDialog, ReadsItsSectionAtCreation) {
@@ -126,17 +125,15 @@ TEST(PrintReportDialog, SamplesFollowTheChosenBlocks) {
     };
     const Case cases[] = {
         {dialog.dataGraphCheck,
-         {dialog.dataGraphFrame, dialog.signalLineSample, dialog.gridHorizontalBand,
-          dialog.gridVerticalBand}},
+         {dialog.dataGraphFrame, dialog.signalLineSample, dialog.gridHorizontalBand, dialog.gridVerticalBand}},
         {dialog.drawGridCheck, {dialog.gridHorizontalBand, dialog.gridVerticalBand}},
         {dialog.valveGraphCheck, {dialog.valveGraphFrame, dialog.valveLineSample}},
         {dialog.infoTextCheck, {dialog.InfoText}},
         {dialog.valveTextCheck, {dialog.ValveText}},
     };
-    const std::vector<QWidget*> all{dialog.dataGraphFrame,     dialog.signalLineSample,
-                                    dialog.gridHorizontalBand, dialog.gridVerticalBand,
-                                    dialog.valveGraphFrame,    dialog.valveLineSample,
-                                    dialog.InfoText,           dialog.ValveText};
+    const std::vector<QWidget*> all{dialog.dataGraphFrame,   dialog.signalLineSample, dialog.gridHorizontalBand,
+                                    dialog.gridVerticalBand, dialog.valveGraphFrame,  dialog.valveLineSample,
+                                    dialog.InfoText,         dialog.ValveText};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->text().toStdString());
         c.box->click();
@@ -260,10 +257,11 @@ TEST(PrintReportDialog, ClosingWritesTheSettingsCancelIncluded) {
         const char* key;
         const char* value;
     } expected[] = {
-        {"Print graph", "1"},   {"Print valves", "1"}, {"Print info", "1"},   {"Print valve text", "0"},
-        {"Print grid", "1"},    {"Line color", "255"}, {"Valve color", "16711680"}, {"Font name", "Arial"},
-        {"Font size", "14"},    {"Font color", "0"},   {"Orientation", "1"},  {"Line width", "3"},
-        {"Font style", "Bold"}, {"Left", "2.0"},       {"Top", "1,5"},
+        {"Print graph", "1"},        {"Print valves", "1"},  {"Print info", "1"},
+        {"Print valve text", "0"},   {"Print grid", "1"},    {"Line color", "255"},
+        {"Valve color", "16711680"}, {"Font name", "Arial"}, {"Font size", "14"},
+        {"Font color", "0"},         {"Orientation", "1"},   {"Line width", "3"},
+        {"Font style", "Bold"},      {"Left", "2.0"},        {"Top", "1,5"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.key);

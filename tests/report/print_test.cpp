@@ -13,8 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,12 +59,9 @@ protected:
         r.DampingGain = 0.5;
         r.StartText = QStringLiteral("2024-03-05 09:30:00");
         r.Points.clear();
-        for (int i = 0; i < 2000; ++i)
-            r.Points.append(i * 0.1, 0.03 * std::sin(i * 0.01) + 0.002 * std::sin(i * 1.7));
-        mainWindow->infoTextEdit->setPlainText(
-            QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
-        mainWindow->valveProgramEdit->setPlainText(
-            QStringLiteral("V1=10,20,SA\nV2=0,5,3*(5,5)\nV5=30,15"));
+        for (int i = 0; i < 2000; ++i) r.Points.append(i * 0.1, 0.03 * std::sin(i * 0.01) + 0.002 * std::sin(i * 1.7));
+        mainWindow->infoTextEdit->setPlainText(QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
+        mainWindow->valveProgramEdit->setPlainText(QStringLiteral("V1=10,20,SA\nV2=0,5,3*(5,5)\nV5=30,15"));
         quendra::compileValveProgram(mainWindow->valveProgramEdit->toPlainText().split(u'\n'), r);
     }
 
@@ -108,9 +105,8 @@ TEST_F(PrintCommandTest, PrintsOnePdfPageUnderTheDataFilesName) {
     QFile::remove(QStringLiteral("report_page.pdf"));
     QFile::copy(pdf, QStringLiteral("report_page.pdf"));
     QProcess picture;
-    picture.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"), pdf,
-                   QStringLiteral("report_page")});
+    picture.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                               QStringLiteral("-singlefile"), pdf, QStringLiteral("report_page")});
     ASSERT_TRUE(picture.waitForFinished(60000));
     EXPECT_EQ(picture.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(QStringLiteral("report_page.png")));
@@ -121,16 +117,17 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     // standards and two unknowns.
     mainWindow->onFirstShown();
     mainWindow->periodEdit->setText(QStringLiteral("100"));
-    mainWindow->periodUnitCombo->setCurrentIndex(
-        mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
+    mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
     mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
     std::vector<double> values;
     for (double c : {1.0, 2.0, 1.5, 1.5})
-        for (int i = 0; i < 300; ++i) values.push_back(0.01 + 0.01 * c * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
+        for (int i = 0; i < 300; ++i)
+            values.push_back(0.01 + 0.01 * c * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
     mainWindow->Record.Points.assignValues(values, mainWindow->Record.Period);
     quendra::SampleTable samples;
     samples.unit = QStringLiteral("mM");
-    samples.sequence = {{QStringLiteral("Std 1"), 1.0, 1}, {QStringLiteral("Std 2"), 2.0, 1}, {QStringLiteral("X"), std::nullopt, 2}};
+    samples.sequence = {
+        {QStringLiteral("Std 1"), 1.0, 1}, {QStringLiteral("Std 2"), 2.0, 1}, {QStringLiteral("X"), std::nullopt, 2}};
     peaksWindow->session().setSamples(samples);
     ASSERT_EQ(printReportDialog->peaksPageCheck->text(), QStringLiteral("Peaks page"));
 
@@ -175,10 +172,10 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     // Its picture, beside the test program to look at.
     QFile::remove(QStringLiteral("report_peaks_page.png"));
     QProcess picture;
-    picture.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                               QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
-                                               QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
-                                               QStringLiteral("report_peaks_page")});
+    picture.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                   QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-singlefile"), pdf,
+                   QStringLiteral("report_peaks_page")});
     ASSERT_TRUE(picture.waitForFinished(60000));
     ASSERT_EQ(picture.exitCode(), 0);
     // Every column of the table stays inside the margins: no ink at the paper's right edge.

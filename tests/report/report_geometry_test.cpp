@@ -183,7 +183,7 @@ TEST(ColumnMultiples, VisibleRangeCoversTheColumnsOnly) {
     PageGeometry g;
     g.left = 100;
     g.timeScale = 10.0;
-    g.xMin = 50.0;  // column 100 is 50 s
+    g.xMin = 50.0;                                                                 // column 100 is 50 s
     const quendra::MultipleRange r = quendra::visibleMultiples(5.0, g, 100, 200);  // 50 .. 60 s
     EXPECT_LE(r.first, 10.0);
     EXPECT_GE(r.last, 12.0);

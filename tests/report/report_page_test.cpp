@@ -1,8 +1,8 @@
 // The report page drawn on an image of an A4 page at 600 pixels per inch with an unprintable
 // border, its pixels checked against the page geometry.
+#include "report/report_page.h"
 #include "measurement/measurement_record.h"
 #include "report/page_geometry.h"
-#include "report/report_page.h"
 
 #include <QImage>
 #include <QPainter>
@@ -39,8 +39,7 @@ quendra::MeasurementRecord measurement() {
     r.CycleTime = 30;
     r.DampingFactor = 0;
     r.DampingGain = 1;
-    for (int i = 0; i <= 100; ++i)
-        r.Points.append(i, i >= 40 && i <= 60 ? 0.2 : 0.02);
+    for (int i = 0; i <= 100; ++i) r.Points.append(i, i >= 40 && i <= 60 ? 0.2 : 0.02);
     r.ValveUsed[0] = true;
     r.ValveRow[0] = 0;
     r.ValveGraph[0].assign(quendra::kValveGraphEntries, 0.0);
@@ -169,8 +168,8 @@ TEST(ReportPage, ValveTraceFollowsTheDurationsInEveryCycle) {
         int y;
     };
     // Lower level 0..3 s, upper 3..8 s, lower 8..30 s, and the same from 30 s and from 60 s.
-    const Level levels[] = {{1.5, lower}, {5.5, upper}, {20, lower},  {31.5, lower},
-                            {35, upper},  {50, lower},  {65, upper},  {95, upper}};
+    const Level levels[] = {{1.5, lower}, {5.5, upper}, {20, lower}, {31.5, lower},
+                            {35, upper},  {50, lower},  {65, upper}, {95, upper}};
     for (const Level& l : levels) {
         SCOPED_TRACE(l.t);
         EXPECT_TRUE(p.is(g.x(l.t), l.y, kValve));
@@ -192,7 +191,8 @@ TEST(ReportPage, ValveGraphKeepsItsPlaceWithoutTheDataGraph) {
     const Page alone = render(s);
     const int top = both.g.graphTop - 2 * both.g.rowHeight;
     const int bottom = both.g.graphTop - both.g.rowHeight;
-    EXPECT_EQ(alone.image.copy(0, top - 5, 4800, bottom - top + 10), both.image.copy(0, top - 5, 4800, bottom - top + 10));
+    EXPECT_EQ(alone.image.copy(0, top - 5, 4800, bottom - top + 10),
+              both.image.copy(0, top - 5, 4800, bottom - top + 10));
     EXPECT_EQ(alone.ink(0, alone.g.graphTop, 4800, 6856), 0);
 }
 
@@ -317,7 +317,8 @@ TEST(ReportPage, TextsStandWhereTheLayoutPutsThemInTheirColours) {
     // Nothing above the top margin; the header in black; the rule under it, 1 pixel wide.
     EXPECT_EQ(p.ink(0, 0, 4800, g.top), 0);
     EXPECT_GT(p.count(g.left, g.top, g.left + 600, g.top + header, Qt::black), 100);
-    EXPECT_EQ(p.count(g.left, g.top + header + 5, g.rightEdge(), g.top + header + 6, Qt::black), g.rightEdge() - g.left);
+    EXPECT_EQ(p.count(g.left, g.top + header + 5, g.rightEdge(), g.top + header + 6, Qt::black),
+              g.rightEdge() - g.left);
     // The first description line, in the font colour, and nothing of the header's colour there.
     const int first = g.top + header + line;
     EXPECT_GT(p.ink(g.left, first, g.left + 600, first + line), 100);
@@ -342,9 +343,9 @@ TEST(ReportPage, ProgressNamesEachBlockAndCountsThePoints) {
     QPainter painter(&image);
     RecordingProgress progress;
     quendra::drawReportPage(painter, d, settings(), measurement(), texts(), &progress);
-    EXPECT_EQ(progress.statuses, (QStringList{QStringLiteral("signal graph"), QStringLiteral("valve graph"),
-                                              QStringLiteral("info text"), QStringLiteral("valve text"),
-                                              QStringLiteral("ready")}));
+    EXPECT_EQ(progress.statuses,
+              (QStringList{QStringLiteral("signal graph"), QStringLiteral("valve graph"), QStringLiteral("info text"),
+                           QStringLiteral("valve text"), QStringLiteral("ready")}));
     ASSERT_FALSE(progress.positions.empty());
     EXPECT_EQ(progress.positions.front(), 1);
     EXPECT_EQ(progress.positions.back(), 99);
