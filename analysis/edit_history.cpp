@@ -31,6 +31,11 @@ QString editRecordText(const EditRecord& r) {
            QStringLiteral(": ") + r.oldValue + QStringLiteral(" → ") + r.newValue;
 }
 
+QString historyLineText(const QString& line) {
+    const std::optional<EditRecord> record = parseEditRecordLine(line);
+    return record ? editRecordText(*record) : QStringLiteral("Unreadable: ") + line;
+}
+
 QString operatorName(const QString& configured) {
     if (!configured.trimmed().isEmpty()) return configured.trimmed();
     for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {

@@ -30,6 +30,10 @@ std::optional<EditRecord> parseEditRecordLine(const QString& line);
 /// "2026-03-14 09:05:00 +01:00  Anna  Row 3 concentration: 1 → 2".
 QString editRecordText(const EditRecord& record);
 
+/// A line of the history as the window and the report show it: the record's text, or the line
+/// itself after "Unreadable: " when it is not one (a line changed by hand).
+QString historyLineText(const QString& line);
+
 /// Who is editing: `configured` (the operator of the settings) when it is not blank, else the login
 /// name of the account, else "unknown".
 QString operatorName(const QString& configured);

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_log.h"
 #include "analysis/converter_range.h"
+#include "analysis/sample_edits.h"
 #include "analysis/saved_values.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ bool PeaksSession::update(const MeasurementView& view) {
         stale_ = true;
     }
     const bool newStart = view.startText != last_.startText;
+    pointsStored_ = n > 0;
     const bool redo = stale_ || newStart || n < static_cast<std::int64_t>(saved_.size()) ||
                       view.period != last_.period || view.cycleTime != last_.cycleTime ||
                       view.unitFactor != last_.unitFactor || view.decimals != last_.decimals;
@@ -27,7 +29,10 @@ bool PeaksSession::update(const MeasurementView& view) {
     if (!redo && n == static_cast<std::int64_t>(saved_.size()) && view.running == last_.running) return false;
     const bool hadRows = !results_.empty();
     if (redo) {
-        if (newStart && view.running) samples_.rows.clear();
+        if (newStart && view.running) {
+            samples_.rows.clear();
+            samples_.history.clear();
+        }
         saved_.clear();
         results_.clear();
         stale_ = false;
@@ -67,13 +72,21 @@ bool PeaksSession::update(const MeasurementView& view) {
 }
 
 void PeaksSession::setSettings(const PeaksSettings& settings) {
+    const SampleTable before = samples_;
     PeaksSettings s = settings;
     s.evaluation.lowLimit = settings_.evaluation.lowLimit;
     s.evaluation.highLimit = settings_.evaluation.highLimit;
     if (s.evaluation != settings_.evaluation) stale_ = true;
     settings_ = s;
     samples_.method = settings_.method();
+    recordEdits(before);
     resummarize();
+}
+
+void PeaksSession::setMethod(const AnalysisMethod& method) {
+    PeaksSettings s = settings_;
+    s.setMethod(method);
+    setSettings(s);
 }
 
 void PeaksSession::setSamples(const SampleTable& samples) {
@@ -92,9 +105,11 @@ void PeaksSession::setSamples(const SampleTable& samples) {
 void PeaksSession::setRow(std::size_t row, const SampleRow& sample) {
     if (row >= results_.size()) return;
     const std::int64_t cycle = results_[row].cycle;
+    const SampleTable before = samples_;
     fillRowsFromSequence(samples_, cycle + 1);
     if (cycle < static_cast<std::int64_t>(samples_.rows.size()))
         samples_.rows[static_cast<std::size_t>(cycle)] = sample;
+    recordEdits(before);
     resummarize();
 }
 
@@ -105,9 +120,34 @@ void PeaksSession::setMissingPoints(std::vector<std::int64_t> points, const QStr
     stale_ = true;
 }
 
-void PeaksSession::setSequence(std::vector<SequenceEntry> sequence) { samples_.sequence = std::move(sequence); }
+void PeaksSession::setSequence(std::vector<SequenceEntry> sequence) {
+    const SampleTable before = samples_;
+    samples_.sequence = std::move(sequence);
+    recordEdits(before);
+}
 
-void PeaksSession::setUnit(const QString& unit) { samples_.unit = unit; }
+void PeaksSession::setUnit(const QString& unit) {
+    const SampleTable before = samples_;
+    samples_.unit = unit;
+    recordEdits(before);
+}
+
+void PeaksSession::setEditor(const QString& operatorName, std::function<QDateTime()> clock) {
+    editor_ = operatorName;
+    clock_ = std::move(clock);
+}
+
+void PeaksSession::recordEdits(const SampleTable& before) {
+    if (!pointsStored_) return;
+    std::vector<EditRecord> changes = sampleTableChanges(before, samples_);
+    if (changes.empty()) return;
+    const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+    for (EditRecord& r : changes) {
+        r.time = now;
+        r.operatorName = editor_.isEmpty() ? operatorName(QString()) : editor_;
+        samples_.history << editRecordLine(r);
+    }
+}
 
 void PeaksSession::resummarize() { summary_ = summarizePeaks(results_, samples_, settings_.calibration); }
 

@@ -4,9 +4,11 @@
 #include "analysis/peaks_settings.h"
 #include "analysis/sample_table.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,11 +48,15 @@ public:
     bool update(const MeasurementView& view);
 
     /// New settings: every cycle is evaluated again at the next update. The converter limits
-    /// follow the measurement's signal axis and are kept.
+    /// follow the measurement's signal axis and are kept. This is the one way the method of the
+    /// measurement in hand changes (setMethod included), so that each change reaches its edit
+    /// history.
     void setSettings(const PeaksSettings& settings);
+    /// The settings with another method, the rest kept.
+    void setMethod(const AnalysisMethod& method);
     /// Samples of another measurement (an opened file); rows beyond them follow the sequence. Its
     /// method, when it has one, becomes the settings' method. samples().method is always the
-    /// method in force.
+    /// method in force. Taking another measurement is no edit: its history comes with it.
     void setSamples(const SampleTable& samples);
     /// The sample of one row, typed after the run.
     void setRow(std::size_t row, const SampleRow& sample);
@@ -61,8 +67,17 @@ public:
     void setMissingPoints(std::vector<std::int64_t> points, const QString& startText);
     void setUnit(const QString& unit);
 
+    /// Who makes the edits from now on, and the clock that times them (the computer's local time
+    /// with its offset when none is given).
+    void setEditor(const QString& operatorName, std::function<QDateTime()> clock = {});
+    /// Edits are recorded in the history: the first point of the measurement was stored (at the
+    /// last update). A new start that runs begins a new history, as it begins new rows.
+    bool recordsEdits() const { return pointsStored_; }
+
 private:
     void resummarize();
+    /// Adds to the history what changed since `before`, once points are stored.
+    void recordEdits(const SampleTable& before);
 
     PeaksSettings settings_;
     SampleTable samples_;
@@ -73,6 +88,9 @@ private:
     QString missingStart_;               ///< the start of the measurement they belong to
     MeasurementView last_;               ///< of the last update, without its values
     bool stale_ = true;
+    bool pointsStored_ = false;
+    QString editor_;
+    std::function<QDateTime()> clock_;
 };
 
 }  // namespace quendra

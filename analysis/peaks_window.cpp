@@ -1,9 +1,12 @@
 #include "analysis/peaks_window.h"
 
 #include "analysis/calibration_plot.h"
+#include "analysis/edit_history_view.h"
 #include "analysis/iso_time.h"
 #include "analysis/number_text.h"
 #include "analysis/results_csv.h"
+#include "analysis/results_report.h"
+#include "analysis/sample_cells.h"
 #include "base/atomic_file.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
@@ -27,7 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,27 +53,6 @@ std::optional<double> numberOf(const QLineEdit* edit) {
     if (n.errorPos != 0 || !std::isfinite(n.value)) return std::nullopt;
     return n.value;
 }
-
-/// The table's item delegate, counting the editors open so that the table is not rewritten
-/// under one.
-class EditorCountingDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    int open() const { return open_; }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        ++open_;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
-        open_ = std::max(0, open_ - 1);
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-
-private:
-    mutable int open_ = 0;
-};
 
 QLineEdit* numberEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -102,6 +83,7 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), sour
     const IniFile ini(settingsFilePath(kSettingsFile));
     defaults_ = readPeaksSettings(ini);
     session_.setSettings(defaults_);
+    session_.setEditor(readLaboratory(ini).operatorName);
     showSettings(defaults_);
     refreshTimer = new QTimer(this);
     refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
@@ -181,11 +163,11 @@ void PeaksWindow::buildControls() {
 
     auto* sequenceBox = new QGroupBox(QStringLiteral("Sequence"), this);
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
-    sequenceTable = new QTableWidget(0, 3, sequenceBox);
+    sequenceTable = new QTableWidget(0, kSequenceColumns, sequenceBox);
     sequenceTable->setObjectName(QStringLiteral("sequenceTable"));
-    sequenceTable->setHorizontalHeaderLabels(
-        {QStringLiteral("Sample"), QStringLiteral("Concentration"), QStringLiteral("Replicates")});
+    sequenceTable->setHorizontalHeaderLabels(sequenceHeaders());
     sequenceTable->horizontalHeader()->setStretchLastSection(true);
+    sequenceTable->setItemDelegate(new SampleCellDelegate(sequenceTable, {kSequenceType}));
     addSequenceButton = new QPushButton(QStringLiteral("&Add"), sequenceBox);
     addSequenceButton->setObjectName(QStringLiteral("addSequenceButton"));
     removeSequenceButton = new QPushButton(QStringLiteral("&Remove"), sequenceBox);
@@ -199,7 +181,11 @@ void PeaksWindow::buildControls() {
     resultTable = new QTableWidget(this);
     resultTable->setObjectName(QStringLiteral("resultTable"));
     resultTable->verticalHeader()->hide();
-    resultTable->setItemDelegate(new EditorCountingDelegate(resultTable));
+    // The sample columns of the peak table are followed by those that edit the row's sample.
+    rowEditColumn_ =
+        static_cast<int>(peakTableCells({}, PeakSummary{}, QString(), CalibrationSettings{}).front().size());
+    resultTable->setItemDelegate(new SampleCellDelegate(resultTable, {rowEditColumn_}));
+    historyTable = new EditHistoryTable(this);
 
     methodWarningLabel = new QLabel(this);
     methodWarningLabel->setObjectName(QStringLiteral("methodWarningLabel"));
@@ -239,6 +225,9 @@ void PeaksWindow::buildControls() {
     layout->addWidget(methodWarningLabel);
     layout->addWidget(resultTable, 3);
     layout->addLayout(bottom, 2);
+    auto* historyBox = new QGroupBox(QStringLiteral("Edit history"), this);
+    (new QVBoxLayout(historyBox))->addWidget(historyTable);
+    layout->addWidget(historyBox, 1);
     layout->addLayout(buttons);
     resize(1000, 700);
 
@@ -372,6 +361,8 @@ void PeaksWindow::showTable() {
             if (c == 10) item->setForeground(text.isEmpty() ? QBrush() : QBrush(Qt::darkRed));
         }
     }
+    showRowEditCells(*resultTable, rowEditColumn_, session_);
+    historyTable->showHistory(session_.samples().history);
     // The calibration, its acceptance and the detection limits; what fails is shown in red.
     const CalibrationSettings& calibration = session_.settings().calibration;
     const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), calibration);
@@ -400,7 +391,7 @@ void PeaksWindow::showTableAfterEdit() {
 }
 
 bool PeaksWindow::editingResult() const {
-    const auto* delegate = dynamic_cast<const EditorCountingDelegate*>(resultTable->itemDelegate());
+    const auto* delegate = dynamic_cast<const SampleCellDelegate*>(resultTable->itemDelegate());
     return delegate && delegate->open() > 0;
 }
 
@@ -411,67 +402,52 @@ void PeaksWindow::showMethodWarning() {
     methodWarningLabel->setVisible(!lines.isEmpty());
 }
 
-std::optional<std::optional<double>> PeaksWindow::typedConcentration(const QString& text) {
-    const ConcentrationText c = readConcentration(text);
-    if (c.readable) return c.value;
-    dialogs().showError(this, QStringLiteral("\"%1\" is not a concentration. Type a number in the unit of the "
-                                             "Concentration unit box, such as 0.001 or 1e-3.")
-                                  .arg(text.trimmed()));
-    return std::nullopt;
-}
-
 void PeaksWindow::showSequence() {
     filling_ = true;
-    const std::vector<SequenceEntry>& sequence = session_.samples().sequence;
-    sequenceTable->setRowCount(static_cast<int>(sequence.size()));
-    for (int r = 0; r < sequenceTable->rowCount(); ++r) {
-        const SequenceEntry& e = sequence[static_cast<std::size_t>(r)];
-        sequenceTable->setItem(r, 0, new QTableWidgetItem(e.name));
-        sequenceTable->setItem(r, 1, new QTableWidgetItem(e.concentration ? numberText(*e.concentration) : QString()));
-        sequenceTable->setItem(r, 2, new QTableWidgetItem(QString::number(e.replicates)));
-    }
+    showSequenceCells(*sequenceTable, session_.samples().sequence);
     filling_ = false;
+}
+
+void PeaksWindow::showSequenceAfterEdit() {
+    const auto* delegate = dynamic_cast<const SampleCellDelegate*>(sequenceTable->itemDelegate());
+    if (delegate && delegate->open() > 0)
+        QTimer::singleShot(kRefreshInterval, this, [this] { showSequenceAfterEdit(); });
+    else
+        showSequence();
 }
 
 void PeaksWindow::onSequenceEdited() {
     if (filling_) return;
-    std::vector<SequenceEntry> sequence;
-    const auto text = [this](int r, int c) {
-        const QTableWidgetItem* item = sequenceTable->item(r, c);
-        return item ? item->text().trimmed() : QString();
-    };
-    for (int r = 0; r < sequenceTable->rowCount(); ++r) {
-        if (text(r, 0).isEmpty() && text(r, 1).isEmpty() && text(r, 2).isEmpty()) continue;
-        SequenceEntry e{text(r, 0), std::nullopt, 1};
-        const std::optional<std::optional<double>> c = typedConcentration(text(r, 1));
-        if (!c) {
-            // Refused: the cell shows the concentration in force again.
-            QTimer::singleShot(0, this, [this] { showSequence(); });
-            return;
-        }
-        e.concentration = *c;
-        long long count = 0;
-        if (parseWholeNumber(text(r, 2).toStdString(), count) && count >= 1 && count <= kMaxReplicates)
-            e.replicates = count;
-        sequence.push_back(e);
+    const TypedCells<std::vector<SequenceEntry>> typed = readSequenceCells(*sequenceTable, session_.samples().sequence);
+    // The cells show the sequence in force once the edit's handler is left: a refused value is
+    // undone, and an untyped line shows the type its concentration gives it.
+    QTimer::singleShot(0, this, [this] { showSequenceAfterEdit(); });
+    if (!typed.problem.isEmpty()) {
+        dialogs().showError(this, typed.problem);
+        return;
     }
-    session_.setSequence(std::move(sequence));
+    if (typed.value == session_.samples().sequence) return;
+    session_.setSequence(typed.value);
+    historyTable->showHistory(session_.samples().history);
     emit samplesEdited();
 }
 
 void PeaksWindow::onResultEdited(int row, int column) {
-    if (filling_ || row < 0 || (column != kSampleColumn && column != kConcentrationColumn)) return;
-    const QTableWidgetItem* name = resultTable->item(row, kSampleColumn);
-    const QTableWidgetItem* concentration = resultTable->item(row, kConcentrationColumn);
-    SampleRow sample{name ? name->text() : QString(), std::nullopt};
-    const std::optional<std::optional<double>> c =
-        typedConcentration(concentration ? concentration->text() : QString());
-    // Leave the edit's own handler before the items are rewritten; a refused concentration
-    // shows the one in force again.
+    const bool sampleColumn = column == kSampleColumn || column == kConcentrationColumn || column >= rowEditColumn_;
+    if (filling_ || row < 0 || !sampleColumn || static_cast<std::size_t>(row) >= session_.results().size()) return;
+    const SampleRow current =
+        sampleForCycle(session_.samples(), session_.results()[static_cast<std::size_t>(row)].cycle);
+    const TypedCells<SampleRow> typed =
+        readRowCells(*resultTable, row, kSampleColumn, kConcentrationColumn, rowEditColumn_, current);
+    // Leave the edit's own handler before the items are rewritten; a refused value shows the one
+    // in force again.
     QTimer::singleShot(0, this, [this] { showTableAfterEdit(); });
-    if (!c) return;
-    sample.concentration = *c;
-    session_.setRow(static_cast<std::size_t>(row), sample);
+    if (!typed.problem.isEmpty()) {
+        dialogs().showError(this, typed.problem);
+        return;
+    }
+    if (typed.value == current) return;
+    session_.setRow(static_cast<std::size_t>(row), typed.value);
     emit samplesEdited();
 }
 

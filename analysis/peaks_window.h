@@ -22,6 +22,8 @@ class QTimer;
 
 namespace quendra {
 
+class EditHistoryTable;
+
 /// The calibration plot of the Peaks window.
 class CalibrationPlotBox : public QWidget {
     Q_OBJECT
@@ -92,6 +94,7 @@ public:
     QPushButton* addSequenceButton = nullptr;
     QPushButton* removeSequenceButton = nullptr;
     QTableWidget* resultTable = nullptr;
+    EditHistoryTable* historyTable = nullptr;  ///< the measurement's edit history, read only
     QLabel* calibrationLabel = nullptr;
     CalibrationPlotBox* plotBox = nullptr;
     QPushButton* copyButton = nullptr;
@@ -103,6 +106,9 @@ public:
     /// Column of the sample name and of the concentration in the result table.
     static constexpr int kSampleColumn = 2;
     static constexpr int kConcentrationColumn = 3;
+    /// First of the result table's columns that edit a row's type, dilution and exclusion, after
+    /// the columns of the peak table.
+    int rowEditColumn() const { return rowEditColumn_; }
 
 signals:
     /// The samples or the method changed by hand: the measurement's files are no longer up to
@@ -132,16 +138,15 @@ private:
     /// An editor is open in the result table.
     bool editingResult() const;
     void showMethodWarning();
-    /// A typed concentration: none when it cannot be read (said in a message), else the value
-    /// or no value for an empty text.
-    std::optional<std::optional<double>> typedConcentration(const QString& text);
     void showSequence();
+    void showSequenceAfterEdit();
     void writeSettings();
 
     Source source_;
     PeaksSession session_;
     PeaksSettings defaults_;
     double cycleTime_ = 0.0;  ///< s, of the measurement in hand at the last refresh
+    int rowEditColumn_ = 0;
     bool filling_ = false;
     QString csvFileName_;
     QString resultsFileName_;

@@ -242,7 +242,7 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
 
     page.heading(QStringLiteral("Edit history"));
     if (r.history.empty()) page.text(QStringLiteral("none"));
-    for (const EditRecord& e : r.history) page.text(editRecordText(e));
+    for (const QString& line : r.history) page.text(historyLineText(line));
 
     const int pages = page.draw(newPage, r.file + QStringLiteral(", results    "));
     painter.restore();

@@ -34,7 +34,7 @@ struct ResultsReport {
     QStringList calibrationLines;  ///< model, slope, intercept, r² ... as the Peaks window shows them
     LabEvaluation evaluation;
     std::vector<ExcludedInjection> excluded;
-    std::vector<EditRecord> history;
+    QStringList history;  ///< the edit history's lines, as the samples file keeps them
     /// Draws the calibration plot into a rectangle; none: no plot.
     std::function<void(QPainter&, const QRectF&)> drawPlot;
 };

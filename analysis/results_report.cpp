@@ -28,6 +28,7 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
     for (std::size_t i = 0; i < summary.samples.size() && i < results.size(); ++i)
         if (!summary.samples[i].excluded.isEmpty())
             r.excluded.push_back({results[i].cycle + 1, summary.samples[i].name, summary.samples[i].excluded});
+    r.history = samples.history;
     const CalibrationSettings calibration = method.calibration;
     const QString unit = samples.unit;
     r.drawPlot = [&summary, calibration, unit](QPainter& p, const QRectF& box) {

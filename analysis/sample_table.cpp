@@ -1,5 +1,6 @@
 #include "analysis/sample_table.h"
 
+#include "analysis/edit_history.h"
 #include "analysis/number_text.h"
 #include "base/file_reading.h"
 #include "base/io_error.h"
@@ -15,15 +16,12 @@
 namespace quendra {
 
 bool SampleTable::empty() const {
-    return unit.isEmpty() && sequence.empty() && std::all_of(rows.begin(), rows.end(), [](const SampleRow& r) {
-               return r.name.isEmpty() && !r.concentration;
-           });
+    return unit.isEmpty() && sequence.empty() && history.isEmpty() &&
+           std::all_of(rows.begin(), rows.end(),
+                       [](const SampleRow& r) { return r.name.isEmpty() && !r.concentration; });
 }
 
-SampleType SampleRow::effectiveType() const {
-    if (type) return *type;
-    return concentration ? SampleType::Standard : SampleType::Unknown;
-}
+SampleType SampleRow::effectiveType() const { return effectiveSampleType(type, concentration.has_value()); }
 
 SampleRow sequenceSample(const std::vector<SequenceEntry>& sequence, std::int64_t k) {
     if (k < 0) return {};
@@ -61,6 +59,7 @@ QString concentrationText(const std::optional<double>& c) {
 }
 
 const QString kMethodSection = QStringLiteral("[Method]");
+const QString kHistorySection = QStringLiteral("[History]");
 
 QString typeText(const std::optional<SampleType>& type) { return type ? sampleTypeKey(*type) : QString(); }
 
@@ -112,12 +111,17 @@ std::string encodeSampleFile(const SampleTable& table) {
         out += fileLine({cleanField(r.name), concentrationText(r.concentration), typeText(r.type),
                          dilutionText(r.dilution), cleanField(r.excluded)},
                         2);
+    // Last, and only when there is one, so that a file without a history is written as before.
+    if (!table.history.isEmpty()) {
+        out += kHistorySection + QStringLiteral("\r\n");
+        for (const QString& line : table.history) out += line + QStringLiteral("\r\n");
+    }
     return out.toUtf8().toStdString();
 }
 
 SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProblem>* problems) {
     SampleTable table;
-    enum class Section { None, Samples, Method, Sequence, Rows } section = Section::None;
+    enum class Section { None, Samples, Method, Sequence, Rows, History } section = Section::None;
     std::int64_t lineNumber = 0;
     const auto problem = [&](const QString& what) {
         if (problems) problems->push_back({lineNumber, what});
@@ -169,6 +173,10 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             section = Section::Rows;
             continue;
         }
+        if (line == kHistorySection) {
+            section = Section::History;
+            continue;
+        }
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             section = Section::None;
             continue;
@@ -206,6 +214,16 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             if (f.size() < 2 || static_cast<std::int64_t>(table.rows.size()) >= kMaxSampleRows) break;
             table.rows.push_back({cleanField(f[0]), concentration(f[1]), type(field(f, 2)), dilution(field(f, 3)),
                                   cleanField(field(f, 4))});
+            break;
+        case Section::History:
+            // A line changed by hand is kept as read, so that writing the file back never loses it;
+            // one that no longer reads as a record is said.
+            if (line.isEmpty()) break;
+            if (!parseEditRecordLine(line))
+                problem(
+                    QStringLiteral("the edit history's line is not a record (time, operator, what, old and new "
+                                   "value separated by tabs); it is kept as it is"));
+            table.history << line;
             break;
         case Section::None: break;
         }

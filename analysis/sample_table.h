@@ -4,6 +4,7 @@
 #include "analysis/sample_type.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -50,8 +51,11 @@ struct SampleTable {
     std::optional<AnalysisMethod> method;
     std::vector<SequenceEntry> sequence;
     std::vector<SampleRow> rows;
+    /// The edit history, oldest first: one line per change as editRecordLine writes it, kept
+    /// exactly as read (a line that cannot be read as a record included). Only ever added to.
+    QStringList history;
 
-    /// No unit, no sequence, and no row with a name or a concentration.
+    /// No unit, no sequence, no history, and no row with a name or a concentration.
     bool empty() const;
     bool operator==(const SampleTable&) const = default;
 };
@@ -78,8 +82,9 @@ ConcentrationText readConcentration(const QString& text);
 /// [Samples] ("Unit="), [Method] ("key=value" lines, the keys of methodEntries), [Sequence] and
 /// [Rows] with one tab-separated line per entry (name, concentration or empty, replicates, type key
 /// or empty, dilution, "pause" or empty, comment; name, concentration or empty, type key or empty,
-/// dilution, reason of an exclusion or empty). Lines of older files end after the concentration or
-/// replicates and mean what they meant. Readers pass over sections, keys and further fields of a
+/// dilution, reason of an exclusion or empty), and last [History] with the edit history's lines when
+/// there are any. Lines of older files end after the concentration or replicates and mean what they
+/// meant. Readers pass over sections, keys and further fields of a
 /// line that they do not know, so later additions of either kind leave older readers working.
 std::string encodeSampleFile(const SampleTable& table);
 
@@ -96,7 +101,8 @@ struct SampleFileProblem {
 /// kMaxReplicates counts 1, a method key that cannot be read keeps its default, an unknown type
 /// key is no type, a dilution that is not a number of at least 1 counts 1; each of these is added
 /// to `problems` when given. A [Method] section is read over the built-in defaults
-/// (AnalysisMethod{}), so it means the same on every computer. Never fails.
+/// (AnalysisMethod{}), so it means the same on every computer. Every non-empty line of [History]
+/// is kept as it is; one that is not a record of the history is also a problem. Never fails.
 SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProblem>* problems = nullptr);
 
 /// The problems of the samples file `path` as a message: one line per problem, "file:line: text".

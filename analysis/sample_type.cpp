@@ -35,4 +35,11 @@ std::optional<SampleType> sampleTypeFromKey(const QString& key) {
     return std::nullopt;
 }
 
+std::optional<SampleType> sampleTypeFromCaption(const QString& caption) {
+    const QString c = caption.trimmed();
+    for (const TypeNames& t : kTypes)
+        if (c.compare(QString::fromUtf16(t.caption), Qt::CaseInsensitive) == 0) return t.type;
+    return std::nullopt;
+}
+
 }  // namespace quendra

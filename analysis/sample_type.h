@@ -26,4 +26,14 @@ std::optional<SampleType> sampleTypeFromKey(const QString& key);
 /// The caption on screen: "Standard", "Unknown", "Blank", "QC check", "Skip".
 QString sampleTypeCaption(SampleType type);
 
+/// The type of a caption, any letter case; nothing for another text.
+std::optional<SampleType> sampleTypeFromCaption(const QString& caption);
+
+/// The type a row has: `type`, or without one a standard when it has a concentration and an
+/// unknown when not.
+inline SampleType effectiveSampleType(std::optional<SampleType> type, bool hasConcentration) {
+    if (type) return *type;
+    return hasConcentration ? SampleType::Standard : SampleType::Unknown;
+}
+
 }  // namespace quendra

@@ -73,8 +73,10 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
             reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);
         return std::nullopt;
     }
-    // Rows are the run's own; the method is the file's, else the defaults of the settings.
+    // Rows and the edit history are the run's own (a measurement's samples file may serve as the
+    // sequence of the next); the method is the file's, else the defaults of the settings.
     table.rows.clear();
+    table.history.clear();
     if (!table.method) table.method = readPeaksSettings(IniFile(settingsPath)).method();
     return table;
 }

@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.sequence == table.sequence);
     FUZZ_CHECK(again.rows == table.rows);
     FUZZ_CHECK(again.method == table.method);
+    FUZZ_CHECK(again.history == table.history);
     return 0;
 }

@@ -2,7 +2,9 @@
 // own Save and Open.
 #include "analysis/peaks_window.h"
 #include "analysis/calibration_plot.h"
+#include "analysis/edit_history_view.h"
 #include "analysis/peaks_page.h"
+#include "analysis/sample_cells.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "tests/scripted_dialogs.h"
@@ -560,4 +562,104 @@ TEST(PeaksWindow, WeightingAcceptanceInRedAndResultsForTheLaboratory) {
     EXPECT_EQ(csv.count("\r\n"), 5);
     EXPECT_TRUE(csv.contains(",2026-03-14T09:05:00+01:00,\"Linear 1/x, height\",")) << csv.toStdString();
     EXPECT_TRUE(csv.contains(",River,unknown,1,")) << csv.toStdString();
+}
+
+TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    folder.writeFile(QStringLiteral("quendra.ini"), "[Laboratory]\r\nOperator=Anna\r\n");
+    const QString data = folder.file(QStringLiteral("day.qnd"));
+    createWindowsHolding({1, 2, 4, 3});
+    PeaksWindow& w = *peaksWindow;
+    w.refresh();
+    ASSERT_EQ(w.resultTable->rowCount(), 4);
+    dialogs->saveNames = {data};
+    mainWindow->onSave();
+    ASSERT_TRUE(mainWindow->DataSaved);
+    const int type = w.rowEditColumn(), dilution = type + 1, excluded = type + 2;
+    EXPECT_EQ(w.resultTable->horizontalHeaderItem(excluded)->text(), QStringLiteral("Excluded because"));
+
+    // The type is chosen from a list; the choice is taken at once.
+    QTableWidgetItem* typeCell = w.resultTable->item(3, type);
+    EXPECT_EQ(typeCell->text(), QStringLiteral("Unknown"));
+    w.resultTable->setCurrentItem(typeCell);
+    w.resultTable->editItem(typeCell);
+    auto* list = w.resultTable->viewport()->findChild<QComboBox*>(QStringLiteral("typeList"));
+    ASSERT_TRUE(list);
+    list->setCurrentIndex(list->findText(QStringLiteral("QC check")));
+    emit list->activated(list->currentIndex());
+    QTest::qWait(10);
+    EXPECT_EQ(w.session().samples().rows.at(3).type, SampleType::QcCheck);
+    EXPECT_FALSE(mainWindow->DataSaved) << "an edit leaves the measurement unsaved";
+    // Its nominal concentration, the dilution, and an exclusion with its reason.
+    w.resultTable->item(3, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("3.1"));
+    w.resultTable->item(3, dilution)->setText(QStringLiteral("0.5"));
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("\"0.5\" is not a dilution factor")));
+    QTest::qWait(10);
+    EXPECT_EQ(cell(w.resultTable, 3, dilution), QStringLiteral("1")) << "the refused value is undone";
+    w.resultTable->item(3, dilution)->setText(QStringLiteral("10"));
+    w.resultTable->item(1, excluded)->setText(QStringLiteral("air bubble"));
+    QTest::qWait(10);
+    const SampleRow qc = w.session().samples().rows.at(3);
+    EXPECT_EQ(qc, (SampleRow{QString(), 3.1, SampleType::QcCheck, 10.0, {}}));
+    EXPECT_EQ(w.session().samples().rows.at(1).excluded, QStringLiteral("air bubble"));
+    EXPECT_EQ(cell(w.resultTable, 1, excluded), QStringLiteral("air bubble"));
+    w.resultTable->item(1, excluded)->setText(QStringLiteral("  "));  // no reason: it counts again
+    QTest::qWait(10);
+    EXPECT_TRUE(w.session().samples().rows.at(1).excluded.isEmpty());
+
+    // The sequence: type, dilution, pause mark and comment of a line.
+    w.addSequenceButton->click();
+    w.sequenceTable->setItem(0, kSequenceName, new QTableWidgetItem(QStringLiteral("Check")));
+    QTest::qWait(10);
+    ASSERT_EQ(w.session().samples().sequence.size(), 1u);
+    w.sequenceTable->item(0, kSequenceType)->setText(QStringLiteral("QC check"));
+    w.sequenceTable->item(0, kSequenceConcentration)->setText(QStringLiteral("2"));
+    w.sequenceTable->item(0, kSequenceDilution)->setText(QStringLiteral("5"));
+    w.sequenceTable->item(0, kSequencePause)->setCheckState(Qt::Checked);
+    w.sequenceTable->item(0, kSequenceComment)->setText(QStringLiteral("from the fridge"));
+    QTest::qWait(10);
+    EXPECT_EQ(w.session().samples().sequence.at(0), (SequenceEntry{QStringLiteral("Check"), 2.0, 1, SampleType::QcCheck,
+                                                                   5.0, true, QStringLiteral("from the fridge")}));
+
+    // Every committed change is a record, in the order made, read only in the window.
+    const QStringList expected = {
+        "Cycle 4 type: Unknown → QC check",
+        "Cycle 4 nominal concentration:  → 3.1",
+        "Cycle 4 dilution: 1 → 10",
+        "Cycle 2 exclusion: counted → excluded: air bubble",
+        "Cycle 2 exclusion: excluded: air bubble → counted",
+        "Sequence line 1 added:  → Check, Unknown, 1 replicate",
+        "Sequence line 1 type: Unknown → QC check",
+        "Sequence line 1 nominal concentration:  → 2",
+        "Sequence line 1 dilution: 1 → 5",
+        "Sequence line 1 pause: no → yes",
+        "Sequence line 1 comment:  → from the fridge",
+    };
+    const QTableWidget* history = w.historyTable;
+    ASSERT_EQ(history->rowCount(), expected.size());
+    for (int r = 0; r < history->rowCount(); ++r) {
+        EXPECT_EQ(cell(history, r, 1), QStringLiteral("Anna"));
+        EXPECT_EQ(cell(history, r, 2) + QStringLiteral(": ") + cell(history, r, 3) + QStringLiteral(" → ") +
+                      cell(history, r, 4),
+                  expected[r]);
+        EXPECT_FALSE(history->item(r, 2)->flags() & Qt::ItemIsEditable);
+    }
+    EXPECT_EQ(history->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // Saved and opened again, the history comes back as it was.
+    dialogs->saveNames = {data};
+    mainWindow->onSave();
+    const QStringList saved = w.session().samples().history;
+    EXPECT_TRUE(folder.readFile(QStringLiteral("day.qnd.samples")).contains("\r\n[History]\r\n"));
+    mainWindow->onNew();
+    EXPECT_EQ(w.historyTable->rowCount(), 0);
+    dialogs->openNames = {data};
+    mainWindow->onOpen();
+    w.refresh();
+    EXPECT_EQ(w.session().samples().history, saved);
+    EXPECT_EQ(w.historyTable->rowCount(), expected.size());
+    EXPECT_EQ(dialogs->errors.size(), 1) << dialogs->errors.join(u'\n').toStdString();
+    destroyWindows();
 }

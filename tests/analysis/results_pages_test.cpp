@@ -1,6 +1,7 @@
 // The printed results pages: drawn into a PDF and read back as text, and drawn into a picture
 // to see failures in red.
 #include "analysis/results_pages.h"
+#include "analysis/results_report.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,8 @@ ResultsReport report(int unknowns, bool failing) {
                           replicateStats(std::vector<double>{4.0, failing && i == 0 ? 6.0 : 4.01})});
     r.evaluation = evaluateLab(groups, {}, fit, AcceptanceCriteria{}, 1, true);
     r.excluded = {{7, QStringLiteral("Sample 3"), QStringLiteral("air bubble")}};
-    r.history = {{r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Row 7 excluded"), QString(),
-                  QStringLiteral("air bubble")}};
+    r.history = {editRecordLine({r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Cycle 7 exclusion"),
+                                 QStringLiteral("counted"), QStringLiteral("excluded: air bubble")})};
     r.drawPlot = [](QPainter& p, const QRectF& box) { p.drawRect(box); };
     return r;
 }
@@ -69,9 +70,10 @@ TEST(ResultsPages, EveryRowOnAsManyPagesAsNeeded) {
     for (int p = 1; p <= drawn; ++p)
         EXPECT_TRUE(pages[p - 1].contains(QStringLiteral("Page %1 of %2").arg(p).arg(drawn))) << p;
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Recovery %"))) << "the table's header starts the next page too";
-    for (const char* expected : {"Water lab", "Anna", "Linear, height", "river.qnd", "2026-03-14 09:05:00 +01:00",
-                                 "4 standards", "Acceptance: pass", "LOD 0.3444 mg/L", "from the calibration",
-                                 "RSD 28.28 % above 5 %", "Cycle 7, Sample 3: air bubble", "Row 7 excluded"})
+    for (const char* expected :
+         {"Water lab", "Anna", "Linear, height", "river.qnd", "2026-03-14 09:05:00 +01:00", "4 standards",
+          "Acceptance: pass", "LOD 0.3444 mg/L", "from the calibration", "RSD 28.28 % above 5 %",
+          "Cycle 7, Sample 3: air bubble", "Cycle 7 exclusion: counted → excluded: air bubble"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     for (int i = 1; i <= 90; ++i)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Sample %1 +Unknown").arg(i)))) << i;
@@ -98,4 +100,37 @@ TEST(ResultsPages, FailuresInRedAndOnlyThen) {
         else
             EXPECT_EQ(red, 0);
     }
+}
+
+// The measurement's edit history reaches the printed pages, a line changed by hand included.
+TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
+    SampleTable samples;
+    samples.unit = QStringLiteral("mg/L");
+    const QDateTime at(QDate(2026, 3, 14), QTime(9, 5, 0), QTimeZone(3600));
+    samples.history = {editRecordLine({at, QStringLiteral("Anna"), QStringLiteral("Method: Calibration"),
+                                       QStringLiteral("Linear"), QStringLiteral("Nernstian")}),
+                       editRecordLine({at.addSecs(60), QStringLiteral("Bob"), QStringLiteral("Cycle 2 exclusion"),
+                                       QStringLiteral("counted"), QStringLiteral("excluded: tube blocked")}),
+                       QStringLiteral("yesterday\tsomeone\tremoved a line")};
+    const PeakSummary summary;
+    const ResultsReport r =
+        resultsReport({}, summary, samples, AnalysisMethod{}, {QStringLiteral("Water lab"), QStringLiteral("Anna")},
+                      QStringLiteral("river.qnd"), QString());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("history.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        drawResultsPages(
+            painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, r);
+    }
+    const QString text = pdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
+    const QString history = text.section(QStringLiteral("Edit history"), 1);
+    for (const char* row : {"2026-03-14 09:05:00 \\+01:00 +Anna +Method: Calibration: Linear → Nernstian",
+                            "2026-03-14 09:06:00 \\+01:00 +Bob +Cycle 2 exclusion: counted → excluded: tube blocked",
+                            "Unreadable: yesterday\\s+someone\\s+removed a line"})
+        EXPECT_TRUE(history.contains(QRegularExpression(QString::fromUtf8(row)))) << row << "\n"
+                                                                                  << history.toStdString();
+    EXPECT_FALSE(history.contains(QStringLiteral("none")));
 }

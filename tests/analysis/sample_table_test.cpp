@@ -293,7 +293,7 @@ TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
     const SampleTable later = parseSampleFile(
         "[Samples]\nUnit=mM\nFormat=3\n[Method]\nCalibration=Nernstian\nNew key=1\n[Acceptance]\nMax RSD=5\n"
         "[Sequence]\nA\t1\t2\tstandard\t1\t\tcomment\tfuture "
-        "field\n[History]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
+        "field\n[Signatures]\n2026\tsomeone\tedit\n[Rows]\nA\t1\tstandard\n",
         &problems);
     EXPECT_TRUE(problems.empty());
     ASSERT_TRUE(later.method);

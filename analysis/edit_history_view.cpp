@@ -1,0 +1,39 @@
+#include "analysis/edit_history_view.h"
+
+#include "analysis/edit_history.h"
+#include "analysis/iso_time.h"
+
+#include <QHeaderView>
+
+namespace quendra {
+
+EditHistoryTable::EditHistoryTable(QWidget* parent) : QTableWidget(0, 5, parent) {
+    setObjectName(QStringLiteral("historyTable"));
+    setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Operator"), QStringLiteral("Change"),
+                               QStringLiteral("Old value"), QStringLiteral("New value")});
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void EditHistoryTable::showHistory(const QStringList& lines) {
+    if (lines == shown_) return;
+    shown_ = lines;
+    setRowCount(static_cast<int>(lines.size()));
+    for (int r = 0; r < rowCount(); ++r) {
+        const QString& line = lines[r];
+        const std::optional<EditRecord> record = parseEditRecordLine(line);
+        const QStringList cells = record ? QStringList{readableTimeWithOffset(record->time), record->operatorName,
+                                                       record->what, record->oldValue, record->newValue}
+                                         : QStringList{{}, {}, historyLineText(line), {}, {}};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            setItem(r, c, item);
+        }
+    }
+    if (rowCount() > 0) scrollToBottom();
+}
+
+}  // namespace quendra
