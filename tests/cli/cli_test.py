@@ -161,7 +161,9 @@ class Run(unittest.TestCase):
         seq = os.path.join(self.dir, "seq.samples")
         with open(seq, "w", newline="") as f:
             f.write("[Samples]\r\nUnit=mM\r\n[Method]\r\nEnd baseline from=0.75\r\nEnd baseline to=1\r\n"
-                    "[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n")
+                    "[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n"
+                    # The samples file of an earlier measurement: its history is no part of the new one.
+                    "[History]\r\n2026-03-14T09:05:00+01:00\tAnna\tCycle 1 exclusion\tcounted\texcluded: air\r\n")
         r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(out + ".samples", newline="", encoding="utf-8") as f:
