@@ -623,6 +623,11 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     EXPECT_EQ(w.session().samples().sequence.at(0), (SequenceEntry{QStringLiteral("Check"), 2.0, 1, SampleType::QcCheck,
                                                                    5.0, true, QStringLiteral("from the fridge")}));
 
+    // The method and the unit, through the controls above the table.
+    w.modelList->setCurrentIndex(w.modelList->findText(QStringLiteral("Nernstian")));
+    w.unitEdit->setText(QStringLiteral("mmol/L"));
+    emit w.unitEdit->editingFinished();
+
     // Every committed change is a record, in the order made, read only in the window.
     const QStringList expected = {
         "Cycle 4 type: Unknown → QC check",
@@ -636,6 +641,8 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
         "Sequence line 1 dilution: 1 → 5",
         "Sequence line 1 pause: no → yes",
         "Sequence line 1 comment:  → from the fridge",
+        "Method: Calibration: Linear → Nernstian",
+        "Concentration unit:  → mmol/L",
     };
     const QTableWidget* history = w.historyTable;
     ASSERT_EQ(history->rowCount(), expected.size());
