@@ -2,6 +2,7 @@
 
 #include "analysis/iso_time.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 namespace quendra {
@@ -20,10 +21,37 @@ QString editRecordLine(const EditRecord& r) {
 
 std::optional<EditRecord> parseEditRecordLine(const QString& line) {
     const QStringList f = line.split(u'\t');
-    if (f.size() != 5) return std::nullopt;
+    if (f.size() != 5 && f.size() != 6) return std::nullopt;
     const QDateTime time = QDateTime::fromString(f[0], Qt::ISODate);
     if (!time.isValid()) return std::nullopt;
     return EditRecord{time, f[1], f[2], f[3], f[4]};
+}
+
+namespace {
+
+/// The check value of a record's five fields after `previousLine`.
+QString historySeal(const QString& previousLine, const QString& fields) {
+    const QByteArray bytes = (previousLine + u'\n' + fields).toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+}  // namespace
+
+QString sealedRecordLine(const EditRecord& record, const QString& previousLine) {
+    const QString fields = editRecordLine(record);
+    return fields + u'\t' + historySeal(previousLine, fields);
+}
+
+std::optional<qsizetype> firstAlteredHistoryLine(const QStringList& history) {
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        const QString& line = history[i];
+        const qsizetype tab = line.lastIndexOf(u'\t');
+        const QString fields = line.left(tab);
+        const bool sealed = line.count(u'\t') == 5 && parseEditRecordLine(line) &&
+                            line.mid(tab + 1) == historySeal(i > 0 ? history[i - 1] : QString(), fields);
+        if (!sealed) return i;
+    }
+    return std::nullopt;
 }
 
 QString editRecordText(const EditRecord& r) {
@@ -34,6 +62,11 @@ QString editRecordText(const EditRecord& r) {
 QString historyLineText(const QString& line) {
     const std::optional<EditRecord> record = parseEditRecordLine(line);
     return record ? editRecordText(*record) : QStringLiteral("Unreadable: ") + line;
+}
+
+QString alteredHistoryNote(qsizetype index) {
+    return QStringLiteral("Changed outside the program from record %1 on (it does not match its check value):")
+        .arg(index + 1);
 }
 
 QString operatorName(const QString& configured) {

@@ -21,6 +21,8 @@ void EditHistoryTable::showHistory(const QStringList& lines) {
     if (lines == shown_) return;
     shown_ = lines;
     setRowCount(static_cast<int>(lines.size()));
+    // From the first line changed outside the program on, the rows are red and say so.
+    const std::optional<qsizetype> altered = firstAlteredHistoryLine(lines);
     for (int r = 0; r < rowCount(); ++r) {
         const QString& line = lines[r];
         const std::optional<EditRecord> record = parseEditRecordLine(line);
@@ -30,6 +32,10 @@ void EditHistoryTable::showHistory(const QStringList& lines) {
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (altered && r >= *altered) {
+                item->setForeground(Qt::darkRed);
+                item->setToolTip(alteredHistoryNote(*altered));
+            }
             setItem(r, c, item);
         }
     }

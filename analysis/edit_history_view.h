@@ -7,7 +7,8 @@
 namespace quendra {
 
 /// One row per record: time, operator, what changed, old and new value. Nothing in it can be
-/// edited; a line of the history that is not a record shows as it is under "Change".
+/// edited; a line of the history that is not a record shows as it is under "Change", and the rows
+/// from the first line changed outside the program on are red.
 class EditHistoryTable : public QTableWidget {
 public:
     explicit EditHistoryTable(QWidget* parent = nullptr);

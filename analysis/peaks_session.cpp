@@ -145,7 +145,7 @@ void PeaksSession::recordEdits(const SampleTable& before) {
     for (EditRecord& r : changes) {
         r.time = now;
         r.operatorName = editor_.isEmpty() ? operatorName(QString()) : editor_;
-        samples_.history << editRecordLine(r);
+        samples_.history << sealedRecordLine(r, samples_.history.isEmpty() ? QString() : samples_.history.last());
     }
 }
 

@@ -242,7 +242,11 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
 
     page.heading(QStringLiteral("Edit history"));
     if (r.history.empty()) page.text(QStringLiteral("none"));
-    for (const QString& line : r.history) page.text(historyLineText(line));
+    const std::optional<qsizetype> altered = firstAlteredHistoryLine(r.history);
+    for (qsizetype i = 0; i < r.history.size(); ++i) {
+        if (altered == i) page.text(alteredHistoryNote(i), false, failColor());
+        page.text(historyLineText(r.history[i]), false, altered && i >= *altered ? failColor() : QColor(Qt::black));
+    }
 
     const int pages = page.draw(newPage, r.file + QStringLiteral(", results    "));
     painter.restore();

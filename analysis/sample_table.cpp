@@ -144,6 +144,8 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         problem(QStringLiteral("\"%1\" is not a dilution factor of at least 1; 1 is used").arg(text.trimmed()));
         return 1.0;
     };
+    // The line each line of the history stands on.
+    std::vector<std::int64_t> historyLines;
     // Method keys and the line each stands on, read once the section is complete.
     QHash<QString, QString> methodValues;
     QHash<QString, std::int64_t> methodLines;
@@ -224,10 +226,18 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
                     QStringLiteral("the edit history's line is not a record (time, operator, what, old and new "
                                    "value separated by tabs); it is kept as it is"));
             table.history << line;
+            historyLines.push_back(lineNumber);
             break;
         case Section::None: break;
         }
     }
+    // A record that reads but does not match its check value was changed, or a line before it
+    // inserted or removed, outside the program. (An unreadable line has been said already.)
+    if (const std::optional<qsizetype> altered = firstAlteredHistoryLine(table.history);
+        altered && problems && parseEditRecordLine(table.history[*altered]))
+        problems->push_back({historyLines[static_cast<std::size_t>(*altered)],
+                             QStringLiteral("the edit history does not match its check values from this line on: it "
+                                            "was changed outside the program")});
     if (table.method) {
         QStringList methodProblems;
         const auto value = [&methodValues](const QString& key) { return methodValues.value(key); };

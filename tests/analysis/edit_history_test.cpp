@@ -3,6 +3,7 @@
 #include "analysis/peaks_session.h"
 #include "analysis/sample_edits.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -215,17 +216,20 @@ TEST(EditHistory, KeptInTheSamplesFileAsReadEvenWhenChangedByHand) {
 
     SampleTable t = parseSampleFile(older);
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 5), QTimeZone(-5 * 3600));
-    t.history << editRecordLine({at, s("Anna"), s("Cycle 1 exclusion"), s("counted"), s("excluded: air")});
+    t.history << sealedRecordLine({at, s("Anna"), s("Cycle 1 exclusion"), s("counted"), s("excluded: air")}, {});
     const std::string written = encodeSampleFile(t);
-    EXPECT_EQ(written, older +
-                           "[History]\r\n2026-03-14T09:05:00-05:00\tAnna\tCycle 1 exclusion\tcounted\texcluded: "
-                           "air\r\n");
-    EXPECT_EQ(parseSampleFile(written), t);
+    EXPECT_TRUE(QString::fromStdString(written).contains(
+        QRegularExpression(s("^\\Q") + QString::fromStdString(older) +
+                           s("[History]\r\n2026-03-14T09:05:00-05:00\tAnna\tCycle 1 exclusion\tcounted\texcluded: "
+                             "air\\E\t[0-9a-f]{16}\r\n$"))))
+        << written;
+    std::vector<SampleFileProblem> problems;
+    EXPECT_EQ(parseSampleFile(written, &problems), t);
+    EXPECT_TRUE(problems.empty());
 
     // A line changed by hand so that it is no record any more is kept and said; lines of a
     // section that a later version may add after it are passed over, as other readers do.
     const std::string edited = written + "today\tBob\tdeleted a line\r\n[Signatures]\r\nBob\r\n";
-    std::vector<SampleFileProblem> problems;
     const SampleTable read = parseSampleFile(edited, &problems);
     ASSERT_EQ(read.history.size(), 2);
     EXPECT_EQ(read.history[1], s("today\tBob\tdeleted a line"));
@@ -234,4 +238,49 @@ TEST(EditHistory, KeptInTheSamplesFileAsReadEvenWhenChangedByHand) {
     EXPECT_TRUE(problems[0].text.contains(s("kept as it is")));
     EXPECT_EQ(encodeSampleFile(read), written + "today\tBob\tdeleted a line\r\n");
     EXPECT_EQ(historyLineText(read.history[1]), s("Unreadable: today\tBob\tdeleted a line"));
+}
+
+// Each record's check value covers the lines before it, so a record changed, inserted or removed
+// by hand is found, and said by line when the file is read.
+TEST(EditHistory, ARecordChangedOutsideTheProgramIsFound) {
+    QStringList intact;
+    for (int i = 0; i < 4; ++i)
+        intact << sealedRecordLine({QDateTime(QDate(2026, 3, 14), QTime(9, i), QTimeZone(0)), s("Anna"),
+                                    s("Cycle %1 exclusion").arg(i + 1), s("counted"), s("excluded: air")},
+                                   intact.isEmpty() ? QString() : intact.last());
+    struct Case {
+        const char* name;
+        std::function<void(QStringList&)> edit;
+        std::optional<qsizetype> altered;
+    };
+    const std::vector<Case> cases = {
+        {"intact", [](QStringList&) {}, std::nullopt},
+        {"a value changed", [](QStringList& h) { h[1].replace(s("excluded: air"), s("counted")); }, 1},
+        {"a time changed", [](QStringList& h) { h[2].replace(s("T09:02"), s("T08:02")); }, 2},
+        {"a record removed", [](QStringList& h) { h.removeAt(1); }, 1},
+        {"a record added without a check value",
+         [](QStringList& h) {
+             h.insert(2, editRecordLine({QDateTime::currentDateTime(), s("Bob"), s("x"), {}, {}}));
+         },
+         2},
+        {"two records swapped", [](QStringList& h) { h.swapItemsAt(0, 1); }, 0},
+        // Only the end cannot show: nothing comes after it to carry its check value.
+        {"the last record removed", [](QStringList& h) { h.removeLast(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList history = intact;
+        c.edit(history);
+        EXPECT_EQ(firstAlteredHistoryLine(history), c.altered);
+        SampleTable table;
+        table.history = history;
+        std::vector<SampleFileProblem> problems;
+        const SampleTable read = parseSampleFile(encodeSampleFile(table), &problems);
+        EXPECT_EQ(read.history, history) << "read and kept as it is";
+        ASSERT_EQ(problems.size(), c.altered ? 1u : 0u);
+        if (c.altered) {
+            EXPECT_EQ(problems[0].line, 6 + *c.altered);  // [Samples], Unit, [Sequence], [Rows], [History]
+            EXPECT_TRUE(problems[0].text.contains(s("changed outside the program")));
+        }
+    }
 }

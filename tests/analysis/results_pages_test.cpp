@@ -33,8 +33,9 @@ ResultsReport report(int unknowns, bool failing) {
                           replicateStats(std::vector<double>{4.0, failing && i == 0 ? 6.0 : 4.01})});
     r.evaluation = evaluateLab(groups, {}, fit, AcceptanceCriteria{}, 1, true);
     r.excluded = {{7, QStringLiteral("Sample 3"), QStringLiteral("air bubble")}};
-    r.history = {editRecordLine({r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Cycle 7 exclusion"),
-                                 QStringLiteral("counted"), QStringLiteral("excluded: air bubble")})};
+    r.history = {sealedRecordLine({r.measuredAt, QStringLiteral("Anna"), QStringLiteral("Cycle 7 exclusion"),
+                                   QStringLiteral("counted"), QStringLiteral("excluded: air bubble")},
+                                  {})};
     r.drawPlot = [](QPainter& p, const QRectF& box) { p.drawRect(box); };
     return r;
 }
@@ -107,11 +108,13 @@ TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
     SampleTable samples;
     samples.unit = QStringLiteral("mg/L");
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 5, 0), QTimeZone(3600));
-    samples.history = {editRecordLine({at, QStringLiteral("Anna"), QStringLiteral("Method: Calibration"),
-                                       QStringLiteral("Linear"), QStringLiteral("Nernstian")}),
-                       editRecordLine({at.addSecs(60), QStringLiteral("Bob"), QStringLiteral("Cycle 2 exclusion"),
-                                       QStringLiteral("counted"), QStringLiteral("excluded: tube blocked")}),
-                       QStringLiteral("yesterday\tsomeone\tremoved a line")};
+    samples.history << sealedRecordLine({at, QStringLiteral("Anna"), QStringLiteral("Method: Calibration"),
+                                         QStringLiteral("Linear"), QStringLiteral("Nernstian")},
+                                        {});
+    samples.history << sealedRecordLine({at.addSecs(60), QStringLiteral("Bob"), QStringLiteral("Cycle 2 exclusion"),
+                                         QStringLiteral("counted"), QStringLiteral("excluded: tube blocked")},
+                                        samples.history.last());
+    samples.history << QStringLiteral("yesterday\tsomeone\tremoved a line");
     const PeakSummary summary;
     const ResultsReport r =
         resultsReport({}, summary, samples, AnalysisMethod{}, {QStringLiteral("Water lab"), QStringLiteral("Anna")},
@@ -129,7 +132,8 @@ TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
     const QString history = text.section(QStringLiteral("Edit history"), 1);
     for (const char* row : {"2026-03-14 09:05:00 \\+01:00 +Anna +Method: Calibration: Linear → Nernstian",
                             "2026-03-14 09:06:00 \\+01:00 +Bob +Cycle 2 exclusion: counted → excluded: tube blocked",
-                            "Unreadable: yesterday\\s+someone\\s+removed a line"})
+                            "Changed outside the program from record 3 on \\(it does not match its check "
+                            "value\\):\\s+Unreadable: yesterday\\s+someone\\s+removed a line"})
         EXPECT_TRUE(history.contains(QRegularExpression(QString::fromUtf8(row)))) << row << "\n"
                                                                                   << history.toStdString();
     EXPECT_FALSE(history.contains(QStringLiteral("none")));
