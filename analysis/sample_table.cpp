@@ -126,6 +126,9 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
     const auto problem = [&](const QString& what) {
         if (problems) problems->push_back({lineNumber, what});
     };
+    const auto historyProblem = [&](const QString& what) {
+        if (problems) problems->push_back({lineNumber, what, true});
+    };
     const auto concentration = [&](const QString& field) {
         const ConcentrationText c = readConcentration(field);
         if (!c.readable) problem(QStringLiteral("\"%1\" is not a concentration").arg(field.trimmed()));
@@ -222,7 +225,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             // one that no longer reads as a record is said.
             if (line.isEmpty()) break;
             if (!parseEditRecordLine(line))
-                problem(
+                historyProblem(
                     QStringLiteral("the edit history's line is not a record (time, operator, what, old and new "
                                    "value separated by tabs); it is kept as it is"));
             table.history << line;
@@ -237,7 +240,8 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         altered && problems && parseEditRecordLine(table.history[*altered]))
         problems->push_back({historyLines[static_cast<std::size_t>(*altered)],
                              QStringLiteral("the edit history does not match its check values from this line on: it "
-                                            "was changed outside the program")});
+                                            "was changed outside the program"),
+                             true});
     if (table.method) {
         QStringList methodProblems;
         const auto value = [&methodValues](const QString& key) { return methodValues.value(key); };

@@ -92,6 +92,7 @@ std::string encodeSampleFile(const SampleTable& table);
 struct SampleFileProblem {
     std::int64_t line = 0;
     QString text;
+    bool inHistory = false;  ///< about the edit history, which only the measurement it belongs to needs
 
     bool operator==(const SampleFileProblem&) const = default;
 };

@@ -68,6 +68,8 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
         reportProblem(path, error.text());
         return std::nullopt;
     }
+    // The history of the measurement the file was saved with is no part of the run.
+    std::erase_if(problems, [](const SampleFileProblem& p) { return p.inHistory; });
     if (!problems.empty()) {
         for (const SampleFileProblem& p : problems)
             reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);

@@ -162,7 +162,8 @@ class Run(unittest.TestCase):
         with open(seq, "w", newline="") as f:
             f.write("[Samples]\r\nUnit=mM\r\n[Method]\r\nEnd baseline from=0.75\r\nEnd baseline to=1\r\n"
                     "[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n"
-                    # The samples file of an earlier measurement: its history is no part of the new one.
+                    # The samples file of an earlier measurement: its history (here one that a hand changed)
+                    # is no part of the new one, and no reason to refuse the run.
                     "[History]\r\n2026-03-14T09:05:00+01:00\tAnna\tCycle 1 exclusion\tcounted\texcluded: air\r\n")
         r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
         self.assertEqual(r.returncode, 0, r.stderr)
