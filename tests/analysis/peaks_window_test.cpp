@@ -668,5 +668,25 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     EXPECT_EQ(w.session().samples().history, saved);
     EXPECT_EQ(w.historyTable->rowCount(), expected.size());
     EXPECT_EQ(dialogs->errors.size(), 1) << dialogs->errors.join(u'\n').toStdString();
+
+    // A record changed by hand is said when the file is opened and shown in red from there on;
+    // saving again writes every line back as it was read.
+    QByteArray file = folder.readFile(QStringLiteral("day.qnd.samples"));
+    file.replace("excluded: air bubble\tcounted", "excluded: air bubble\texcluded: air");
+    folder.writeFile(QStringLiteral("day.qnd.samples"), file);
+    mainWindow->onNew();
+    dialogs->openNames = {data};
+    mainWindow->onOpen();
+    w.refresh();
+    ASSERT_EQ(dialogs->errors.size(), 2);
+    EXPECT_TRUE(dialogs->errors[1].contains(QStringLiteral("day.qnd.samples:"))) << dialogs->errors[1].toStdString();
+    EXPECT_TRUE(dialogs->errors[1].contains(QStringLiteral("changed outside the program")));
+    EXPECT_NE(w.historyTable->item(3, 2)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_EQ(w.historyTable->item(4, 2)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_EQ(w.historyTable->item(10, 2)->foreground().color(), QColor(Qt::darkRed));
+    mainWindow->DataSaved = false;
+    dialogs->saveNames = {data};
+    mainWindow->onSave();
+    EXPECT_EQ(folder.readFile(QStringLiteral("day.qnd.samples")), file);
     destroyWindows();
 }
