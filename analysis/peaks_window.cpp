@@ -342,7 +342,7 @@ void PeaksWindow::showTable() {
     const std::vector<std::vector<std::string>> cells = peakTableCells(
         session_.results(), session_.summary(), session_.samples().unit, session_.settings().calibration);
     const auto columns = static_cast<int>(cells.front().size());
-    resultTable->setColumnCount(columns);
+    resultTable->setColumnCount(columns + kRowEditColumns);  // the row-edit columns stay through a refresh
     resultTable->setRowCount(static_cast<int>(cells.size()) - 1);
     for (int c = 0; c < columns; ++c)
         resultTable->setHorizontalHeaderItem(
