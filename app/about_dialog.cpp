@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace quendra {
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -64,3 +66,5 @@ void AboutDialog::showEvent(QShowEvent* event) {
     refreshDetails();
     QDialog::showEvent(event);
 }
+
+}  // namespace quendra

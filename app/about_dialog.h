@@ -7,6 +7,8 @@
 class QLabel;
 class QPushButton;
 
+namespace quendra {
+
 /// The about box: icon, "Quendra", "Version 1.0", where the settings are (which files, and why
 /// there) and the port driver.
 class AboutDialog : public QDialog {
@@ -31,3 +33,5 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 };
+
+}  // namespace quendra

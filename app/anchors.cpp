@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace quendra {
+
 Anchors::Anchors(QWidget* parent) : QObject(parent), parent_(parent), design_(parent->size()) {
     parent->installEventFilter(this);
 }
@@ -38,3 +40,5 @@ bool Anchors::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parent_ && event->type() == QEvent::Resize) apply();
     return false;
 }
+
+}  // namespace quendra

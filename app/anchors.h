@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace quendra {
+
 /// Keeps child widgets at fixed distances from chosen edges of their parent as it is resized,
 /// starting from their design geometry.
 class Anchors : public QObject {
@@ -35,3 +37,5 @@ private:
     QSize design_;
     std::vector<Entry> entries_;
 };
+
+}  // namespace quendra

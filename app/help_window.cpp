@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace quendra {
+
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Quendra Help"));
     resize(720, 560);
@@ -30,3 +32,5 @@ void HelpWindow::openHelpFile(const QString& path) {
     Browser->setHtml(QString::fromUtf8(file.readAll()));
     Browser->moveCursor(QTextCursor::Start);
 }
+
+}  // namespace quendra

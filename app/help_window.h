@@ -6,6 +6,8 @@
 
 class QTextBrowser;
 
+namespace quendra {
+
 /// The program's help viewer: shows the HTML help file at its default topic, and says so when the
 /// file is missing.
 class HelpWindow : public QDialog {
@@ -18,3 +20,5 @@ public:
 
     QTextBrowser* Browser = nullptr;
 };
+
+}  // namespace quendra

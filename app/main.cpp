@@ -32,19 +32,20 @@ int main(int argc, char* argv[]) {
                             << quendra::settingsFilePath(QStringLiteral("quendra.ini"));
 
     quendra::createWindows();
-    mainWindow->show();
+    quendra::mainWindow->show();
     // Asked once the window stands, so that a recovered measurement shows in it. A file named on
     // the command line opens after that, and a recovered measurement is offered for saving first.
     const QStringList files = parser.positionalArguments();
-    QTimer::singleShot(0, mainWindow, [files] {
-        mainWindow->OfferJournalRecovery();
+    QTimer::singleShot(0, quendra::mainWindow, [files] {
+        quendra::mainWindow->OfferJournalRecovery();
         if (const QString traceError = quendra::portDriverStatus().traceError; !traceError.isEmpty())
-            quendra::dialogs().showError(mainWindow, QStringLiteral("The bus trace is not written: ") + traceError);
+            quendra::dialogs().showError(quendra::mainWindow,
+                                         QStringLiteral("The bus trace is not written: ") + traceError);
         if (files.isEmpty()) return;
         // The window stands drawn while a large file is read, not a blank frame.
         QApplication::processEvents();
-        mainWindow->repaint();
-        if (mainWindow->AskDataNotSaved()) mainWindow->OpenDataFile(files.first());
+        quendra::mainWindow->repaint();
+        if (quendra::mainWindow->AskDataNotSaved()) quendra::mainWindow->OpenDataFile(files.first());
     });
     const int result = application.exec();
     quendra::destroyWindows();

@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace quendra {
+
 namespace {
 
 const QString kSetup = QStringLiteral("Setup");
@@ -413,3 +415,5 @@ void MainWindow::onValveClicked(int index) {
     instrument_.instrument().ValveSet(static_cast<std::uint8_t>(index),
                                       ValveBoxes[static_cast<std::size_t>(index)]->isChecked());
 }
+
+}  // namespace quendra

@@ -43,12 +43,12 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+
+namespace quendra {
 class PaintBox;
 class StatusPanel;
 class ValveCheckBox;
 class TVicPort;
-
-namespace quendra {
 class IniFile;
 class MainActions;
 class InstrumentSession;
@@ -59,7 +59,6 @@ struct LoadedDataFile;
 class MeasurementRun;
 struct OrphanJournal;
 struct RunSwitches;
-}  // namespace quendra
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
 /// status fields, the status bar and the menu. It owns the measurement record and the graph's
@@ -345,3 +344,5 @@ private:
     quendra::InstrumentSession& instrument_;
     quendra::MeasurementSetupModel* setupModel_ = nullptr;
 };
+
+}  // namespace quendra

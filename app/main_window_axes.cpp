@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace quendra {
+
 void MainWindow::XYFactors() {
     quendra::AxisTexts texts;
     texts.timeMin = timeMinEdit->text();
@@ -31,3 +33,5 @@ void MainWindow::XYFactors() {
     SetPeriod();
     FollowPotentialRange();
 }
+
+}  // namespace quendra

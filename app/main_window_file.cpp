@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace quendra {
+
 namespace {
 
 const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
@@ -194,3 +196,5 @@ void MainWindow::ApplyFileSettings(const quendra::LoadedDataFile& file) {
     showSetup(setup);
     SetPeriod();
 }
+
+}  // namespace quendra

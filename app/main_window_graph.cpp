@@ -26,6 +26,8 @@
 
 #include <optional>
 
+namespace quendra {
+
 namespace {
 
 const QString kNoScaleHint =
@@ -211,3 +213,5 @@ void MainWindow::onSignalGraphDoubleClicked() {
         DrawGraph();
     }
 }
+
+}  // namespace quendra

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+namespace quendra {
+
 quendra::JournalSettings MainWindow::JournalSettingsNow() const {
     return quendra::journalSettingsOf(FileContents(), Record.Period);
 }
@@ -174,3 +176,5 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
     }
     JournalTimer->start();
 }
+
+}  // namespace quendra

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace quendra {
+
 namespace {
 
 QFont arial(int pixels) {
@@ -235,3 +237,5 @@ void MainWindow::layoutPanels() {
     rightAnchors->add(timeMaxLabel, Anchors::Right | Anchors::Bottom);
     rightAnchors->add(infoTextEdit, Anchors::Left | Anchors::Right | Anchors::Bottom);
 }
+
+}  // namespace quendra

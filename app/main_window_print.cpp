@@ -21,6 +21,8 @@
 #include <QPrinter>
 #include <QSpinBox>
 
+namespace quendra {
+
 namespace {
 
 quendra::ReportTexts reportTexts(const MainWindow& f) {
@@ -61,3 +63,5 @@ void MainWindow::onPrint() {
 }
 
 void MainWindow::onPrinterSetup() { quendra::dialogs().printerSetup(this, quendra::reportPrinter()); }
+
+}  // namespace quendra

@@ -28,6 +28,8 @@
 #include <cmath>
 #include <new>
 
+namespace quendra {
+
 namespace {
 
 /// The instrument a run drives: the program's, unless a test has put in one of its own.
@@ -269,3 +271,5 @@ void MainWindow::onCycleTimeChanged() {
     onCurrentProgramChanged();
     onPumpProgramChanged();
 }
+
+}  // namespace quendra

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+namespace quendra {
+
 void MainWindow::followSetupControls() {
     const auto update = [this] { setupModel_->setSetup(setupOfControls()); };
     update();
@@ -27,3 +29,5 @@ void MainWindow::followSetupControls() {
     for (QPlainTextEdit* text : {valveProgramEdit, infoTextEdit})
         connect(text, &QPlainTextEdit::textChanged, this, update);
 }
+
+}  // namespace quendra

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 
+namespace quendra {
+
 MainWindow* mainWindow = nullptr;
 AboutDialog* aboutDialog = nullptr;
 PrintReportDialog* printReportDialog = nullptr;
@@ -33,10 +35,8 @@ DataTextWindow* dataTextWindow = nullptr;
 GraphColorsDialog* graphColorsDialog = nullptr;
 DeviceSetupWindow* deviceSetupWindow = nullptr;
 PumpWindow* pumpWindow = nullptr;
-quendra::PeaksWindow* peaksWindow = nullptr;
-quendra::InstrumentSession* instrumentSession = nullptr;
-
-namespace quendra {
+PeaksWindow* peaksWindow = nullptr;
+InstrumentSession* instrumentSession = nullptr;
 
 namespace {
 

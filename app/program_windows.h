@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quendra {
+
 class MainWindow;
 class AboutDialog;
 class PrintReportDialog;
@@ -8,10 +10,8 @@ class DataTextWindow;
 class GraphColorsDialog;
 class DeviceSetupWindow;
 class PumpWindow;
-namespace quendra {
 class InstrumentSession;
 class PeaksWindow;
-}  // namespace quendra
 
 /// The program's windows, each one global instance living from start to end.
 extern MainWindow* mainWindow;
@@ -23,11 +23,9 @@ extern GraphColorsDialog* graphColorsDialog;
 extern DeviceSetupWindow* deviceSetupWindow;
 extern PumpWindow* pumpWindow;
 /// The program's instrument, created before the windows and destroyed after them.
-extern quendra::InstrumentSession* instrumentSession;
+extern InstrumentSession* instrumentSession;
 /// The Peaks window, created after the others.
-extern quendra::PeaksWindow* peaksWindow;
-
-namespace quendra {
+extern PeaksWindow* peaksWindow;
 
 /// Creates the program's instrument from the settings (quendra.ini and the calibration file beside
 /// it), then the windows in the start-up order: the main window, the about box, the print report

@@ -12,13 +12,13 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QString target = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("quendra-main-window.png");
     quendra::createWindows();
-    mainWindow->show();
+    quendra::mainWindow->show();
     // Let the deferred redraw happen before the picture is taken.
     QTimer::singleShot(400, [&] {
-        const bool saved = mainWindow->grab().save(target);
+        const bool saved = quendra::mainWindow->grab().save(target);
         std::fprintf(saved ? stdout : stderr, saved ? "saved %s\n" : "could not save %s\n",
                      target.toLocal8Bit().constData());
-        mainWindow->close();
+        quendra::mainWindow->close();
         application.exit(saved ? 0 : 1);
     });
     const int result = application.exec();

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace quendra {
+
 StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(3);
@@ -17,3 +19,5 @@ void ValveCheckBox::mouseReleaseEvent(QMouseEvent* event) {
     QCheckBox::mouseReleaseEvent(event);
     if (isChecked() != before) emit mouseChanged();
 }
+
+}  // namespace quendra

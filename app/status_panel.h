@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+namespace quendra {
+
 /// A sunken status field of the main window; a double click on it is reported.
 class StatusPanel : public QLabel {
     Q_OBJECT
@@ -29,3 +31,5 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+}  // namespace quendra

@@ -121,7 +121,7 @@ void BM_DataTextWindow(benchmark::State& state) {
     quendra::MeasurementSetupModel setup;
     setup.setSetup(units);
     {
-        DataTextWindow window(nullptr, record, setup);
+        quendra::DataTextWindow window(nullptr, record, setup);
         window.show();
         QApplication::processEvents();
         for (auto _ : state) {

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <string>
 
+namespace quendra {
+
 namespace {
 
 const QString kSetup = QStringLiteral("Setup");
@@ -237,3 +239,5 @@ void DataTextWindow::showEvent(QShowEvent* event) {
     Refresh();
     QDialog::showEvent(event);
 }
+
+}  // namespace quendra

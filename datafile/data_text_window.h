@@ -22,7 +22,6 @@ namespace quendra {
 class DataTextModel;
 struct MeasurementRecord;
 class MeasurementSetupModel;
-}  // namespace quendra
 
 /// The data text window ("View data text"): the stored points as a tab-separated table with a
 /// header line, the choice of columns, copying to the clipboard and writing to a text file.
@@ -77,3 +76,5 @@ private:
     const quendra::MeasurementRecord& record_;
     const quendra::MeasurementSetupModel& setup_;
 };
+
+}  // namespace quendra

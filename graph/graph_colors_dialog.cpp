@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace quendra {
+
 namespace {
 
 const QString kColors = QStringLiteral("Colors");
@@ -179,3 +181,5 @@ void GraphColorsDialog::onCloseClicked() {
     }
     accept();
 }
+
+}  // namespace quendra

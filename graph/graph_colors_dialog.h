@@ -16,6 +16,8 @@
 class QGroupBox;
 class QPushButton;
 
+namespace quendra {
+
 /// A sample shape of the colours dialog: a rectangle with a 1-pixel outline in its pen colour,
 /// filled with its brush colour when it has a fill.
 class ColorShape : public QWidget {
@@ -89,3 +91,5 @@ private:
     /// Runs the colour chooser preset with `field`; the chooser's colour becomes the field.
     void chooseColor(std::uint32_t& field);
 };
+
+}  // namespace quendra

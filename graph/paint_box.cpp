@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+namespace quendra {
+
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // The canvas covers every pixel, so Qt need not paint what lies beneath (which would make the
     // frame behind the graphs repaint, and request a redraw, at every live segment).
@@ -47,3 +49,5 @@ void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
 void PaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
+
+}  // namespace quendra

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace quendra {
+
 /// A paint box: a widget that owns a canvas image of its own size. Drawing code paints on the
 /// canvas at the moment of drawing; the widget shows the canvas whenever Qt repaints it.
 class PaintBox : public QWidget {
@@ -46,3 +48,5 @@ private:
     void fitCanvas();
     QImage canvas_;
 };
+
+}  // namespace quendra

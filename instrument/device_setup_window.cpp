@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quendra {
+
 namespace {
 
 const QString kOk = QStringLiteral("OK");
@@ -428,3 +430,5 @@ void DeviceSetupWindow::hideEvent(QHideEvent* event) {
     onDeactivated();
     QDialog::hideEvent(event);
 }
+
+}  // namespace quendra

@@ -25,7 +25,6 @@ class QTimer;
 
 namespace quendra {
 class InstrumentSession;
-}
 
 /// The Device setup window: shows and edits the module choice and the calibration of the
 /// program's instrument, tests the modules and reads the potential live. The lists show the
@@ -122,3 +121,5 @@ private:
     /// The last test found no module at all: the port line says what that usually means.
     bool noModuleAnswers_ = false;
 };
+
+}  // namespace quendra

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace quendra {
+
 namespace {
 
 const QString kSection = QStringLiteral("Pump");
@@ -108,3 +110,5 @@ void PumpWindow::onSetSpeed2Clicked() { runAt(speed2Edit); }
 void PumpWindow::onSetSpeed3Clicked() { runAt(speed3Edit); }
 void PumpWindow::onSetSpeed4Clicked() { runAt(speed4Edit); }
 void PumpWindow::onStopPumpClicked() { device_.PumpStop(); }
+
+}  // namespace quendra

@@ -13,7 +13,6 @@ class QPushButton;
 
 namespace quendra {
 class DeviceOps;
-}
 
 /// The Pump direct control window: runs the pump by hand at four preset speeds, or stops it.
 /// Modeless; closing hides it and stores the four speed texts.
@@ -56,3 +55,5 @@ private:
 
     quendra::DeviceOps& device_;
 };
+
+}  // namespace quendra

@@ -10,6 +10,8 @@ std::uint8_t ReadPort(std::uint16_t port);
 void WritePort(std::uint16_t port, std::uint8_t value);
 }
 
+namespace quendra {
+
 /// The wrapper that opens and closes the port driver; there is one, the main window's Port.
 class TVicPort {
 public:
@@ -25,3 +27,5 @@ public:
     static std::uint8_t ReadPort(std::uint16_t port) { return ::ReadPort(port); }
     static void WritePort(std::uint16_t port, std::uint8_t value) { ::WritePort(port, value); }
 };
+
+}  // namespace quendra

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace quendra {
+
 PreviewShape::PreviewShape(QWidget* parent) : QWidget(parent) {}
 
 void PreviewShape::setPenColor(const QColor& color) {
@@ -43,3 +45,5 @@ void PreviewShape::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit mousePressed();
     QWidget::mousePressEvent(event);
 }
+
+}  // namespace quendra

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace quendra {
+
 /// A rectangle drawn with a pen and an optional fill: the samples of the page preview.
 class PreviewShape : public QWidget {
     Q_OBJECT
@@ -32,3 +34,5 @@ private:
     int penWidth_ = 1;
     bool filled_ = false;
 };
+
+}  // namespace quendra

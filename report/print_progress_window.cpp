@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+namespace quendra {
+
 PrintProgressWindow::PrintProgressWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintBox1"));
     setWindowTitle(QStringLiteral("Printing"));
@@ -33,3 +35,5 @@ void PrintProgressWindow::position(int percent) {
     progressBar->setValue(percent);
     if (isVisible()) progressBar->repaint();
 }
+
+}  // namespace quendra

@@ -11,6 +11,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace quendra {
+
 /// The printing progress window: which block of the report is being drawn, and how far the
 /// signal line has come. Shown without being modal while a page is drawn.
 class PrintProgressWindow : public QDialog, public quendra::ReportProgress {
@@ -27,3 +29,5 @@ public:
     /// Shows the position in progressBar at once.
     void position(int percent) override;
 };
+
+}  // namespace quendra

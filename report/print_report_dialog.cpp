@@ -26,6 +26,8 @@
 #include <climits>
 #include <optional>
 
+namespace quendra {
+
 namespace {
 
 const QString kPageSetup = QStringLiteral("Page setup");
@@ -445,3 +447,5 @@ bool PrintReportDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace quendra

@@ -19,11 +19,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class PreviewShape;
 
 namespace quendra {
 class IniFile;
-}
+class PreviewShape;
 
 /// The print report dialog ("Print report"): the blocks of the report, the margins, the page
 /// orientation, the line width, the printer font and the colours, with a preview of the page that
@@ -113,3 +112,5 @@ private:
     void setPageFontColor(const QColor& color);
     void setTextSampleColor(const QColor& color);
 };
+
+}  // namespace quendra

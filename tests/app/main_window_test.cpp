@@ -51,6 +51,7 @@
 
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
+using namespace quendra;
 
 namespace {
 

@@ -15,6 +15,7 @@
 using quendra::test::dataFile;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
+using namespace quendra;
 
 namespace {
 

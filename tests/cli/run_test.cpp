@@ -23,6 +23,8 @@
 #include <map>
 #include <vector>
 
+using namespace quendra;
+
 namespace {
 
 using quendra::test::WindowRig;

@@ -24,6 +24,7 @@
 
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
+using namespace quendra;
 
 namespace {
 

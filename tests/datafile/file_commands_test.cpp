@@ -25,6 +25,7 @@ using quendra::OperatorDialogs;
 using quendra::test::dataFile;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
+using namespace quendra;
 
 namespace {
 

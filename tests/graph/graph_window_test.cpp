@@ -37,6 +37,7 @@
 using quendra::test::differingPixels;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
+using namespace quendra;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using quendra::test::WindowRig;
+using namespace quendra;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 using quendra::test::ScopedSettingsFolder;
+using namespace quendra;
 
 namespace {
 

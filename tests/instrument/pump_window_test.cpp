@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using quendra::test::WindowRig;
+using namespace quendra;
 
 TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     WindowRig w;

@@ -12,6 +12,7 @@
 using quendra::test::BusCycle;
 using quendra::test::tracedCycles;
 using quendra::test::W;
+using namespace quendra;
 
 TEST(ProgramStart, OnTheSimulatedRigTheFirstCyclesSwitchTheGalvanostatOff) {
     quendra::test::ScopedSettingsFolder folder;

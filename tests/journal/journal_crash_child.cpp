@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <thread>
 
+using namespace quendra;
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

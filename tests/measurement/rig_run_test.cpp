@@ -18,6 +18,8 @@
 
 #include <vector>
 
+using namespace quendra;
+
 namespace {
 
 /// Passes every operation on to the Device setup window's instrument and notes, in cycle time

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+using namespace quendra;
+
 namespace {
 
 struct BusWrite {

@@ -22,6 +22,8 @@
 
 #include <vector>
 
+using namespace quendra;
+
 namespace {
 
 struct Access {

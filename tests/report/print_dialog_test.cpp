@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace quendra;
+
 namespace {
 
 using quendra::test::ScopedScriptedDialogs;

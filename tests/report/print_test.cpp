@@ -27,6 +27,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace quendra;
+
 namespace {
 
 using quendra::test::ScopedScriptedDialogs;
