@@ -19,6 +19,10 @@ QString significant(double v, int digits = 4) { return QString::fromStdString(si
 
 bool areaQuantity(const CalibrationSettings& s) { return s.quantity == PeakQuantity::Area; }
 
+QString weightingName(CalibrationWeighting weighting) {
+    return weighting == CalibrationWeighting::InverseXSquared ? QStringLiteral("1/x²") : QStringLiteral("1/x");
+}
+
 /// Straight pieces the fitted curve is drawn with; a parabola over the plot looks smooth with these.
 constexpr int kCurveSegments = 48;
 
@@ -181,15 +185,30 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
     QStringList lines;
     const bool nernst = settings.model == CalibrationModel::Nernstian;
     const bool area = areaQuantity(settings);
+    // Standards the fit could not use are counted, so that a calibration of fewer standards than
+    // were measured is never a surprise.
+    const QString leftOut =
+        s.fit.leftOut == 0 ? QString()
+                           : QStringLiteral("Left out of the fit: %1 standard%2 at concentration 0 or below (%3)")
+                                 .arg(s.fit.leftOut)
+                                 .arg(s.fit.leftOut == 1 ? QString() : QStringLiteral("s"))
+                                 .arg(nernst ? QStringLiteral("no logarithm")
+                                             : QStringLiteral("no weight under ") + weightingName(s.fit.weighting));
     if (!s.fit.valid) {
         lines << QStringLiteral("No calibration: at least two standards of different concentration are needed.");
+        if (!leftOut.isEmpty()) lines << leftOut;
         return lines;
     }
     const QString q = area ? QStringLiteral("mV s") : QStringLiteral("mV");
     const QString per = nernst ? QStringLiteral(" per decade") : QStringLiteral(" per ") + unit;
-    lines << (nernst ? QStringLiteral("Nernstian: response = intercept + slope × log10 c")
-                     : QStringLiteral("Linear: response = intercept + slope × c")) +
-                 QStringLiteral(", %1 standards").arg(s.fit.count);
+    QString model = nernst ? QStringLiteral("Nernstian: response = intercept + slope × log10 c")
+                    : settings.model == CalibrationModel::Quadratic
+                        ? QStringLiteral("Quadratic: response = intercept + slope × c + curvature × c²")
+                        : QStringLiteral("Linear: response = intercept + slope × c");
+    if (s.fit.weighting != CalibrationWeighting::None)
+        model += QStringLiteral(", weighted ") + weightingName(s.fit.weighting);
+    lines << model + QStringLiteral(", %1 standards").arg(s.fit.count);
+    if (!leftOut.isEmpty()) lines << leftOut;
     QString slope = QStringLiteral("Slope ") + significant(s.fit.slope * 1000, 5) + u' ' + q + per;
     // Two standards fit exactly and leave no spread to estimate the error from.
     if (std::isfinite(s.fit.slopeError))

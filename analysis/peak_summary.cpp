@@ -2,6 +2,7 @@
 
 #include "analysis/number_text.h"
 
+#include <array>
 #include <cmath>
 
 namespace quendra {
@@ -154,8 +155,10 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
     const CalibrationFit& fit = summary.fit;
     const bool nernst = fit.model == CalibrationModel::Nernstian;
     const bool area = method.calibration.quantity == PeakQuantity::Area;
-    cells.push_back({"Model", nernst ? "Nernstian" : "Linear"});
+    constexpr std::array<const char*, 3> models = {"Linear", "Nernstian", "Quadratic"};
+    cells.push_back({"Model", models.at(static_cast<std::size_t>(fit.model))});
     cells.push_back({"Standards", std::to_string(fit.count)});
+    cells.push_back({"Standards left out", std::to_string(fit.leftOut)});
     if (!fit.valid) {
         cells.push_back({"Fit", "none: at least two standards of different concentration are needed"});
         return cells;

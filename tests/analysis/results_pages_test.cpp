@@ -3,12 +3,15 @@
 #include "analysis/results_pages.h"
 #include "analysis/results_report.h"
 
+#include "analysis/calibration_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -137,4 +140,73 @@ TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
         EXPECT_TRUE(history.contains(QRegularExpression(QString::fromUtf8(row)))) << row << "\n"
                                                                                   << history.toStdString();
     EXPECT_FALSE(history.contains(QStringLiteral("none")));
+}
+
+TEST(ResultsPages, StandardsLeftOutOfTheFitAreCountedWithTheCalibration) {
+    // Four standards, one of them at 0: it has no weight under 1/x (nor a logarithm), so the
+    // calibration stands on three, and the pages say why.
+    SampleTable samples;
+    samples.unit = QStringLiteral("mg/L");
+    samples.sequence = {{QStringLiteral("S0"), 0.0, 1},
+                        {QStringLiteral("S1"), 1.0, 1},
+                        {QStringLiteral("S2"), 2.0, 1},
+                        {QStringLiteral("S4"), 4.0, 1}};
+    std::vector<PeakResult> results;
+    for (const double height : {0.01, 0.11, 0.21, 0.41}) {
+        PeakResult r;
+        r.cycle = static_cast<std::int64_t>(results.size());
+        r.height = height;
+        results.push_back(r);
+    }
+    struct Case {
+        CalibrationModel model;
+        CalibrationWeighting weighting;
+        const char* first;  // the calibration's first line begins so
+        const char* leftOut;
+    };
+    for (const Case& c :
+         {Case{CalibrationModel::Linear, CalibrationWeighting::None,
+               "Linear: response = intercept + slope × c, 4 standards", nullptr},
+          Case{CalibrationModel::Linear, CalibrationWeighting::InverseX,
+               "Linear: response = intercept + slope × c, weighted 1/x, 3 standards",
+               "Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x)"},
+          Case{CalibrationModel::Quadratic, CalibrationWeighting::InverseXSquared,
+               "Quadratic: response = intercept + slope × c + curvature × c², weighted 1/x², 3 standards",
+               "Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x²)"},
+          Case{CalibrationModel::Nernstian, CalibrationWeighting::InverseX,
+               "Nernstian: response = intercept + slope × log10 c, 3 standards",
+               "Left out of the fit: 1 standard at concentration 0 or below (no logarithm)"}}) {
+        AnalysisMethod method;
+        method.calibration.model = c.model;
+        method.calibration.weighting = c.weighting;
+        SCOPED_TRACE(methodName(method.calibration).toStdString());
+        const PeakSummary summary = summarizePeaks(results, samples, method.calibration);
+        const QStringList lines = calibrationText(summary, method.calibration, samples.unit);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.first));
+        EXPECT_EQ(lines[1].startsWith(QStringLiteral("Left out")), c.leftOut != nullptr) << lines[1].toStdString();
+        // The table's CSV counts them too, under the model that was fitted.
+        const std::string csv = peakCsvText(results, summary, samples.unit, method);
+        EXPECT_NE(csv.find(std::string("\r\nStandards left out,") + (c.leftOut ? "1" : "0") + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(csv.find("\r\nCalibration\r\nModel," +
+                           std::string(c.first).substr(0, std::string(c.first).find(':')) + "\r\n"),
+                  std::string::npos)
+            << csv;
+        if (!c.leftOut) continue;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("results.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QPainter painter(&writer);
+            const ResultsReport report =
+                resultsReport(results, summary, samples, method, {}, QStringLiteral("m.qnd"), QString());
+            drawResultsPages(
+                painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, report);
+        }
+        // The PDF's font joins "fi" into one glyph.
+        const QString text = pdfText(pdf).replace(QChar(0xFB01), QStringLiteral("fi"));
+        if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
+        EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(c.leftOut))) << text.toStdString();
+    }
 }

@@ -373,8 +373,9 @@ TEST(PeakTable, CsvStatesTheMethodAndTheFitAndRunsNoFormulas) {
     EXPECT_NE(csv.find("\r\nConcentration unit,'@SUM(A1)\r\n"), std::string::npos);
     EXPECT_NE(csv.find("\r\n\r\nMethod\r\nStart baseline from (s),0\r\n"), std::string::npos);
     EXPECT_NE(csv.find("\r\nPeak window from (s),auto\r\n"), std::string::npos);
-    EXPECT_NE(csv.find("\r\nCalibration\r\nModel,Nernstian\r\nStandards,6\r\nSlope (V per decade),"),
-              std::string::npos);
+    EXPECT_NE(
+        csv.find("\r\nCalibration\r\nModel,Nernstian\r\nStandards,6\r\nStandards left out,0\r\nSlope (V per decade),"),
+        std::string::npos);
     for (const char* key : {"Slope standard error (V per decade),", "Intercept (V),", "r²,", "s(y/x) (V),",
                             "Ideal slope (V per decade),0.0591"})
         EXPECT_NE(csv.find(key), std::string::npos) << key;
