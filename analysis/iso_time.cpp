@@ -46,8 +46,10 @@ QDateTime startTextTime(const QString& startText) {
     return {};
 }
 
-QString isoTimeWithOffset(const QDateTime& time) {
-    return withOffset(time, QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QString());
+QString isoTimeWithOffset(const QDateTime& time, bool milliseconds) {
+    return withOffset(time,
+                      milliseconds ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                      QString());
 }
 
 QString readableTimeWithOffset(const QDateTime& time) {

@@ -6,8 +6,8 @@
 namespace quendra {
 
 /// A time as ISO 8601 with its offset from UTC, "2026-03-14T09:05:00+01:00" ("+00:00" for UTC,
-/// never "Z"); empty when invalid.
-QString isoTimeWithOffset(const QDateTime& time);
+/// never "Z"), with milliseconds when asked ("2026-03-14T09:05:00.250+01:00"); empty when invalid.
+QString isoTimeWithOffset(const QDateTime& time, bool milliseconds = false);
 
 /// The time of a measurement's start text, as Run writes it (the system locale's short date and
 /// long time), as ISO 8601, or in a usual numeric format ("15.12.2026 09:30:00"); local time where

@@ -4,10 +4,12 @@
 #include "cli/measurement_peaks.h"
 #include "cli/opened_measurement.h"
 
+#include "analysis/iso_time.h"
 #include "analysis/peak_summary.h"
 #include "analysis/sample_table.h"
 
 #include "base/io_error.h"
+#include "base/numbers.h"
 #include "measurement/point_gaps.h"
 
 #include <QCommandLineParser>
@@ -15,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -84,31 +87,62 @@ QString infoText(const OpenedMeasurement& m) {
     return lines.join(u'\n') + u'\n';
 }
 
+/// A number the file holds as text, as a JSON number; null when the text is not a number.
+QJsonValue numberJson(const QString& text) {
+    const ParsedNumber n = parseNumber(text.trimmed());
+    if (text.trimmed().isEmpty() || n.errorPos != 0 || !std::isfinite(n.value)) return QJsonValue::Null;
+    return n.value;
+}
+
+/// A time as ISO 8601 with its offset; null when the start of the measurement cannot be read.
+QJsonValue timeJson(const QDateTime& time, bool milliseconds = false) {
+    if (!time.isValid()) return QJsonValue::Null;
+    return isoTimeWithOffset(time, milliseconds);
+}
+
 QJsonArray gapsJson(const OpenedMeasurement& m) {
+    const QDateTime start = startTextTime(m.startText);
     QJsonArray gaps;
-    for (const PointGap& gap : gapsOf(m))
-        gaps.append(QJsonObject{{QStringLiteral("start_s"), secondsAtPeriod(gap.start, m.record.Period).toDouble()},
-                                {QStringLiteral("length_s"), secondsAtPeriod(gap.length, m.record.Period).toDouble()},
-                                {QStringLiteral("points"), static_cast<double>(gap.points)}});
+    for (const PointGap& gap : gapsOf(m)) {
+        const double at = secondsAtPeriod(gap.start, m.record.Period).toDouble();
+        const auto atMs = static_cast<qint64>(std::llround(at * 1000.0));
+        gaps.append(
+            QJsonObject{{QStringLiteral("start_s"), at},
+                        {QStringLiteral("start"), timeJson(start.isValid() ? start.addMSecs(atMs) : QDateTime(), true)},
+                        {QStringLiteral("length_s"), secondsAtPeriod(gap.length, m.record.Period).toDouble()},
+                        {QStringLiteral("points"), static_cast<double>(gap.points)}});
+    }
     return gaps;
+}
+
+/// A value of the method or the calibration: a number as a number, a criterion that is not
+/// checked ("none") or an automatic window ("auto") as null, a choice as its text.
+QJsonValue methodValueJson(const QString& key, const QString& text) {
+    if (key == QStringLiteral("Concentration unit")) return text;
+    if (text.isEmpty() || text == QStringLiteral("none") || text == QStringLiteral("auto")) return QJsonValue::Null;
+    const QJsonValue number = numberJson(text);
+    return number.isNull() ? QJsonValue(text) : number;
 }
 
 QJsonObject infoJson(const OpenedMeasurement& m) {
     const MeasurementSetup& s = m.setup;
     // The keys of the data file's [Setup] section, so that scripts find what the file calls them.
+    // Numbers are JSON numbers (null where the file's text is none) and the start is ISO 8601 with
+    // its offset from UTC, so that a script needs no parsing of its own; "startText" keeps the
+    // start as the file writes it.
     QJsonObject setup{
-        {QStringLiteral("Date time"), m.startText},
-        {QStringLiteral("Period"), s.period},
+        {QStringLiteral("Date time"), timeJson(startTextTime(m.startText))},
+        {QStringLiteral("Period"), numberJson(s.period)},
         {QStringLiteral("Period units"), s.periodUnits},
-        {QStringLiteral("Damping"), s.damping},
+        {QStringLiteral("Damping"), numberJson(s.damping)},
         {QStringLiteral("Damping units"), s.dampingUnits},
-        {QStringLiteral("Zero"), s.zero},
-        {QStringLiteral("Cycle time"), s.cycleTime},
-        {QStringLiteral("Y min"), s.yMin},
-        {QStringLiteral("Y max"), s.yMax},
+        {QStringLiteral("Zero"), numberJson(s.zero)},
+        {QStringLiteral("Cycle time"), numberJson(s.cycleTime)},
+        {QStringLiteral("Y min"), numberJson(s.yMin)},
+        {QStringLiteral("Y max"), numberJson(s.yMax)},
         {QStringLiteral("Y units"), s.yUnits},
-        {QStringLiteral("X min"), s.xMin},
-        {QStringLiteral("X max"), s.xMax},
+        {QStringLiteral("X min"), numberJson(s.xMin)},
+        {QStringLiteral("X max"), numberJson(s.xMax)},
         {QStringLiteral("X units"), s.xUnits},
         {QStringLiteral("Current"), s.current},
         {QStringLiteral("Show current"), s.showCurrent},
@@ -121,6 +155,7 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
     };
     QJsonObject info{
         {QStringLiteral("file"), m.path},
+        {QStringLiteral("startText"), m.startText},
         {QStringLiteral("setup"), setup},
         {QStringLiteral("valveProgram"), QJsonArray::fromStringList(s.valveLines)},
         {QStringLiteral("infoText"), QJsonArray::fromStringList(s.infoLines)},
@@ -144,7 +179,8 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
                 close();
                 section = QString::fromStdString(row[0]);
             } else if (row.size() == 2) {
-                values.insert(QString::fromStdString(row[0]), QString::fromStdString(row[1]));
+                const QString key = QString::fromStdString(row[0]);
+                values.insert(key, methodValueJson(key, QString::fromStdString(row[1])));
             }
         }
         close();

@@ -673,12 +673,71 @@ class Peaks(unittest.TestCase):
         self.assertIn("\nMethod:\n    Start baseline from (s): 0\n", r.stdout)
         self.assertIn("\nCalibration:\n    Model: Linear\n    Standards: 0\n", r.stdout)
         info = json.loads(run("info", path, "--json").stdout)[0]
-        self.assertEqual(info["method"]["End baseline to (s)"], "20")
+        self.assertEqual(info["method"]["End baseline to (s)"], 20)
         self.assertEqual(info["calibration"]["Model"], "Linear")
         self.assertNotIn("method", json.loads(run("info", VALVES, "--json").stdout)[0])
         r = run("export", path, "--csv", "--output-dir", self.dir)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("m.qnd: 1 line of [Data] could not be read", r.stderr)
+
+    def test_info_json_gives_iso_times_numbers_and_the_standards_weighting_left_out(self):
+        with open(VALVES, newline="") as f:
+            values = [float(v) for v in f.read().split("[Data]\r\n")[1].split()]
+        # Peaks 1, 2 and 3 times the first's about the baseline, for 0, 1 and 2 mg/L, and a fourth
+        # cycle for an unknown.
+        values += values[:100]
+        for i in range(100, 300):
+            values[i] = 10 + (i // 100 + 1) * (values[i] - 10)
+        data = ["%.4f" % v for v in values]
+        data[350] = data[351] = "NaN"  # a gap of two points 70 s into the run
+        samples = (METHOD + "Weighting=1/x\r\nMin r2=none\r\n"
+                   "[Sequence]\r\nS0\t0\t1\r\nS1\t1\t1\r\nS2\t2\t1\r\nU\t\t1\r\n")
+        path = self.copy(samples, data=data)
+        # The start is local time: its offset follows the zone it was measured in.
+        env = dict(os.environ, TZ="Europe/Berlin")
+        r = subprocess.run([CLI, "info", path, "--json"], capture_output=True, text=True, timeout=120, env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        info = json.loads(r.stdout)[0]
+        self.assertEqual(info["setup"], {
+            "Date time": "2026-12-15T09:30:00+01:00", "Period": 200, "Period units": "ms", "Damping": 400,
+            "Damping units": "ms", "Zero": 2, "Cycle time": 20, "Y min": -5, "Y max": 60, "Y units": "mV",
+            "X min": 0, "X max": 70, "X units": "s", "Current": "5(3),-5", "Show current": True, "Electrodes": 3,
+            "Using pump": True, "Show pump": True, "Pump": "50(8),-30", "Using valves": True, "Show valves": True})
+        self.assertEqual(info["startText"], "15.12.2026 09:30:00")
+        self.assertEqual(info["gaps"], [{"start_s": 70, "start": "2026-12-15T09:31:10.000+01:00", "length_s": 0.4,
+                                         "points": 2}])
+        for key, value in {"file": path, "points": 400, "period_s": 0.2, "duration_s": 80, "missingPoints": 2,
+                           "unreadableDataLines": 0, "valveProgram": ["V1=2,3", "V3=5,1,2,1"],
+                           "infoText": ["Flow injection, two valves", "pH=7"]}.items():
+            self.assertEqual(info[key], value, key)
+        method = info["method"]
+        self.assertEqual(len(method), 24)
+        texts = {"Polarity": "Automatic", "Quantity": "Height", "Calibration": "Linear", "Weighting": "1/x",
+                 "Concentration unit": "mg/L"}
+        nulls = ("Peak window from (s)", "Peak window to (s)", "Min slope", "Max slope", "Min r2", "Max blank")
+        for key, value in method.items():
+            with self.subTest(key=key):
+                if key in texts:
+                    self.assertEqual(value, texts[key])
+                elif key in nulls:
+                    self.assertIsNone(value)
+                else:
+                    self.assertIsInstance(value, (int, float))
+        self.assertEqual([method[k] for k in ("Start baseline from (s)", "Start baseline to (s)",
+                                              "End baseline from (s)", "End baseline to (s)", "Max RSD")],
+                         [0, 5, 17, 20, 5])
+        fit = info["calibration"]
+        self.assertEqual({k: fit[k] for k in ("Model", "Standards", "Standards left out", "r²", "s(y/x) (V)")},
+                         {"Model": "Linear", "Standards": 2, "Standards left out": 1, "r²": 1, "s(y/x) (V)": None})
+        self.assertAlmostEqual(fit["Slope (V per mg/L)"], 0.045, delta=0.005)
+        self.assertIsInstance(fit["Intercept (V)"], float)
+        self.assertEqual(set(fit), {"Model", "Standards", "Standards left out", "Slope (V per mg/L)",
+                                    "Slope standard error (V per mg/L)", "Intercept (V)", "r²", "s(y/x) (V)"})
+        # The text keeps the start as the file writes it; peaks counts the standard it left out.
+        self.assertIn("Start of measurement: 15.12.2026 09:30:00\n", run("info", path).stdout)
+        r = run("peaks", path)
+        self.assertIn("Linear: response = intercept + slope × c, weighted 1/x, 2 standards\n"
+                      "Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x)\n", r.stdout)
 
     def test_the_pdf_prints_every_row_on_as_many_pages_as_it_takes(self):
         if not shutil.which("pdfinfo") or not shutil.which("pdftotext"):
@@ -763,7 +822,7 @@ class OddFiles(unittest.TestCase):
                     self.assertIn(path + ": cut short", r.stderr)
         r = run("info", "--json", "--accept-cut", cut_setup, cut_value)
         setup, value = json.loads(r.stdout)
-        self.assertEqual(setup["setup"]["Period"], "100")  # the value a first start has, not "1"
+        self.assertEqual(setup["setup"]["Period"], 100)  # the value a first start has, not "1"
         self.assertEqual(setup["points"], 0)
         self.assertEqual(value["points"], 38)  # of 39: the cut line is left out
 
