@@ -160,6 +160,7 @@ void PeaksWindow::buildControls() {
     keepFlaggedCheck = new QCheckBox(QStringLiteral("Calibrate with clipped, gap and drift rows"), settingsBox);
     keepFlaggedCheck->setObjectName(QStringLiteral("keepFlaggedCheck"));
     grid->addWidget(keepFlaggedCheck, 3, 4, 1, 4);
+    addAcceptanceButton(settingsBox, grid, 4);
 
     auto* sequenceBox = new QGroupBox(QStringLiteral("Sequence"), this);
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
@@ -175,6 +176,7 @@ void PeaksWindow::buildControls() {
     auto* sequenceButtons = new QHBoxLayout;
     sequenceButtons->addWidget(addSequenceButton);
     sequenceButtons->addWidget(removeSequenceButton);
+    addSequenceFileButtons(sequenceBox, sequenceButtons);
     sequenceLayout->addWidget(sequenceTable);
     sequenceLayout->addLayout(sequenceButtons);
 
@@ -222,6 +224,7 @@ void PeaksWindow::buildControls() {
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(buildRunSampleLabel());
     layout->addWidget(methodWarningLabel);
     layout->addWidget(resultTable, 3);
     layout->addLayout(bottom, 2);
@@ -298,17 +301,10 @@ void PeaksWindow::onSettingsEdited() {
     s.calibration.keepFlaggedRows = keepFlaggedCheck->isChecked();
     const bool marks = s.showMarks != marksCheck->isChecked();
     s.showMarks = marksCheck->isChecked();
-    // The measurement's method is part of it: a change is an edit to be saved. The operator's
-    // latest choice is also what the next new measurement starts with.
     const bool edited = s.method() != session_.settings().method() || unitEdit->text() != session_.samples().unit;
-    defaults_.setMethod(s.method());
     defaults_.showMarks = s.showMarks;
     session_.setUnit(unitEdit->text());
-    session_.setSettings(s);
-    showSettings(s);  // what could not be read shows the value in force
-    refresh();
-    showTable();
-    if (edited) emit samplesEdited();
+    if (!changeMethod(s) && edited) emit samplesEdited();  // the unit alone changed
     if (marks) emit marksChanged();
     const std::vector<WindowProblem> beyond = windowsBeyondCycle(s.evaluation, cycleTime_);
     if (edited && !beyond.empty()) {
@@ -318,9 +314,23 @@ void PeaksWindow::onSettingsEdited() {
     }
 }
 
+bool PeaksWindow::changeMethod(const PeaksSettings& s) {
+    // The measurement's method is part of it: a change is an edit to be saved. The operator's
+    // latest choice is also what the next new measurement starts with.
+    const bool edited = s.method() != session_.settings().method();
+    defaults_.setMethod(s.method());
+    session_.setSettings(s);
+    showSettings(s);  // what could not be read shows the value in force
+    refresh();
+    showTable();
+    if (edited) emit samplesEdited();
+    return edited;
+}
+
 bool PeaksWindow::refresh() {
     if (!source_) return false;
     const MeasurementView view = source_();
+    showRunSample(view);
     const bool cycleChanged = view.cycleTime != cycleTime_;
     cycleTime_ = view.cycleTime;
     startText_ = view.startText;

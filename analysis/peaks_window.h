@@ -12,8 +12,10 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +95,11 @@ public:
     QTableWidget* sequenceTable = nullptr;
     QPushButton* addSequenceButton = nullptr;
     QPushButton* removeSequenceButton = nullptr;
+    QPushButton* saveSequenceButton = nullptr;
+    QPushButton* loadSequenceButton = nullptr;
+    QPushButton* acceptanceButton = nullptr;
+    /// During a run: the sample of the cycle being measured and the next one.
+    QLabel* runSampleLabel = nullptr;
     QTableWidget* resultTable = nullptr;
     EditHistoryTable* historyTable = nullptr;  ///< the measurement's edit history, read only
     QLabel* calibrationLabel = nullptr;
@@ -123,6 +130,13 @@ public slots:
     void onSaveCsvClicked();
     /// Writes the results table for a laboratory information system (with a byte-order mark).
     void onSaveResultsClicked();
+    /// Writes the sequence, its unit and the method to a sequence file of its own.
+    void onSaveSequenceClicked();
+    /// Replaces the sequence (and the unit) by a sequence file's, asking first when it would
+    /// discard typed lines, and the method too when the operator agrees.
+    void onLoadSequenceClicked();
+    /// Edits the acceptance criteria of the method in a dialog.
+    void onAcceptanceClicked();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -131,6 +145,15 @@ private:
     void buildControls();
     void showSettings(const PeaksSettings& s);
     void onSettingsEdited();
+    /// The one way the method of the measurement in hand changes from the window: it is
+    /// evaluated again, marked unsaved, and the method becomes the default of new measurements.
+    /// True when the method changed.
+    bool changeMethod(const PeaksSettings& settings);
+    void addSequenceFileButtons(QWidget* box, QBoxLayout* buttons);
+    void addAcceptanceButton(QWidget* box, QGridLayout* grid, int row);
+    QLabel* buildRunSampleLabel();
+    /// Shows what to present now and next while `view` runs; hides the line otherwise.
+    void showRunSample(const MeasurementView& view);
     void onSequenceEdited();
     void onResultEdited(int row, int column);
     void showTable();
@@ -150,6 +173,7 @@ private:
     bool filling_ = false;
     QString csvFileName_;
     QString resultsFileName_;
+    QString sequenceFileName_;
     QString dataFile_;   ///< the data file the samples were last opened from or saved with
     QString startText_;  ///< start of the measurement in hand at the last refresh
 };

@@ -1,5 +1,7 @@
 #include "analysis/run_samples.h"
 
+#include "analysis/peak_evaluation.h"
+
 #include <algorithm>
 
 namespace quendra {
@@ -21,6 +23,10 @@ bool pauseBeforeCycle(const std::vector<SequenceEntry>& sequence, std::int64_t c
         first += e.replicates;
     }
     return false;
+}
+
+std::int64_t cycleOfNextPoint(std::int64_t points, double period, double cycleTime) {
+    return std::max<std::int64_t>(0, cyclesWithPoints(points + 1, period, cycleTime) - 1);
 }
 
 QString runSamplesText(const SampleTable& table, std::int64_t cycle) {

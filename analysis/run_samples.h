@@ -19,4 +19,8 @@ QString runSamplesText(const SampleTable& table, std::int64_t cycle);
 /// before it, so that the run pauses as that cycle begins.
 bool pauseBeforeCycle(const std::vector<SequenceEntry>& sequence, std::int64_t cycle);
 
+/// The cycle (0-based) the next point of a run falls in when `points` points are stored, `period`
+/// seconds apart in cycles of `cycleTime` seconds: the cycle being measured.
+std::int64_t cycleOfNextPoint(std::int64_t points, double period, double cycleTime);
+
 }  // namespace quendra

@@ -90,8 +90,15 @@ void createPeaksWindow() {
                 mainWindow->StatusBar->showMessage(now + QStringLiteral(": paused for the sample change"));
             }
         });
-        QObject::connect(mainWindow->measurementRun, &MeasurementRun::stateChanged, peaksWindow,
-                         [] { peaksWindow->refresh(); });
+        // A run that starts or resumes tells at once what is measured now and next.
+        QObject::connect(mainWindow->measurementRun, &MeasurementRun::stateChanged, peaksWindow, [](RunStates state) {
+            peaksWindow->refresh();
+            if (state != kRunning) return;
+            const MeasurementRecord& r = mainWindow->Record;
+            const QString now = quendra::runSamplesText(peaksWindow->session().samples(),
+                                                        cycleOfNextPoint(r.Points.count(), r.Period, r.CycleTime));
+            if (!now.isEmpty()) mainWindow->StatusBar->showMessage(now);
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/peak_evaluation.h"
 #include "analysis/peaks_settings.h"
 #include "analysis/sample_table.h"
+#include "analysis/sequence_file.h"
 #include "base/atomic_file.h"
 #include "base/file_reading.h"
 #include "base/ini_file.h"
@@ -63,22 +64,19 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
     std::vector<SampleFileProblem> problems;
     SampleTable table;
     try {
-        table = parseSampleFile(readFileLimited(path, kMaxSampleFileBytes), &problems);
+        table = readSequenceFile(path, &problems);
     } catch (const IoError& error) {
         reportProblem(path, error.text());
         return std::nullopt;
     }
-    // The history of the measurement the file was saved with is no part of the run.
-    std::erase_if(problems, [](const SampleFileProblem& p) { return p.inHistory; });
     if (!problems.empty()) {
         for (const SampleFileProblem& p : problems)
             reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);
         return std::nullopt;
     }
     // Rows and the edit history are the run's own (a measurement's samples file may serve as the
-    // sequence of the next); the method is the file's, else the defaults of the settings.
-    table.rows.clear();
-    table.history.clear();
+    // sequence of the next): readSequenceFile leaves them out. The method is the file's, else the
+    // defaults of the settings.
     if (!table.method) table.method = readPeaksSettings(IniFile(settingsPath)).method();
     return table;
 }
@@ -145,9 +143,9 @@ int runCommand(const QStringList& arguments) {
                                                       "it an existing file is refused before the run."));
     const QCommandLineOption samples(
         QStringLiteral("samples"),
-        QStringLiteral("A samples file whose [Sequence] names the sample of each cycle and whose [Method] (else the "
-                       "[Peaks] settings) is how the run is evaluated; written beside the data file as "
-                       "FILE.qnd.samples."),
+        QStringLiteral("A sequence file (FILE.qseq, as the Peaks window saves it) or a samples file whose "
+                       "[Sequence] names the sample of each cycle and whose [Method] (else the [Peaks] settings) is "
+                       "how the run is evaluated; written beside the data file as FILE.qnd.samples."),
         QStringLiteral("FILE"));
     parser.addOptions({settings, duration, cycles, stopOnGap, output, csv, samples, overwrite});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);

@@ -182,6 +182,19 @@ class Run(unittest.TestCase):
         self.assertIn("seq.samples:2: \"1 mM\" is not a concentration", r.stderr)
         self.assertFalse(os.path.exists(out))
 
+    def test_a_sequence_file_saved_by_the_peaks_window_drives_a_headless_run(self):
+        # day.qseq is byte for byte what the Peaks window saves: its window test holds it to that.
+        seq = os.path.join(DATA, "day.qseq")
+        out = os.path.join(self.dir, "run.qnd")
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(seq, newline="", encoding="utf-8") as f:
+            saved = f.read()
+        with open(out + ".samples", newline="", encoding="utf-8") as f:
+            written = f.read()
+        # Unit, method, every field of the sequence kept; a row for each cycle run.
+        self.assertEqual(written, saved + "Blank\t\tblank\r\nStd\t1\tstandard\r\n")
+
     def test_an_output_is_never_replaced_unasked_nor_written_by_two_runs(self):
         out = os.path.join(self.dir, "run.qnd")
         settings = self.settings()

@@ -1,3 +1,4 @@
+#include "analysis/peaks_window.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
@@ -12,8 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -358,4 +361,41 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
                                                       "held the acquisition up, and those points were not taken.")
                                            .arg(missing));
     }
+}
+
+// The operator is told what to present now and next, and the run waits before a sequence line
+// marked for a manual sample change.
+TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
+    form->cycleTimeEdit->setText(QStringLiteral("1"));
+    quendra::SampleTable t;
+    t.sequence = {{QStringLiteral("S1"), 1.0, 2},
+                  {QStringLiteral("QC"), 0.5, 1, quendra::SampleType::QcCheck, 1.0, true},
+                  {QStringLiteral("River"), std::nullopt, 1}};
+    peaksWindow->setSamples(t);
+    const auto told = [this] { return form->StatusBar->currentMessage(); };
+    // Ticks until the run has measured `seconds` or stops running.
+    const auto runTo = [this](double seconds) {
+        for (int i = 0; i < 5000 && form->runState() == quendra::kRunning &&
+                        form->Record.Points.count() * form->Record.Period < seconds;
+             ++i)
+            form->onAcquisitionTick();
+    };
+    form->onRunClicked();
+    EXPECT_EQ(told(), QStringLiteral("Now: S1 (Standard), next: S1 (Standard)"));
+    runTo(1.5);
+    EXPECT_EQ(told(), QStringLiteral("Now: S1 (Standard), next: QC (QC check) (pause before it)"));
+    // The Peaks window tells the same.
+    EXPECT_EQ(peaksWindow->runSampleLabel->text(), told());
+    runTo(2.5);
+    ASSERT_EQ(form->runState(), quendra::kPaused);
+    EXPECT_LT(form->Record.Points.count() * form->Record.Period, 2.5);
+    EXPECT_EQ(told(), QStringLiteral("Now: QC (QC check), next: River (Unknown): paused for the sample change"));
+    form->onRunClicked();  // resumed once the sample is changed
+    EXPECT_EQ(form->runState(), quendra::kRunning);
+    EXPECT_EQ(told(), QStringLiteral("Now: QC (QC check), next: River (Unknown)"));
+    runTo(3.5);
+    EXPECT_EQ(form->runState(), quendra::kRunning);  // no line asks for another pause
+    EXPECT_EQ(told(), QStringLiteral("Now: River (Unknown), next: end of the sequence"));
+    form->onStopClicked();
+    EXPECT_TRUE(peaksWindow->runSampleLabel->isHidden());
 }

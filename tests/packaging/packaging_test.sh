@@ -38,6 +38,7 @@ mkdir -p "$work/mime/packages"
 cp "$usr/share/mime/packages/$id.xml" "$work/mime/packages/"
 update-mime-database "$work/mime"
 grep -q '^[0-9]*:application/x-quendra-data:\*\.qnd$' "$work/mime/globs2" || fail "*.qnd not in the MIME globs"
+grep -q '^[0-9]*:application/x-quendra-sequence:\*\.qseq$' "$work/mime/globs2" || fail "*.qseq not in the MIME globs"
 grep -q '^MimeType=application/x-quendra-data;$' "$usr/share/applications/$id.desktop" || fail "no MIME handler"
 grep -q '^Exec=quendra %f$' "$usr/share/applications/$id.desktop" || fail "Exec line"
 

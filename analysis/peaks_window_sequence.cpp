@@ -1,0 +1,118 @@
+// The Peaks window's sequence files, and the line that tells the operator what to present while
+// a run goes on.
+#include "analysis/analysis_method.h"
+#include "analysis/peaks_window.h"
+#include "analysis/run_samples.h"
+#include "analysis/sequence_file.h"
+#include "base/atomic_file.h"
+#include "base/io_error.h"
+#include "dialogs/operator_dialogs.h"
+
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace quendra {
+
+namespace {
+
+const QString kSequenceFilter = QStringLiteral("Sequence files (*.%1);;All files (*)").arg(kSequenceFileSuffix);
+
+}  // namespace
+
+void PeaksWindow::addSequenceFileButtons(QWidget* box, QBoxLayout* buttons) {
+    saveSequenceButton = new QPushButton(QStringLiteral("Sa&ve sequence..."), box);
+    saveSequenceButton->setObjectName(QStringLiteral("saveSequenceButton"));
+    saveSequenceButton->setToolTip(QStringLiteral("Save the sequence, its unit and the method to a file of its own"));
+    loadSequenceButton = new QPushButton(QStringLiteral("Loa&d sequence..."), box);
+    loadSequenceButton->setObjectName(QStringLiteral("loadSequenceButton"));
+    loadSequenceButton->setToolTip(QStringLiteral("Take the sequence of a sequence file"));
+    buttons->addWidget(saveSequenceButton);
+    buttons->addWidget(loadSequenceButton);
+    connect(saveSequenceButton, &QPushButton::clicked, this, &PeaksWindow::onSaveSequenceClicked);
+    connect(loadSequenceButton, &QPushButton::clicked, this, &PeaksWindow::onLoadSequenceClicked);
+}
+
+void PeaksWindow::onSaveSequenceClicked() {
+    const QString path = dialogs().getSaveFileName(this, kSequenceFilter, kSequenceFileSuffix, sequenceFileName_, true);
+    if (path.isEmpty()) return;
+    sequenceFileName_ = path;
+    try {
+        writeFileAtomically(path, encodeSequenceFile(session_.samples()));
+    } catch (const IoError& error) {
+        dialogs().showError(this, error.text());
+    }
+}
+
+void PeaksWindow::onLoadSequenceClicked() {
+    const QString path = dialogs().getOpenFileName(this, kSequenceFilter, sequenceFileName_);
+    if (path.isEmpty()) return;
+    sequenceFileName_ = path;
+    std::vector<SampleFileProblem> problems;
+    SampleTable file;
+    try {
+        file = readSequenceFile(path, &problems);
+    } catch (const IoError& error) {
+        dialogs().showError(this, path + QStringLiteral(": ") + error.text());
+        return;
+    }
+    // A sequence that drives a day's runs is taken whole or not at all, as quendra-cli run takes it.
+    if (!problems.empty()) {
+        dialogs().showError(this,
+                            sampleFileProblemText(path, problems) + QStringLiteral("\nThe sequence was not loaded."));
+        return;
+    }
+    const SampleTable& now = session_.samples();
+    const QString name = QFileInfo(path).fileName();
+    if (!now.sequence.empty() && now.sequence != file.sequence &&
+        dialogs().askYesNo(this, QStringLiteral("Replace the %1 line(s) of the sequence with the %2 of %3?")
+                                     .arg(now.sequence.size())
+                                     .arg(file.sequence.size())
+                                     .arg(name)) != OperatorDialogs::Yes)
+        return;
+    const bool takeMethod =
+        file.method && file.method != now.method &&
+        dialogs().askYesNo(this, QStringLiteral("%1 also holds a method (%2) other than this measurement's (%3). "
+                                                "Evaluate the measurement by it?")
+                                     .arg(name, methodName(file.method->calibration),
+                                          methodName(session_.settings().calibration))) == OperatorDialogs::Yes;
+    // Rows that still hold what the old sequence gave them follow the new one; rows typed after
+    // the run keep what was typed.
+    const std::int64_t cycles = session_.results().empty() ? 0 : session_.results().back().cycle + 1;
+    const std::vector<FollowingRow> following = rowsFollowingSequence(now, file.sequence, cycles);
+    const bool changed = file.sequence != now.sequence || (!file.unit.isEmpty() && file.unit != now.unit);
+    session_.setSequence(file.sequence);
+    if (!file.unit.isEmpty()) session_.setUnit(file.unit);
+    for (std::size_t i = 0; i < session_.results().size(); ++i)
+        for (const FollowingRow& row : following)
+            if (row.cycle == session_.results()[i].cycle) session_.setRow(i, row.sample);
+    showSequence();
+    if (takeMethod) {
+        PeaksSettings s = session_.settings();
+        s.setMethod(*file.method);
+        if (changeMethod(s)) return;  // shown and marked unsaved there
+    }
+    showSettings(session_.settings());
+    showTable();
+    if (changed) emit samplesEdited();
+}
+
+QLabel* PeaksWindow::buildRunSampleLabel() {
+    runSampleLabel = new QLabel(this);
+    runSampleLabel->setObjectName(QStringLiteral("runSampleLabel"));
+    runSampleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    runSampleLabel->hide();
+    return runSampleLabel;
+}
+
+void PeaksWindow::showRunSample(const MeasurementView& view) {
+    const QString text = view.running ? runSamplesText(session_.samples(),
+                                                       cycleOfNextPoint(static_cast<std::int64_t>(view.values.size()),
+                                                                        view.period, view.cycleTime))
+                                      : QString();
+    if (runSampleLabel->text() != text) runSampleLabel->setText(text);
+    runSampleLabel->setVisible(!text.isEmpty());
+}
+
+}  // namespace quendra

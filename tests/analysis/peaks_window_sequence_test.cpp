@@ -1,0 +1,283 @@
+// The Peaks window's sequence files, its acceptance criteria dialog and the line telling the
+// sample of the moment during a run, offscreen.
+#include "analysis/acceptance_dialog.h"
+#include "analysis/peaks_window.h"
+#include "analysis/sequence_file.h"
+#include "base/ini_file.h"
+#include "tests/scripted_dialogs.h"
+#include "tests/test_support.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace quendra;
+using quendra::test::ScopedScriptedDialogs;
+using quendra::test::ScopedSettingsFolder;
+
+namespace {
+
+/// A measurement of `cycleCount` cycles of 1 s at 100 ms, a peak of 10 mV per unit of `height(k)`
+/// in cycle k, 0.6 s into it.
+struct Measurement {
+    std::vector<double> values;
+    bool running = false;
+
+    Measurement(int cycleCount, double (*height)(int)) {
+        for (int k = 0; k < cycleCount; ++k)
+            for (int i = 0; i < 10; ++i) values.push_back(0.05 + (i == 6 ? 0.01 * height(k) : 0.0));
+    }
+    PeaksWindow::Source source() {
+        return [this] {
+            MeasurementView v;
+            v.values = values;
+            v.period = 0.1;
+            v.cycleTime = 1.0;
+            v.unitFactor = 0.001;
+            v.decimals = 4;
+            v.startText = QStringLiteral("2026-12-15T09:30:00+01:00");
+            v.running = running;
+            return v;
+        };
+    }
+};
+
+/// The method of a 1 s cycle; with the window's own defaults otherwise.
+AnalysisMethod oneSecondCycle() {
+    AnalysisMethod m;
+    m.evaluation.startBaseline = {0.0, 0.25};
+    m.evaluation.endBaseline = {0.75, 1.0};
+    return m;
+}
+
+/// The day's sequence of tests/data/day.qseq: every kind of line.
+SampleTable daySequence() {
+    SampleTable t;
+    t.unit = QStringLiteral("mM");
+    t.method = oneSecondCycle();
+    t.sequence = {{QStringLiteral("Blank"), std::nullopt, 1, SampleType::Blank},
+                  {QStringLiteral("Std"), 1.0, 1, SampleType::Standard, 1.0, false, QStringLiteral("fresh")},
+                  {QStringLiteral("QC"), 0.5, 1, SampleType::QcCheck, 2.0, true, QStringLiteral("change by hand")},
+                  {QStringLiteral("River"), std::nullopt, 2}};
+    return t;
+}
+
+}  // namespace
+
+TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    Measurement m(5, [](int k) { return 1.0 + k; });
+    const QString path = folder.file(QStringLiteral("day.qseq"));
+    {
+        PeaksWindow w(nullptr, m.source());
+        w.refreshTimer->stop();
+        w.setSamples(daySequence());
+        w.refresh();
+        dialogs->saveNames = {path};
+        w.saveSequenceButton->click();
+        ASSERT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+        // What quendra-cli run --samples is tested with, byte for byte: the unit, the method and
+        // the sequence, none of the rows the cycles filled.
+        const QByteArray saved = folder.readFile(QStringLiteral("day.qseq"));
+        QFile fixture(test::dataFile(QStringLiteral("day.qseq")));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.toStdString(), fixture.readAll().toStdString());
+        std::vector<SampleFileProblem> problems;
+        const SampleTable read = readSequenceFile(path, &problems);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(read, daySequence());
+    }
+
+    // Another measurement, its rows from another sequence, one of them typed after the run.
+    PeaksWindow w(nullptr, m.source());
+    w.refreshTimer->stop();
+    SampleTable other;
+    other.unit = QStringLiteral("mg/L");
+    other.sequence = {{QStringLiteral("Old"), 2.0, 5}};
+    w.setSamples(other);
+    w.refresh();
+    ASSERT_EQ(w.resultTable->rowCount(), 5);
+    w.session().setRow(1, {QStringLiteral("Typed"), 3.0});
+    int edits = 0;
+    QObject::connect(&w, &PeaksWindow::samplesEdited, [&edits] { ++edits; });
+    const AnalysisMethod before = w.session().settings().method();
+
+    // Asked before the typed lines go; No keeps them.
+    dialogs->openNames = {path};
+    dialogs->answers = {OperatorDialogs::No};
+    w.loadSequenceButton->click();
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->questions[0], QStringLiteral("Replace the 1 line(s) of the sequence with the 4 of day.qseq?"));
+    EXPECT_EQ(w.session().samples().sequence, other.sequence);
+    EXPECT_EQ(edits, 0);
+
+    // Yes takes the sequence and its unit; the method only when asked for.
+    dialogs->openNames = {path};
+    dialogs->answers = {OperatorDialogs::Yes, OperatorDialogs::No};
+    w.loadSequenceButton->click();
+    ASSERT_EQ(dialogs->questions.size(), 3);
+    EXPECT_TRUE(dialogs->questions[2].startsWith(QStringLiteral("day.qseq also holds a method")))
+        << dialogs->questions[2].toStdString();
+    EXPECT_EQ(w.session().samples().sequence, daySequence().sequence);
+    EXPECT_EQ(w.session().samples().unit, QStringLiteral("mM"));
+    EXPECT_EQ(w.unitEdit->text(), QStringLiteral("mM"));
+    EXPECT_EQ(w.sequenceTable->rowCount(), 4);
+    EXPECT_EQ(w.session().settings().method(), before);
+    EXPECT_EQ(edits, 1);
+    // Rows as the old sequence gave them follow the new one; the typed row stays.
+    const std::vector<SampleRow>& rows = w.session().samples().rows;
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("Blank"));
+    EXPECT_EQ(rows[1].name, QStringLiteral("Typed"));
+    EXPECT_EQ(rows[2].name, QStringLiteral("QC"));
+    EXPECT_EQ(rows[2].dilution, 2.0);
+    EXPECT_EQ(rows[4].name, QStringLiteral("River"));
+
+    // Loaded again with its method: the measurement is evaluated by it, and it is the default.
+    dialogs->openNames = {path};
+    dialogs->answers = {OperatorDialogs::Yes};
+    w.loadSequenceButton->click();
+    ASSERT_EQ(dialogs->questions.size(), 4);  // the same sequence: nothing typed is lost
+    EXPECT_EQ(w.session().settings().method(), oneSecondCycle());
+    EXPECT_EQ(w.defaults().method(), oneSecondCycle());
+    EXPECT_EQ(w.endFromEdit->text(), QStringLiteral("0.75"));
+    EXPECT_EQ(edits, 2);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+}
+
+TEST(PeaksWindowSequence, AFileThatCannotBeUsedIsRefusedWhole) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    Measurement m(1, [](int) { return 1.0; });
+    PeaksWindow w(nullptr, m.source());
+    w.refreshTimer->stop();
+    folder.writeFile(QStringLiteral("bad.qseq"), "[Sequence]\r\nStd\t1\t1\r\nS2\t4 mg/L\t1\r\n");
+    for (const QString& name : {QStringLiteral("bad.qseq"), QStringLiteral("missing.qseq")}) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs->errors.clear();
+        dialogs->openNames = {folder.file(name)};
+        w.loadSequenceButton->click();
+        ASSERT_EQ(dialogs->errors.size(), 1);
+        EXPECT_TRUE(dialogs->errors[0].startsWith(folder.file(name) + u':')) << dialogs->errors[0].toStdString();
+        EXPECT_TRUE(w.session().samples().sequence.empty());
+    }
+    EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("File not found"))) << dialogs->errors[0].toStdString();
+}
+
+TEST(PeaksWindowSequence, AcceptanceCriteriaAreCheckedAsTypedAndChangeTheMethod) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    Measurement m(4, [](int k) { return std::array{1.0, 2.0, 4.0, 3.0}[static_cast<std::size_t>(k)]; });
+    {
+        PeaksWindow w(nullptr, m.source());
+        w.refreshTimer->stop();
+        SampleTable t;
+        t.method = oneSecondCycle();
+        t.sequence = {{QStringLiteral("A"), 1.0, 1},
+                      {QStringLiteral("B"), 2.0, 1},
+                      {QStringLiteral("C"), 4.0, 1},
+                      {QStringLiteral("River"), std::nullopt, 1}};
+        w.setSamples(t);
+        w.refresh();
+        ASSERT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: pass")))
+            << w.calibrationLabel->text().toStdString();
+        int edits = 0;
+        QObject::connect(&w, &PeaksWindow::samplesEdited, [&edits] { ++edits; });
+
+        // Every field is checked as it is typed: the first that cannot be taken is red, named,
+        // and OK is refused; Cancel changes nothing.
+        struct Typed {
+            const char* field;
+            const char* text;
+            const char* problem;  // nullptr: taken
+        };
+        const Typed cases[] = {
+            {"nernstSlopeMinEdit", "abc", "Nernstian slope × z: \"abc\" is not a number"},
+            {"nernstSlopeMaxEdit", "50", "Nernstian slope × z: the low end must lie below the high end"},
+            {"slopeMinEdit", "0.02", "Slope: the low end must lie below the high end"},  // its high end is 0.01
+            {"minRSquaredEdit", "1.2", "Minimum r² must not be above 1"},
+            {"maxRsdEdit", "-1", "Maximum RSD must not be below 0"},
+            {"qcRecoveryHighEdit", "90", "QC recovery: the low end must lie below the high end"},
+            {"maxBlankEdit", "0,05", nullptr},  // a decimal comma is read
+            {"slopeMaxEdit", "", nullptr},      // empty: not checked
+        };
+        for (const Typed& c : cases) {
+            SCOPED_TRACE(c.field);
+            dialogs->modalResult = [&c](QDialog& d) {
+                d.findChild<QLineEdit*>(QStringLiteral("slopeMaxEdit"))->setText(QStringLiteral("0.01"));
+                d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QString::fromUtf8(c.text));
+                const auto* problem = d.findChild<QLabel*>(QStringLiteral("acceptanceProblemLabel"));
+                const auto* ok =
+                    d.findChild<QDialogButtonBox*>(QStringLiteral("acceptanceButtons"))->button(QDialogButtonBox::Ok);
+                const QString red = d.findChild<QLineEdit*>(QString::fromLatin1(c.field))->styleSheet();
+                if (c.problem) {
+                    EXPECT_EQ(problem->text(), QString::fromUtf8(c.problem));
+                    EXPECT_FALSE(ok->isEnabled());
+                    EXPECT_FALSE(red.isEmpty());
+                } else {
+                    EXPECT_EQ(problem->text(), QString());
+                    EXPECT_TRUE(ok->isEnabled());
+                    EXPECT_TRUE(red.isEmpty());
+                }
+                return QDialog::Accepted;  // refused unless it can be taken
+            };
+            const AcceptanceCriteria before = w.session().settings().calibration.acceptance;
+            w.acceptanceButton->click();
+            if (c.problem) EXPECT_EQ(w.session().settings().calibration.acceptance, before);
+        }
+        dialogs->modalResult = [](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("minRSquaredEdit"))->setText(QStringLiteral("0.2"));
+            return QDialog::Rejected;
+        };
+        w.acceptanceButton->click();
+        const AcceptanceCriteria& now = w.session().settings().calibration.acceptance;
+        EXPECT_EQ(now.maxBlank, 0.05);
+        EXPECT_EQ(now.slopeMin, std::nullopt);
+        EXPECT_EQ(now.slopeMax, std::nullopt);
+        EXPECT_EQ(now.minRSquared, 0.995);  // cancelled
+        EXPECT_EQ(edits, 2);
+        EXPECT_EQ(w.session().samples().method->calibration.acceptance, now);
+
+        // A criterion that fails is judged at once, and is the default of new measurements.
+        dialogs->modalResult = [](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("slopeMinEdit"))->setText(QStringLiteral("0.5"));
+            return QDialog::Accepted;
+        };
+        w.acceptanceButton->click();
+        EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: fail: slope")))
+            << w.calibrationLabel->text().toStdString();
+        EXPECT_EQ(w.defaults().calibration.acceptance.slopeMin, 0.5);
+        EXPECT_EQ(edits, 3);
+    }
+    // Written to [Peaks] as the window closes, as every method edit is.
+    const QString peaks = QString::fromUtf8(folder.readFile(QStringLiteral("quendra.ini")));
+    EXPECT_TRUE(peaks.contains(QStringLiteral("Min slope=0.5\r\n"))) << peaks.toStdString();
+    EXPECT_TRUE(peaks.contains(QStringLiteral("Max blank=0.05\r\n"))) << peaks.toStdString();
+}
+
+TEST(PeaksWindowSequence, TheSampleOfTheMomentShowsWhileARunGoesOn) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    Measurement m(1, [](int) { return 1.0; });
+    m.values.resize(15);  // halfway through the second cycle
+    PeaksWindow w(nullptr, m.source());
+    w.refreshTimer->stop();
+    w.setSamples(daySequence());
+    m.running = true;
+    w.refresh();
+    EXPECT_FALSE(w.runSampleLabel->isHidden());
+    EXPECT_EQ(w.runSampleLabel->text(), QStringLiteral("Now: Std (Standard), next: QC (QC check) (pause before it)"));
+    m.values.resize(20);  // the second cycle is complete: the third is measured
+    w.refresh();
+    EXPECT_EQ(w.runSampleLabel->text(), QStringLiteral("Now: QC (QC check), next: River (Unknown)"));
+    m.running = false;
+    w.refresh();
+    EXPECT_TRUE(w.runSampleLabel->isHidden());
+}
