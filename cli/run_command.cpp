@@ -74,6 +74,12 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
             reportProblem(QStringLiteral("%1:%2").arg(path).arg(p.line), p.text);
         return std::nullopt;
     }
+    // A sample change by hand needs an operator at a window: said, so that nobody counts on it.
+    for (const SequenceEntry& e : table.sequence)
+        if (e.pauseBefore)
+            reportProblem(path, QStringLiteral("\"%1\" asks for a pause before it, which a run without a window does "
+                                               "not make")
+                                    .arg(e.name));
     // Rows and the edit history are the run's own (a measurement's samples file may serve as the
     // sequence of the next): readSequenceFile leaves them out. The method is the file's, else the
     // defaults of the settings.

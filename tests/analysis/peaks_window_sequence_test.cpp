@@ -139,6 +139,8 @@ TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
     EXPECT_EQ(rows[2].name, QStringLiteral("QC"));
     EXPECT_EQ(rows[2].dilution, 2.0);
     EXPECT_EQ(rows[4].name, QStringLiteral("River"));
+    // Points are stored: what the load changed is in the measurement's edit history.
+    EXPECT_FALSE(w.session().samples().history.isEmpty());
 
     // Loaded again with its method: the measurement is evaluated by it, and it is the default.
     dialogs->openNames = {path};

@@ -194,6 +194,9 @@ class Run(unittest.TestCase):
             written = f.read()
         # Unit, method, every field of the sequence kept; a row for each cycle run.
         self.assertEqual(written, saved + "Blank\t\tblank\r\nStd\t1\tstandard\r\n")
+        # Nobody is there to change the sample by hand: the run goes on, and says so.
+        self.assertIn("day.qseq: \"QC\" asks for a pause before it, which a run without a window does not make",
+                      r.stderr)
 
     def test_an_output_is_never_replaced_unasked_nor_written_by_two_runs(self):
         out = os.path.join(self.dir, "run.qnd")
