@@ -84,9 +84,13 @@ void PeaksWindow::onLoadSequenceClicked() {
     const bool changed = file.sequence != now.sequence || (!file.unit.isEmpty() && file.unit != now.unit);
     session_.setSequence(file.sequence);
     if (!file.unit.isEmpty()) session_.setUnit(file.unit);
-    for (std::size_t i = 0; i < session_.results().size(); ++i)
-        for (const FollowingRow& row : following)
-            if (row.cycle == session_.results()[i].cycle) session_.setRow(i, row.sample);
+    // Both in the order of their cycles: one walk through each.
+    const std::vector<PeakResult>& results = session_.results();
+    std::size_t i = 0;
+    for (const FollowingRow& row : following) {
+        while (i < results.size() && results[i].cycle < row.cycle) ++i;
+        if (i < results.size() && results[i].cycle == row.cycle) session_.setRow(i, row.sample);
+    }
     showSequence();
     if (takeMethod) {
         PeaksSettings s = session_.settings();
