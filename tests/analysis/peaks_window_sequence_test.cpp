@@ -246,6 +246,9 @@ TEST(PeaksWindowSequence, AcceptanceCriteriaAreCheckedAsTypedAndChangeTheMethod)
         EXPECT_EQ(now.minRSquared, 0.995);  // cancelled
         EXPECT_EQ(edits, 2);
         EXPECT_EQ(w.session().samples().method->calibration.acceptance, now);
+        // The measurement has points: the change is in its edit history, as every method edit is.
+        const QString history = w.session().samples().history.join(u'\n');
+        EXPECT_TRUE(history.contains(QStringLiteral("Method: Max blank\tnone\t0.05"))) << history.toStdString();
 
         // A criterion that fails is judged at once, and is the default of new measurements.
         dialogs->modalResult = [](QDialog& d) {
