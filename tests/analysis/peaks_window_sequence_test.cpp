@@ -286,3 +286,24 @@ TEST(PeaksWindowSequence, TheSampleOfTheMomentShowsWhileARunGoesOn) {
     w.refresh();
     EXPECT_TRUE(w.runSampleLabel->isHidden());
 }
+
+TEST(PeaksWindowSequence, StandardsTheWeightingLeavesOutAreCountedWithTheCalibration) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    Measurement m(4, [](int k) { return 1.0 + k; });
+    PeaksWindow w(nullptr, m.source());
+    w.refreshTimer->stop();
+    SampleTable t;
+    t.method = oneSecondCycle();
+    t.sequence = {{QStringLiteral("S0"), 0.0, 1},
+                  {QStringLiteral("S1"), 1.0, 1},
+                  {QStringLiteral("S2"), 2.0, 1},
+                  {QStringLiteral("River"), std::nullopt, 1}};
+    w.setSamples(t);
+    w.refresh();
+    EXPECT_FALSE(w.calibrationLabel->text().contains(QStringLiteral("Left out")));
+    w.weightingList->setCurrentIndex(static_cast<int>(CalibrationWeighting::InverseX));
+    EXPECT_TRUE(w.calibrationLabel->text().contains(
+        QStringLiteral("Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x)")))
+        << w.calibrationLabel->text().toStdString();
+}
