@@ -16,9 +16,7 @@
 #include "graph/paint_box.h"
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
-#include "instrument/port_driver.h"
 #include "instrument/pump_window.h"
-#include "instrument/vicport.h"
 #include "journal/measurement_journal.h"
 #include "measurement/measurement_run.h"
 
@@ -283,8 +281,7 @@ void MainWindow::startUp() {
     ini.close();
     IniFile = nullptr;
 
-    Port = std::make_unique<TVicPort>();
-    Port->OpenDriver();
+    instrument_.openPort();
 }
 
 void MainWindow::onFirstShown() {
@@ -324,10 +321,7 @@ void MainWindow::shutDown() {
     }
     IniFile = nullptr;
 
-    if (Port) {
-        Port->CloseDriver();
-        Port.reset();
-    }
+    instrument_.closePort();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -390,7 +384,7 @@ void MainWindow::onDeviceSetup() {
     // Its test stops, resets and restarts the timer, and its controls switch the galvanostat and
     // choose the modules the run drives: none of that may reach a measurement in progress.
     if (runState() != quendra::kStopped) return;
-    quendra::retryPortDriver();
+    instrument_.retryPort();
     deviceSetupWindow->DeviceTest();
     quendra::dialogs().execModal(*deviceSetupWindow);
 }

@@ -48,7 +48,6 @@ namespace quendra {
 class PaintBox;
 class StatusPanel;
 class ValveCheckBox;
-class TVicPort;
 class IniFile;
 class MainActions;
 class InstrumentSession;
@@ -153,7 +152,6 @@ public:
     bool StartMaximized = false;
     quendra::IniFile* IniFile = nullptr;  // only while startUp or shutDown runs
     QString IniFileName;
-    std::unique_ptr<TVicPort> Port;
     bool DataSaved = true;
     QString DataFileName;
     quendra::MeasurementRecord Record;

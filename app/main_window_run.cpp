@@ -8,7 +8,6 @@
 #include "graph/axis_scaling.h"
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
-#include "instrument/port_driver.h"
 #include "measurement/measurement_run.h"
 #include "measurement/point_gaps.h"
 #include "measurement/run_control.h"
@@ -160,7 +159,7 @@ void MainWindow::onRunClicked() {
     }
 
     // A port that did not open at start (or failed since) may be free, or back, by now.
-    quendra::retryPortDriver();
+    instrument_.retryPort();
     quendra::DeviceOps& device = runDevice(instrument_);
     // The Device setup window shows the results of the program's own instrument.
     const bool ready = &device == &instrument_.instrument() ? deviceSetupWindow->DeviceTest() : device.DeviceTest();

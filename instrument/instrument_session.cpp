@@ -16,9 +16,7 @@ InstrumentSession::InstrumentSession(QString settingsFile, QString calibrationFi
     reloadCalibration();
 }
 
-InstrumentSession::~InstrumentSession() {
-    if (openedPort_) CloseTVicPort();
-}
+InstrumentSession::~InstrumentSession() { closePort(); }
 
 void InstrumentSession::reloadCalibration() { instrument_.Calibration.load(IniFile(calibrationFile_)); }
 
@@ -41,6 +39,20 @@ bool InstrumentSession::openPort() {
     portError_.clear();
     openedPort_ = openedPort_ || !openBefore;
     return true;
+}
+
+bool InstrumentSession::retryPort() {
+    const bool openBefore = portDriverStatus().open;
+    const bool working = retryPortDriver();
+    // A port that opens only now is this session's to close.
+    openedPort_ = openedPort_ || (working && !openBefore);
+    return working;
+}
+
+void InstrumentSession::closePort() {
+    if (!openedPort_) return;
+    CloseTVicPort();
+    openedPort_ = false;
 }
 
 QStringList InstrumentSession::modulesNotReady() {

@@ -25,7 +25,7 @@ public:
     /// The instrument whose module choice is [Device setup] of `settingsFile` and whose calibration
     /// is `calibrationFile`; reads both (what is missing has its first-start value). Opens no port.
     InstrumentSession(QString settingsFile, QString calibrationFile);
-    /// Closes the port driver when openPort() opened it.
+    /// Closes the port driver when this session opened it (closePort()).
     ~InstrumentSession() override;
     InstrumentSession(const InstrumentSession&) = delete;
     InstrumentSession& operator=(const InstrumentSession&) = delete;
@@ -47,8 +47,15 @@ public:
     void saveSettings();
 
     /// Opens the port driver on the back end that [Port driver] of the settings file names. True
-    /// when open (also when it was open already); otherwise portError() says why.
+    /// when open (also when it was open already); otherwise portError() says why. A failed open
+    /// leaves the program running on an empty bus (every read gives 0xFF).
     bool openPort();
+    /// Tries the port again when its open failed or it failed since (a port another program has
+    /// let go of, a rig plugged back in); leaves a working port alone. True when the port is open
+    /// and working afterwards. Nothing is tried when the driver was closed since the last open.
+    bool retryPort();
+    /// Closes the port driver when this session opened it; a port opened by someone else stays.
+    void closePort();
     /// The port and why it did not open; empty when it opened.
     QString portError() const { return portError_; }
 

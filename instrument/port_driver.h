@@ -43,7 +43,8 @@ PortDriverStatus portDriverStatus();
 /// Tries the port again when the last open failed, or the port failed since it opened (a port
 /// another program has let go of, a rig plugged back in): opens it anew on the settings file of
 /// the last open. True when the port is open and working afterwards. Nothing is tried when no open
-/// was asked for since the driver was last closed.
+/// was asked for since the driver was last closed. The program asks through
+/// InstrumentSession::retryPort(), which owns the port it opens.
 bool retryPortDriver();
 
 /// Why the open port stopped working (PortBackend::failure); empty while it works or is closed.

@@ -179,17 +179,3 @@ void WritePort(std::uint16_t port, std::uint8_t value) {
 }
 
 }  // extern "C"
-
-TVicPort::~TVicPort() { CloseTVicPort(); }
-
-bool TVicPort::OpenDriver() {
-    if (DriverOpen) return true;
-    DriverOpen = OpenTVicPort() != 0;
-    return DriverOpen;
-}
-
-void TVicPort::CloseDriver() {
-    if (!DriverOpen) return;
-    CloseTVicPort();
-    DriverOpen = false;
-}

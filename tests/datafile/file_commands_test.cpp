@@ -2,6 +2,7 @@
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
+#include "instrument/port_driver.h"
 #include "tests/app/window_controls.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/scripted_dialogs.h"
@@ -88,7 +89,7 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
         {"Exit",
          [](MainWindow& w) {
              w.onExit();
-             return !w.Port;  // closing the window closed the port driver
+             return !quendra::portDriverStatus().open;  // closing the window closed the port driver
          }},
         {"Open",
          [](MainWindow& w) {
@@ -162,8 +163,8 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
         std::function<bool(MainWindow&)> wentOn;  // nullptr: Open, which shows its dialog
     };
     const Way ways[] = {
-        {"close box", [](MainWindow& w) { w.close(); }, [](MainWindow& w) { return !w.Port; }},
-        {"Exit", [](MainWindow& w) { w.onExit(); }, [](MainWindow& w) { return !w.Port; }},
+        {"close box", [](MainWindow& w) { w.close(); }, [](MainWindow&) { return !quendra::portDriverStatus().open; }},
+        {"Exit", [](MainWindow& w) { w.onExit(); }, [](MainWindow&) { return !quendra::portDriverStatus().open; }},
         {"New", [](MainWindow& w) { w.onNew(); }, [](MainWindow& w) { return w.Record.Points.count() == 0; }},
         {"Open", [](MainWindow& w) { w.onOpen(); }, nullptr},
         {"Run",
@@ -191,7 +192,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
             if (state.asks) {
                 // Cancelled: the measurement stays, and no file dialog was shown.
                 EXPECT_EQ(w.Record.Points.count(), points);
-                EXPECT_TRUE(w.Port);
+                EXPECT_TRUE(quendra::portDriverStatus().open);
                 EXPECT_TRUE(dialogs->proposedNames.isEmpty());
             } else if (way.wentOn) {
                 EXPECT_TRUE(way.wentOn(w));

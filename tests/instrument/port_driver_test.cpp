@@ -1,10 +1,11 @@
-// The port driver library: back-end choice, the TVicPort wrapper, the bus trace, and the ppdev
+// The port driver library: back-end choice, the instrument's port (open, retry, close), the bus trace, and the ppdev
 // and direct back ends against fakes of the kernel and of the port instructions.
 #include "instrument/port_driver.h"
 #include "base/ini_file.h"
 #include "instrument/bus.h"
 #include "instrument/direct_port.h"
 #include "instrument/instrument.h"
+#include "instrument/instrument_session.h"
 #include "instrument/port_lock.h"
 #include "instrument/port_status.h"
 #include "instrument/ppdev_port.h"
@@ -58,6 +59,12 @@ struct InstalledBackend {
     quendra::PortBackend* backend;
 };
 
+/// The program's instrument on the settings of the test's folder; it opens no port by itself.
+std::unique_ptr<InstrumentSession> folderInstrument(const ScopedSettingsFolder& folder) {
+    return std::make_unique<InstrumentSession>(folder.file(QStringLiteral("quendra.ini")),
+                                               folder.file(QStringLiteral("krv530.ini")));
+}
+
 }  // namespace
 
 TEST(PortChoice, SettingTexts) {
@@ -92,71 +99,84 @@ TEST(PortChoice, SettingTexts) {
     }
 }
 
-TEST(TVicPortWrapper, OpensOnceClosesOnlyWhenOpen) {
+TEST(InstrumentPort, OpensOnceClosesOnlyWhenOpen) {
     ScopedSettingsFolder folder;
     auto owned = std::make_unique<CountingBackend>();
     CountingBackend* b = owned.get();
     InstalledBackend installed(std::move(owned));
     {
-        TVicPort port;
-        EXPECT_FALSE(port.DriverOpen);
-        port.CloseDriver();  // never opened: nothing is called
+        const auto instrument = folderInstrument(folder);
+        EXPECT_FALSE(quendra::portDriverStatus().open);
+        instrument->closePort();  // never opened: nothing is called
         EXPECT_EQ(b->closes, 0);
-        EXPECT_TRUE(port.OpenDriver());
-        EXPECT_TRUE(port.OpenDriver());
+        EXPECT_TRUE(instrument->openPort());
+        EXPECT_TRUE(instrument->openPort());
         EXPECT_EQ(b->opens, 1);
-        EXPECT_EQ(TVicPort::ReadPort(888), 0x42);
-        port.CloseDriver();
-        EXPECT_FALSE(port.DriverOpen);
+        EXPECT_EQ(ReadPort(888), 0x42);
+        instrument->closePort();
+        EXPECT_FALSE(quendra::portDriverStatus().open);
         EXPECT_EQ(b->closes, 1);
-        EXPECT_EQ(TVicPort::ReadPort(888), 0xFF);  // closed: an empty bus
+        EXPECT_EQ(ReadPort(888), 0xFF);  // closed: an empty bus
     }
     // The destructor's second close finds the driver closed.
     EXPECT_EQ(b->closes, 1);
+
+    // A port someone else opened stays open when the instrument goes.
+    ASSERT_EQ(OpenTVicPort(), 1);
+    {
+        const auto instrument = folderInstrument(folder);
+        EXPECT_TRUE(instrument->openPort());
+        instrument->closePort();
+    }
+    EXPECT_EQ(b->closes, 1);
+    EXPECT_EQ(ReadPort(888), 0x42);
+    CloseTVicPort();
 }
 
-TEST(TVicPortWrapper, AFailedOpenIsReportedInTheStatusAndTheProgramRunsOn) {
+TEST(InstrumentPort, AFailedOpenIsReportedInTheStatusAndTheProgramRunsOn) {
     ScopedSettingsFolder folder;
     auto owned = std::make_unique<CountingBackend>();
     owned->opens_ok = false;
     InstalledBackend installed(std::move(owned));
-    TVicPort port;
-    EXPECT_FALSE(port.OpenDriver());
+    const auto instrument = folderInstrument(folder);
+    EXPECT_FALSE(instrument->openPort());
     EXPECT_EQ(quendra::portDriverStatusText(), QStringLiteral("counting port, not open: cable unplugged"));
-    TVicPort::WritePort(888, 1);
-    EXPECT_EQ(TVicPort::ReadPort(888), 0xFF);
+    EXPECT_EQ(instrument->portError(), QStringLiteral("counting port: cable unplugged"));
+    WritePort(888, 1);
+    EXPECT_EQ(ReadPort(888), 0xFF);
 }
 
-TEST(TVicPortWrapper, APortThatFailedIsTriedAgainButAClosedOneIsNot) {
+TEST(InstrumentPort, APortThatFailedIsTriedAgainButAClosedOneIsNot) {
     ScopedSettingsFolder folder;
     auto owned = std::make_unique<CountingBackend>();
     CountingBackend* b = owned.get();
     InstalledBackend installed(std::move(owned));
-    EXPECT_FALSE(quendra::retryPortDriver());  // nothing asked for yet
+    const auto instrument = folderInstrument(folder);
+    EXPECT_FALSE(instrument->retryPort());  // nothing asked for yet
     EXPECT_EQ(b->opens, 0);
 
     b->opens_ok = false;
-    TVicPort port;
-    EXPECT_FALSE(port.OpenDriver());
+    EXPECT_FALSE(instrument->openPort());
     b->opens_ok = true;  // the other program has let go of it
-    EXPECT_TRUE(quendra::retryPortDriver());
+    EXPECT_TRUE(instrument->retryPort());
     EXPECT_EQ(b->opens, 2);
-    EXPECT_TRUE(quendra::retryPortDriver());  // open and well: left alone
+    EXPECT_TRUE(instrument->retryPort());  // open and well: left alone
     EXPECT_EQ(b->opens, 2);
 
     b->failed = QStringLiteral("gone");  // failed since it opened: closed and opened anew
     EXPECT_EQ(quendra::portDriverFailure(), QStringLiteral("gone"));
     EXPECT_EQ(quendra::portDriverStatusText(), QStringLiteral("counting port, failed: gone"));
     b->opens_ok = false;
-    EXPECT_FALSE(quendra::retryPortDriver());
+    EXPECT_FALSE(instrument->retryPort());
     EXPECT_EQ(b->closes, 1);
     EXPECT_EQ(b->opens, 3);
 
     CloseTVicPort();  // already closed; the last open failed
     b->opens_ok = true;
-    EXPECT_TRUE(quendra::retryPortDriver());
-    CloseTVicPort();
-    EXPECT_FALSE(quendra::retryPortDriver());  // closed on purpose
+    EXPECT_TRUE(instrument->retryPort());
+    instrument->closePort();  // the retry opened it: the instrument's to close
+    EXPECT_EQ(b->closes, 2);
+    EXPECT_FALSE(instrument->retryPort());  // closed on purpose
     EXPECT_EQ(b->opens, 4);
 }
 
@@ -471,12 +491,12 @@ TEST(DirectPort, TheOperatorSeesThatThePortIsTaken) {
     QString error;
     ASSERT_TRUE(otherProgram->open(error));
     InstalledBackend installed(directPort(0x378, lockFolder.path()));
-    TVicPort port;
-    EXPECT_FALSE(port.OpenDriver());
+    const auto instrument = folderInstrument(folder);
+    EXPECT_FALSE(instrument->openPort());
     EXPECT_EQ(quendra::portDriverStatusText(),
               QStringLiteral("direct I/O at 0x378, not open: port 0x378 is in use by another program"));
     otherProgram->close();
-    EXPECT_TRUE(port.OpenDriver());
+    EXPECT_TRUE(instrument->openPort());
 }
 
 TEST(PortLock, AProgramThatDiesLeavesThePortFree) {

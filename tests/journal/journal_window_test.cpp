@@ -4,6 +4,7 @@
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
+#include "instrument/port_driver.h"
 #include "journal/measurement_journal.h"
 #include "measurement/acquisition_tick.h"
 #include "tests/instrument/window_rig.h"
@@ -228,7 +229,7 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
         {"Exit, Yes, save dialog cancelled", true,
          [](JournalWindow& t) {
              t.answer(OperatorDialogs::Yes, [&] { t.form.onExit(); });
-             EXPECT_TRUE(t.form.Port);  // the window stays open
+             EXPECT_TRUE(quendra::portDriverStatus().open);  // the window stays open
          },
          true},
         {"Exit, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onExit(); }); }, false},
