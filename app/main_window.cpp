@@ -95,10 +95,10 @@ MainWindow::MainWindow(quendra::InstrumentSession& instrument, QWidget* parent)
     gapStatusTimer->setSingleShot(true);
     gapStatusTimer->setInterval(10000);
     Journal = std::make_unique<quendra::MeasurementJournal>();
-    JournalTimer = new QTimer(this);
-    JournalTimer->setObjectName(QStringLiteral("JournalTimer"));
-    JournalTimer->setInterval(1000);
-    connect(JournalTimer, &QTimer::timeout, this, &MainWindow::onJournalTick);
+    journalTimer = new QTimer(this);
+    journalTimer->setObjectName(QStringLiteral("JournalTimer"));
+    journalTimer->setInterval(1000);
+    connect(journalTimer, &QTimer::timeout, this, &MainWindow::onJournalTick);
     journalWarningLabel = new QLabel(StatusBar);
     journalWarningLabel->setObjectName(QStringLiteral("journalWarningLabel"));
     journalWarningLabel->setStyleSheet(QStringLiteral("color: #c00000"));
@@ -161,8 +161,8 @@ void MainWindow::connectHandlers() {
     actions_->followTextControls({infoTextEdit, valveProgramEdit});
 
     // Parameter panel.
-    connect(periodEdit, &QLineEdit::textChanged, this, &MainWindow::SetPeriod);
-    connect(periodUnitCombo, &QComboBox::activated, this, &MainWindow::SetPeriod);
+    connect(periodEdit, &QLineEdit::textChanged, this, &MainWindow::applyPeriod);
+    connect(periodUnitCombo, &QComboBox::activated, this, &MainWindow::applyPeriod);
     for (QLineEdit* e : {dampingEdit, zeroEdit, signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit})
         connect(e, &QLineEdit::textChanged, this, &MainWindow::Redraw);
     for (QComboBox* c : {dampingUnitCombo, signalUnitCombo, timeUnitCombo})
@@ -273,22 +273,20 @@ void MainWindow::writeSetup(quendra::IniFile& ini) {
 }
 
 void MainWindow::startUp() {
-    IniFileName = quendra::settingsFilePath(QStringLiteral("quendra.ini"));
-    quendra::IniFile ini(IniFileName);
-    IniFile = &ini;
+    settingsPath = quendra::settingsFilePath(QStringLiteral("quendra.ini"));
+    quendra::IniFile ini(settingsPath);
     // [Setup], then the valve program and the info text, each line as it was written.
     readSetup(ini);
     ini.close();
-    IniFile = nullptr;
 
     instrument_.openPort();
 }
 
 void MainWindow::onFirstShown() {
-    if (Activated) return;
-    Activated = true;
+    if (activated) return;
+    activated = true;
     if (StartMaximized) showMaximized();
-    SetPeriod();
+    applyPeriod();
     DrawGraph();
     View.Zooming = false;
     View.Zoomed = false;
@@ -299,7 +297,7 @@ void MainWindow::onFirstShown() {
 
 void MainWindow::shutDown() {
     onStopClicked();
-    if (!HasUnsavedPoints()) JournalDiscard();
+    if (!HasUnsavedPoints()) discardJournal();
     // The application closes its remaining windows as it quits; the Pump window's speeds are
     // stored only when the operator closes that window.
     if (pumpWindow) pumpWindow->endWithProgram();
@@ -309,8 +307,7 @@ void MainWindow::shutDown() {
         signalMinEdit->setText(View.SavedYMinText);
         signalMaxEdit->setText(View.SavedYMaxText);
     }
-    quendra::IniFile ini(IniFileName);
-    IniFile = &ini;
+    quendra::IniFile ini(settingsPath);
     try {
         writeSetup(ini);
         // All of it reaches the file at once, or none of it does.
@@ -319,7 +316,6 @@ void MainWindow::shutDown() {
         // The program still ends: the operator is told which file could not be written.
         quendra::dialogs().showError(this, error.text());
     }
-    IniFile = nullptr;
 
     instrument_.closePort();
 }

@@ -4,9 +4,9 @@
 //  - the menu (File, Edit, Work, Options, Setup, Help) and the toolbar (new, open, save, cut, copy,
 //    paste, print, data text, then Run, Pause and Stop), kept by MainActions (main_actions.h);
 //  - parameterPanel on the left, in five groups: period, damping, cycle time and zero line
-//    (PeriodGroup); the signal and time axes (AxisGroup); the current program and the electrode
-//    count (CurrentGroup); the pump program and its switches (PumpGroup); the valve program
-//    (ValveGroup);
+//    (periodGroup); the signal and time axes (axisGroup); the current program and the electrode
+//    count (currentGroup); the pump program and its switches (pumpGroup); the valve program
+//    (valveGroup);
 //  - graphPanel on the right: the status fields along its top, the valve graph with one check box
 //    per valve, the signal graph, the axis labels, and the info text at the bottom;
 //  - acquisitionTimer, which drives the acquisition tick, and redrawTimer, which gathers redraws.
@@ -58,14 +58,16 @@ struct LoadedDataFile;
 class MeasurementRun;
 struct OrphanJournal;
 struct RunSwitches;
+struct ReportTexts;
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
 /// status fields, the status bar and the menu. It owns the measurement record and the graph's
 /// view of it.
 ///
 /// The menus, the toolbar and their actions are kept by MainActions (main_actions.h), privately;
-/// tests reach them by object name. The panels' controls are still public, as the other windows
-/// and the tests read them; main_window_panels.cpp builds them. The handlers of each subsystem
+/// tests reach them by object name. The controls that the tests still read and the commands other
+/// windows and the tests give are public; the rest of the window's controls, state and handlers
+/// are private. main_window_panels.cpp builds the panels. The handlers of each subsystem
 /// are defined in the file of that subsystem: main_window.cpp (start, settings, small handlers),
 /// main_window_run.cpp (run control, tick, programs, the run state), main_window_axes.cpp and
 /// main_window_graph.cpp (axes, drawing, zoom and cursor), main_window_file.cpp (file commands),
@@ -79,50 +81,33 @@ public:
 
     // ---- Left panel ----------------------------------------------------------------------
     QFrame* parameterPanel = nullptr;
-    QGroupBox* PeriodGroup = nullptr;
-    QGroupBox* AxisGroup = nullptr;
-    QGroupBox* CurrentGroup = nullptr;
-    QGroupBox* PumpGroup = nullptr;
-    QGroupBox* ValveGroup = nullptr;
-    QLabel* periodLabel = nullptr;          // "Period"
     QLineEdit* periodEdit = nullptr;        // period
     QComboBox* periodUnitCombo = nullptr;   // period unit
-    QLabel* dampingLabel = nullptr;         // "Damping"
     QLineEdit* dampingEdit = nullptr;       // damping
     QComboBox* dampingUnitCombo = nullptr;  // damping unit
-    QLabel* cycleTimeLabel = nullptr;       // "Cycle  time"
     QLineEdit* cycleTimeEdit = nullptr;     // cycle time
-    QLabel* cycleTimeUnitLabel = nullptr;   // "s"
-    QLabel* zeroLabel = nullptr;            // "Potential  zero"
     QLineEdit* zeroEdit = nullptr;          // zero
     QLabel* zeroUnitLabel = nullptr;        // signal unit name
-    QLabel* signalAxisLabel = nullptr;      // "Potential axis"
     QLineEdit* signalMinEdit = nullptr;     // signal minimum
     QLineEdit* signalMaxEdit = nullptr;     // signal maximum
     QComboBox* signalUnitCombo = nullptr;   // signal unit
-    QLabel* timeAxisLabel = nullptr;        // "Time axis"
     QLineEdit* timeMinEdit = nullptr;       // time minimum
     QLineEdit* timeMaxEdit = nullptr;       // time maximum
     QComboBox* timeUnitCombo = nullptr;     // time unit
-    QLabel* currentLabel = nullptr;         // "Electrode current"
     QCheckBox* ShowCurrent = nullptr;
     QLineEdit* CurrentEdit = nullptr;
     QComboBox* currentUnitCombo = nullptr;  // current unit
-    QLabel* electrodesLabel = nullptr;      // "Electrodes"
     QSpinBox* Electrodes = nullptr;
-    QPushButton* pumpButton = nullptr;  // "Pump"
     QCheckBox* UsingPump = nullptr;
     QCheckBox* ShowPump = nullptr;
     QCheckBox* RunPumpIfStop = nullptr;
     QCheckBox* RunPumpIfPause = nullptr;
     QLineEdit* PumpEdit = nullptr;
-    QLabel* valvesLabel = nullptr;  // "Valves"
     QCheckBox* UsingValves = nullptr;
     QCheckBox* ShowValves = nullptr;
     QPlainTextEdit* valveProgramEdit = nullptr;  // valve program
 
     // ---- Right panel ---------------------------------------------------------------------
-    QFrame* graphPanel = nullptr;
     StatusPanel* statusStatePanel = nullptr;     // "Measuring", "Pause", "Zoom", "Loading", "Saving"
     StatusPanel* statusTimePanel = nullptr;      // time of the point or cursor
     StatusPanel* statusZeroLinePanel = nullptr;  // a double click sets the zero line
@@ -135,9 +120,6 @@ public:
     /// The check box of valve v is ValveBoxes[v - 1] (object names CheckBox3 .. CheckBox14).
     std::array<ValveCheckBox*, 12> ValveBoxes{};
     QLabel* signalMaxLabel = nullptr;        // signal maximum
-    QLabel* signalMinLabel = nullptr;        // signal minimum
-    QLabel* timeMinLabel = nullptr;          // time minimum
-    QLabel* timeMaxLabel = nullptr;          // time maximum
     QLabel* zeroMarkLabel = nullptr;         // "0", the zero mark
     QPlainTextEdit* infoTextEdit = nullptr;  // info text
     QStatusBar* StatusBar = nullptr;
@@ -145,35 +127,22 @@ public:
     // ---- Non-visual ----------------------------------------------------------------------
     QTimer* acquisitionTimer = nullptr;  // acquisition tick, 110 ms
     QTimer* redrawTimer = nullptr;       // redraw requests, 100 ms
-    QTimer* gapStatusTimer = nullptr;    // how long the news of a gap stays in the status bar
 
     // ---- State -----------------------------------------------------------------------------
-    bool Activated = false;
     bool StartMaximized = false;
-    quendra::IniFile* IniFile = nullptr;  // only while startUp or shutDown runs
-    QString IniFileName;
     bool DataSaved = true;
     QString DataFileName;
     quendra::MeasurementRecord Record;
     /// How the signal graph shows the record: scales, live line, zoom and cursor.
     quendra::GraphView View;
-    /// The file names last confirmed in the open and the save dialog (each dialog offers its own).
-    QString OpenDialogFileName;
-    QString SaveDialogFileName;
 
     // ---- Start, settings and the small handlers (main_window.cpp) ------------------------------
-    void startUp();
     void onFirstShown();
-    void shutDown();
     void onAbout();
     void onHelpIndex();
     void onDeviceSetup();
     void onGraphSetup();
-    void onViewDataText();
     void onPumpClicked();
-    /// Puts the parameters, the valve program and the info text into their controls (each
-    /// change runs its handler); a unit name that no list entry has leaves that list as it was.
-    void showSetup(const quendra::MeasurementSetup& setup);
     /// The parameters, the valve program and the info text as the controls hold them.
     quendra::MeasurementSetup setupOfControls() const;
     /// The measurement's setup as the other windows follow it: what the controls show, updated
@@ -190,31 +159,14 @@ public:
     void onPauseClicked();
     void onStopClicked();
     void onZeroLinePanelDoubleClicked();
-    void onStopAtMaxTimeToggled();
-    void onChangeRangeToggled();
-    void onDetectorOffToggled();
-    void onKeyDown(QKeyEvent* event);
     void onAcquisitionTick();
-    void SetPeriod();
-    /// The period and cycle time the fields hold, checked; marks each field that is wrong.
-    quendra::RunTiming TypedRunTiming();
-    void SetValves(std::uint16_t mask);
-    /// Valve `index` (0-based) was switched by the mouse: the valve follows its box.
-    void onValveClicked(int index);
-    void onPumpProgramChanged();
-    void onCurrentProgramChanged();
-    void onCycleTimeChanged();
 
     // ---- Axes (main_window_axes.cpp) ------------------------------------------------------------
     void XYFactors();
 
     // ---- Drawing, zoom and cursor (main_window_graph.cpp) --------------------------------------
     void Redraw();
-    void onRedrawTick();
     void DrawGraph();
-    void DrawValves();
-    void DrawPoint(double time, double value);
-    void onGraphFramePaint();
     void onSignalGraphMouseDown(Qt::MouseButton button, int x, int y);
     void onSignalGraphMouseMove(int x, int y);
     void onSignalGraphMouseUp(Qt::MouseButton button, int x, int y);
@@ -234,11 +186,6 @@ public:
     /// The unsaved-data prompt, asked only while the measurement holds points that no file holds:
     /// true when the asking command may go on.
     bool AskDataNotSaved();
-    /// What a data file of the measurement would hold now.
-    quendra::DataFileContents FileContents() const;
-    /// Puts the parameters, the valve program and the info text of a read data file into the
-    /// controls, as typing them would, and takes up the period.
-    void ApplyFileSettings(const quendra::LoadedDataFile& file);
     /// The measurement holds points that no file holds.
     bool HasUnsavedPoints() const;
     /// A point was stored: the measurement is unsaved again, and the caption and runTimePanel say
@@ -247,41 +194,19 @@ public:
 
     // ---- Report printing (main_window_print.cpp) ----------------------------------------------
     void onPrint();
-    void onPrinterSetup();
 
     // ---- Members of each subsystem's own (each subsystem adds only inside its block) ----
     // run control and tick (main_window_run.cpp):
     /// The measurement run: its instrument sequences, and its acquisition on a worker thread.
     quendra::MeasurementRun* measurementRun = nullptr;
-    /// The last live reading shown while paused (V), for the zero-line command.
-    double LivePotential = 0.0;
-    bool LivePotentialShown = false;
-    void ShowRunPattern(std::int32_t runState);
     /// The state of the run as last announced by the run (the window keeps no state of its own).
     quendra::RunStates runState() const { return runState_; }
-    /// Follows the run's state: the Run, Pause and Stop commands, the status field, Device setup.
-    void onRunStateChanged(quendra::RunStates state);
-    /// The valve check boxes show `mask` (no valve is switched).
-    void ShowValveMask(std::uint16_t mask);
-    /// The run switches as the controls set them.
-    quendra::RunSwitches runSwitches() const;
-    /// Re-runs GalvanostatOn when a changed signal axis needs another potential range.
-    void FollowPotentialRange();
     /// Ends the run's worker without any instrument sequence, before the instrument goes away.
     void EndRunAtExit();
-    void connectMeasurementRun();
-    void onRunPointStored(qint32 index, double time, double value);
-    void onRunStopped(const QString& message);
     // end run control and tick
     // graph (main_window_graph.cpp):
     // end graph
     // file commands (main_window_file.cpp):
-    /// The measurement in memory was written to `path`: it is saved, the caption names the file.
-    void MeasurementSaved(const QString& path);
-    /// New: the points are given up (after the prompt); parameters and texts stay.
-    void MeasurementCleared();
-    /// Open: the measurement is replaced by the file read from `path`.
-    void MeasurementLoaded(const QString& path, quendra::LoadedDataFile file);
     /// The caption: "Quendra", "Quendra [name]", or "Quendra [name]*" when points were stored
     /// after the file was written.
     void ShowFileCaption();
@@ -289,30 +214,12 @@ public:
     // crash journal (main_window_journal.cpp):
     /// The journal of the measurement, so that the death of the program loses no point of it.
     std::unique_ptr<quendra::MeasurementJournal> Journal;
-    /// Hands the journal the settings as they are now, every second while it is open.
-    QTimer* JournalTimer = nullptr;
     void onJournalTick();
-    quendra::JournalSettings JournalSettingsNow() const;
     /// Shown in the status bar while the journal cannot be created or written.
     QLabel* journalWarningLabel = nullptr;
-    /// Shows a failure of the journal once when it begins, keeps the status bar on it while it
-    /// lasts and clears it when the journal is written again.
-    void ShowJournalHealth();
-    /// Index in the run of the record's first point (the run goes on counting through a New).
-    std::uint32_t JournalFirstIndex = 0;
-    /// A fresh measurement begins: its journal replaces any earlier one.
-    void JournalBegin();
-    /// New has emptied the measurement: a running one goes on in a journal of its own.
-    void JournalEmptied();
-    /// The measurement was written to a data file.
-    void JournalSaved();
-    /// The measurement was discarded or replaced: its journal goes.
-    void JournalDiscard();
     /// At program start: offers, in one question, the measurements that ended programs left
     /// unsaved; Yes recovers the newest.
     void OfferJournalRecovery();
-    /// Shows a recovered measurement as an unsaved one and guards it by a journal again.
-    void RecoverMeasurement(quendra::OrphanJournal orphan);
     // end crash journal
     // report printing (main_window_print.cpp):
     // end report printing
@@ -328,6 +235,126 @@ public:
     void addWorkCommand(QAction* action, const QString& buttonName);
 
 private:
+    // ---- Left panel ----------------------------------------------------------------------
+    QGroupBox* periodGroup = nullptr;
+    QGroupBox* axisGroup = nullptr;
+    QGroupBox* currentGroup = nullptr;
+    QGroupBox* pumpGroup = nullptr;
+    QGroupBox* valveGroup = nullptr;
+    QLabel* periodLabel = nullptr;         // "Period"
+    QLabel* dampingLabel = nullptr;        // "Damping"
+    QLabel* cycleTimeLabel = nullptr;      // "Cycle  time"
+    QLabel* cycleTimeUnitLabel = nullptr;  // "s"
+    QLabel* zeroLabel = nullptr;           // "Potential  zero"
+    QLabel* signalAxisLabel = nullptr;     // "Potential axis"
+    QLabel* timeAxisLabel = nullptr;       // "Time axis"
+    QLabel* currentLabel = nullptr;        // "Electrode current"
+    QLabel* electrodesLabel = nullptr;     // "Electrodes"
+    QPushButton* pumpButton = nullptr;     // "Pump"
+    QLabel* valvesLabel = nullptr;         // "Valves"
+
+    // ---- Right panel ---------------------------------------------------------------------
+    QFrame* graphPanel = nullptr;
+    QLabel* signalMinLabel = nullptr;  // signal minimum
+    QLabel* timeMinLabel = nullptr;    // time minimum
+    QLabel* timeMaxLabel = nullptr;    // time maximum
+
+    // ---- Non-visual ----------------------------------------------------------------------
+    QTimer* gapStatusTimer = nullptr;  // how long the news of a gap stays in the status bar
+
+    // ---- State -----------------------------------------------------------------------------
+    bool activated = false;
+    QString settingsPath;
+    /// The file names last confirmed in the open and the save dialog (each dialog offers its own).
+    QString openDialogFileName;
+    QString saveDialogFileName;
+
+    // ---- Start, settings and the small handlers (main_window.cpp) ------------------------------
+    void startUp();
+    void shutDown();
+    void onViewDataText();
+    /// Puts the parameters, the valve program and the info text into their controls (each
+    /// change runs its handler); a unit name that no list entry has leaves that list as it was.
+    void showSetup(const quendra::MeasurementSetup& setup);
+
+    // ---- Run control, acquisition tick, programs (main_window_run.cpp) -------------------------
+    void onStopAtMaxTimeToggled();
+    void onChangeRangeToggled();
+    void onDetectorOffToggled();
+    void onKeyDown(QKeyEvent* event);
+    void applyPeriod();
+    /// The period and cycle time the fields hold, checked; marks each field that is wrong.
+    quendra::RunTiming typedRunTiming();
+    void switchValves(std::uint16_t mask);
+    /// Valve `index` (0-based) was switched by the mouse: the valve follows its box.
+    void onValveClicked(int index);
+    void onPumpProgramChanged();
+    void onCurrentProgramChanged();
+    void onCycleTimeChanged();
+
+    // ---- Drawing, zoom and cursor (main_window_graph.cpp) --------------------------------------
+    void onRedrawTick();
+    void drawValves();
+    void drawPoint(double time, double value);
+    void onGraphFramePaint();
+
+    // ---- File commands (main_window_file.cpp) -------------------------------------------------
+    /// What a data file of the measurement would hold now.
+    quendra::DataFileContents fileContents() const;
+    /// Puts the parameters, the valve program and the info text of a read data file into the
+    /// controls, as typing them would, and takes up the period.
+    void applyFileSettings(const quendra::LoadedDataFile& file);
+
+    // ---- Report printing (main_window_print.cpp) ----------------------------------------------
+    void onPrinterSetup();
+    /// The texts of the printed report: the setup as the controls hold it, the file, the start.
+    quendra::ReportTexts reportTexts() const;
+
+    // run control and tick (main_window_run.cpp):
+    /// The last live reading shown while paused (V), for the zero-line command.
+    double livePotential = 0.0;
+    bool livePotentialShown = false;
+    void showRunPattern(std::int32_t runState);
+    /// Follows the run's state: the Run, Pause and Stop commands, the status field, Device setup.
+    void onRunStateChanged(quendra::RunStates state);
+    /// The valve check boxes show `mask` (no valve is switched).
+    void showValveMask(std::uint16_t mask);
+    /// The run switches as the controls set them.
+    quendra::RunSwitches runSwitches() const;
+    /// Re-runs GalvanostatOn when a changed signal axis needs another potential range.
+    void followPotentialRange();
+    void connectMeasurementRun();
+    void onRunPointStored(qint32 index, double time, double value);
+    void onRunStopped(const QString& message);
+
+    // file commands (main_window_file.cpp):
+    /// The measurement in memory was written to `path`: it is saved, the caption names the file.
+    void measurementSaved(const QString& path);
+    /// New: the points are given up (after the prompt); parameters and texts stay.
+    void measurementCleared();
+    /// Open: the measurement is replaced by the file read from `path`.
+    void measurementLoaded(const QString& path, quendra::LoadedDataFile file);
+
+    // crash journal (main_window_journal.cpp):
+    /// Hands the journal the settings as they are now, every second while it is open.
+    QTimer* journalTimer = nullptr;
+    quendra::JournalSettings journalSettingsNow() const;
+    /// Shows a failure of the journal once when it begins, keeps the status bar on it while it
+    /// lasts and clears it when the journal is written again.
+    void showJournalHealth();
+    /// Index in the run of the record's first point (the run goes on counting through a New).
+    std::uint32_t journalFirstIndex = 0;
+    /// A fresh measurement begins: its journal replaces any earlier one.
+    void beginJournal();
+    /// New has emptied the measurement: a running one goes on in a journal of its own.
+    void journalEmptied();
+    /// The measurement was written to a data file.
+    void journalSaved();
+    /// The measurement was discarded or replaced: its journal goes.
+    void discardJournal();
+    /// Shows a recovered measurement as an unsaved one and guards it by a journal again.
+    void recoverMeasurement(quendra::OrphanJournal orphan);
+
     void buildLeftPanel();
     void buildRightPanel();
     void connectHandlers();

@@ -30,8 +30,8 @@ void MainWindow::XYFactors() {
         signalMinLabel->setText(texts.signalMin);
         signalMaxLabel->setText(texts.signalMax);
     }
-    SetPeriod();
-    FollowPotentialRange();
+    applyPeriod();
+    followPotentialRange();
 }
 
 }  // namespace quendra

@@ -49,15 +49,15 @@ void MainWindow::onNew() {
         return;
     }
     if (!AskDataNotSaved()) return;
-    JournalEmptied();
-    MeasurementCleared();
+    journalEmptied();
+    measurementCleared();
 }
 
 void MainWindow::onOpen() {
     if (!AskDataNotSaved()) return;
-    const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, OpenDialogFileName);
+    const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, openDialogFileName);
     if (path.isEmpty()) return;
-    OpenDialogFileName = path;
+    openDialogFileName = path;
     OpenDataFile(path);
 }
 
@@ -77,8 +77,8 @@ void MainWindow::OpenDataFile(const QString& path) {
     const std::int64_t unreadable = file.unreadableLines;
     const std::int64_t firstUnreadable = file.firstUnreadableLine;
     const bool cut = file.cut;
-    MeasurementLoaded(path, std::move(file));
-    JournalDiscard();
+    measurementLoaded(path, std::move(file));
+    discardJournal();
     if (cut) quendra::dialogs().showError(this, quendra::cutFileMessage(path));
     if (unreadable > 0)
         quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
@@ -93,9 +93,9 @@ void MainWindow::onExit() {
 
 MainWindow::SaveOutcome MainWindow::SaveWithDialog() {
     const QString path =
-        quendra::dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, SaveDialogFileName, true);
+        quendra::dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, saveDialogFileName, true);
     if (path.isEmpty()) return SaveOutcome::Cancelled;
-    SaveDialogFileName = path;
+    saveDialogFileName = path;
 
     const QString kept = statusStatePanel->text();
     showStatus(statusStatePanel, QStringLiteral("Saving"));
@@ -109,8 +109,8 @@ MainWindow::SaveOutcome MainWindow::SaveWithDialog() {
         return SaveOutcome::Failed;
     }
     statusStatePanel->setText(kept);
-    MeasurementSaved(path);
-    JournalSaved();
+    measurementSaved(path);
+    journalSaved();
     return SaveOutcome::Written;
 }
 
@@ -123,7 +123,7 @@ bool MainWindow::AskDataNotSaved() {
         // The operator asked to keep the points: a save dialog closed without a file, like a
         // failed write, ends the asking command and leaves the measurement and its journal.
         return SaveWithDialog() == SaveOutcome::Written;
-    case quendra::OperatorDialogs::No: JournalDiscard(); return true;  // the operator gives the unsaved points up
+    case quendra::OperatorDialogs::No: discardJournal(); return true;  // the operator gives the unsaved points up
     case quendra::OperatorDialogs::Cancel: break;
     }
     return false;
@@ -138,13 +138,13 @@ void MainWindow::PointStored() {
     if (runTimePanel->text().isEmpty()) runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
 }
 
-void MainWindow::MeasurementSaved(const QString& path) {
+void MainWindow::measurementSaved(const QString& path) {
     DataSaved = true;
     DataFileName = path;
     ShowFileCaption();
 }
 
-void MainWindow::MeasurementCleared() {
+void MainWindow::measurementCleared() {
     Record.Points.clear();
     DataSaved = false;
     DataFileName.clear();
@@ -154,8 +154,8 @@ void MainWindow::MeasurementCleared() {
     runTimePanel->setText(QString());
 }
 
-void MainWindow::MeasurementLoaded(const QString& path, quendra::LoadedDataFile file) {
-    ApplyFileSettings(file);
+void MainWindow::measurementLoaded(const QString& path, quendra::LoadedDataFile file) {
+    applyFileSettings(file);
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
     XYFactors();
@@ -170,7 +170,7 @@ void MainWindow::MeasurementLoaded(const QString& path, quendra::LoadedDataFile 
     actions_->runButton->setStatusTip(hint);
     runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
     // The file holds every point now in memory.
-    MeasurementSaved(path);
+    measurementSaved(path);
     if (peaksWindow) {
         try {
             peaksWindow->openSamplesOf(path);
@@ -187,14 +187,14 @@ void MainWindow::ShowFileCaption() {
     if (!DataFileName.isEmpty() && HasUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
 }
 
-quendra::DataFileContents MainWindow::FileContents() const { return contentsOf(*this); }
+quendra::DataFileContents MainWindow::fileContents() const { return contentsOf(*this); }
 
-void MainWindow::ApplyFileSettings(const quendra::LoadedDataFile& file) {
+void MainWindow::applyFileSettings(const quendra::LoadedDataFile& file) {
     // Setting a control runs its change handler, as typing the value would.
     quendra::MeasurementSetup setup = setupOfControls();
     quendra::applyDataFile(file, setup, Record.StartText);
     showSetup(setup);
-    SetPeriod();
+    applyPeriod();
 }
 
 }  // namespace quendra

@@ -60,7 +60,7 @@ void MainWindow::DrawGraph() {
     Record.DampingGain = 1.0 - Record.DampingFactor;
 
     const QSize before = signalGraphBox->size();
-    DrawValves();
+    drawValves();
     // The layout may have given the signal graph another height: scale it for the new one.
     if (signalGraphBox->size() != before) XYFactors();
 
@@ -78,7 +78,7 @@ void MainWindow::DrawGraph() {
     signalGraphBox->showCanvas();
 }
 
-void MainWindow::DrawValves() {
+void MainWindow::drawValves() {
     const int rowEnd = quendra::compileValveProgram(valveProgramEdit->toPlainText().split(u'\n'), Record);
     const bool show = ShowValves->isChecked();
     if (!show) quendra::hideValveRows(Record);
@@ -101,7 +101,7 @@ void MainWindow::DrawValves() {
     valveGraphBox->showCanvas();
 }
 
-void MainWindow::DrawPoint(double time, double value) {
+void MainWindow::drawPoint(double time, double value) {
     // One point or none: the point just stored is the first of the measurement.
     quendra::drawLivePoint(signalGraphBox->canvas(), Record, View, graphColors().SignalLine, time, value,
                            Record.Points.count() <= 1);

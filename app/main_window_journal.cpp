@@ -23,34 +23,34 @@
 
 namespace quendra {
 
-quendra::JournalSettings MainWindow::JournalSettingsNow() const {
-    return quendra::journalSettingsOf(FileContents(), Record.Period);
+quendra::JournalSettings MainWindow::journalSettingsNow() const {
+    return quendra::journalSettingsOf(fileContents(), Record.Period);
 }
 
-void MainWindow::JournalBegin() {
-    JournalFirstIndex = 0;
-    Journal->begin(JournalSettingsNow());
-    JournalTimer->start();
+void MainWindow::beginJournal() {
+    journalFirstIndex = 0;
+    Journal->begin(journalSettingsNow());
+    journalTimer->start();
 }
 
-void MainWindow::JournalEmptied() {
+void MainWindow::journalEmptied() {
     if (runState() == quendra::kStopped) {
-        JournalDiscard();
+        discardJournal();
         return;
     }
     // The points that the run stores from now on (some may be on their way to the window
     // already) make up the measurement.
-    JournalFirstIndex += static_cast<std::uint32_t>(Record.Points.count());
-    Journal->begin(JournalSettingsNow(), JournalFirstIndex);
-    JournalTimer->start();
+    journalFirstIndex += static_cast<std::uint32_t>(Record.Points.count());
+    Journal->begin(journalSettingsNow(), journalFirstIndex);
+    journalTimer->start();
 }
 
 void MainWindow::onJournalTick() {
-    Journal->updateSettings(JournalSettingsNow());
-    ShowJournalHealth();
+    Journal->updateSettings(journalSettingsNow());
+    showJournalHealth();
 }
 
-void MainWindow::ShowJournalHealth() {
+void MainWindow::showJournalHealth() {
     const QString error = Journal->lastError();
     if (error.isEmpty()) {
         if (journalWarningLabel->isHidden()) return;
@@ -77,17 +77,17 @@ void MainWindow::ShowJournalHealth() {
     }
 }
 
-void MainWindow::JournalSaved() {
+void MainWindow::journalSaved() {
     // A running measurement goes on storing points that no file holds yet: its journal stays.
     if (runState() == quendra::kStopped)
-        JournalDiscard();
+        discardJournal();
     else
         Journal->markSaved(static_cast<std::uint32_t>(Record.Points.count()));
 }
 
-void MainWindow::JournalDiscard() {
+void MainWindow::discardJournal() {
     Journal->discard();
-    JournalTimer->stop();
+    journalTimer->stop();
     // Nothing is left to guard: a failure of the journal no longer matters.
     journalWarningLabel->hide();
 }
@@ -132,14 +132,14 @@ void MainWindow::OfferJournalRecovery() {
                       .arg(quendra::shownInQuestion(offered.back().path, 200)));
         return;
     }
-    RecoverMeasurement(std::move(*orphan));
+    recoverMeasurement(std::move(*orphan));
 }
 
-void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
+void MainWindow::recoverMeasurement(quendra::OrphanJournal orphan) {
     const quendra::JournalContents& contents = orphan.contents;
     if (contents.settings) {
         const QByteArray& text = contents.settings->parameters;
-        ApplyFileSettings(
+        applyFileSettings(
             quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
         Record.StartText = contents.settings->startText;
     } else if (const std::optional<double> period = quendra::periodOfPoints(contents)) {
@@ -151,7 +151,7 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
         setup.period = QString::fromStdString(milliseconds);
         setup.periodUnits = QStringLiteral("ms");
         showSetup(setup);
-        SetPeriod();
+        applyPeriod();
     }
     Record.Points.assign(contents.times, contents.values);
     DataSaved = false;
@@ -170,11 +170,11 @@ void MainWindow::RecoverMeasurement(quendra::OrphanJournal orphan) {
     } else {
         quendra::keepJournalAside(orphan.file);
         orphan.file.close();
-        JournalBegin();
+        beginJournal();
         for (std::size_t i = 0; i < Record.Points.times().size(); ++i)
             Journal->appendPoint(static_cast<std::uint32_t>(i), Record.Points.times()[i], Record.Points.values()[i]);
     }
-    JournalTimer->start();
+    journalTimer->start();
 }
 
 }  // namespace quendra

@@ -80,49 +80,49 @@ void MainWindow::buildLeftPanel() {
     place(parameterPanel, 0, 0, 201, client->height());
 
     // Group 1: period, damping, cycle time, zero.
-    PeriodGroup = group(parameterPanel, QStringLiteral("PeriodGroup"), 2, 0, 197, 106);
-    periodLabel = label(PeriodGroup, QStringLiteral("Label3"), QStringLiteral("Period"), 8, 12, 80);
-    periodEdit = edit(PeriodGroup, QStringLiteral("Edit6"), QStringLiteral("Value of measurement period"), 88, 10, 52);
-    periodUnitCombo = pickList(PeriodGroup, QStringLiteral("ComboBox3"), {QStringLiteral("ms"), QStringLiteral("s")},
+    periodGroup = group(parameterPanel, QStringLiteral("PeriodGroup"), 2, 0, 197, 106);
+    periodLabel = label(periodGroup, QStringLiteral("Label3"), QStringLiteral("Period"), 8, 12, 80);
+    periodEdit = edit(periodGroup, QStringLiteral("Edit6"), QStringLiteral("Value of measurement period"), 88, 10, 52);
+    periodUnitCombo = pickList(periodGroup, QStringLiteral("ComboBox3"), {QStringLiteral("ms"), QStringLiteral("s")},
                                QStringLiteral("Units of measurement period"), 144, 10, 47);
-    dampingLabel = label(PeriodGroup, QStringLiteral("Label4"), QStringLiteral("Damping"), 8, 35, 80);
-    dampingEdit = edit(PeriodGroup, QStringLiteral("Edit7"), QStringLiteral("Value of noise damping"), 88, 33, 52);
-    dampingUnitCombo = pickList(PeriodGroup, QStringLiteral("ComboBox4"),
+    dampingLabel = label(periodGroup, QStringLiteral("Label4"), QStringLiteral("Damping"), 8, 35, 80);
+    dampingEdit = edit(periodGroup, QStringLiteral("Edit7"), QStringLiteral("Value of noise damping"), 88, 33, 52);
+    dampingUnitCombo = pickList(periodGroup, QStringLiteral("ComboBox4"),
                                 {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
                                 QStringLiteral("Units of noise damping"), 144, 33, 47);
-    cycleTimeLabel = label(PeriodGroup, QStringLiteral("Label18"), QStringLiteral("Cycle  time"), 8, 58, 80);
-    cycleTimeEdit = edit(PeriodGroup, QStringLiteral("Edit10"), QString(), 88, 56, 52);
-    cycleTimeUnitLabel = label(PeriodGroup, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
-    zeroLabel = label(PeriodGroup, QStringLiteral("Label10"), QStringLiteral("Potential  zero"), 8, 81, 80);
-    zeroEdit = edit(PeriodGroup, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88, 79, 52);
-    zeroUnitLabel = label(PeriodGroup, QStringLiteral("Label11"), QString(), 146, 81, 40);
+    cycleTimeLabel = label(periodGroup, QStringLiteral("Label18"), QStringLiteral("Cycle  time"), 8, 58, 80);
+    cycleTimeEdit = edit(periodGroup, QStringLiteral("Edit10"), QString(), 88, 56, 52);
+    cycleTimeUnitLabel = label(periodGroup, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
+    zeroLabel = label(periodGroup, QStringLiteral("Label10"), QStringLiteral("Potential  zero"), 8, 81, 80);
+    zeroEdit = edit(periodGroup, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88, 79, 52);
+    zeroUnitLabel = label(periodGroup, QStringLiteral("Label11"), QString(), 146, 81, 40);
 
     // Group 2: the two axes.
-    AxisGroup = group(parameterPanel, QStringLiteral("AxisGroup"), 2, 106, 197, 96);
-    signalAxisLabel = label(AxisGroup, QStringLiteral("Label1"), QStringLiteral("Potential axis"), 8, 8, 120);
-    signalMinEdit = edit(AxisGroup, QStringLiteral("Edit2"), QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
+    axisGroup = group(parameterPanel, QStringLiteral("AxisGroup"), 2, 106, 197, 96);
+    signalAxisLabel = label(axisGroup, QStringLiteral("Label1"), QStringLiteral("Potential axis"), 8, 8, 120);
+    signalMinEdit = edit(axisGroup, QStringLiteral("Edit2"), QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
     signalMaxEdit =
-        edit(AxisGroup, QStringLiteral("Edit3"), QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
-    signalUnitCombo = pickList(AxisGroup, QStringLiteral("ComboBox1"),
+        edit(axisGroup, QStringLiteral("Edit3"), QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
+    signalUnitCombo = pickList(axisGroup, QStringLiteral("ComboBox1"),
                                {QStringLiteral("uV"), QStringLiteral("mV"), QStringLiteral("V"), QStringLiteral("kV")},
                                QStringLiteral("Units of signal axis"), 136, 24, 55);
-    timeAxisLabel = label(AxisGroup, QStringLiteral("Label2"), QStringLiteral("Time axis"), 8, 50, 120);
-    timeMinEdit = edit(AxisGroup, QStringLiteral("Edit4"), QString(), 8, 66, 60);
-    timeMaxEdit = edit(AxisGroup, QStringLiteral("Edit5"), QString(), 72, 66, 60);
-    timeUnitCombo = pickList(AxisGroup, QStringLiteral("ComboBox2"),
+    timeAxisLabel = label(axisGroup, QStringLiteral("Label2"), QStringLiteral("Time axis"), 8, 50, 120);
+    timeMinEdit = edit(axisGroup, QStringLiteral("Edit4"), QString(), 8, 66, 60);
+    timeMaxEdit = edit(axisGroup, QStringLiteral("Edit5"), QString(), 72, 66, 60);
+    timeUnitCombo = pickList(axisGroup, QStringLiteral("ComboBox2"),
                              {QStringLiteral("s"), QStringLiteral("min"), QStringLiteral("h")}, QString(), 136, 66, 55);
 
     // Group 3: electrode current.
-    CurrentGroup = group(parameterPanel, QStringLiteral("CurrentGroup"), 2, 202, 197, 76);
-    currentLabel = label(CurrentGroup, QStringLiteral("Label13"), QStringLiteral("Electrode current"), 8, 8, 110);
-    ShowCurrent = checkBox(CurrentGroup, QStringLiteral("ShowCurrent"), QStringLiteral("Show"), 130, 7, 60);
-    CurrentEdit = edit(CurrentGroup, QStringLiteral("CurrentEdit"), QString(), 8, 26, 124);
+    currentGroup = group(parameterPanel, QStringLiteral("CurrentGroup"), 2, 202, 197, 76);
+    currentLabel = label(currentGroup, QStringLiteral("Label13"), QStringLiteral("Electrode current"), 8, 8, 110);
+    ShowCurrent = checkBox(currentGroup, QStringLiteral("ShowCurrent"), QStringLiteral("Show"), 130, 7, 60);
+    CurrentEdit = edit(currentGroup, QStringLiteral("CurrentEdit"), QString(), 8, 26, 124);
     currentUnitCombo = pickList(
-        CurrentGroup, QStringLiteral("ComboBox5"),
+        currentGroup, QStringLiteral("ComboBox5"),
         {QStringLiteral("pA"), QStringLiteral("nA"), QStringLiteral("uA"), QStringLiteral("mA"), QStringLiteral("A")},
         QString(), 136, 26, 55);
-    electrodesLabel = label(CurrentGroup, QStringLiteral("Label14"), QStringLiteral("Electrodes"), 8, 53, 80);
-    Electrodes = new QSpinBox(CurrentGroup);
+    electrodesLabel = label(currentGroup, QStringLiteral("Label14"), QStringLiteral("Electrodes"), 8, 53, 80);
+    Electrodes = new QSpinBox(currentGroup);
     Electrodes->setObjectName(QStringLiteral("Electrodes"));
     Electrodes->setFont(arial(12));
     Electrodes->setRange(2, 4);
@@ -130,29 +130,29 @@ void MainWindow::buildLeftPanel() {
     place(Electrodes, 88, 50, 44, 21);
 
     // Group 4: pump.
-    PumpGroup = group(parameterPanel, QStringLiteral("PumpGroup"), 2, 278, 197, 88);
-    pumpButton = new QPushButton(QStringLiteral("Pump"), PumpGroup);
+    pumpGroup = group(parameterPanel, QStringLiteral("PumpGroup"), 2, 278, 197, 88);
+    pumpButton = new QPushButton(QStringLiteral("Pump"), pumpGroup);
     pumpButton->setObjectName(QStringLiteral("Button2"));
     pumpButton->setFont(arial(12));
     pumpButton->setStatusTip(QStringLiteral("Pump direct control window"));
     place(pumpButton, 8, 8, 56, 21);
-    UsingPump = checkBox(PumpGroup, QStringLiteral("UsingPump"), QStringLiteral("Using"), 72, 10, 58);
-    ShowPump = checkBox(PumpGroup, QStringLiteral("ShowPump"), QStringLiteral("Show"), 134, 10, 58);
-    RunPumpIfStop = checkBox(PumpGroup, QStringLiteral("RunPumpIfStop"), QStringLiteral("Run if stop"), 8, 34, 90);
-    RunPumpIfPause = checkBox(PumpGroup, QStringLiteral("RunPumpIfPause"), QStringLiteral("Run if pause"), 100, 34, 92);
-    PumpEdit = edit(PumpGroup, QStringLiteral("PumpEdit"), QString(), 8, 58, 183);
+    UsingPump = checkBox(pumpGroup, QStringLiteral("UsingPump"), QStringLiteral("Using"), 72, 10, 58);
+    ShowPump = checkBox(pumpGroup, QStringLiteral("ShowPump"), QStringLiteral("Show"), 134, 10, 58);
+    RunPumpIfStop = checkBox(pumpGroup, QStringLiteral("RunPumpIfStop"), QStringLiteral("Run if stop"), 8, 34, 90);
+    RunPumpIfPause = checkBox(pumpGroup, QStringLiteral("RunPumpIfPause"), QStringLiteral("Run if pause"), 100, 34, 92);
+    PumpEdit = edit(pumpGroup, QStringLiteral("PumpEdit"), QString(), 8, 58, 183);
 
     // Group 5: valves; the program grows with the window's height.
-    ValveGroup = group(parameterPanel, QStringLiteral("ValveGroup"), 2, 366, 197, parameterPanel->height() - 368);
-    valvesLabel = label(ValveGroup, QStringLiteral("Label12"), QStringLiteral("Valves"), 8, 8, 50);
-    UsingValves = checkBox(ValveGroup, QStringLiteral("UsingValves"), QStringLiteral("Using"), 72, 7, 58);
-    ShowValves = checkBox(ValveGroup, QStringLiteral("ShowValves"), QStringLiteral("Show"), 134, 7, 58);
-    valveProgramEdit = new QPlainTextEdit(ValveGroup);
+    valveGroup = group(parameterPanel, QStringLiteral("ValveGroup"), 2, 366, 197, parameterPanel->height() - 368);
+    valvesLabel = label(valveGroup, QStringLiteral("Label12"), QStringLiteral("Valves"), 8, 8, 50);
+    UsingValves = checkBox(valveGroup, QStringLiteral("UsingValves"), QStringLiteral("Using"), 72, 7, 58);
+    ShowValves = checkBox(valveGroup, QStringLiteral("ShowValves"), QStringLiteral("Show"), 134, 7, 58);
+    valveProgramEdit = new QPlainTextEdit(valveGroup);
     valveProgramEdit->setObjectName(QStringLiteral("Memo2"));
     valveProgramEdit->setFont(arial(11));
     valveProgramEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     valveProgramEdit->setStatusTip(QStringLiteral("Text of the program for valves and pumps"));
-    place(valveProgramEdit, 8, 28, 181, ValveGroup->height() - 34);
+    place(valveProgramEdit, 8, 28, 181, valveGroup->height() - 34);
 }
 
 void MainWindow::buildRightPanel() {
@@ -223,8 +223,8 @@ void MainWindow::layoutPanels() {
     clientAnchors->add(parameterPanel, Anchors::Left | Anchors::Top | Anchors::Bottom);
     clientAnchors->add(graphPanel, Anchors::All);
     auto* leftAnchors = new Anchors(parameterPanel);
-    leftAnchors->add(ValveGroup, Anchors::Left | Anchors::Top | Anchors::Bottom);
-    auto* valveAnchors = new Anchors(ValveGroup);
+    leftAnchors->add(valveGroup, Anchors::Left | Anchors::Top | Anchors::Bottom);
+    auto* valveAnchors = new Anchors(valveGroup);
     valveAnchors->add(valveProgramEdit, Anchors::All);
     auto* rightAnchors = new Anchors(graphPanel);
     rightAnchors->add(runTimePanel, Anchors::Left | Anchors::Top | Anchors::Right);

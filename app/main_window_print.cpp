@@ -23,19 +23,14 @@
 
 namespace quendra {
 
-namespace {
-
-quendra::ReportTexts reportTexts(const MainWindow& f) {
+quendra::ReportTexts MainWindow::reportTexts() const {
     quendra::ReportTexts t = quendra::reportTexts(
-        f.setupOfControls(), f.DataFileName.isEmpty() ? QString() : QFileInfo(f.DataFileName).fileName(),
-        f.Record.StartText);
+        setupOfControls(), DataFileName.isEmpty() ? QString() : QFileInfo(DataFileName).fileName(), Record.StartText);
     // The labels beside the zero offset and the cycle time, as they stand.
-    t.zeroUnit = f.zeroUnitLabel->text();
-    t.cycleTimeUnit = f.cycleTimeUnitLabel->text();
+    t.zeroUnit = zeroUnitLabel->text();
+    t.cycleTimeUnit = cycleTimeUnitLabel->text();
     return t;
 }
-
-}  // namespace
 
 void MainWindow::onPrint() {
     if (quendra::dialogs().execModal(*printReportDialog) != QDialog::Accepted) return;
@@ -47,7 +42,7 @@ void MainWindow::onPrint() {
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
-    const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(IniFileName));
+    const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(settingsPath));
     const QString file = DataFileName.isEmpty() ? QString() : QFileInfo(DataFileName).fileName();
     const QString startText = Record.StartText;
     const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
@@ -57,7 +52,7 @@ void MainWindow::onPrint() {
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(
-        printer, windowTitle(), printReportDialog->reportSettings(), Record, reportTexts(*this), *printProgressWindow,
+        printer, windowTitle(), printReportDialog->reportSettings(), Record, reportTexts(), *printProgressWindow,
         peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
     if (!failure.isEmpty()) quendra::dialogs().showError(this, failure);
 }

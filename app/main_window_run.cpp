@@ -38,7 +38,7 @@ quendra::DeviceOps& runDevice(quendra::InstrumentSession& session) {
 
 }  // namespace
 
-void MainWindow::ShowRunPattern(std::int32_t runState) {
+void MainWindow::showRunPattern(std::int32_t runState) {
     const quendra::RunPattern pattern = quendra::runPattern(runState, View.Zoomed);
     actions_->showRunPattern(pattern);
     statusStatePanel->setText(pattern.status);
@@ -57,11 +57,11 @@ void MainWindow::connectMeasurementRun() {
                 statusSignalPanel->setText(signal);
                 statusPointPanel->setText(number);
             });
-    connect(measurementRun, &MeasurementRun::valvesApplied, this, &MainWindow::ShowValveMask);
+    connect(measurementRun, &MeasurementRun::valvesApplied, this, &MainWindow::showValveMask);
     connect(measurementRun, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
         // Without a reading the zero-line command has no live value to take.
-        LivePotential = volts;
-        LivePotentialShown = std::isfinite(volts);
+        livePotential = volts;
+        livePotentialShown = std::isfinite(volts);
         statusSignalPanel->setText(text);
     });
     connect(measurementRun, &MeasurementRun::clockNotCounting, this,
@@ -93,12 +93,12 @@ void MainWindow::onRunPointStored(qint32, double time, double value) {
         return;
     }
     PointStored();
-    DrawPoint(time, value - Record.ZeroLine);
+    drawPoint(time, value - Record.ZeroLine);
 }
 
 void MainWindow::onRunStateChanged(quendra::RunStates state) {
     runState_ = state;
-    ShowRunPattern(state);
+    showRunPattern(state);
 }
 
 void MainWindow::onRunStopped(const QString& message) {
@@ -120,7 +120,7 @@ void MainWindow::onRunStopped(const QString& message) {
 
 void MainWindow::EndRunAtExit() { measurementRun->halt(); }
 
-void MainWindow::FollowPotentialRange() {
+void MainWindow::followPotentialRange() {
     if (runState() == quendra::kStopped || !measurementRun->galvanostatOn() ||
         !actions_->changeRangeAction->isChecked())
         return;
@@ -129,7 +129,7 @@ void MainWindow::FollowPotentialRange() {
                                             quendra::currentInForce(Record));
 }
 
-quendra::RunTiming MainWindow::TypedRunTiming() {
+quendra::RunTiming MainWindow::typedRunTiming() {
     const quendra::RunTiming timing =
         quendra::checkRunTiming(periodEdit->text(), periodUnitCombo->currentText(), cycleTimeEdit->text());
     // The field says what is wrong with it while it is wrong, not only when Run is pressed.
@@ -147,7 +147,7 @@ void MainWindow::onRunClicked() {
 
     // A run never starts or goes on with a period or cycle time other than the ones the fields
     // show, and those are what the data file will say.
-    if (const quendra::RunTiming timing = TypedRunTiming(); !timing.ok()) {
+    if (const quendra::RunTiming timing = typedRunTiming(); !timing.ok()) {
         quendra::dialogs().showError(this, timing.problems());
         (timing.periodProblem.isEmpty() ? cycleTimeEdit : periodEdit)->setFocus();
         return;
@@ -180,7 +180,7 @@ void MainWindow::onRunClicked() {
     SetCaption(QString());
     DataSaved = false;
     Record.freshStart(Record.StartText);
-    LivePotentialShown = false;
+    livePotentialShown = false;
 
     DrawGraph();
 
@@ -194,14 +194,14 @@ void MainWindow::onRunClicked() {
     Record.SampleCount = 0;
     Record.NextPointTime = 0.0;
     View.restartLiveLine();
-    JournalBegin();
+    beginJournal();
     measurementRun->start(device, Record, runSwitches(), quendra::runDrive());
 }
 
 void MainWindow::onPauseClicked() {
     if (runState() != quendra::kRunning) return;
     if (!measurementRun->pause()) return;
-    LivePotentialShown = false;
+    livePotentialShown = false;
 }
 
 void MainWindow::onStopClicked() {
@@ -212,7 +212,7 @@ void MainWindow::onStopClicked() {
 
 void MainWindow::onZeroLinePanelDoubleClicked() {
     const std::optional<double> live =
-        runState() == quendra::kPaused && LivePotentialShown ? std::optional<double>(LivePotential) : std::nullopt;
+        runState() == quendra::kPaused && livePotentialShown ? std::optional<double>(livePotential) : std::nullopt;
     const std::optional<double> cursor = View.CursorShown ? std::optional<double>(View.CursorValue) : std::nullopt;
     const std::optional<double> zero = quendra::zeroLineValue(Record, runState(), cursor, live);
     if (zero) zeroEdit->setText(quendra::zeroLineText(Record, *zero));
@@ -221,7 +221,7 @@ void MainWindow::onZeroLinePanelDoubleClicked() {
 // The Options items are checkable actions: the action itself inverts the check mark when it is
 // triggered, and the settings keep it. The tick and run control read the marks where they act.
 void MainWindow::onStopAtMaxTimeToggled() {}
-void MainWindow::onChangeRangeToggled() { FollowPotentialRange(); }
+void MainWindow::onChangeRangeToggled() { followPotentialRange(); }
 void MainWindow::onDetectorOffToggled() {}
 
 void MainWindow::onKeyDown(QKeyEvent* event) {
@@ -235,20 +235,20 @@ void MainWindow::onAcquisitionTick() {
     measurementRun->tick();
 }
 
-void MainWindow::SetPeriod() {
+void MainWindow::applyPeriod() {
     // While a measurement runs or pauses, a period it cannot run with is not taken: the run goes
     // on with the one in force.
-    if (!TypedRunTiming().periodProblem.isEmpty() && runState() != quendra::kStopped) return;
+    if (!typedRunTiming().periodProblem.isEmpty() && runState() != quendra::kStopped) return;
     Record.Period = quendra::periodSeconds(periodEdit->text(), periodUnitCombo->currentIndex());
 }
 
-void MainWindow::SetValves(std::uint16_t mask) {
+void MainWindow::switchValves(std::uint16_t mask) {
     if (!UsingValves->isChecked()) return;
     runDevice(instrument_).ValvesSet(mask);
-    ShowValveMask(mask);
+    showValveMask(mask);
 }
 
-void MainWindow::ShowValveMask(std::uint16_t mask) {
+void MainWindow::showValveMask(std::uint16_t mask) {
     // Set from here, a box switches no valve: the valves follow the mouse only.
     for (int v = 0; v < quendra::kValveCount; ++v)
         ValveBoxes[static_cast<std::size_t>(v)]->setChecked((mask >> v) & 1u);
@@ -265,7 +265,7 @@ void MainWindow::onCurrentProgramChanged() {
 }
 
 void MainWindow::onCycleTimeChanged() {
-    if (!TypedRunTiming().ok() && runState() != quendra::kStopped) return;
+    if (!typedRunTiming().ok() && runState() != quendra::kStopped) return;
     quendra::takeCycleTime(cycleTimeEdit->text(), Record);
     onCurrentProgramChanged();
     onPumpProgramChanged();
