@@ -241,17 +241,8 @@ private:
     QGroupBox* currentGroup = nullptr;
     QGroupBox* pumpGroup = nullptr;
     QGroupBox* valveGroup = nullptr;
-    QLabel* periodLabel = nullptr;         // "Period"
-    QLabel* dampingLabel = nullptr;        // "Damping"
-    QLabel* cycleTimeLabel = nullptr;      // "Cycle  time"
     QLabel* cycleTimeUnitLabel = nullptr;  // "s"
-    QLabel* zeroLabel = nullptr;           // "Potential  zero"
-    QLabel* signalAxisLabel = nullptr;     // "Potential axis"
-    QLabel* timeAxisLabel = nullptr;       // "Time axis"
-    QLabel* currentLabel = nullptr;        // "Electrode current"
-    QLabel* electrodesLabel = nullptr;     // "Electrodes"
     QPushButton* pumpButton = nullptr;     // "Pump"
-    QLabel* valvesLabel = nullptr;         // "Valves"
 
     // ---- Right panel ---------------------------------------------------------------------
     QFrame* graphPanel = nullptr;

@@ -81,32 +81,26 @@ void MainWindow::buildLeftPanel() {
 
     // Group 1: period, damping, cycle time, zero.
     periodGroup = group(parameterPanel, QStringLiteral("PeriodGroup"), 2, 0, 197, 106);
-    periodLabel = label(periodGroup, QStringLiteral("Label3"), QStringLiteral("Period"), 8, 12, 80);
     periodEdit = edit(periodGroup, QStringLiteral("Edit6"), QStringLiteral("Value of measurement period"), 88, 10, 52);
     periodUnitCombo = pickList(periodGroup, QStringLiteral("ComboBox3"), {QStringLiteral("ms"), QStringLiteral("s")},
                                QStringLiteral("Units of measurement period"), 144, 10, 47);
-    dampingLabel = label(periodGroup, QStringLiteral("Label4"), QStringLiteral("Damping"), 8, 35, 80);
     dampingEdit = edit(periodGroup, QStringLiteral("Edit7"), QStringLiteral("Value of noise damping"), 88, 33, 52);
     dampingUnitCombo = pickList(periodGroup, QStringLiteral("ComboBox4"),
                                 {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
                                 QStringLiteral("Units of noise damping"), 144, 33, 47);
-    cycleTimeLabel = label(periodGroup, QStringLiteral("Label18"), QStringLiteral("Cycle  time"), 8, 58, 80);
     cycleTimeEdit = edit(periodGroup, QStringLiteral("Edit10"), QString(), 88, 56, 52);
     cycleTimeUnitLabel = label(periodGroup, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
-    zeroLabel = label(periodGroup, QStringLiteral("Label10"), QStringLiteral("Potential  zero"), 8, 81, 80);
     zeroEdit = edit(periodGroup, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88, 79, 52);
     zeroUnitLabel = label(periodGroup, QStringLiteral("Label11"), QString(), 146, 81, 40);
 
     // Group 2: the two axes.
     axisGroup = group(parameterPanel, QStringLiteral("AxisGroup"), 2, 106, 197, 96);
-    signalAxisLabel = label(axisGroup, QStringLiteral("Label1"), QStringLiteral("Potential axis"), 8, 8, 120);
     signalMinEdit = edit(axisGroup, QStringLiteral("Edit2"), QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
     signalMaxEdit =
         edit(axisGroup, QStringLiteral("Edit3"), QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
     signalUnitCombo = pickList(axisGroup, QStringLiteral("ComboBox1"),
                                {QStringLiteral("uV"), QStringLiteral("mV"), QStringLiteral("V"), QStringLiteral("kV")},
                                QStringLiteral("Units of signal axis"), 136, 24, 55);
-    timeAxisLabel = label(axisGroup, QStringLiteral("Label2"), QStringLiteral("Time axis"), 8, 50, 120);
     timeMinEdit = edit(axisGroup, QStringLiteral("Edit4"), QString(), 8, 66, 60);
     timeMaxEdit = edit(axisGroup, QStringLiteral("Edit5"), QString(), 72, 66, 60);
     timeUnitCombo = pickList(axisGroup, QStringLiteral("ComboBox2"),
@@ -114,14 +108,12 @@ void MainWindow::buildLeftPanel() {
 
     // Group 3: electrode current.
     currentGroup = group(parameterPanel, QStringLiteral("CurrentGroup"), 2, 202, 197, 76);
-    currentLabel = label(currentGroup, QStringLiteral("Label13"), QStringLiteral("Electrode current"), 8, 8, 110);
     ShowCurrent = checkBox(currentGroup, QStringLiteral("ShowCurrent"), QStringLiteral("Show"), 130, 7, 60);
     CurrentEdit = edit(currentGroup, QStringLiteral("CurrentEdit"), QString(), 8, 26, 124);
     currentUnitCombo = pickList(
         currentGroup, QStringLiteral("ComboBox5"),
         {QStringLiteral("pA"), QStringLiteral("nA"), QStringLiteral("uA"), QStringLiteral("mA"), QStringLiteral("A")},
         QString(), 136, 26, 55);
-    electrodesLabel = label(currentGroup, QStringLiteral("Label14"), QStringLiteral("Electrodes"), 8, 53, 80);
     Electrodes = new QSpinBox(currentGroup);
     Electrodes->setObjectName(QStringLiteral("Electrodes"));
     Electrodes->setFont(arial(12));
@@ -144,7 +136,6 @@ void MainWindow::buildLeftPanel() {
 
     // Group 5: valves; the program grows with the window's height.
     valveGroup = group(parameterPanel, QStringLiteral("ValveGroup"), 2, 366, 197, parameterPanel->height() - 368);
-    valvesLabel = label(valveGroup, QStringLiteral("Label12"), QStringLiteral("Valves"), 8, 8, 50);
     UsingValves = checkBox(valveGroup, QStringLiteral("UsingValves"), QStringLiteral("Using"), 72, 7, 58);
     ShowValves = checkBox(valveGroup, QStringLiteral("ShowValves"), QStringLiteral("Show"), 134, 7, 58);
     valveProgramEdit = new QPlainTextEdit(valveGroup);
@@ -153,6 +144,27 @@ void MainWindow::buildLeftPanel() {
     valveProgramEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     valveProgramEdit->setStatusTip(QStringLiteral("Text of the program for valves and pumps"));
     place(valveProgramEdit, 8, 28, 181, valveGroup->height() - 34);
+
+    // The captions that never change, beside the controls they name: group, object name, text,
+    // position and width (each 16 pixels high).
+    const struct {
+        QGroupBox* group;
+        const char* name;
+        const char* text;
+        int x, y, w;
+    } captions[] = {
+        {periodGroup, "Label3", "Period", 8, 12, 80},
+        {periodGroup, "Label4", "Damping", 8, 35, 80},
+        {periodGroup, "Label18", "Cycle  time", 8, 58, 80},
+        {periodGroup, "Label10", "Potential  zero", 8, 81, 80},
+        {axisGroup, "Label1", "Potential axis", 8, 8, 120},
+        {axisGroup, "Label2", "Time axis", 8, 50, 120},
+        {currentGroup, "Label13", "Electrode current", 8, 8, 110},
+        {currentGroup, "Label14", "Electrodes", 8, 53, 80},
+        {valveGroup, "Label12", "Valves", 8, 8, 50},
+    };
+    for (const auto& c : captions)
+        label(c.group, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.w);
 }
 
 void MainWindow::buildRightPanel() {
