@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     // the command line opens after that, and a recovered measurement is offered for saving first.
     const QStringList files = parser.positionalArguments();
     QTimer::singleShot(0, quendra::mainWindow, [files] {
-        quendra::mainWindow->OfferJournalRecovery();
+        quendra::mainWindow->offerJournalRecovery();
         if (const QString traceError = quendra::portDriverStatus().traceError; !traceError.isEmpty())
             quendra::dialogs().showError(quendra::mainWindow,
                                          QStringLiteral("The bus trace is not written: ") + traceError);
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         // The window stands drawn while a large file is read, not a blank frame.
         QApplication::processEvents();
         quendra::mainWindow->repaint();
-        if (quendra::mainWindow->AskDataNotSaved()) quendra::mainWindow->OpenDataFile(files.first());
+        if (quendra::mainWindow->askDataNotSaved()) quendra::mainWindow->openDataFile(files.first());
     });
     const int result = application.exec();
     quendra::destroyWindows();

@@ -164,14 +164,15 @@ void MainWindow::connectHandlers() {
     connect(periodEdit, &QLineEdit::textChanged, this, &MainWindow::applyPeriod);
     connect(periodUnitCombo, &QComboBox::activated, this, &MainWindow::applyPeriod);
     for (QLineEdit* e : {dampingEdit, zeroEdit, signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit})
-        connect(e, &QLineEdit::textChanged, this, &MainWindow::Redraw);
+        connect(e, &QLineEdit::textChanged, this, &MainWindow::requestRedraw);
     for (QComboBox* c : {dampingUnitCombo, signalUnitCombo, timeUnitCombo})
-        connect(c, &QComboBox::activated, this, &MainWindow::Redraw);
+        connect(c, &QComboBox::activated, this, &MainWindow::requestRedraw);
     connect(cycleTimeEdit, &QLineEdit::textChanged, this, &MainWindow::onCycleTimeChanged);
     connect(CurrentEdit, &QLineEdit::textChanged, this, &MainWindow::onCurrentProgramChanged);
     connect(PumpEdit, &QLineEdit::textChanged, this, &MainWindow::onPumpProgramChanged);
-    for (QCheckBox* c : {ShowCurrent, ShowPump, ShowValves}) connect(c, &QCheckBox::toggled, this, &MainWindow::Redraw);
-    connect(valveProgramEdit, &QPlainTextEdit::textChanged, this, &MainWindow::Redraw);
+    for (QCheckBox* c : {ShowCurrent, ShowPump, ShowValves})
+        connect(c, &QCheckBox::toggled, this, &MainWindow::requestRedraw);
+    connect(valveProgramEdit, &QPlainTextEdit::textChanged, this, &MainWindow::requestRedraw);
     connect(pumpButton, &QPushButton::clicked, this, &MainWindow::onPumpClicked);
     for (QLineEdit* e :
          {signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit, periodEdit, dampingEdit, cycleTimeEdit})
@@ -287,7 +288,7 @@ void MainWindow::onFirstShown() {
     activated = true;
     if (StartMaximized) showMaximized();
     applyPeriod();
-    DrawGraph();
+    drawGraph();
     View.Zooming = false;
     View.Zoomed = false;
     DataSaved = true;
@@ -297,7 +298,7 @@ void MainWindow::onFirstShown() {
 
 void MainWindow::shutDown() {
     onStopClicked();
-    if (!HasUnsavedPoints()) discardJournal();
+    if (!holdsUnsavedPoints()) discardJournal();
     // The application closes its remaining windows as it quits; the Pump window's speeds are
     // stored only when the operator closes that window.
     if (pumpWindow) pumpWindow->endWithProgram();
@@ -328,7 +329,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         // The close box, File > Exit and the system's request to close all ask about unsaved points.
-        if (!AskDataNotSaved()) {
+        if (!askDataNotSaved()) {
             event->ignore();
             return;
         }
@@ -356,7 +357,7 @@ QStringList MainWindow::textLines(const QPlainTextEdit* memo) {
     return text.split(u'\n');
 }
 
-void MainWindow::SetCaption(const QString& fileName) {
+void MainWindow::setCaption(const QString& fileName) {
     if (fileName.isEmpty()) {
         setWindowTitle(QStringLiteral("Quendra"));
     } else {
@@ -391,7 +392,7 @@ void MainWindow::addWorkCommand(QAction* action, const QString& buttonName) {
 
 void MainWindow::onGraphSetup() {
     quendra::dialogs().execModal(*graphColorsDialog);
-    Redraw();
+    requestRedraw();
 }
 
 void MainWindow::onViewDataText() { quendra::dialogs().execModal(*dataTextWindow); }

@@ -149,7 +149,7 @@ public:
     /// at every change of them (main_window_setup.cpp).
     quendra::MeasurementSetupModel& measurementSetup() const { return *setupModel_; }
     /// "Quendra", or "Quendra [name]" for a data file.
-    void SetCaption(const QString& fileName);
+    void setCaption(const QString& fileName);
     /// The lines of a text control as the operator sees them; a line break at the very end
     /// starts no further line.
     static QStringList textLines(const QPlainTextEdit* memo);
@@ -162,11 +162,11 @@ public:
     void onAcquisitionTick();
 
     // ---- Axes (main_window_axes.cpp) ------------------------------------------------------------
-    void XYFactors();
+    void applyAxes();
 
     // ---- Drawing, zoom and cursor (main_window_graph.cpp) --------------------------------------
-    void Redraw();
-    void DrawGraph();
+    void requestRedraw();
+    void drawGraph();
     void onSignalGraphMouseDown(Qt::MouseButton button, int x, int y);
     void onSignalGraphMouseMove(int x, int y);
     void onSignalGraphMouseUp(Qt::MouseButton button, int x, int y);
@@ -178,19 +178,19 @@ public:
     void onOpen();
     /// Opens the data file at `path` as Open does after its dialog (a running measurement is
     /// stopped first); a file that cannot be read is reported in a message box.
-    void OpenDataFile(const QString& path);
+    void openDataFile(const QString& path);
     void onSave();
     void onExit();
     /// The save dialog and the writer; what became of the save.
-    SaveOutcome SaveWithDialog();
+    SaveOutcome saveWithDialog();
     /// The unsaved-data prompt, asked only while the measurement holds points that no file holds:
     /// true when the asking command may go on.
-    bool AskDataNotSaved();
+    bool askDataNotSaved();
     /// The measurement holds points that no file holds.
-    bool HasUnsavedPoints() const;
+    bool holdsUnsavedPoints() const;
     /// A point was stored: the measurement is unsaved again, and the caption and runTimePanel say
     /// so.
-    void PointStored();
+    void notePointStored();
 
     // ---- Report printing (main_window_print.cpp) ----------------------------------------------
     void onPrint();
@@ -202,14 +202,14 @@ public:
     /// The state of the run as last announced by the run (the window keeps no state of its own).
     quendra::RunStates runState() const { return runState_; }
     /// Ends the run's worker without any instrument sequence, before the instrument goes away.
-    void EndRunAtExit();
+    void endRunAtExit();
     // end run control and tick
     // graph (main_window_graph.cpp):
     // end graph
     // file commands (main_window_file.cpp):
     /// The caption: "Quendra", "Quendra [name]", or "Quendra [name]*" when points were stored
     /// after the file was written.
-    void ShowFileCaption();
+    void showFileCaption();
     // end file commands
     // crash journal (main_window_journal.cpp):
     /// The journal of the measurement, so that the death of the program loses no point of it.
@@ -219,7 +219,7 @@ public:
     QLabel* journalWarningLabel = nullptr;
     /// At program start: offers, in one question, the measurements that ended programs left
     /// unsaved; Yes recovers the newest.
-    void OfferJournalRecovery();
+    void offerJournalRecovery();
     // end crash journal
     // report printing (main_window_print.cpp):
     // end report printing

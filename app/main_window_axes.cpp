@@ -10,7 +10,7 @@
 
 namespace quendra {
 
-void MainWindow::XYFactors() {
+void MainWindow::applyAxes() {
     quendra::AxisTexts texts;
     texts.timeMin = timeMinEdit->text();
     texts.timeMax = timeMaxEdit->text();

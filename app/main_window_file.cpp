@@ -48,20 +48,20 @@ void MainWindow::onNew() {
         quendra::dialogs().showError(this, quendra::newRefusedMessage());
         return;
     }
-    if (!AskDataNotSaved()) return;
+    if (!askDataNotSaved()) return;
     journalEmptied();
     measurementCleared();
 }
 
 void MainWindow::onOpen() {
-    if (!AskDataNotSaved()) return;
+    if (!askDataNotSaved()) return;
     const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, openDialogFileName);
     if (path.isEmpty()) return;
     openDialogFileName = path;
-    OpenDataFile(path);
+    openDataFile(path);
 }
 
-void MainWindow::OpenDataFile(const QString& path) {
+void MainWindow::openDataFile(const QString& path) {
     if (acquisitionTimer->isActive() || runState() != quendra::kStopped) onStopClicked();
     showStatus(statusStatePanel, QStringLiteral("Loading"));
     quendra::LoadedDataFile file;
@@ -84,14 +84,14 @@ void MainWindow::OpenDataFile(const QString& path) {
         quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
 }
 
-void MainWindow::onSave() { SaveWithDialog(); }
+void MainWindow::onSave() { saveWithDialog(); }
 
 void MainWindow::onExit() {
     // Closing asks about unsaved points, as the window's close box does.
     close();
 }
 
-MainWindow::SaveOutcome MainWindow::SaveWithDialog() {
+MainWindow::SaveOutcome MainWindow::saveWithDialog() {
     const QString path =
         quendra::dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, saveDialogFileName, true);
     if (path.isEmpty()) return SaveOutcome::Cancelled;
@@ -114,25 +114,25 @@ MainWindow::SaveOutcome MainWindow::SaveWithDialog() {
     return SaveOutcome::Written;
 }
 
-bool MainWindow::HasUnsavedPoints() const { return !DataSaved && Record.Points.count() > 0; }
+bool MainWindow::holdsUnsavedPoints() const { return !DataSaved && Record.Points.count() > 0; }
 
-bool MainWindow::AskDataNotSaved() {
-    if (!HasUnsavedPoints()) return true;
+bool MainWindow::askDataNotSaved() {
+    if (!holdsUnsavedPoints()) return true;
     switch (quendra::dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
     case quendra::OperatorDialogs::Yes:
         // The operator asked to keep the points: a save dialog closed without a file, like a
         // failed write, ends the asking command and leaves the measurement and its journal.
-        return SaveWithDialog() == SaveOutcome::Written;
+        return saveWithDialog() == SaveOutcome::Written;
     case quendra::OperatorDialogs::No: discardJournal(); return true;  // the operator gives the unsaved points up
     case quendra::OperatorDialogs::Cancel: break;
     }
     return false;
 }
 
-void MainWindow::PointStored() {
+void MainWindow::notePointStored() {
     if (DataSaved) {
         DataSaved = false;
-        ShowFileCaption();
+        showFileCaption();
     }
     // After New during a run the points belong to the run again.
     if (runTimePanel->text().isEmpty()) runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
@@ -141,7 +141,7 @@ void MainWindow::PointStored() {
 void MainWindow::measurementSaved(const QString& path) {
     DataSaved = true;
     DataFileName = path;
-    ShowFileCaption();
+    showFileCaption();
 }
 
 void MainWindow::measurementCleared() {
@@ -149,8 +149,8 @@ void MainWindow::measurementCleared() {
     DataSaved = false;
     DataFileName.clear();
     if (peaksWindow) peaksWindow->setSamples({});
-    DrawGraph();
-    ShowFileCaption();
+    drawGraph();
+    showFileCaption();
     runTimePanel->setText(QString());
 }
 
@@ -158,13 +158,13 @@ void MainWindow::measurementLoaded(const QString& path, quendra::LoadedDataFile 
     applyFileSettings(file);
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
-    XYFactors();
+    applyAxes();
     std::vector<double> values = std::move(file.values);
     for (double& value : values) value *= Record.YUnitFactor;
     Record.Points.assignValues(std::move(values), Record.Period);
 
     statusStatePanel->setText(QString());
-    DrawGraph();
+    drawGraph();
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
     actions_->runButton->setToolTip(hint);
     actions_->runButton->setStatusTip(hint);
@@ -182,9 +182,9 @@ void MainWindow::measurementLoaded(const QString& path, quendra::LoadedDataFile 
     }
 }
 
-void MainWindow::ShowFileCaption() {
-    SetCaption(DataFileName);
-    if (!DataFileName.isEmpty() && HasUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
+void MainWindow::showFileCaption() {
+    setCaption(DataFileName);
+    if (!DataFileName.isEmpty() && holdsUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
 }
 
 quendra::DataFileContents MainWindow::fileContents() const { return contentsOf(*this); }

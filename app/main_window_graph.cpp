@@ -42,18 +42,18 @@ void setTop(QWidget* widget, int top) {
 
 }  // namespace
 
-void MainWindow::Redraw() {
+void MainWindow::requestRedraw() {
     // A request while one is pending changes nothing: the redraw comes 100 ms after the first.
     if (!redrawTimer->isActive()) redrawTimer->start();
 }
 
 void MainWindow::onRedrawTick() {
     redrawTimer->stop();
-    DrawGraph();
+    drawGraph();
 }
 
-void MainWindow::DrawGraph() {
-    XYFactors();
+void MainWindow::drawGraph() {
+    applyAxes();
     if (zeroUnitLabel->text() != signalUnitCombo->currentText()) zeroUnitLabel->setText(signalUnitCombo->currentText());
     Record.DampingFactor = quendra::dampingFactor(quendra::numberValue(dampingEdit->text()),
                                                   dampingUnitCombo->currentIndex(), Record.Period);
@@ -62,7 +62,7 @@ void MainWindow::DrawGraph() {
     const QSize before = signalGraphBox->size();
     drawValves();
     // The layout may have given the signal graph another height: scale it for the new one.
-    if (signalGraphBox->size() != before) XYFactors();
+    if (signalGraphBox->size() != before) applyAxes();
 
     const bool zeroShown = quendra::zeroLabelVisible(Record);
     if (zeroMarkLabel->isHidden() == zeroShown) zeroMarkLabel->setVisible(zeroShown);
@@ -116,7 +116,7 @@ void MainWindow::onGraphFramePaint() {
         painter.setPen(quendra::pixelPen(Qt::black));
         painter.drawRect(0, 0, canvas.width() - 1, canvas.height() - 1);
     }
-    Redraw();
+    requestRedraw();
 }
 
 void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
@@ -210,7 +210,7 @@ void MainWindow::onSignalGraphDoubleClicked() {
         signalMaxEdit->setText(View.SavedYMaxText);
         View.Zoomed = false;
     } else {
-        DrawGraph();
+        drawGraph();
     }
 }
 

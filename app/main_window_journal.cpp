@@ -92,7 +92,7 @@ void MainWindow::discardJournal() {
     journalWarningLabel->hide();
 }
 
-void MainWindow::OfferJournalRecovery() {
+void MainWindow::offerJournalRecovery() {
     std::vector<quendra::LeftJournal> offered;
     for (quendra::LeftJournal& left : quendra::findLeftJournals(quendra::journalDirectory())) {
         if (left.unsavedPoints) {
@@ -156,8 +156,8 @@ void MainWindow::recoverMeasurement(quendra::OrphanJournal orphan) {
     Record.Points.assign(contents.times, contents.values);
     DataSaved = false;
     DataFileName.clear();
-    SetCaption(QString());
-    DrawGraph();
+    setCaption(QString());
+    drawGraph();
     const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
     actions_->runButton->setToolTip(hint);
     actions_->runButton->setStatusTip(hint);

@@ -92,7 +92,7 @@ void MainWindow::onRunPointStored(qint32, double time, double value) {
         quendra::dialogs().showError(this, quendra::outOfMemoryMessage(last));
         return;
     }
-    PointStored();
+    notePointStored();
     drawPoint(time, value - Record.ZeroLine);
 }
 
@@ -118,7 +118,7 @@ void MainWindow::onRunStopped(const QString& message) {
         quendra::dialogs().showNotice(this, told);
 }
 
-void MainWindow::EndRunAtExit() { measurementRun->halt(); }
+void MainWindow::endRunAtExit() { measurementRun->halt(); }
 
 void MainWindow::followPotentialRange() {
     if (runState() == quendra::kStopped || !measurementRun->galvanostatOn() ||
@@ -168,7 +168,7 @@ void MainWindow::onRunClicked() {
         quendra::dialogs().showError(this, refused);
         return;
     }
-    if (!DataSaved && !AskDataNotSaved()) return;
+    if (!DataSaved && !askDataNotSaved()) return;
 
     Record.StartText = quendra::startTextNow();
     runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
@@ -177,12 +177,12 @@ void MainWindow::onRunClicked() {
     actions_->runButton->setStatusTip(hint);
 
     DataFileName.clear();
-    SetCaption(QString());
+    setCaption(QString());
     DataSaved = false;
     Record.freshStart(Record.StartText);
     livePotentialShown = false;
 
-    DrawGraph();
+    drawGraph();
 
     Record.CycleCount = 0;
     Record.ValveStepIndex = 1;  // step 0 is applied by the start
@@ -256,12 +256,12 @@ void MainWindow::showValveMask(std::uint16_t mask) {
 
 void MainWindow::onPumpProgramChanged() {
     quendra::compilePumpProgram(PumpEdit->text(), Record);
-    Redraw();
+    requestRedraw();
 }
 
 void MainWindow::onCurrentProgramChanged() {
     quendra::compileCurrentProgram(CurrentEdit->text(), Record);
-    Redraw();
+    requestRedraw();
 }
 
 void MainWindow::onCycleTimeChanged() {

@@ -71,9 +71,9 @@ void createPeaksWindow() {
     });
     QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow, [] {
         mainWindow->DataSaved = false;
-        mainWindow->ShowFileCaption();
+        mainWindow->showFileCaption();
     });
-    QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::Redraw);
+    QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::requestRedraw);
     // A completed cycle and a change of the run state (the last cycle stops growing at a stop)
     // are evaluated at once; the window's own timer catches files. A completed cycle also tells
     // the operator what to present now and next, and pauses before a sequence line that asks for
@@ -128,7 +128,7 @@ void destroyWindows() {
     // The dialogs are children of the main window; delete them first, in reverse order, so each
     // runs its own destruction while the main window still exists. A measurement's worker uses
     // the program's instrument: it ends first.
-    if (mainWindow) mainWindow->EndRunAtExit();
+    if (mainWindow) mainWindow->endRunAtExit();
     delete peaksWindow;
     peaksWindow = nullptr;
     delete pumpWindow;

@@ -514,7 +514,7 @@ TEST(WindowTitles, AreExactlyTheCaptions) {
         {pumpWindow, "Pump direct control"},
     };
     for (const auto& [window, caption] : windows) EXPECT_EQ(window->windowTitle(), QString::fromUtf8(caption));
-    mainWindow->SetCaption(QStringLiteral("/data/run1.qnd"));
+    mainWindow->setCaption(QStringLiteral("/data/run1.qnd"));
     EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Quendra [run1.qnd]"));
 }
 

@@ -44,7 +44,7 @@ TEST(ExportPicture, HasThePixelsTheWindowDrawsForTheSameFile) {
         quendra::createWindows();
         mainWindow->onFirstShown();
         MainWindow& w = *mainWindow;
-        w.OpenDataFile(dataFile(QString::fromLatin1(name)));
+        w.openDataFile(dataFile(QString::fromLatin1(name)));
         const QImage signal = w.signalGraphBox->canvas();
         const bool valves = !w.valveGraphBox->isHidden();
         const QImage valveGraph = valves ? w.valveGraphBox->canvas() : QImage();

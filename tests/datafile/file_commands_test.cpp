@@ -49,7 +49,7 @@ void setPoints(MainWindow& w, std::vector<double> volts) {
 void storePoints(MainWindow& w, int count) {
     for (int i = 0; i < count; ++i) {
         w.Record.Points.append(w.Record.NextPointTime, 0.001 * i);
-        w.PointStored();
+        w.notePointStored();
     }
 }
 
@@ -96,7 +96,7 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
              w.onOpen();
              return w.DataFileName == dataFile(QStringLiteral("datafile_three_crlf.qnd"));
          }},
-        {"Run", [](MainWindow& w) { return w.AskDataNotSaved(); }},
+        {"Run", [](MainWindow& w) { return w.askDataNotSaved(); }},
     };
     for (const Command& command : commands) {
         for (const Script& script : scripts) {
@@ -230,7 +230,7 @@ TEST(FileCommands, PointsAfterASaveMakeItUnsavedAgain) {
     EXPECT_EQ(w.runTimePanel->text(), QString());
     storePoints(w, 1);
     EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: 15.12.2026 09:00:00"));
-    EXPECT_TRUE(w.HasUnsavedPoints());
+    EXPECT_TRUE(w.holdsUnsavedPoints());
 }
 
 // Loading is honest: a file that is no data file changes nothing; unreadable lines are told once.
@@ -340,7 +340,7 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         w.infoTextEdit->setPlainText(info);
         w.valveProgramEdit->setPlainText(valves);
         w.Record.StartText = QStringLiteral("14.03.2024 09:41:07");
-        w.XYFactors();
+        w.applyAxes();
         setPoints(w, volts);
         w.DataSaved = false;
         w.statusStatePanel->setText(QStringLiteral("Zoom"));
@@ -426,7 +426,7 @@ TEST(FileCommands, FailedSaveChangesNothing) {
     w.DataSaved = false;
     w.statusStatePanel->setText(QStringLiteral("Pause"));
     dialogs->saveNames = {path};
-    EXPECT_EQ(w.SaveWithDialog(), MainWindow::SaveOutcome::Failed);
+    EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File access denied")});
     EXPECT_FALSE(w.DataSaved);
     EXPECT_EQ(w.DataFileName, path);

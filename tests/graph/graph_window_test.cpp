@@ -53,7 +53,7 @@ protected:
     /// The setting of the zoom example: a 400 x 164 signal graph, 0..100 s and 0..100 mV.
     void zoomExampleAxes() {
         form->signalGraphBox->setGeometry(form->signalGraphBox->x(), form->signalGraphBox->y(), 400, 164);
-        form->XYFactors();
+        form->applyAxes();
         ASSERT_DOUBLE_EQ(form->View.XScale, 4.0);
         ASSERT_DOUBLE_EQ(form->View.YScale, 1640.0);
         ASSERT_EQ(form->Record.TimeDecimals, 3);
@@ -100,7 +100,7 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     EXPECT_TRUE(form->redrawTimer->isActive());  // the text changes asked for one redraw
 
     // A zoom inside the zoom keeps the texts saved before the first one.
-    form->XYFactors();
+    form->applyAxes();
     form->onSignalGraphMouseDown(Qt::RightButton, 0, 0);
     form->onSignalGraphMouseMove(200, 82);
     form->onSignalGraphMouseUp(Qt::RightButton, 200, 82);
@@ -123,7 +123,7 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     quendra::createWindows();
     MainWindow* form = mainWindow;
     form->onFirstShown();
-    form->XYFactors();
+    form->applyAxes();
     ASSERT_EQ(form->View.XScale, 0.0);
     form->Record.Points.assign({0, 1}, {0.01, 0.02});
 
@@ -175,7 +175,7 @@ TEST_F(GraphWindow, FocusRectangleFollowsTheDragAndLeavesNoTrace) {
 
 TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     setPoints({0, 50, 100}, {0.02, 0.05, 0.08});
-    form->DrawGraph();
+    form->drawGraph();
     const QImage drawn = form->signalGraphBox->canvas().copy();
     const int h = form->signalGraphBox->height();
     const int x50 = quendra::roundToInt(50 * form->View.XScale);
@@ -214,7 +214,7 @@ TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
     form->onSignalGraphMouseDown(Qt::LeftButton, 10, 10);
     EXPECT_FALSE(form->View.CursorShown);
     setPoints({30}, {0.07});
-    form->DrawGraph();
+    form->drawGraph();
     form->onSignalGraphMouseDown(Qt::LeftButton, 400, 300);
     EXPECT_EQ(form->statusPointPanel->text(), "0");
     EXPECT_TRUE(form->View.CursorShown);
@@ -224,7 +224,7 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     form->cycleTimeEdit->setText("60");
     form->valveProgramEdit->setPlainText("V1=10,20,SA\nV2=0,5,3*(5,5)");
     form->ShowValves->setChecked(true);
-    form->DrawGraph();
+    form->drawGraph();
     const int frame = form->graphFrameBox->height();
     EXPECT_FALSE(form->valveGraphBox->isHidden());
     EXPECT_EQ(form->valveGraphBox->height(), 30);
@@ -241,7 +241,7 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_EQ(form->signalGraphBox->canvas().height(), form->signalGraphBox->height());
 
     form->ShowValves->setChecked(false);
-    form->DrawGraph();
+    form->drawGraph();
     EXPECT_TRUE(form->valveGraphBox->isHidden());
     EXPECT_EQ(form->signalGraphBox->y(), 48);
     EXPECT_EQ(form->signalGraphBox->height(), frame - 28);
@@ -253,24 +253,24 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
 TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
     form->signalMinEdit->setText("-50");
     form->signalMaxEdit->setText("50");
-    form->DrawGraph();
+    form->drawGraph();
     EXPECT_FALSE(form->zeroMarkLabel->isHidden());
     const int zeroY = form->signalGraphBox->y() + quendra::roundToInt(0.05 * form->View.YScale);
     EXPECT_EQ(form->zeroMarkLabel->y(), zeroY - 6);
     EXPECT_EQ(form->zeroUnitLabel->text(), "mV");
     form->signalMinEdit->setText("0");
-    form->DrawGraph();
+    form->drawGraph();
     EXPECT_TRUE(form->zeroMarkLabel->isHidden());
 }
 
 TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
-    form->Redraw();
+    form->requestRedraw();
     QTest::qWait(50);
     // A second request while one is pending does not restart the timer (on a loaded machine the
     // first may already have been served, and then the second rightly starts a new one).
     const bool pending = form->redrawTimer->isActive();
     const int remaining = form->redrawTimer->remainingTime();
-    form->Redraw();
+    form->requestRedraw();
     if (pending) {
         EXPECT_LE(form->redrawTimer->remainingTime(), remaining);
     }
@@ -312,7 +312,7 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
 
     form->onGraphSetup();
     EXPECT_TRUE(form->redrawTimer->isActive());
-    form->DrawGraph();
+    form->drawGraph();
     const QImage& canvas = form->signalGraphBox->canvas();
     const int x = quendra::roundToInt(25 * form->View.XScale);
     int red = 0;
@@ -340,7 +340,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
         return v;
     };
     form->Record.Points.assignValues(cycle(), form->Record.Period);
-    form->DrawGraph();
+    form->drawGraph();
     const QImage& canvas = form->signalGraphBox->canvas();
     const auto pixelAt = [&](double t, double v) {
         return canvas.pixel(quendra::roundToInt(t * form->View.XScale),
@@ -356,7 +356,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     form->redrawTimer->stop();
     peaksWindow->marksCheck->setChecked(true);
     EXPECT_TRUE(form->redrawTimer->isActive());  // the switch asks for a redraw
-    form->DrawGraph();
+    form->drawGraph();
     EXPECT_EQ(marked("switch on"), std::pair(true, true));
 
     // A cycle more: the new peak is evaluated and the graph asked to draw its mark.
@@ -366,13 +366,13 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     form->Record.Points.assignValues(two, form->Record.Period);
     EXPECT_TRUE(peaksWindow->refresh());
     EXPECT_TRUE(form->redrawTimer->isActive());
-    form->DrawGraph();
+    form->drawGraph();
     EXPECT_EQ(pixelAt(43.0, 0.06), mark);
 
     form->redrawTimer->stop();
     peaksWindow->marksCheck->setChecked(false);
     EXPECT_TRUE(form->redrawTimer->isActive());
-    form->DrawGraph();
+    form->drawGraph();
     EXPECT_EQ(marked("switched off again"), std::pair(false, false));
     EXPECT_NE(pixelAt(43.0, 0.06), mark);
 
@@ -439,7 +439,7 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     EXPECT_GT(form.Record.Points.count(), 900);
     const QImage live = form.signalGraphBox->canvas().copy();
     // The live line and a full redraw of the same points are the same picture.
-    form.DrawGraph();
+    form.drawGraph();
     EXPECT_EQ(differingPixels(form.signalGraphBox->canvas(), live), 0);
     EXPECT_FALSE(form.valveGraphBox->isHidden());
 

@@ -95,7 +95,7 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     MainWindow& form = *mainWindow;
     form.onFirstShown();
     env.dialogs->answers = {OperatorDialogs::Yes};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
     const auto recovered = static_cast<std::size_t>(form.Record.Points.count());
     EXPECT_EQ(env.dialogs->questions[0], QStringLiteral("A measurement of %1 with %2 points was not saved. Recover it?")

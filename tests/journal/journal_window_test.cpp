@@ -259,28 +259,28 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     // Closed without an answer: asked again at the next start.
     leaveJournal("left behind", 9);
     env.dialogs->answers = {OperatorDialogs::Cancel};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     EXPECT_EQ(env.dialogs->questions, QStringList{question});
     EXPECT_EQ(journals().size(), 1);
     EXPECT_EQ(form.Record.Points.count(), 0);
 
     // No: deleted.
     env.dialogs->answers = {OperatorDialogs::No};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     EXPECT_EQ(env.dialogs->questions.size(), 2);
     EXPECT_TRUE(journals().isEmpty());
 
     // Nothing unsaved in it: deleted without a question.
     leaveJournal("all saved", 9, 9);
     leaveJournal("nothing measured", 0);
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     EXPECT_EQ(env.dialogs->questions.size(), 2);
     EXPECT_TRUE(journals().isEmpty());
 
     // Yes: loaded as an unsaved measurement, and guarded by this program's journal from now on.
     leaveJournal("left behind", 9);
     env.dialogs->answers = {OperatorDialogs::Yes};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     ASSERT_EQ(form.Record.Points.count(), 9);
     EXPECT_EQ(form.Record.Points.times()[8], 2.0);
     EXPECT_EQ(form.Record.Points.values()[8], 0.008);
@@ -334,7 +334,7 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         }
         env.dialogs->questions.clear();
         env.dialogs->answers = {k.reply};
-        form.OfferJournalRecovery();
+        form.offerJournalRecovery();
         ASSERT_EQ(env.dialogs->questions.size(), 1);
         const QString question = env.dialogs->questions[0];
         EXPECT_TRUE(question.contains(QStringLiteral(" with 473 points was not saved"))) << question.toStdString();
@@ -380,7 +380,7 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
     env.dialogs->questions.clear();
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     EXPECT_TRUE(env.dialogs->questions.isEmpty());
     EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
     EXPECT_EQ(form.StatusBar->currentMessage(),
@@ -394,7 +394,7 @@ TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
         writeJournal(5000 + n, settingsAt(QStringLiteral("02.12.2026 %1:00:00").arg(10 + n)), 3 + n, 50,
                      3600 * (12 - n));
     env.dialogs->answers = {OperatorDialogs::Yes};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
     const QString question = env.dialogs->questions[0];
     EXPECT_TRUE(
@@ -409,7 +409,7 @@ TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
     EXPECT_EQ(findLeftJournals(directory()).size(), 11u);
 
     env.dialogs->answers = {OperatorDialogs::No};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     EXPECT_EQ(env.dialogs->questions.size(), 2);
     EXPECT_TRUE(
         env.dialogs->questions[1].startsWith(QStringLiteral("11 measurements were not saved, 88 points in all:")));
@@ -422,7 +422,7 @@ TEST_F(JournalWindow, TheStartTextIsShownAsPlainShortText) {
     const QString startText = QStringLiteral("<b>01.12.2026</b> \u202E08:00\u200F\n") + QString(100000, u'9');
     writeJournal(6000, settingsAt(startText), 5, 50);
     env.dialogs->answers = {OperatorDialogs::Cancel};
-    form.OfferJournalRecovery();
+    form.offerJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
     const QString question = env.dialogs->questions[0];
     EXPECT_TRUE(question.startsWith(QStringLiteral("A measurement of <b>01.12.2026</b> 08:00 9999")));

@@ -188,17 +188,17 @@ TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
     form->onPauseClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop", "GalvanostatOff"}));
     form->signalMaxEdit->setText(QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
-    form->XYFactors();
+    form->applyAxes();
     EXPECT_TRUE(takeCommands().isEmpty());
     form->onRunClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 50", "TimerStart", "ValvesSet 1", "GalvanostatOn 2 0 0.15 0.2"}));
 
     form->signalMaxEdit->setText(QStringLiteral("1000"));
-    form->XYFactors();
+    form->applyAxes();
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOn 2 0 1 0.2"}));
     quendra::test::action(*form, "Changerange1")->trigger();
     form->signalMaxEdit->setText(QStringLiteral("100"));
-    form->XYFactors();
+    form->applyAxes();
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
@@ -210,7 +210,7 @@ TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     form->Record.Points.append(0, 0.0123456);
     quendra::test::action(*form, "Setzeroline1")->trigger();
     EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
-    form->XYFactors();                                             // what the redraw the edit asks for does first
+    form->applyAxes();                                             // what the redraw the edit asks for does first
     EXPECT_DOUBLE_EQ(form->Record.ZeroLine, 0.0123456);
 
     form->onPauseClicked();
