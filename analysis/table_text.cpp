@@ -1,5 +1,6 @@
 #include "analysis/table_text.h"
 
+#include "base/csv_field.h"
 #include "base/numbers.h"
 
 namespace quendra {
@@ -13,16 +14,7 @@ std::string neutralizedCell(const std::string& text) {
     return '\'' + text;
 }
 
-std::string csvField(const std::string& text) {
-    std::string cell = neutralizedCell(text);
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
+std::string csvField(const std::string& text) { return quotedCsvField(neutralizedCell(text)); }
 
 std::string tabField(const std::string& text) {
     std::string cell = neutralizedCell(text);

@@ -5,6 +5,7 @@
 #include "measurement/measurement_log.h"
 #include "measurement/real_time.h"
 #include "measurement/run_control.h"
+#include "measurement/stop_messages.h"
 
 #include <QMetaObject>
 
@@ -89,6 +90,11 @@ public:
         run_.post([&run = run_, cycle] { emit run.cycleCompleted(cycle); });
     }
     void gap(double firstTime, std::int64_t count) override {
+        ++run_.gaps_;
+        run_.missingPoints_ += count;
+        qCWarning(lcMeasurement).noquote()
+            << gapStatusText(static_cast<double>(count) * run_.work_.Period, firstTime) << "of the run:" << count
+            << (count == 1 ? "point missing" : "points missing");
         run_.post([&run = run_, firstTime, count] { emit run.gapStored(firstTime, count); });
     }
     void showConverterTimeouts(int count) override {
@@ -129,6 +135,8 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
     work_.freshStart(record.StartText);
     work_.ValveStepIndex = 1;  // step 0 is applied right here
     lastTimeouts_ = 0;
+    gaps_ = 0;
+    missingPoints_ = 0;
     {
         const SequenceGuard bus(device);
         if (switches_.usingValves) setValves(firstValveMask(work_));
@@ -210,6 +218,7 @@ bool MeasurementRun::stop() {
     stopSequence();
     qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointsTaken
                            << "points";
+    logGaps();
     post([this] { emit stopped(QString()); });
     deliver();
     return true;
@@ -289,8 +298,15 @@ void MeasurementRun::burst() {
                                    << "points";
         else
             qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;
+        logGaps();
         post([this, message = sink.message] { emit stopped(message); });
     }
+}
+
+void MeasurementRun::logGaps() const {
+    if (gaps_ > 0)
+        qCWarning(lcMeasurement).noquote()
+            << "run ended with" << gaps_ << (gaps_ == 1 ? "gap," : "gaps,") << missingPoints_ << "points missing";
 }
 
 void MeasurementRun::applyPending() {

@@ -160,6 +160,8 @@ private:
     void burst();
     void applyPending();
     void stopSequence();
+    /// Logs how many gaps the run that has just ended holds, if any.
+    void logGaps() const;
     void post(std::function<void()> event);
     void setValves(std::uint16_t mask);
     /// Sets the state of the run and its working record, and announces it through the news.
@@ -179,6 +181,8 @@ private:
     double rangeBound_ = 0.0;
     bool detectorOffForPause_ = false;
     int lastTimeouts_ = 0;
+    std::int64_t gaps_ = 0;           ///< gaps of this run so far (the worker counts them)
+    std::int64_t missingPoints_ = 0;  ///< points missing in them
     RunStates announced_ = kStopped;  ///< the state last emitted by stateChanged()
 
     std::mutex pendingMutex_;

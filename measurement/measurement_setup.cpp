@@ -3,6 +3,8 @@
 #include "base/ini_file.h"
 
 #include <algorithm>
+#include <array>
+#include <variant>
 
 namespace quendra {
 namespace {
@@ -11,74 +13,90 @@ const QString kSetup = QStringLiteral("Setup");
 const QString kValves = QStringLiteral("Valves");
 const QString kInfo = QStringLiteral("Info");
 
+using TextMember = QString MeasurementSetup::*;
+using FlagMember = bool MeasurementSetup::*;
+/// A whole number that must lie in minimum..maximum; a stored value outside is brought inside.
+struct BoundedMember {
+    int MeasurementSetup::*member;
+    int minimum;
+    int maximum;
+};
+
+/// One key of [Setup] and the field it holds.
+struct SetupKey {
+    const char* key;
+    std::variant<TextMember, FlagMember, BoundedMember> field;
+};
+
+/// The keys of [Setup] in the order a new settings file gets them (a file that has them already
+/// keeps its own order).
+const std::array<SetupKey, 27> kSetupKeys{{
+    {"Period", &MeasurementSetup::period},
+    {"Period units", &MeasurementSetup::periodUnits},
+    {"Damping", &MeasurementSetup::damping},
+    {"Damping units", &MeasurementSetup::dampingUnits},
+    {"Cycle time", &MeasurementSetup::cycleTime},
+    {"Zero", &MeasurementSetup::zero},
+    {"Y min", &MeasurementSetup::yMin},
+    {"Y max", &MeasurementSetup::yMax},
+    {"Y units", &MeasurementSetup::yUnits},
+    {"X min", &MeasurementSetup::xMin},
+    {"X max", &MeasurementSetup::xMax},
+    {"X units", &MeasurementSetup::xUnits},
+    {"Current", &MeasurementSetup::current},
+    {"Current units", &MeasurementSetup::currentUnits},
+    {"Show current", &MeasurementSetup::showCurrent},
+    {"Using pump", &MeasurementSetup::usingPump},
+    {"Show pump", &MeasurementSetup::showPump},
+    {"Run pump if stop", &MeasurementSetup::runPumpIfStop},
+    {"Run pump if pause", &MeasurementSetup::runPumpIfPause},
+    {"Pump", &MeasurementSetup::pump},
+    {"Using valves", &MeasurementSetup::usingValves},
+    {"Show valves", &MeasurementSetup::showValves},
+    {"Max time stop", &MeasurementSetup::maxTimeStop},
+    {"Stop on gap", &MeasurementSetup::stopOnGap},
+    {"Change range", &MeasurementSetup::changeRange},
+    {"Detector off", &MeasurementSetup::detectorOff},
+    {"Electrodes", BoundedMember{&MeasurementSetup::electrodes, 2, 4}},
+}};
+
+template <class... Ways>
+struct Overloaded : Ways... {
+    using Ways::operator()...;
+};
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;
+
 }  // namespace
 
 MeasurementSetup readMeasurementSetup(const IniFile& ini) {
     MeasurementSetup s;
-    auto text = [&](const char* key, QString& field) { field = ini.readString(kSetup, QLatin1String(key), field); };
-    auto flag = [&](const char* key, bool& field) { field = ini.readBool(kSetup, QLatin1String(key), field); };
-    text("Period", s.period);
-    text("Period units", s.periodUnits);
-    text("Damping", s.damping);
-    text("Damping units", s.dampingUnits);
-    text("Cycle time", s.cycleTime);
-    text("Zero", s.zero);
-    text("Y min", s.yMin);
-    text("Y max", s.yMax);
-    text("Y units", s.yUnits);
-    text("X min", s.xMin);
-    text("X max", s.xMax);
-    text("X units", s.xUnits);
-    flag("Show current", s.showCurrent);
-    text("Current", s.current);
-    text("Current units", s.currentUnits);
-    flag("Using pump", s.usingPump);
-    flag("Show pump", s.showPump);
-    flag("Run pump if stop", s.runPumpIfStop);
-    flag("Run pump if pause", s.runPumpIfPause);
-    text("Pump", s.pump);
-    flag("Using valves", s.usingValves);
-    flag("Show valves", s.showValves);
-    flag("Max time stop", s.maxTimeStop);
-    flag("Stop on gap", s.stopOnGap);
-    flag("Change range", s.changeRange);
-    flag("Detector off", s.detectorOff);
-    s.electrodes = std::clamp(ini.readInteger(kSetup, QStringLiteral("Electrodes"), s.electrodes), 2, 4);
+    for (const SetupKey& entry : kSetupKeys) {
+        const QString key = QLatin1String(entry.key);
+        std::visit(Overloaded{
+                       [&](TextMember m) { s.*m = ini.readString(kSetup, key, s.*m); },
+                       [&](FlagMember m) { s.*m = ini.readBool(kSetup, key, s.*m); },
+                       [&](BoundedMember b) {
+                           s.*b.member = std::clamp(ini.readInteger(kSetup, key, s.*b.member), b.minimum, b.maximum);
+                       },
+                   },
+                   entry.field);
+    }
     s.valveLines = ini.readTextLines(kValves);
     s.infoLines = ini.readTextLines(kInfo);
     return s;
 }
 
 void writeMeasurementSetup(IniFile& ini, const MeasurementSetup& s) {
-    auto text = [&](const char* key, const QString& value) { ini.writeString(kSetup, QLatin1String(key), value); };
-    auto flag = [&](const char* key, bool value) { ini.writeBool(kSetup, QLatin1String(key), value); };
-    text("Period", s.period);
-    text("Period units", s.periodUnits);
-    text("Damping", s.damping);
-    text("Damping units", s.dampingUnits);
-    text("Cycle time", s.cycleTime);
-    text("Zero", s.zero);
-    text("Y min", s.yMin);
-    text("Y max", s.yMax);
-    text("Y units", s.yUnits);
-    text("X min", s.xMin);
-    text("X max", s.xMax);
-    text("X units", s.xUnits);
-    text("Current", s.current);
-    text("Current units", s.currentUnits);
-    flag("Show current", s.showCurrent);
-    flag("Using pump", s.usingPump);
-    flag("Show pump", s.showPump);
-    flag("Run pump if stop", s.runPumpIfStop);
-    flag("Run pump if pause", s.runPumpIfPause);
-    text("Pump", s.pump);
-    flag("Using valves", s.usingValves);
-    flag("Show valves", s.showValves);
-    flag("Max time stop", s.maxTimeStop);
-    flag("Stop on gap", s.stopOnGap);
-    flag("Change range", s.changeRange);
-    flag("Detector off", s.detectorOff);
-    ini.writeInteger(kSetup, QStringLiteral("Electrodes"), s.electrodes);
+    for (const SetupKey& entry : kSetupKeys) {
+        const QString key = QLatin1String(entry.key);
+        std::visit(Overloaded{
+                       [&](TextMember m) { ini.writeString(kSetup, key, s.*m); },
+                       [&](FlagMember m) { ini.writeBool(kSetup, key, s.*m); },
+                       [&](BoundedMember b) { ini.writeInteger(kSetup, key, s.*b.member); },
+                   },
+                   entry.field);
+    }
     ini.writeTextLines(kValves, s.valveLines);
     ini.writeTextLines(kInfo, s.infoLines);
 }

@@ -168,6 +168,45 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodLeavesAGapOrStops) {
     }
 }
 
+namespace {
+std::vector<std::pair<QString, QString>>* g_logged = nullptr;  // category, text
+void keepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg) g_logged->emplace_back(QString::fromLatin1(context.category), text);
+}
+}  // namespace
+
+// Every gap is logged as it happens, with its time and length, and the run's end counts them;
+// a run without gaps warns of nothing.
+TEST_F(RunTest, GapsAreLoggedAndCountedAtTheEnd) {
+    std::vector<std::pair<QString, QString>> logged;
+    g_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    switches.timeLimit = 20;
+    start();
+    tickUntil(5);
+    EXPECT_TRUE(logged.empty());
+    rig.clock += 0.35;
+    tickUntil(10);
+    rig.clock += 1.0;
+    tickUntil(30);
+    qInstallMessageHandler(previous);
+    g_logged = nullptr;
+
+    ASSERT_EQ(run.state(), quendra::kStopped);
+    ASSERT_EQ(got.gaps.size(), 2u);
+    std::vector<std::pair<QString, QString>> expected;
+    qint64 missing = 0;
+    for (const auto& [first, count] : got.gaps) {
+        missing += count;
+        expected.emplace_back(QStringLiteral("quendra.measurement"),
+                              quendra::gapStatusText(static_cast<double>(count) * 0.1, first) +
+                                  QStringLiteral(" of the run: %1 points missing").arg(count));
+    }
+    expected.emplace_back(QStringLiteral("quendra.measurement"),
+                          QStringLiteral("run ended with 2 gaps, %1 points missing").arg(missing));
+    EXPECT_EQ(logged, expected);
+}
+
 // Whatever follows the run's state (the commands, the status field, the journal) learns each
 // change exactly once and in order with the news: a run that ends by itself announces its stop
 // after its last point and before the reason, and a refused command announces nothing.
@@ -289,11 +328,14 @@ TEST_F(RunTest, TheWorkerGivesWhatTheCallerGivesWhileItsOwnerIsBlocked) {
         observerThread = std::this_thread::get_id();
     });
     ASSERT_TRUE(worker.start(rig2, r, switches, RunDrive::Worker));
+    // start() hands over what is ready when it returns: on a busy machine the worker may have
+    // stored a point by then.
+    const std::size_t handedOverAtStart = got2.points.size();
     for (int i = 0; i < 6000 && worker.state() != quendra::kStopped; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(worker.state(), quendra::kStopped);
-    EXPECT_TRUE(got2.points.empty());  // nothing reaches the owner before it looks
-    worker.stop();                     // already stopped: only waits for the worker and delivers
+    EXPECT_EQ(got2.points.size(), handedOverAtStart);  // nothing more reaches the owner before it looks
+    worker.stop();                                     // already stopped: only waits for the worker and delivers
     EXPECT_EQ(got2.points.size(), callerPoints.size());
     for (std::size_t i = 0; i < std::min(callerPoints.size(), got2.points.size()); ++i) {
         EXPECT_EQ(got2.points[i].time, callerPoints[i].time) << i;

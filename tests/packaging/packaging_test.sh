@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An installation into a staging folder and the Debian package built from it: the desktop entry,
 # the AppStream description and the data file type pass their validators, *.qnd files belong to
-# the window program, and the package holds every file with dependencies found by dpkg-shlibdeps.
+# the window program, the package holds every file with dependencies found by dpkg-shlibdeps, and
+# it grants the group lp real-time priority in a conffile.
 # Usage: packaging_test.sh BUILD_FOLDER
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -28,6 +29,10 @@ installed=(
   share/doc/quendra/copyright
 )
 for f in "${installed[@]}"; do [ -f "$usr/$f" ] || fail "not installed: /usr/$f"; done
+limits=etc/security/limits.d/95-quendra.conf
+[ -f "$work/stage/$limits" ] || fail "not installed: /$limits"
+# Its one setting, for pam_limits: the group lp (who may use the port) may use real-time priority.
+[ "$(grep -v -e '^#' -e '^$' "$work/stage/$limits")" = "@lp - rtprio 20" ] || fail "/$limits does not grant rtprio 20 to @lp"
 
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "AppStream metainfo"
@@ -64,6 +69,9 @@ listing=$(dpkg-deb -c "$deb")
 for f in "${installed[@]}"; do
   grep -q " \./usr/$f\$" <<<"$listing" || fail "not in the package: /usr/$f"
 done
+grep -q "^-rw-r--r-- root/root .* \./$limits\$" <<<"$listing" || fail "not in the package as root's 0644 file: /$limits"
+dpkg-deb -e "$deb" "$work/control"
+[ "$(cat "$work/control/conffiles")" = "/$limits" ] || fail "conffiles: $(cat "$work/control/conffiles" 2>&1)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
