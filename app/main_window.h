@@ -80,14 +80,12 @@ public:
     ~MainWindow() override;
 
     // ---- Left panel ----------------------------------------------------------------------
-    QFrame* parameterPanel = nullptr;
     QLineEdit* periodEdit = nullptr;        // period
     QComboBox* periodUnitCombo = nullptr;   // period unit
     QLineEdit* dampingEdit = nullptr;       // damping
     QComboBox* dampingUnitCombo = nullptr;  // damping unit
     QLineEdit* cycleTimeEdit = nullptr;     // cycle time
     QLineEdit* zeroEdit = nullptr;          // zero
-    QLabel* zeroUnitLabel = nullptr;        // signal unit name
     QLineEdit* signalMinEdit = nullptr;     // signal minimum
     QLineEdit* signalMaxEdit = nullptr;     // signal maximum
     QComboBox* signalUnitCombo = nullptr;   // signal unit
@@ -96,7 +94,6 @@ public:
     QComboBox* timeUnitCombo = nullptr;     // time unit
     QCheckBox* ShowCurrent = nullptr;
     QLineEdit* CurrentEdit = nullptr;
-    QComboBox* currentUnitCombo = nullptr;  // current unit
     QSpinBox* Electrodes = nullptr;
     QCheckBox* UsingPump = nullptr;
     QCheckBox* ShowPump = nullptr;
@@ -110,17 +107,12 @@ public:
     // ---- Right panel ---------------------------------------------------------------------
     StatusPanel* statusStatePanel = nullptr;     // "Measuring", "Pause", "Zoom", "Loading", "Saving"
     StatusPanel* statusTimePanel = nullptr;      // time of the point or cursor
-    StatusPanel* statusZeroLinePanel = nullptr;  // a double click sets the zero line
     StatusPanel* statusSignalPanel = nullptr;    // signal of the point or cursor
-    StatusPanel* statusPointPanel = nullptr;     // number of the point
     StatusPanel* runTimePanel = nullptr;         // "Run time: " and the start
-    PaintBox* graphFrameBox = nullptr;           // frame behind the graphs
     PaintBox* signalGraphBox = nullptr;          // signal graph
     PaintBox* valveGraphBox = nullptr;           // valve graph
     /// The check box of valve v is ValveBoxes[v - 1] (object names CheckBox3 .. CheckBox14).
     std::array<ValveCheckBox*, 12> ValveBoxes{};
-    QLabel* signalMaxLabel = nullptr;        // signal maximum
-    QLabel* zeroMarkLabel = nullptr;         // "0", the zero mark
     QPlainTextEdit* infoTextEdit = nullptr;  // info text
     QStatusBar* StatusBar = nullptr;
 
@@ -235,6 +227,16 @@ public:
     void addWorkCommand(QAction* action, const QString& buttonName);
 
 private:
+    // ---- Controls the tests find by object name (findChild) ----------------------------
+    QFrame* parameterPanel = nullptr;            // "Panel1", the left panel
+    QComboBox* currentUnitCombo = nullptr;       // "ComboBox5", current unit
+    QLabel* zeroUnitLabel = nullptr;             // "Label11", signal unit name
+    StatusPanel* statusZeroLinePanel = nullptr;  // "Panel7", a double click sets the zero line
+    StatusPanel* statusPointPanel = nullptr;     // "Panel9", number of the point
+    PaintBox* graphFrameBox = nullptr;           // "PaintBox1", frame behind the graphs
+    QLabel* signalMaxLabel = nullptr;            // "Label5", signal maximum
+    QLabel* zeroMarkLabel = nullptr;             // "Label9", "0", the zero mark
+
     // ---- Left panel ----------------------------------------------------------------------
     QGroupBox* periodGroup = nullptr;
     QGroupBox* axisGroup = nullptr;

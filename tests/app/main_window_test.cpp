@@ -49,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+using quendra::test::control;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 using namespace quendra;
@@ -145,9 +146,9 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
     EXPECT_EQ(items(w.dampingUnitCombo), (QStringList{"%", "ms", "s"}));
     EXPECT_EQ(items(w.signalUnitCombo), (QStringList{"uV", "mV", "V", "kV"}));
     EXPECT_EQ(items(w.timeUnitCombo), (QStringList{"s", "min", "h"}));
-    EXPECT_EQ(items(w.currentUnitCombo), (QStringList{"pA", "nA", "uA", "mA", "A"}));
-    for (QComboBox* list :
-         {w.signalUnitCombo, w.timeUnitCombo, w.periodUnitCombo, w.dampingUnitCombo, w.currentUnitCombo})
+    EXPECT_EQ(items(control<QComboBox>(w, QStringLiteral("ComboBox5"))), (QStringList{"pA", "nA", "uA", "mA", "A"}));
+    for (QComboBox* list : {w.signalUnitCombo, w.timeUnitCombo, w.periodUnitCombo, w.dampingUnitCombo,
+                            control<QComboBox>(w, QStringLiteral("ComboBox5"))})
         EXPECT_FALSE(list->isEditable());
     EXPECT_EQ(w.Electrodes->minimum(), 2);
     for (ValveCheckBox* box : w.ValveBoxes) EXPECT_TRUE(box->isHidden());
@@ -248,7 +249,7 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
         EXPECT_EQ(w.timeMaxEdit->text(), "100");
         EXPECT_EQ(w.timeUnitCombo->currentText(), "s");
         EXPECT_EQ(w.CurrentEdit->text(), "");
-        EXPECT_EQ(w.currentUnitCombo->currentText(), "uA");
+        EXPECT_EQ(control<QComboBox>(w, QStringLiteral("ComboBox5"))->currentText(), "uA");
         EXPECT_EQ(w.PumpEdit->text(), "50");
         EXPECT_TRUE(w.UsingPump->isChecked());
         EXPECT_TRUE(w.UsingValves->isChecked());
@@ -376,7 +377,7 @@ TEST(MainWindow, TheOtherWindowsFollowTheSetupAsTyped) {
     EXPECT_EQ(model.setup(), w.setupOfControls());
 
     // The instrument sends current steps in the unit chosen now; the data text names it.
-    w.currentUnitCombo->setCurrentIndex(1);
+    control<QComboBox>(w, QStringLiteral("ComboBox5"))->setCurrentIndex(1);
     EXPECT_EQ(model.setup().currentUnits, QStringLiteral("nA"));
     EXPECT_EQ(instrumentSession->currentUnit(), 1);
     w.Electrodes->setValue(4);
@@ -436,13 +437,13 @@ TEST(MainWindow, ResizingMovesAndStretchesTheAnchoredControls) {
     MainWindow& w = *mainWindow;
     w.show();
     const QRect memoBefore = w.infoTextEdit->geometry();
-    const QSize canvasBefore = w.graphFrameBox->canvas().size();
+    const QSize canvasBefore = control<PaintBox>(w, QStringLiteral("PaintBox1"))->canvas().size();
     w.resize(w.width() + 100, w.height() + 60);
     QApplication::processEvents();
     EXPECT_EQ(w.infoTextEdit->geometry().top(), memoBefore.top() + 60);
     EXPECT_EQ(w.infoTextEdit->geometry().width(), memoBefore.width() + 100);
-    EXPECT_EQ(w.graphFrameBox->canvas().size(), canvasBefore + QSize(100, 60));
-    EXPECT_EQ(w.parameterPanel->width(), 201);
+    EXPECT_EQ(control<PaintBox>(w, QStringLiteral("PaintBox1"))->canvas().size(), canvasBefore + QSize(100, 60));
+    EXPECT_EQ(control<QFrame>(w, QStringLiteral("Panel1"))->width(), 201);
     EXPECT_GE(w.minimumHeight(), 508);
 }
 

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <utility>
 
+using quendra::test::control;
 using quendra::test::differingPixels;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
@@ -85,7 +86,7 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
     EXPECT_EQ(form->statusTimePanel->text(), "25.0000 s");
     EXPECT_EQ(form->statusSignalPanel->text(), "87.805 mV");
-    EXPECT_EQ(form->statusPointPanel->text(), "");
+    EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "");
     form->onSignalGraphMouseMove(150, 50);
     EXPECT_EQ(form->statusTimePanel->text(), "37.500 s");  // one decimal fewer than at the press
     form->onSignalGraphMouseMove(200, 80);
@@ -94,8 +95,8 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     EXPECT_TRUE(form->View.Zoomed);
     EXPECT_FALSE(form->View.Zooming);
     EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
-    for (StatusPanel* p :
-         {form->statusTimePanel, form->statusZeroLinePanel, form->statusSignalPanel, form->statusPointPanel})
+    for (StatusPanel* p : {form->statusTimePanel, control<StatusPanel>(*form, QStringLiteral("Panel7")),
+                           form->statusSignalPanel, control<StatusPanel>(*form, QStringLiteral("Panel9"))})
         EXPECT_EQ(p->text(), "");
     EXPECT_TRUE(form->redrawTimer->isActive());  // the text changes asked for one redraw
 
@@ -137,8 +138,8 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     for (const QLineEdit* e : {form->timeMinEdit, form->timeMaxEdit, form->signalMinEdit, form->signalMaxEdit})
         EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
     EXPECT_EQ(QStringList({form->timeMinEdit->text(), form->timeMaxEdit->text()}), QStringList({"5", "5"}));
-    for (const StatusPanel* p :
-         {form->statusStatePanel, form->statusTimePanel, form->statusSignalPanel, form->statusPointPanel})
+    for (const StatusPanel* p : {form->statusStatePanel, form->statusTimePanel, form->statusSignalPanel,
+                                 control<StatusPanel>(*form, QStringLiteral("Panel9"))})
         EXPECT_EQ(p->text(), "");
     quendra::destroyWindows();
 }
@@ -181,7 +182,7 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     const int x50 = quendra::roundToInt(50 * form->View.XScale);
 
     form->onSignalGraphMouseDown(Qt::LeftButton, x50 + 3, h / 2 + 7);
-    EXPECT_EQ(form->statusPointPanel->text(), "1");
+    EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "1");
     EXPECT_EQ(form->statusTimePanel->text(), "50.000 s");
     EXPECT_EQ(form->statusSignalPanel->text(), "50.000 mV");
     EXPECT_DOUBLE_EQ(form->View.CursorValue, 0.05);
@@ -199,14 +200,14 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     for (quendra::RunStates state : {quendra::kPaused, quendra::kRunning}) {
         emit form->measurementRun->stateChanged(state);
         form->onSignalGraphMouseDown(Qt::LeftButton, 0, h);
-        EXPECT_EQ(form->statusPointPanel->text(), "1");
+        EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "1");
     }
     emit form->measurementRun->stateChanged(quendra::kStopped);
 
     // A double click clears the panels and redraws without the cross.
     form->onSignalGraphDoubleClicked();
     EXPECT_FALSE(form->View.CursorShown);
-    EXPECT_EQ(form->statusPointPanel->text(), "");
+    EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "");
     EXPECT_EQ(form->signalGraphBox->canvas(), drawn);
 }
 
@@ -216,7 +217,7 @@ TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
     setPoints({30}, {0.07});
     form->drawGraph();
     form->onSignalGraphMouseDown(Qt::LeftButton, 400, 300);
-    EXPECT_EQ(form->statusPointPanel->text(), "0");
+    EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "0");
     EXPECT_TRUE(form->View.CursorShown);
 }
 
@@ -225,12 +226,12 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     form->valveProgramEdit->setPlainText("V1=10,20,SA\nV2=0,5,3*(5,5)");
     form->ShowValves->setChecked(true);
     form->drawGraph();
-    const int frame = form->graphFrameBox->height();
+    const int frame = control<PaintBox>(*form, QStringLiteral("PaintBox1"))->height();
     EXPECT_FALSE(form->valveGraphBox->isHidden());
     EXPECT_EQ(form->valveGraphBox->height(), 30);
     EXPECT_EQ(form->signalGraphBox->y(), 84);
     EXPECT_EQ(form->signalGraphBox->height(), frame - 76 + 12);
-    EXPECT_EQ(form->signalMaxLabel->y(), 80);
+    EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label5"))->y(), 80);
     EXPECT_FALSE(quendra::test::valveBox(*form, 1)->isHidden());
     EXPECT_EQ(quendra::test::valveBox(*form, 1)->y(), 48);
     EXPECT_FALSE(quendra::test::valveBox(*form, 2)->isHidden());
@@ -254,13 +255,13 @@ TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
     form->signalMinEdit->setText("-50");
     form->signalMaxEdit->setText("50");
     form->drawGraph();
-    EXPECT_FALSE(form->zeroMarkLabel->isHidden());
+    EXPECT_FALSE(control<QLabel>(*form, QStringLiteral("Label9"))->isHidden());
     const int zeroY = form->signalGraphBox->y() + quendra::roundToInt(0.05 * form->View.YScale);
-    EXPECT_EQ(form->zeroMarkLabel->y(), zeroY - 6);
-    EXPECT_EQ(form->zeroUnitLabel->text(), "mV");
+    EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label9"))->y(), zeroY - 6);
+    EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label11"))->text(), "mV");
     form->signalMinEdit->setText("0");
     form->drawGraph();
-    EXPECT_TRUE(form->zeroMarkLabel->isHidden());
+    EXPECT_TRUE(control<QLabel>(*form, QStringLiteral("Label9"))->isHidden());
 }
 
 TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
@@ -289,7 +290,7 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
             return false;
         }
     } counter;
-    form->graphFrameBox->installEventFilter(&counter);
+    control<PaintBox>(*form, QStringLiteral("PaintBox1"))->installEventFilter(&counter);
     bool settled = false;
     for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
         counter.paints = 0;
