@@ -105,12 +105,12 @@ public:
     QPlainTextEdit* valveProgramEdit = nullptr;  // valve program
 
     // ---- Right panel ---------------------------------------------------------------------
-    StatusPanel* statusStatePanel = nullptr;     // "Measuring", "Pause", "Zoom", "Loading", "Saving"
-    StatusPanel* statusTimePanel = nullptr;      // time of the point or cursor
-    StatusPanel* statusSignalPanel = nullptr;    // signal of the point or cursor
-    StatusPanel* runTimePanel = nullptr;         // "Run time: " and the start
-    PaintBox* signalGraphBox = nullptr;          // signal graph
-    PaintBox* valveGraphBox = nullptr;           // valve graph
+    StatusPanel* statusStatePanel = nullptr;   // "Measuring", "Pause", "Zoom", "Loading", "Saving"
+    StatusPanel* statusTimePanel = nullptr;    // time of the point or cursor
+    StatusPanel* statusSignalPanel = nullptr;  // signal of the point or cursor
+    StatusPanel* runTimePanel = nullptr;       // "Run time: " and the start
+    PaintBox* signalGraphBox = nullptr;        // signal graph
+    PaintBox* valveGraphBox = nullptr;         // valve graph
     /// The check box of valve v is ValveBoxes[v - 1] (object names CheckBox3 .. CheckBox14).
     std::array<ValveCheckBox*, 12> ValveBoxes{};
     QPlainTextEdit* infoTextEdit = nullptr;  // info text
