@@ -10,9 +10,13 @@ decodes both traces into bus cycles and compares what the program did on the bus
 
 - port accesses that form no bus cycle (a cycle broken off);
 - the identification bytes the modules gave (what answered), and the bus addresses read;
-- the commands: the bus writes in their order, with their values. Repeats (the passes of a
-  measurement, the points of a period) count as one, since a real rig and the simulated rig run
-  at different speeds and so make different numbers of passes.
+- the commands: the bus writes that change what their address holds, in their order, with their
+  values. The passes of a measurement and the points of a period write the same speeds, currents
+  and conversion starts again as often as the rig's speed allows, and a step due at a point's
+  instant comes in that point's pass or in the next one, as the passes fall; none of that changes
+  the order in which the modules change. (So the timer resets of the wraps, and a step moved by
+  whole points but not past another change, do not show.) Repeated blocks of changes (the cycles)
+  count as one.
 
 Exit status: 0 the patterns agree, 1 they differ (or a trace breaks a cycle), 2 wrong usage or a
 file that cannot be read.
@@ -99,12 +103,23 @@ def fold(keys, known):
     return out, starts, found
 
 
+def changes(trace):
+    """The bus writes of `trace` that change what their address holds: (address, value, line)."""
+    held, out = {}, []
+    for kind, address, value, line in trace.cycles:
+        if kind == "W" and held.get(address) != value:
+            held[address] = value
+            out.append((address, value, line))
+    return out
+
+
 def commands(traces):
-    """The bus writes of each trace, folded level by level until no repeat is left, with the trace
-    line each key begins in. A block that repeats in either trace folds wherever it occurs, once
+    """The changing bus writes of each trace, folded level by level until no repeat is left, with
+    the trace line each key begins in. A block that repeats in either trace folds wherever it occurs, once
     included, so that the two traces fold alike."""
-    keys = [[f"W{a:02X}={v:02X}" for k, a, v, _ in t.cycles if k == "W"] for t in traces]
-    lines = [[line for k, _, _, line in t.cycles if k == "W"] for t in traces]
+    writes = [changes(t) for t in traces]
+    keys = [[f"W{a:02X}={v:02X}" for a, v, _ in w] for w in writes]
+    lines = [[line for _, _, line in w] for w in writes]
     while True:
         known = set()
         for ks in keys:

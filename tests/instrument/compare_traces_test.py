@@ -40,7 +40,9 @@ class CompareTraces(unittest.TestCase):
         # A rig three times slower makes fewer passes, but the same cycles.
         cls.fast = trace("fast", 1)
         cls.slow = trace("slow", 3)
-        cls.other_program = trace("other", 1, SETUP.replace("V1=0.1,0.2", "V1=0.1,0.3"))
+        # Valve 1 opens at 0.3 s instead of 0.1 s: the valve and pump change in another order. (A
+        # step moved by whole points but not past another change looks alike to the comparison.)
+        cls.other_program = trace("other", 1, SETUP.replace("V1=0.1,0.2", "V1=0.3,0.1"))
 
     @classmethod
     def tearDownClass(cls):
