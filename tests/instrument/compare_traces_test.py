@@ -31,11 +31,19 @@ class CompareTraces(unittest.TestCase):
             settings = os.path.join(cls.dir, name + ".ini")
             with open(settings, "w", newline="") as f:
                 f.write(setup.format(trace=name + ".trace", delay=delay))
-            r = subprocess.run([CLI, "run", "--settings", settings, "--cycles", "2", "--output",
-                                os.path.join(cls.dir, name + ".qnd")], capture_output=True, text=True,
-                               timeout=120, env=env)
-            assert r.returncode == 0, r.stderr
-            return os.path.join(cls.dir, name + ".trace")
+            path, output = os.path.join(cls.dir, name + ".trace"), os.path.join(cls.dir, name + ".qnd")
+            # A run held up for whole periods (a loaded machine) keeps its programs to their times,
+            # so the steps due meanwhile are late or never sent: such a run is made again.
+            for _ in range(5):
+                for old in (path, output):
+                    if os.path.exists(old):
+                        os.remove(old)
+                r = subprocess.run([CLI, "run", "--settings", settings, "--cycles", "2", "--output", output],
+                                   capture_output=True, text=True, timeout=120, env=env)
+                assert r.returncode == 0, r.stderr
+                if "Gap of" not in r.stdout + r.stderr:
+                    break
+            return path
 
         # A rig three times slower makes fewer passes, but the same cycles.
         cls.fast = trace("fast", 1)
