@@ -92,10 +92,13 @@ public:
     void gap(double firstTime, std::int64_t count) override {
         ++run_.gaps_;
         run_.missingPoints_ += count;
-        qCWarning(lcMeasurement).noquote()
-            << gapStatusText(static_cast<double>(count) * run_.work_.Period, firstTime) << "of the run:" << count
-            << (count == 1 ? "point missing" : "points missing");
-        run_.post([&run = run_, firstTime, count] { emit run.gapStored(firstTime, count); });
+        // Logged where the news is delivered: writing to standard error could hold up the worker.
+        const double length = static_cast<double>(count) * run_.work_.Period;
+        run_.post([&run = run_, firstTime, count, length] {
+            qCWarning(lcMeasurement).noquote() << gapStatusText(length, firstTime) << "of the run:" << count
+                                               << (count == 1 ? "point missing" : "points missing");
+            emit run.gapStored(firstTime, count);
+        });
     }
     void showConverterTimeouts(int count) override {
         if (count == run_.lastTimeouts_) return;
@@ -303,10 +306,12 @@ void MeasurementRun::burst() {
     }
 }
 
-void MeasurementRun::logGaps() const {
-    if (gaps_ > 0)
+void MeasurementRun::logGaps() {
+    if (gaps_ == 0) return;
+    post([gaps = gaps_, missing = missingPoints_] {
         qCWarning(lcMeasurement).noquote()
-            << "run ended with" << gaps_ << (gaps_ == 1 ? "gap," : "gaps,") << missingPoints_ << "points missing";
+            << "run ended with" << gaps << (gaps == 1 ? "gap," : "gaps,") << missing << "points missing";
+    });
 }
 
 void MeasurementRun::applyPending() {

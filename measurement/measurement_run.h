@@ -160,8 +160,8 @@ private:
     void burst();
     void applyPending();
     void stopSequence();
-    /// Logs how many gaps the run that has just ended holds, if any.
-    void logGaps() const;
+    /// Logs, with the run's other news, how many gaps the run that has just ended holds, if any.
+    void logGaps();
     void post(std::function<void()> event);
     void setValves(std::uint16_t mask);
     /// Sets the state of the run and its working record, and announces it through the news.
