@@ -1,6 +1,7 @@
 // Settings file: the main window's start and close with a large experiment description.
 #include "base/ini_document.h"
 #include "base/ini_file.h"
+#include "measurement/measurement_setup.h"
 
 #include <QFile>
 #include <QStringList>
@@ -18,34 +19,6 @@ QStringList infoLines(int count, int variant) {
     return lines;
 }
 
-const char* const kSetupKeys[] = {"Window maximized",
-                                  "Period",
-                                  "Period units",
-                                  "Damping",
-                                  "Damping units",
-                                  "Cycle time",
-                                  "Zero",
-                                  "Y min",
-                                  "Y max",
-                                  "Y units",
-                                  "X min",
-                                  "X max",
-                                  "X units",
-                                  "Current",
-                                  "Current units",
-                                  "Show current",
-                                  "Using pump",
-                                  "Show pump",
-                                  "Run pump if stop",
-                                  "Run pump if pause",
-                                  "Pump",
-                                  "Using valves",
-                                  "Show valves",
-                                  "Max time stop",
-                                  "Change range",
-                                  "Detector off",
-                                  "Electrodes"};
-
 /// Opening the file, writing [Setup], the valve program and an info text of `lines` lines that
 /// differs from the stored one, and closing it (one atomic replace, synced to disk).
 void BM_MainWindowCloseWithInfoLines(benchmark::State& state) {
@@ -57,17 +30,17 @@ void BM_MainWindowCloseWithInfoLines(benchmark::State& state) {
         ini.writeTextLines(QStringLiteral("Info"), infoLines(count, 0));
         ini.close();
     }
-    const QStringList valves = {QStringLiteral("V1=0 10"), QStringLiteral("V2=5 15")};
+    quendra::MeasurementSetup setup;
+    setup.valveLines = {QStringLiteral("V1=0 10"), QStringLiteral("V2=5 15")};
     int variant = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QStringList info = infoLines(count, ++variant % 2);
+        setup.period = QString::number(++variant);
+        setup.infoLines = infoLines(count, variant % 2);
         state.ResumeTiming();
         quendra::IniFile ini(path);
-        for (const char* key : kSetupKeys)
-            ini.writeString(QStringLiteral("Setup"), QString::fromLatin1(key), QString::number(variant));
-        ini.writeTextLines(QStringLiteral("Valves"), valves);
-        ini.writeTextLines(QStringLiteral("Info"), info);
+        ini.writeString(QStringLiteral("Setup"), QStringLiteral("Window maximized"), QStringLiteral("0"));
+        quendra::writeMeasurementSetup(ini, setup);
         ini.close();
     }
     state.SetItemsProcessed(state.iterations() * count);
