@@ -34,18 +34,71 @@ void advanceNextPoint(MeasurementRecord& r, double time, std::int32_t number) {
 /// True when the time bounds of the run (the maximum time when asked for, the run's own limit)
 /// leave the next point out.
 bool timeBoundReached(const MeasurementRecord& r, const TickOptions& options) {
-    return (options.stopIfMaxTime && !dueBefore(r.NextPointTime, r.XMax, r.Period)) ||
-           !dueBefore(r.NextPointTime, options.timeLimit, r.Period);
+    return (options.stopIfMaxTime && timeReached(r.NextPointTime, r.XMax, r.Period)) ||
+           timeReached(r.NextPointTime, options.timeLimit, r.Period);
+}
+
+/// Sends the valve steps of the cycle in progress, in order, as long as `due` holds for the time
+/// of the next one.
+template <typename Due>
+void sendValveSteps(MeasurementRecord& r, const TickOptions& options, TickSink& sink, Due due) {
+    if (!options.usingValves) return;
+    // After the last step of a cycle (at the cycle time) the index stays past the table until the
+    // wrap; a rebuilt, shorter table is treated the same way.
+    while (r.ValveStepIndex < r.ValveStepTimes.size() && r.ValveStepIndex < r.ValveStepStates.size() &&
+           due(r.ValveStepTimes[r.ValveStepIndex])) {
+        sink.setValves(r.ValveStepStates[r.ValveStepIndex]);
+        ++r.ValveStepIndex;
+    }
+}
+
+/// Moves `index` of a pump or current table (`ends`: the end time of each step in the cycle, s)
+/// past every step that has ended by `t`, up to the closing entry. With `endAt0Holds`, a step
+/// that ends at 0 never ends (the current program's rule).
+void passEndedSteps(const std::vector<double>& ends, std::int32_t count, std::int32_t& index, double t, double period,
+                    bool endAt0Holds) {
+    while (index < count - 1) {
+        const double end = stepElement(ends, index);
+        if ((endAt0Holds && !(end > 0)) || !timeReached(t, end, period)) return;
+        ++index;
+    }
+}
+
+/// True when the cycle in progress is the last one the run asks for.
+bool lastCycle(const MeasurementRecord& r, const TickOptions& options) {
+    return options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit;
+}
+
+/// The run ends with its last cycle, before the wrap.
+void endWithLastCycle(const MeasurementRecord& r, TickSink& sink) {
+    sink.cycleCompleted(r.CycleCount);
+    sink.stop();
+}
+
+/// Completes the cycle in progress and starts the programs over. With `lateSteps`, the valve steps
+/// of the cycle's tail that have not been sent yet (they fell after the pass before: a late wrap, a
+/// gap) are sent first, in order; the step at the cycle time itself gives way to the first step of
+/// the next cycle. A cycle that lay wholly in a gap sends none: its steps are past.
+void completeCycle(MeasurementRecord& r, const TickOptions& options, TickSink& sink, bool lateSteps) {
+    if (lateSteps)
+        sendValveSteps(r, options, sink, [&r](double at) { return !timeReached(at, r.CycleTime, r.Period); });
+    const std::uint32_t completed = r.CycleCount;
+    ++r.CycleCount;
+    r.ValveStepIndex = 0;
+    r.PumpStepIndex = 0;
+    r.CurrentStepIndex = 0;
+    sink.cycleCompleted(completed);
 }
 
 /// Stores the point that is due; false when the run ends here instead (the sink was told).
-/// `afterGap`: points went missing just before it in this pass.
+/// `afterGap`: points went missing just before it in this pass; `lateSteps`: as completeCycle's,
+/// should the point's pass wrap the cycle.
 bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double& t,
-                   bool afterGap) {
-    if (t >= r.CycleTime && options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit) {
+                   bool afterGap, bool lateSteps) {
+    const bool wraps = timeReached(t, r.CycleTime, r.Period);
+    if (wraps && lastCycle(r, options)) {
         // The cycles asked for are complete: the run ends with them, before the wrap.
-        sink.cycleCompleted(r.CycleCount);
-        sink.stop();
+        endWithLastCycle(r, sink);
         return false;
     }
     if (r.SampleCount == 0) {
@@ -58,12 +111,8 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         return false;
     }
 
-    if (t >= r.CycleTime) {
-        const std::uint32_t completed = r.CycleCount;
-        ++r.CycleCount;
-        r.ValveStepIndex = 0;
-        r.PumpStepIndex = 0;
-        r.CurrentStepIndex = 0;
+    if (wraps) {
+        completeCycle(r, options, sink, lateSteps);
         device.TimerReset();
         // The late part of a cycle is dropped, but a wrap held up for whole periods keeps it: the
         // points missed meanwhile still count their time, and the programs keep to it.
@@ -72,13 +121,12 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         // The spacing of passes across the wrap says nothing.
         r.LastPassTime = std::numeric_limits<double>::quiet_NaN();
         r.LastPassGap = std::numeric_limits<double>::quiet_NaN();
-        sink.cycleCompleted(completed);
     }
 
-    // The current advances at most one step per point; an end time of 0 never advances it.
+    // The current takes the step in force at the point's pass (every step that ended meanwhile
+    // is passed); an end time of 0 never advances it.
     if (r.CurrentStepCount > 0 && !r.CurrentStepTimes.empty() && !r.CurrentSteps.empty()) {
-        const double end = stepElement(r.CurrentStepTimes, r.CurrentStepIndex);
-        if (t >= end && end > 0 && r.CurrentStepIndex < r.CurrentStepCount - 1) ++r.CurrentStepIndex;
+        passEndedSteps(r.CurrentStepTimes, r.CurrentStepCount, r.CurrentStepIndex, t, r.Period, true);
         device.GalvanostatSetCurrent(stepElement(r.CurrentSteps, r.CurrentStepIndex));
     }
 
@@ -97,23 +145,33 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
     return true;
 }
 
-/// The pass at absolute time `T` was held up: stores the points due meanwhile as missing, up to
-/// the one this pass is at (it takes this pass's reading). The readings of before the gap are
-/// dropped: they cover too little of their point's period. False when the run ends here (the
-/// sink was told).
-bool storeMissingPoints(MeasurementRecord& r, const TickOptions& options, TickSink& sink, double T) {
+/// The pass at absolute time `T` (`t` in its cycle) was held up: stores the points due meanwhile
+/// as missing, up to the one this pass is at (it takes this pass's reading). The readings of
+/// before the gap are dropped: they cover too little of their point's period. A cycle that ended
+/// in the gap is completed at its place among the points, and `t` then counts in the cycle in
+/// progress. False when the run ends here (the sink was told): at its end, not one point later.
+bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double T,
+                        double& t) {
     // A period shorter than a pass lets the due times lag behind the clock: never more points go
     // missing than the time held up can hold.
     const auto most = static_cast<std::int64_t>(std::ceil((T - r.LastPassTime) / r.Period));
     const double first = r.NextPointTime;
-    const double lastCycleEnd = options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit
-                                    ? (r.CycleCount + 1.0) * r.CycleTime
-                                    : std::numeric_limits<double>::infinity();
+    const std::uint32_t cycleBefore = r.CycleCount;
     std::int64_t count = 0;
-    bool ended = false;
-    while (count < most && r.NextPointTime + r.Period <= T && r.NextPointTime < lastCycleEnd) {
+    const auto tellGap = [&] {
+        if (count > 0) sink.gap(first, count);
+    };
+    while (count < most && timeReached(T, r.NextPointTime + r.Period, r.Period)) {
+        if (timeReached(r.NextPointTime, (r.CycleCount + 1.0) * r.CycleTime, r.Period)) {
+            if (lastCycle(r, options)) {
+                tellGap();
+                endWithLastCycle(r, sink);
+                return false;
+            }
+            completeCycle(r, options, sink, r.CycleCount == cycleBefore);
+        }
         if (r.PointsTaken >= options.maxPoints) {
-            if (count > 0) sink.gap(first, count);
+            tellGap();
             sink.abort(pointLimitMessage(options.maxPoints, r.LastPointTime));
             return false;
         }
@@ -124,16 +182,22 @@ bool storeMissingPoints(MeasurementRecord& r, const TickOptions& options, TickSi
         advanceNextPoint(r, time, number);
         ++count;
         if (timeBoundReached(r, options)) {
-            ended = true;
-            break;
+            tellGap();
+            sink.stop();
+            return false;
         }
     }
     r.SampleSum = 0.0;
     r.SampleCount = 0;
     r.FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();
-    if (count > 0) sink.gap(first, count);
-    if (ended) sink.stop();
-    return !ended;
+    tellGap();
+    if (r.CycleCount != cycleBefore) {
+        // The timer counts the cycle in progress from here on, the part of it already gone carried.
+        device.TimerReset();
+        r.CycleClockCarry = T - r.CycleCount * r.CycleTime;
+        t = r.CycleClockCarry;
+    }
+    return true;
 }
 
 /// True when the pass at absolute time `T` comes so late after the one before that a whole
@@ -193,10 +257,9 @@ void TickSink::cycleCompleted(std::uint32_t) {}
 void TickSink::showConverterTimeouts(int) {}
 void TickSink::gap(double, std::int64_t) {}
 
-bool dueBefore(double time, double limit, double period) {
-    // A millionth of a period is far below what any period is typed to and far above the rounding
-    // of i × period. A limit that is no number bounds nothing.
-    return !(time >= limit - 1e-6 * period);
+bool timeReached(double now, double mark, double period) {
+    // A mark that is no number is never reached: a limit of NaN bounds nothing.
+    return now >= mark - 1e-6 * period;
 }
 
 void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink,
@@ -228,13 +291,14 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
         T = t + r.CycleCount * r.CycleTime;
         clockMoved = clockMoved || clock != startClock;
         if (rigStopped(r, device, sink)) return;
+        const std::uint32_t cycleOfPass = r.CycleCount;
         const bool gap = heldUp(r, T);
         if (gap) {
             if (options.stopOnGap) {
                 sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
                 return;
             }
-            if (!storeMissingPoints(r, options, sink, T)) return;
+            if (!storeMissingPoints(r, device, options, sink, T, t)) return;
             // The spacing of passes before the gap stays the measure of the next one.
         } else if (!std::isnan(r.LastPassTime)) {
             r.LastPassGap = T - r.LastPassTime;
@@ -254,24 +318,20 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
             if (std::isnan(r.FirstTimeoutTime)) r.FirstTimeoutTime = T;
         }
 
-        if (T >= r.NextPointTime && !storeDuePoint(r, device, options, sink, t, gap)) return;
+        if (timeReached(T, r.NextPointTime, r.Period) &&
+            !storeDuePoint(r, device, options, sink, t, gap, r.CycleCount == cycleOfPass))
+            return;
 
         if (timeBoundReached(r, options)) {
             sink.stop();
             return;
         }
 
-        // After the last step of a cycle (at the cycle time) the index stays past the table until
-        // the wrap; a rebuilt, shorter table is treated the same way.
-        if (options.usingValves && r.ValveStepIndex < r.ValveStepTimes.size() &&
-            r.ValveStepIndex < r.ValveStepStates.size() && t >= r.ValveStepTimes[r.ValveStepIndex]) {
-            sink.setValves(r.ValveStepStates[r.ValveStepIndex]);
-            ++r.ValveStepIndex;
-        }
+        // Every step due by now, in order: after a gap, all those that fell in it.
+        sendValveSteps(r, options, sink, [&](double at) { return timeReached(t, at, r.Period); });
 
         if (options.usingPump && r.PumpStepCount > 0 && !r.PumpStepTimes.empty() && !r.PumpStepSpeeds.empty()) {
-            if (t > stepElement(r.PumpStepTimes, r.PumpStepIndex) && r.PumpStepIndex < r.PumpStepCount - 1)
-                ++r.PumpStepIndex;
+            passEndedSteps(r.PumpStepTimes, r.PumpStepCount, r.PumpStepIndex, t, r.Period, false);
             device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
         }
 

@@ -75,9 +75,13 @@ public:
     virtual void gap(double firstTime, std::int64_t count);
 };
 
-/// True when a point due at `time` comes before `limit` (both s): a point due exactly at the limit,
-/// as typed in steps of the period, does not, whatever the last bit of their products says.
-bool dueBefore(double time, double limit, double period);
+/// True when the time `now` has reached `mark` (both s): at or past it, whatever the last bits of
+/// the two say. Every "is it due" of a run goes through it: a point at i × period, a program step
+/// at a sum of typed durations (0.1 + 0.2 is a hair above 0.3), the cycle time, the run's limits.
+/// So a point or a step due at 0.3 s is taken by the pass whose clock reads 0.3 s, not the next
+/// one, and a point due exactly at a limit is not before it. The allowance is a millionth of
+/// `period`: far below what any time is typed to or a timer counts, far above the rounding.
+bool timeReached(double now, double mark, double period);
 
 /// Seconds of a monotonic real-time clock.
 using WallClock = std::function<double()>;
@@ -107,7 +111,11 @@ QString signalText(const MeasurementRecord& record, double volts, const QString&
 /// the readings of every pass): the readings of that pass are never stored. A pass held up past a
 /// whole period (longer than a period beyond the usual spacing of passes) stores the points due
 /// meanwhile as missing (a quiet NaN at their due times) and goes on, or with `options.stopOnGap`
-/// ends the run there.
+/// ends the run there. The programs keep to their times through such a gap: the first pass after
+/// it sends, in order, the valve steps that fell due meanwhile (those of a cycle's tail, then each
+/// cycle that ended in the gap is completed, then those of the cycle in progress), so the valves,
+/// the pump and the current stand as their programs say for that time. A run whose end (its
+/// cycles, its time limit) fell in the gap ends there, at once: no point or step of after its end.
 void runAcquisitionTick(MeasurementRecord& record, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock);
 

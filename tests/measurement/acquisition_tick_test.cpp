@@ -1,4 +1,5 @@
 #include "measurement/acquisition_tick.h"
+#include "instrument/module_codes.h"
 #include "measurement/measurement_record.h"
 #include "measurement/step_program.h"
 #include "measurement/valve_program.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using quendra::MeasurementRecord;
@@ -38,6 +40,7 @@ public:
     }
     void showLivePotential(double, const QString& signal) override { live = signal; }
     void showClockNotCounting() override { ++clockWarnings; }
+    void cycleCompleted(std::uint32_t cycle) override { rig_.log << QStringLiteral("Cycle %1").arg(cycle); }
     void stop() override {
         rig_.log << QStringLiteral("Stop");
         record_.RunState = quendra::kStopped;
@@ -47,6 +50,26 @@ private:
     MeasurementRecord& record_;
     FakeRig& rig_;
 };
+
+/// A rig whose clock reads as the timer module counts, in whole steps of 10 µs: the pass at 0.3 s
+/// reads the double nearest 0.3, as a real timer gives it.
+class CountingRig : public FakeRig {
+public:
+    double GetTime() override { return quendra::timerSeconds(static_cast<std::uint32_t>(std::llround(clock / 1e-5))); }
+};
+
+/// The commands of a rig's log, each after the number of the pass (0-based) that sent it.
+QStringList commandsByPass(const QStringList& log) {
+    QStringList out;
+    int pass = -1;
+    for (const QString& line : log) {
+        if (line == QStringLiteral("Sample"))
+            ++pass;
+        else
+            out << QStringLiteral("%1: %2").arg(pass).arg(line);
+    }
+    return out;
+}
 
 class TickTest : public ::testing::Test {
 protected:
@@ -249,7 +272,7 @@ TEST_F(TickTest, PumpSpeedIsSentEveryPassAndStepsOnce) {
     tick();
     const QStringList pump = rig.commands().filter(QStringLiteral("PumpRun"));
     ASSERT_EQ(pump.size(), 8);
-    // Steps when t exceeds 0.05: at the pass at 4/64 = 0.0625.
+    // Steps when t reaches 0.05: at the pass at 4/64 = 0.0625.
     EXPECT_EQ(pump[3], QStringLiteral("PumpRun 50"));
     EXPECT_EQ(pump[4], QStringLiteral("PumpRun -20"));
 }
@@ -297,4 +320,178 @@ TEST_F(TickTest, AClockThatDoesNotCountEndsTheBurstInRealTime) {
     tick();
     EXPECT_EQ(rig.log.count(QStringLiteral("Sample")) - samples, 3);
     EXPECT_EQ(sink.clockWarnings, 1);
+}
+
+// A step whose time is a sum of typed durations (0.1 + 0.2 is a hair above 0.3) is due in the pass
+// whose clock reads 0.3 s, like the point due at 3 × 0.1 s and the wrap at a cycle time of 0.3 s.
+TEST(TickSteps, AStepAtASumOfDurationsIsSentInThePassAtItsTime) {
+    struct Case {
+        const char* what;
+        QStringList valves;
+        const char* pump;
+        const char* current;
+        double cycleTime;
+        QString match;         // the commands looked at
+        QStringList expected;  // each after the pass that sent it (pass k reads k × 10 ms)
+    } cases[] = {
+        {"valves", {"V1=0.1,0.2"}, "", "", 10, "Valves", {"10: Valves 1", "30: Valves 0"}},
+        {"pump", {}, "50(0.1),20(0.2),0", "", 10, "PumpRun [^5]", {"10: PumpRun 20", "30: PumpRun 0"}},
+        {"current",
+         {},
+         "",
+         "100(0.1),200(0.2),300",
+         10,
+         "SetCurrent",
+         {"0: SetCurrent 0.1", "10: SetCurrent 0.2", "30: SetCurrent 0.3"}},
+        {"cycle", {}, "", "", 0.3, "TimerReset|Cycle", {"30: Cycle 0", "30: TimerReset"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeasurementRecord r;
+        r.Period = 0.1;
+        r.CycleTime = c.cycleTime;
+        quendra::compileValveProgram(c.valves, r);
+        quendra::compilePumpProgram(QString::fromLatin1(c.pump), r);
+        quendra::compileCurrentProgram(QString::fromLatin1(c.current), r);
+        r.freshStart(QString());
+        r.RunState = quendra::kRunning;
+        CountingRig rig;
+        rig.passLength = 0.01;
+        RecordingSink sink(r, rig);
+        quendra::TickOptions options;
+        options.usingValves = true;
+        options.usingPump = true;
+        while (rig.log.count(QStringLiteral("Sample")) < 35)
+            quendra::runAcquisitionTick(r, rig, options, sink, [] { return 0.0; });
+        QStringList got = commandsByPass(rig.log);
+        // Only the first command of each kind in a row: the pump speed is sent on every pass.
+        got = got.filter(QRegularExpression(QStringLiteral(": (%1)").arg(c.match)));
+        QStringList changes;
+        for (const QString& line : got)
+            if (changes.isEmpty() || changes.last().section(u':', 1) != line.section(u':', 1)) changes << line;
+        EXPECT_EQ(changes, c.expected);
+    }
+}
+
+namespace {
+
+/// A run of one pass per call (period 0.1 s, cycle 2 s, passes of 10 ms) on a counting clock,
+/// with three programs whose steps fall at 0.5 and 1.5 s (and V2 at 1.7 s).
+class TickGap : public ::testing::Test {
+protected:
+    TickGap() {
+        r.Period = 0.1;
+        r.CycleTime = 2;
+        quendra::compileValveProgram({"V1=0.5,1", "V2=1.7"}, r);  // masks 0, 1 at 0.5, 0 at 1.5, 2 at 1.7
+        quendra::compilePumpProgram(QStringLiteral("10(0.5),20(1),30"), r);
+        quendra::compileCurrentProgram(QStringLiteral("1(0.5),2(1),3"), r);
+        r.freshStart(QString());
+        r.RunState = quendra::kRunning;
+        rig.passLength = 0.01;
+        options.usingValves = true;
+        options.usingPump = true;
+        options.burstLength = 0;
+    }
+    void pass() {
+        quendra::runAcquisitionTick(r, rig, options, sink, [] { return 0.0; });
+    }
+    /// Passes until the run's own time (the clock of the cycle plus the cycles before) reaches
+    /// `seconds`, or the run ends.
+    void passUntil(double seconds) {
+        while (r.RunState == quendra::kRunning && runTime() < seconds) pass();
+    }
+    double runTime() const { return rig.clock + r.CycleClockCarry + r.CycleCount * r.CycleTime; }
+    /// The worker is held up: the next pass comes at `seconds` of the run.
+    void holdUpUntil(double seconds) {
+        rig.clock += seconds - runTime();
+        rig.log.clear();
+    }
+
+    MeasurementRecord r;
+    CountingRig rig;
+    RecordingSink sink{r, rig};
+    quendra::TickOptions options;
+};
+
+}  // namespace
+
+// The programs go on at their times through a gap: the first pass after it sends the valve steps
+// that fell due meanwhile, in order (a cycle's tail, the cycles completed, the steps of the cycle
+// in progress so far), the pump and the current stand as their programs say, and the points and
+// the cycles after it come at their times.
+TEST_F(TickGap, AStepDueInAGapIsSentInOrderAsTheRunResumes) {
+    struct Case {
+        const char* what;
+        double from, to;
+        QStringList firstPass;  // the commands of the first pass after the gap
+        std::uint32_t cycles;
+    } cases[] = {
+        {"within a cycle", 0.25, 1.65, {"SetCurrent 0.003", "Valves 1", "Valves 0", "PumpRun 30"}, 0},
+        {"across a wrap",
+         1.25,
+         2.65,
+         {"Valves 0", "Valves 2", "Cycle 0", "TimerReset", "SetCurrent 0.002", "Valves 0", "Valves 1", "PumpRun 20"},
+         1},
+        {"across cycles",
+         1.25,
+         6.65,
+         {"Valves 0", "Valves 2", "Cycle 0", "Cycle 1", "Cycle 2", "TimerReset", "SetCurrent 0.002", "Valves 0",
+          "Valves 1", "PumpRun 20"},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.freshStart(QString());
+        r.RunState = quendra::kRunning;
+        rig.clock = 0;
+        passUntil(c.from);
+        holdUpUntil(c.to);
+        pass();
+        EXPECT_EQ(rig.commands().filter(QRegularExpression(QStringLiteral("^(?!Draw)"))), c.firstPass);
+        EXPECT_EQ(r.CycleCount, c.cycles);
+
+        // On from there, every point at its time and the next wrap at its time.
+        const double end = (c.cycles + 1) * r.CycleTime + 0.5;
+        passUntil(end);
+        ASSERT_EQ(r.RunState, quendra::kRunning);
+        EXPECT_EQ(r.CycleCount, c.cycles + 1);
+        const auto& times = r.Points.times();
+        const auto& values = r.Points.values();
+        ASSERT_EQ(r.Points.count(), static_cast<std::int32_t>(std::lround(end / 0.1)));
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            EXPECT_EQ(times[i], static_cast<double>(i) * 0.1) << i;
+            // Missing: the points whose period ended in the gap.
+            const bool inGap = times[i] > c.from && times[i] + 0.1 <= c.to + 1e-9;
+            EXPECT_EQ(std::isnan(values[i]), inGap) << i;
+        }
+    }
+}
+
+// A run that ends in a gap (its last cycle, its time limit) ends at its end, as it would have
+// without the gap: the points after it are neither stored nor missing, and no cycle after the
+// last one begins.
+TEST_F(TickGap, ARunThatEndsInAGapEndsAtItsEnd) {
+    struct Case {
+        std::uint32_t cycleLimit;
+        double timeLimit;
+        int points;
+        QStringList afterGap;
+    } cases[] = {
+        {2, std::numeric_limits<double>::infinity(), 40, {"Valves 0", "Valves 2", "Cycle 0", "Cycle 1", "Stop"}},
+        {0, 3.0, 30, {"Valves 0", "Valves 2", "Cycle 0", "Stop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycleLimit << " cycles, " << c.timeLimit << " s");
+        options.cycleLimit = c.cycleLimit;
+        options.timeLimit = c.timeLimit;
+        r.freshStart(QString());
+        r.RunState = quendra::kRunning;
+        rig.clock = 0;
+        passUntil(1.25);
+        holdUpUntil(4.65);
+        for (int i = 0; i < 1000 && r.RunState == quendra::kRunning; ++i) pass();
+        ASSERT_EQ(r.RunState, quendra::kStopped);
+        EXPECT_EQ(r.Points.count(), c.points);
+        EXPECT_EQ(rig.commands(), c.afterGap);
+    }
 }
