@@ -1,10 +1,15 @@
-// The peak evaluation on any measurement: it never fails, its results stay within their cycles,
-// and a value it gives is finite unless the cycle is flagged.
+// The peak evaluation on any measurement, missing points included: it never fails, its results
+// stay within their cycles, a value it gives is finite unless the cycle is flagged, a cycle is
+// flagged "gap" exactly when it holds a missing point, and the statistics and the calibration of
+// the peak table leave such cycles out and take no value that is not a number.
 
 #include "analysis/peak_evaluation.h"
+#include "analysis/peak_summary.h"
 #include "base/numbers.h"
 #include "fuzz/fuzz_check.h"
+#include "measurement/point_gaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,10 +44,49 @@ EvaluationSettings settingsFrom(const std::vector<double>& n) {
 
 bool finiteOrNaN(double x) { return std::isfinite(x) || std::isnan(x); }
 
+/// A value line: "nan" (any case, blanks around it) is a missing point, as a run stores one; any
+/// other a value a converter can give or a data file holds, finite and within a wide range.
+double valueOf(const QString& line) {
+    if (line.trimmed().compare(QStringLiteral("nan"), Qt::CaseInsensitive) == 0) return kMissingValue;
+    const double v = numberValue(line);
+    return std::isfinite(v) && std::fabs(v) <= 1e6 ? v : 0.0;
+}
+
+/// Standards at three concentrations and unknowns, two replicates each, then cycles of nobody.
+std::vector<SequenceEntry> sequenceForFuzzing() {
+    std::vector<SequenceEntry> sequence;
+    for (const double c : {1.0, 2.0, 4.0}) {
+        sequence.push_back({QStringLiteral("Standard"), c, 2});
+        sequence.push_back({QStringLiteral("Sample"), std::nullopt, 2});
+    }
+    return sequence;
+}
+
+/// The peak table's statistics and calibration of `results`: no cycle with a gap or another
+/// doubtful flag counts, and whatever counts is a number.
+void checkSummary(const std::vector<PeakResult>& results, PeakQuantity quantity) {
+    SampleTable table;
+    table.sequence = sequenceForFuzzing();
+    CalibrationSettings settings;
+    settings.quantity = quantity;
+    const PeakSummary summary = summarizePeaks(results, table, settings);
+    FUZZ_CHECK(summary.used.size() == results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (!summary.used[i]) continue;
+        FUZZ_CHECK(!results[i].has(kGap) && (results[i].flags & kDoubtfulFlags) == 0);
+        FUZZ_CHECK(std::isfinite(peakQuantity(results[i], quantity)));
+    }
+    for (const CalibrationPoint& p : summary.standards) FUZZ_CHECK(std::isfinite(p.response));
+    for (const SampleGroup& g : summary.groups)
+        if (g.stats.count > 0) FUZZ_CHECK(std::isfinite(g.stats.mean));
+    if (summary.fit.valid) FUZZ_CHECK(std::isfinite(summary.fit.slope) && std::isfinite(summary.fit.intercept));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Line 1: period and cycle time (s); line 2: the settings; then one point value (V) a line.
+    // Line 1: period and cycle time (s); line 2: the settings; then one point value (V) a line, or
+    // "nan" for a missing point.
     QStringList lines = fuzz::controlLines(fuzz::bytesOf(data, size));
     while (lines.size() < 2) lines << QString();
     const std::vector<double> timing = numbersOf(lines[0]);
@@ -50,11 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double cycleTime = timing.size() > 1 ? timing[1] : 30.0;
     const EvaluationSettings settings = settingsFrom(numbersOf(lines[1]));
     std::vector<double> values;
-    for (qsizetype i = 2; i < lines.size(); ++i) {
-        // Values a converter can give, or a data file holds: finite, within a wide range.
-        const double v = numberValue(lines[i]);
-        values.push_back(std::isfinite(v) && std::fabs(v) <= 1e6 ? v : 0.0);
-    }
+    for (qsizetype i = 2; i < lines.size(); ++i) values.push_back(valueOf(lines[i]));
 
     const std::vector<PeakResult> results = evaluateMeasurement(values, period, cycleTime, settings);
     const bool timingUsable = std::isfinite(period) && period > 0 && std::isfinite(cycleTime) && cycleTime > 0;
@@ -102,6 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(!std::isnan(r.signalToNoise) && r.signalToNoise >= 0.0);
         }
         FUZZ_CHECK(finiteOrNaN(r.height) && finiteOrNaN(r.area));
+        const std::int64_t end = std::min(cycleFirstPoint(r.cycle + 1, period, cycleTime), count);
+        bool holdsMissing = false;
+        for (std::int64_t p = first; p < end && !holdsMissing; ++p)
+            holdsMissing = isMissing(values[static_cast<std::size_t>(p)]);
+        FUZZ_CHECK(r.has(kGap) == holdsMissing);
     }
+    checkSummary(results, PeakQuantity::Height);
+    checkSummary(results, PeakQuantity::Area);
     return 0;
 }
