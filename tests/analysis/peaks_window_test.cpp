@@ -7,6 +7,7 @@
 #include "analysis/sample_cells.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -61,9 +62,10 @@ QString cell(const QTableWidget* t, int row, int column) {
 void createWindowsHolding(const std::vector<double>& concentrations) {
     createWindows();
     mainWindow->onFirstShown();
-    mainWindow->periodEdit->setText(QStringLiteral("100"));
-    mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
-    mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
+    test::periodEdit(*mainWindow)->setText(QStringLiteral("100"));
+    test::periodUnitCombo(*mainWindow)
+        ->setCurrentIndex(test::periodUnitCombo(*mainWindow)->findText(QStringLiteral("ms")));
+    test::cycleTimeEdit(*mainWindow)->setText(QStringLiteral("30"));
     mainWindow->Record.Points.assignValues(cycles(concentrations), mainWindow->Record.Period);
 }
 

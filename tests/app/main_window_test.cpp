@@ -142,16 +142,16 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
         EXPECT_EQ(widget->statusTip(), r.hint ? QString::fromUtf8(r.hint) : QString());
     }
 
-    EXPECT_EQ(items(w.periodUnitCombo), (QStringList{"ms", "s"}));
-    EXPECT_EQ(items(w.dampingUnitCombo), (QStringList{"%", "ms", "s"}));
-    EXPECT_EQ(items(w.signalUnitCombo), (QStringList{"uV", "mV", "V", "kV"}));
-    EXPECT_EQ(items(w.timeUnitCombo), (QStringList{"s", "min", "h"}));
+    EXPECT_EQ(items(test::periodUnitCombo(w)), (QStringList{"ms", "s"}));
+    EXPECT_EQ(items(test::dampingUnitCombo(w)), (QStringList{"%", "ms", "s"}));
+    EXPECT_EQ(items(test::signalUnitCombo(w)), (QStringList{"uV", "mV", "V", "kV"}));
+    EXPECT_EQ(items(test::timeUnitCombo(w)), (QStringList{"s", "min", "h"}));
     EXPECT_EQ(items(control<QComboBox>(w, QStringLiteral("ComboBox5"))), (QStringList{"pA", "nA", "uA", "mA", "A"}));
-    for (QComboBox* list : {w.signalUnitCombo, w.timeUnitCombo, w.periodUnitCombo, w.dampingUnitCombo,
-                            control<QComboBox>(w, QStringLiteral("ComboBox5"))})
+    for (QComboBox* list : {test::signalUnitCombo(w), test::timeUnitCombo(w), test::periodUnitCombo(w),
+                            test::dampingUnitCombo(w), control<QComboBox>(w, QStringLiteral("ComboBox5"))})
         EXPECT_FALSE(list->isEditable());
-    EXPECT_EQ(w.Electrodes->minimum(), 2);
-    for (ValveCheckBox* box : w.ValveBoxes) EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(test::electrodesSpin(w)->minimum(), 2);
+    for (ValveCheckBox* box : test::valveBoxes(w)) EXPECT_TRUE(box->isHidden());
 
     // Run enabled, Pause and Stop disabled, both timers off, at start.
     EXPECT_TRUE(quendra::test::toolButton(w, "BitBtn1")->isEnabled());
@@ -160,9 +160,9 @@ TEST(MainWindow, ControlsCarryTheirCaptionsItemsAndHints) {
     EXPECT_TRUE(quendra::test::action(w, "Run1")->isEnabled());
     EXPECT_FALSE(quendra::test::action(w, "Pause1")->isEnabled());
     EXPECT_FALSE(quendra::test::action(w, "Stop1")->isEnabled());
-    EXPECT_FALSE(w.acquisitionTimer->isActive());
-    EXPECT_EQ(w.acquisitionTimer->interval(), 110);
-    EXPECT_EQ(w.redrawTimer->interval(), 100);
+    EXPECT_FALSE(test::acquisitionTimer(w)->isActive());
+    EXPECT_EQ(test::acquisitionTimer(w)->interval(), 110);
+    EXPECT_EQ(test::redrawTimer(w)->interval(), 100);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
 }
 
@@ -236,31 +236,32 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
     {
         ProgramRun run;
         MainWindow& w = *mainWindow;
-        EXPECT_EQ(w.periodEdit->text(), "100");
-        EXPECT_EQ(w.periodUnitCombo->currentText(), "ms");
-        EXPECT_EQ(w.dampingEdit->text(), "0");
-        EXPECT_EQ(w.dampingUnitCombo->currentText(), "%");
-        EXPECT_EQ(w.cycleTimeEdit->text(), "30");
-        EXPECT_EQ(w.zeroEdit->text(), "0");
-        EXPECT_EQ(w.signalMinEdit->text(), "0");
-        EXPECT_EQ(w.signalMaxEdit->text(), "100");
-        EXPECT_EQ(w.signalUnitCombo->currentText(), "mV");
-        EXPECT_EQ(w.timeMinEdit->text(), "0");
-        EXPECT_EQ(w.timeMaxEdit->text(), "100");
-        EXPECT_EQ(w.timeUnitCombo->currentText(), "s");
-        EXPECT_EQ(w.CurrentEdit->text(), "");
+        EXPECT_EQ(test::periodEdit(w)->text(), "100");
+        EXPECT_EQ(test::periodUnitCombo(w)->currentText(), "ms");
+        EXPECT_EQ(test::dampingEdit(w)->text(), "0");
+        EXPECT_EQ(test::dampingUnitCombo(w)->currentText(), "%");
+        EXPECT_EQ(test::cycleTimeEdit(w)->text(), "30");
+        EXPECT_EQ(test::zeroEdit(w)->text(), "0");
+        EXPECT_EQ(test::signalMinEdit(w)->text(), "0");
+        EXPECT_EQ(test::signalMaxEdit(w)->text(), "100");
+        EXPECT_EQ(test::signalUnitCombo(w)->currentText(), "mV");
+        EXPECT_EQ(test::timeMinEdit(w)->text(), "0");
+        EXPECT_EQ(test::timeMaxEdit(w)->text(), "100");
+        EXPECT_EQ(test::timeUnitCombo(w)->currentText(), "s");
+        EXPECT_EQ(test::currentProgramEdit(w)->text(), "");
         EXPECT_EQ(control<QComboBox>(w, QStringLiteral("ComboBox5"))->currentText(), "uA");
-        EXPECT_EQ(w.PumpEdit->text(), "50");
-        EXPECT_TRUE(w.UsingPump->isChecked());
-        EXPECT_TRUE(w.UsingValves->isChecked());
-        for (QCheckBox* box : {w.ShowCurrent, w.ShowPump, w.ShowValves, w.RunPumpIfStop, w.RunPumpIfPause})
+        EXPECT_EQ(test::pumpProgramEdit(w)->text(), "50");
+        EXPECT_TRUE(test::usingPumpBox(w)->isChecked());
+        EXPECT_TRUE(test::usingValvesBox(w)->isChecked());
+        for (QCheckBox* box : {test::showCurrentBox(w), test::showPumpBox(w), test::showValvesBox(w),
+                               test::runPumpIfStopBox(w), test::runPumpIfPauseBox(w)})
             EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
         for (QAction* tick : {quendra::test::action(w, "Stopifmaxtime1"), quendra::test::action(w, "Changerange1"),
                               quendra::test::action(w, "Detectoroff")})
             EXPECT_FALSE(tick->isChecked());
-        EXPECT_EQ(w.Electrodes->value(), 2);
-        EXPECT_TRUE(w.valveProgramEdit->toPlainText().isEmpty());
-        EXPECT_TRUE(w.infoTextEdit->toPlainText().isEmpty());
+        EXPECT_EQ(test::electrodesSpin(w)->value(), 2);
+        EXPECT_TRUE(test::valveProgramEdit(w)->toPlainText().isEmpty());
+        EXPECT_TRUE(test::infoTextEdit(w)->toPlainText().isEmpty());
         EXPECT_FALSE(w.StartMaximized);
         run.close();
     }
@@ -307,35 +308,35 @@ TEST(MainWindow, SettingsSurviveARestart) {
     {
         ProgramRun run;
         MainWindow& w = *mainWindow;
-        w.periodEdit->setText("250");
-        w.periodUnitCombo->setCurrentIndex(1);
-        w.signalMinEdit->setText("-50");
-        w.signalUnitCombo->setCurrentIndex(-1);  // a list without selection stores an empty unit name
-        w.UsingPump->setChecked(false);
-        w.UsingValves->setChecked(false);
-        w.ShowValves->setChecked(true);
+        test::periodEdit(w)->setText("250");
+        test::periodUnitCombo(w)->setCurrentIndex(1);
+        test::signalMinEdit(w)->setText("-50");
+        test::signalUnitCombo(w)->setCurrentIndex(-1);  // a list without selection stores an empty unit name
+        test::usingPumpBox(w)->setChecked(false);
+        test::usingValvesBox(w)->setChecked(false);
+        test::showValvesBox(w)->setChecked(true);
         quendra::test::action(w, "Detectoroff")->setChecked(true);
-        w.Electrodes->setValue(3);
-        w.valveProgramEdit->setPlainText("V1=10,20,SA\n\n  V2 = 0,5  \nV3=1=2");
-        w.infoTextEdit->setPlainText("pH=7\n  buffer  \n\nsecond line");
+        test::electrodesSpin(w)->setValue(3);
+        test::valveProgramEdit(w)->setPlainText("V1=10,20,SA\n\n  V2 = 0,5  \nV3=1=2");
+        test::infoTextEdit(w)->setPlainText("pH=7\n  buffer  \n\nsecond line");
         run.close();
     }
     {
         ProgramRun run;
         MainWindow& w = *mainWindow;
-        EXPECT_EQ(w.periodEdit->text(), "250");
-        EXPECT_EQ(w.periodUnitCombo->currentText(), "s");
-        EXPECT_EQ(w.signalMinEdit->text(), "-50");
-        EXPECT_EQ(w.signalUnitCombo->currentIndex(), -1);
-        EXPECT_FALSE(w.UsingPump->isChecked());
-        EXPECT_FALSE(w.UsingValves->isChecked());
-        EXPECT_TRUE(w.ShowValves->isChecked());
+        EXPECT_EQ(test::periodEdit(w)->text(), "250");
+        EXPECT_EQ(test::periodUnitCombo(w)->currentText(), "s");
+        EXPECT_EQ(test::signalMinEdit(w)->text(), "-50");
+        EXPECT_EQ(test::signalUnitCombo(w)->currentIndex(), -1);
+        EXPECT_FALSE(test::usingPumpBox(w)->isChecked());
+        EXPECT_FALSE(test::usingValvesBox(w)->isChecked());
+        EXPECT_TRUE(test::showValvesBox(w)->isChecked());
         EXPECT_TRUE(quendra::test::action(w, "Detectoroff")->isChecked());
-        EXPECT_EQ(w.Electrodes->value(), 3);
+        EXPECT_EQ(test::electrodesSpin(w)->value(), 3);
         // Empty lines are not kept, nor the blanks at the ends of a line.
-        EXPECT_EQ(w.valveProgramEdit->toPlainText(), "V1=10,20,SA\nV2 = 0,5\nV3=1=2");
+        EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), "V1=10,20,SA\nV2 = 0,5\nV3=1=2");
         // Info lines keep what follows their first "=".
-        EXPECT_EQ(w.infoTextEdit->toPlainText(), "pH=7\nbuffer\nsecond line");
+        EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), "pH=7\nbuffer\nsecond line");
     }
 }
 
@@ -356,15 +357,15 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
         {
             quendra::InstrumentSession instrument(folder.file("quendra.ini"), folder.file("krv530.ini"));
             MainWindow alone(instrument);
-            EXPECT_EQ(alone.Electrodes->value(), c.atCreation);
+            EXPECT_EQ(test::electrodesSpin(alone)->value(), c.atCreation);
         }
         ProgramRun run;
-        EXPECT_EQ(mainWindow->Electrodes->value(), c.atStart);
-        EXPECT_TRUE(mainWindow->UsingPump->isChecked());  // a word reads as the default
-        EXPECT_TRUE(mainWindow->ShowPump->isChecked());   // 2 is true
-        EXPECT_EQ(mainWindow->signalUnitCombo->currentIndex(),
+        EXPECT_EQ(test::electrodesSpin(*mainWindow)->value(), c.atStart);
+        EXPECT_TRUE(test::usingPumpBox(*mainWindow)->isChecked());  // a word reads as the default
+        EXPECT_TRUE(test::showPumpBox(*mainWindow)->isChecked());   // 2 is true
+        EXPECT_EQ(test::signalUnitCombo(*mainWindow)->currentIndex(),
                   -1);  // "mv" matches no entry exactly
-        EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "same\nSAME");
+        EXPECT_EQ(test::infoTextEdit(*mainWindow)->toPlainText(), "same\nSAME");
     }
 }
 
@@ -380,8 +381,8 @@ TEST(MainWindow, TheOtherWindowsFollowTheSetupAsTyped) {
     control<QComboBox>(w, QStringLiteral("ComboBox5"))->setCurrentIndex(1);
     EXPECT_EQ(model.setup().currentUnits, QStringLiteral("nA"));
     EXPECT_EQ(instrumentSession->currentUnit(), 1);
-    w.Electrodes->setValue(4);
-    w.infoTextEdit->setPlainText(QStringLiteral("pH 7"));
+    test::electrodesSpin(w)->setValue(4);
+    test::infoTextEdit(w)->setPlainText(QStringLiteral("pH 7"));
     EXPECT_EQ(model.setup(), w.setupOfControls());
     dataTextWindow->currentCheck->setChecked(true);
     dataTextWindow->Refresh();
@@ -417,17 +418,17 @@ TEST(MainWindow, ClosingWhileZoomedStoresTheAxesFromBeforeTheZoom) {
         w.View.SavedXMaxText = "100";
         w.View.SavedYMinText = "0";
         w.View.SavedYMaxText = "100";
-        w.timeMinEdit->setText("25.000");
-        w.timeMaxEdit->setText("50.000");
-        w.signalMinEdit->setText("51.220");
-        w.signalMaxEdit->setText("87.805");
+        test::timeMinEdit(w)->setText("25.000");
+        test::timeMaxEdit(w)->setText("50.000");
+        test::signalMinEdit(w)->setText("51.220");
+        test::signalMaxEdit(w)->setText("87.805");
         run.close();
     }
     ProgramRun run;
-    EXPECT_EQ(mainWindow->timeMinEdit->text(), "0");
-    EXPECT_EQ(mainWindow->timeMaxEdit->text(), "100");
-    EXPECT_EQ(mainWindow->signalMinEdit->text(), "0");
-    EXPECT_EQ(mainWindow->signalMaxEdit->text(), "100");
+    EXPECT_EQ(test::timeMinEdit(*mainWindow)->text(), "0");
+    EXPECT_EQ(test::timeMaxEdit(*mainWindow)->text(), "100");
+    EXPECT_EQ(test::signalMinEdit(*mainWindow)->text(), "0");
+    EXPECT_EQ(test::signalMaxEdit(*mainWindow)->text(), "100");
 }
 
 TEST(MainWindow, ResizingMovesAndStretchesTheAnchoredControls) {
@@ -436,12 +437,12 @@ TEST(MainWindow, ResizingMovesAndStretchesTheAnchoredControls) {
     ProgramRun run;
     MainWindow& w = *mainWindow;
     w.show();
-    const QRect memoBefore = w.infoTextEdit->geometry();
+    const QRect memoBefore = test::infoTextEdit(w)->geometry();
     const QSize canvasBefore = control<PaintBox>(w, QStringLiteral("PaintBox1"))->canvas().size();
     w.resize(w.width() + 100, w.height() + 60);
     QApplication::processEvents();
-    EXPECT_EQ(w.infoTextEdit->geometry().top(), memoBefore.top() + 60);
-    EXPECT_EQ(w.infoTextEdit->geometry().width(), memoBefore.width() + 100);
+    EXPECT_EQ(test::infoTextEdit(w)->geometry().top(), memoBefore.top() + 60);
+    EXPECT_EQ(test::infoTextEdit(w)->geometry().width(), memoBefore.width() + 100);
     EXPECT_EQ(control<PaintBox>(w, QStringLiteral("PaintBox1"))->canvas().size(), canvasBefore + QSize(100, 60));
     EXPECT_EQ(control<QFrame>(w, QStringLiteral("Panel1"))->width(), 201);
     EXPECT_GE(w.minimumHeight(), 508);
@@ -601,8 +602,8 @@ struct SeenControls {
 
 SeenControls seen() {
     const MainWindow& w = *mainWindow;
-    return {w.periodEdit->text(), w.UsingPump->isChecked(), w.Electrodes->value(), w.valveProgramEdit->toPlainText(),
-            w.infoTextEdit->toPlainText()};
+    return {test::periodEdit(w)->text(), test::usingPumpBox(w)->isChecked(), test::electrodesSpin(w)->value(),
+            test::valveProgramEdit(w)->toPlainText(), test::infoTextEdit(w)->toPlainText()};
 }
 
 QByteArray manyInfoLines(int count) {
@@ -676,10 +677,10 @@ TEST(MainWindow, IntegersBeyond32BitsGiveTheDefaults) {
                      "[Setup]\r\nUsing pump=4294967296\r\nUsing valves=0x-1\r\nElectrodes=8589934595\r\n"
                      "Show pump=0x 1\r\n[Colors]\r\nCapacitance=99999999999\r\nBkg=-1\r\n");
     ProgramRun run;
-    EXPECT_TRUE(mainWindow->UsingPump->isChecked());
-    EXPECT_TRUE(mainWindow->UsingValves->isChecked());
-    EXPECT_FALSE(mainWindow->ShowPump->isChecked());
-    EXPECT_EQ(mainWindow->Electrodes->value(), 2);
+    EXPECT_TRUE(test::usingPumpBox(*mainWindow)->isChecked());
+    EXPECT_TRUE(test::usingValvesBox(*mainWindow)->isChecked());
+    EXPECT_FALSE(test::showPumpBox(*mainWindow)->isChecked());
+    EXPECT_EQ(test::electrodesSpin(*mainWindow)->value(), 2);
     const quendra::GraphColors defaults;
     EXPECT_EQ(graphColorsDialog->SignalLineColor, defaults.SignalLine);
     EXPECT_EQ(graphColorsDialog->BkgColor, defaults.Bkg);
@@ -692,8 +693,8 @@ TEST(MainWindow, ADiskThatFillsDuringCloseChangesNothing) {
     folder.writeFile("quendra.ini", before);
     {
         ProgramRun run;
-        mainWindow->periodEdit->setText("250");
-        mainWindow->valveProgramEdit->setPlainText(QStringLiteral("V1=0 10\nV2=5 15"));
+        test::periodEdit(*mainWindow)->setText("250");
+        test::valveProgramEdit(*mainWindow)->setPlainText(QStringLiteral("V1=0 10\nV2=5 15"));
         quendra::failNextAtomicWrite(quendra::AtomicWriteStep::Write, ENOSPC, 30);
         run.close();
     }
@@ -714,13 +715,13 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
     quendra::overrideSettingsFolders(quendra::SettingsFolders{program.path(), false, user});
     {
         ProgramRun run;
-        EXPECT_EQ(mainWindow->periodEdit->text(), "250");
-        EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "beside the program");
+        EXPECT_EQ(test::periodEdit(*mainWindow)->text(), "250");
+        EXPECT_EQ(test::infoTextEdit(*mainWindow)->toPlainText(), "beside the program");
         mainWindow->onAbout();
         const QString about = aboutDialog->SettingsFiles->text();
         EXPECT_TRUE(about.contains(program.file("quendra.ini"))) << about.toStdString();
         EXPECT_TRUE(about.contains(QStringLiteral("not writable"))) << about.toStdString();
-        mainWindow->infoTextEdit->setPlainText(QStringLiteral("changed"));
+        test::infoTextEdit(*mainWindow)->setPlainText(QStringLiteral("changed"));
         run.close();
     }
     EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -728,8 +729,8 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
               QByteArray("[Setup]\r\nPeriod=250\r\n[Info]\r\nbeside the program=\r\n"));
     {
         ProgramRun run;
-        EXPECT_EQ(mainWindow->periodEdit->text(), "250");
-        EXPECT_EQ(mainWindow->infoTextEdit->toPlainText(), "changed");
+        EXPECT_EQ(test::periodEdit(*mainWindow)->text(), "250");
+        EXPECT_EQ(test::infoTextEdit(*mainWindow)->toPlainText(), "changed");
         aboutDialog->refreshDetails();
         EXPECT_TRUE(aboutDialog->SettingsFiles->text().contains(user + "/quendra.ini"));
     }
@@ -743,7 +744,7 @@ TEST(MainWindow, AReadOnlySettingsFileIsNotReplaced) {
     ::chmod(QFile::encodeName(folder.file("quendra.ini")).constData(), 0444);
     {
         ProgramRun run;
-        mainWindow->periodEdit->setText("250");
+        test::periodEdit(*mainWindow)->setText("250");
         run.close();
     }
     ASSERT_GE(dialogs->errors.size(), 1);

@@ -5,11 +5,22 @@
 
 #include "app/main_window.h"
 #include "app/status_panel.h"
+#include "graph/paint_box.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QString>
+#include <QTimer>
 #include <QToolButton>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,5 +53,54 @@ inline QMenu* menu(const QObject& window, const char* name) {
 inline ValveCheckBox* valveBox(const MainWindow& window, int valve) {
     return control<ValveCheckBox>(window, QStringLiteral("CheckBox%1").arg(valve + 2));
 }
+
+/// The check boxes of valves 1..12, in order.
+inline std::vector<ValveCheckBox*> valveBoxes(const MainWindow& window) {
+    std::vector<ValveCheckBox*> boxes;
+    for (int valve = 1; valve <= 12; ++valve) boxes.push_back(valveBox(window, valve));
+    return boxes;
+}
+
+// The main window's controls by the names the code gives them, each found by its object name.
+#define QUENDRA_MAIN_WINDOW_CONTROL(Type, function, objectName) \
+    inline Type* function(const MainWindow& window) { return control<Type>(window, QStringLiteral(objectName)); }
+// The parameter panel.
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, periodEdit, "Edit6")
+QUENDRA_MAIN_WINDOW_CONTROL(QComboBox, periodUnitCombo, "ComboBox3")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, dampingEdit, "Edit7")
+QUENDRA_MAIN_WINDOW_CONTROL(QComboBox, dampingUnitCombo, "ComboBox4")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, cycleTimeEdit, "Edit10")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, zeroEdit, "Edit8")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, signalMinEdit, "Edit2")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, signalMaxEdit, "Edit3")
+QUENDRA_MAIN_WINDOW_CONTROL(QComboBox, signalUnitCombo, "ComboBox1")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, timeMinEdit, "Edit4")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, timeMaxEdit, "Edit5")
+QUENDRA_MAIN_WINDOW_CONTROL(QComboBox, timeUnitCombo, "ComboBox2")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, showCurrentBox, "ShowCurrent")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, currentProgramEdit, "CurrentEdit")
+QUENDRA_MAIN_WINDOW_CONTROL(QSpinBox, electrodesSpin, "Electrodes")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, usingPumpBox, "UsingPump")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, showPumpBox, "ShowPump")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, runPumpIfStopBox, "RunPumpIfStop")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, runPumpIfPauseBox, "RunPumpIfPause")
+QUENDRA_MAIN_WINDOW_CONTROL(QLineEdit, pumpProgramEdit, "PumpEdit")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, usingValvesBox, "UsingValves")
+QUENDRA_MAIN_WINDOW_CONTROL(QCheckBox, showValvesBox, "ShowValves")
+QUENDRA_MAIN_WINDOW_CONTROL(QPlainTextEdit, valveProgramEdit, "Memo2")
+// The graph panel.
+QUENDRA_MAIN_WINDOW_CONTROL(StatusPanel, statusStatePanel, "Panel5")
+QUENDRA_MAIN_WINDOW_CONTROL(StatusPanel, statusTimePanel, "Panel6")
+QUENDRA_MAIN_WINDOW_CONTROL(StatusPanel, statusSignalPanel, "Panel8")
+QUENDRA_MAIN_WINDOW_CONTROL(StatusPanel, runTimePanel, "Panel3")
+QUENDRA_MAIN_WINDOW_CONTROL(PaintBox, signalGraphBox, "PaintBox2")
+QUENDRA_MAIN_WINDOW_CONTROL(PaintBox, valveGraphBox, "PaintBox3")
+QUENDRA_MAIN_WINDOW_CONTROL(QPlainTextEdit, infoTextEdit, "Memo1")
+// The status bar and the timers.
+QUENDRA_MAIN_WINDOW_CONTROL(QStatusBar, statusBar, "StatusBar")
+QUENDRA_MAIN_WINDOW_CONTROL(QLabel, journalWarningLabel, "journalWarningLabel")
+QUENDRA_MAIN_WINDOW_CONTROL(QTimer, acquisitionTimer, "Timer1")
+QUENDRA_MAIN_WINDOW_CONTROL(QTimer, redrawTimer, "Timer2")
+#undef QUENDRA_MAIN_WINDOW_CONTROL
 
 }  // namespace quendra::test

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "graph/paint_box.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -45,10 +46,10 @@ TEST(ExportPicture, HasThePixelsTheWindowDrawsForTheSameFile) {
         mainWindow->onFirstShown();
         MainWindow& w = *mainWindow;
         w.openDataFile(dataFile(QString::fromLatin1(name)));
-        const QImage signal = w.signalGraphBox->canvas();
-        const bool valves = !w.valveGraphBox->isHidden();
-        const QImage valveGraph = valves ? w.valveGraphBox->canvas() : QImage();
-        const int signalTop = valves ? w.signalGraphBox->y() - w.valveGraphBox->y() : 0;
+        const QImage signal = test::signalGraphBox(w)->canvas();
+        const bool valves = !test::valveGraphBox(w)->isHidden();
+        const QImage valveGraph = valves ? test::valveGraphBox(w)->canvas() : QImage();
+        const int signalTop = valves ? test::signalGraphBox(w)->y() - test::valveGraphBox(w)->y() : 0;
         quendra::destroyWindows();
 
         ASSERT_EQ(valves, QByteArray(name) == "cli_valves_shown.qnd");

@@ -227,9 +227,9 @@ TEST(FileCommands, PointsAfterASaveMakeItUnsavedAgain) {
     dialogs->answers = {OperatorDialogs::No};
     w.onNew();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_EQ(w.runTimePanel->text(), QString());
+    EXPECT_EQ(test::runTimePanel(w)->text(), QString());
     storePoints(w, 1);
-    EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: 15.12.2026 09:00:00"));
+    EXPECT_EQ(test::runTimePanel(w)->text(), QStringLiteral("Run time: 15.12.2026 09:00:00"));
     EXPECT_TRUE(w.holdsUnsavedPoints());
 }
 
@@ -241,8 +241,8 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     MainWindow& w = run.w();
     setPoints(w, {0.5, 0.25});
     w.DataSaved = true;
-    w.periodEdit->setText(QStringLiteral("300"));
-    w.infoTextEdit->setPlainText(QStringLiteral("kept info"));
+    test::periodEdit(w)->setText(QStringLiteral("300"));
+    test::infoTextEdit(w)->setPlainText(QStringLiteral("kept info"));
     folder.writeFile("lower.qnd", "[setup]\r\nPeriod=1\r\n[data]\r\n1\r\n");
     folder.writeFile("empty.qnd", "");
     for (const char* name : {"lower.qnd", "empty.qnd"}) {
@@ -253,8 +253,8 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
         ASSERT_EQ(dialogs->errors.size(), 1);
         EXPECT_TRUE(dialogs->errors.front().contains(folder.file(name)));
         EXPECT_EQ(w.Record.Points.count(), 2);
-        EXPECT_EQ(w.periodEdit->text(), QStringLiteral("300"));
-        EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("kept info"));
+        EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("300"));
+        EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QStringLiteral("kept info"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     }
 
@@ -287,48 +287,48 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
     const Texts other = {"1",   "s", "0", "%",  "0",   "30", "0",   "1",  "V",   "0",
                          "100", "s", "",  "50", false, true, false, true, false, 2};
     auto set = [](MainWindow& w, const Texts& t) {
-        w.periodEdit->setText(t.period);
-        selectUnit(w.periodUnitCombo, qPrintable(t.periodUnit));
-        w.dampingEdit->setText(t.damping);
-        selectUnit(w.dampingUnitCombo, qPrintable(t.dampingUnit));
-        w.zeroEdit->setText(t.zero);
-        w.cycleTimeEdit->setText(t.cycle);
-        w.signalMinEdit->setText(t.yMin);
-        w.signalMaxEdit->setText(t.yMax);
-        selectUnit(w.signalUnitCombo, qPrintable(t.yUnit));
-        w.timeMinEdit->setText(t.xMin);
-        w.timeMaxEdit->setText(t.xMax);
-        selectUnit(w.timeUnitCombo, qPrintable(t.xUnit));
-        w.CurrentEdit->setText(t.current);
-        w.PumpEdit->setText(t.pump);
-        w.ShowCurrent->setChecked(t.showCurrent);
-        w.UsingPump->setChecked(t.usingPump);
-        w.ShowPump->setChecked(t.showPump);
-        w.UsingValves->setChecked(t.usingValves);
-        w.ShowValves->setChecked(t.showValves);
-        w.Electrodes->setValue(t.electrodes);
+        test::periodEdit(w)->setText(t.period);
+        selectUnit(test::periodUnitCombo(w), qPrintable(t.periodUnit));
+        test::dampingEdit(w)->setText(t.damping);
+        selectUnit(test::dampingUnitCombo(w), qPrintable(t.dampingUnit));
+        test::zeroEdit(w)->setText(t.zero);
+        test::cycleTimeEdit(w)->setText(t.cycle);
+        test::signalMinEdit(w)->setText(t.yMin);
+        test::signalMaxEdit(w)->setText(t.yMax);
+        selectUnit(test::signalUnitCombo(w), qPrintable(t.yUnit));
+        test::timeMinEdit(w)->setText(t.xMin);
+        test::timeMaxEdit(w)->setText(t.xMax);
+        selectUnit(test::timeUnitCombo(w), qPrintable(t.xUnit));
+        test::currentProgramEdit(w)->setText(t.current);
+        test::pumpProgramEdit(w)->setText(t.pump);
+        test::showCurrentBox(w)->setChecked(t.showCurrent);
+        test::usingPumpBox(w)->setChecked(t.usingPump);
+        test::showPumpBox(w)->setChecked(t.showPump);
+        test::usingValvesBox(w)->setChecked(t.usingValves);
+        test::showValvesBox(w)->setChecked(t.showValves);
+        test::electrodesSpin(w)->setValue(t.electrodes);
     };
     auto expectShows = [](MainWindow& w, const Texts& t) {
-        EXPECT_EQ(w.periodEdit->text(), t.period);
-        EXPECT_EQ(w.periodUnitCombo->currentText(), t.periodUnit);
-        EXPECT_EQ(w.dampingEdit->text(), t.damping);
-        EXPECT_EQ(w.dampingUnitCombo->currentText(), t.dampingUnit);
-        EXPECT_EQ(w.zeroEdit->text(), t.zero);
-        EXPECT_EQ(w.cycleTimeEdit->text(), t.cycle);
-        EXPECT_EQ(w.signalMinEdit->text(), t.yMin);
-        EXPECT_EQ(w.signalMaxEdit->text(), t.yMax);
-        EXPECT_EQ(w.signalUnitCombo->currentText(), t.yUnit);
-        EXPECT_EQ(w.timeMinEdit->text(), t.xMin);
-        EXPECT_EQ(w.timeMaxEdit->text(), t.xMax);
-        EXPECT_EQ(w.timeUnitCombo->currentText(), t.xUnit);
-        EXPECT_EQ(w.CurrentEdit->text(), t.current);
-        EXPECT_EQ(w.PumpEdit->text(), t.pump);
-        EXPECT_EQ(w.ShowCurrent->isChecked(), t.showCurrent);
-        EXPECT_EQ(w.UsingPump->isChecked(), t.usingPump);
-        EXPECT_EQ(w.ShowPump->isChecked(), t.showPump);
-        EXPECT_EQ(w.UsingValves->isChecked(), t.usingValves);
-        EXPECT_EQ(w.ShowValves->isChecked(), t.showValves);
-        EXPECT_EQ(w.Electrodes->value(), t.electrodes);
+        EXPECT_EQ(test::periodEdit(w)->text(), t.period);
+        EXPECT_EQ(test::periodUnitCombo(w)->currentText(), t.periodUnit);
+        EXPECT_EQ(test::dampingEdit(w)->text(), t.damping);
+        EXPECT_EQ(test::dampingUnitCombo(w)->currentText(), t.dampingUnit);
+        EXPECT_EQ(test::zeroEdit(w)->text(), t.zero);
+        EXPECT_EQ(test::cycleTimeEdit(w)->text(), t.cycle);
+        EXPECT_EQ(test::signalMinEdit(w)->text(), t.yMin);
+        EXPECT_EQ(test::signalMaxEdit(w)->text(), t.yMax);
+        EXPECT_EQ(test::signalUnitCombo(w)->currentText(), t.yUnit);
+        EXPECT_EQ(test::timeMinEdit(w)->text(), t.xMin);
+        EXPECT_EQ(test::timeMaxEdit(w)->text(), t.xMax);
+        EXPECT_EQ(test::timeUnitCombo(w)->currentText(), t.xUnit);
+        EXPECT_EQ(test::currentProgramEdit(w)->text(), t.current);
+        EXPECT_EQ(test::pumpProgramEdit(w)->text(), t.pump);
+        EXPECT_EQ(test::showCurrentBox(w)->isChecked(), t.showCurrent);
+        EXPECT_EQ(test::usingPumpBox(w)->isChecked(), t.usingPump);
+        EXPECT_EQ(test::showPumpBox(w)->isChecked(), t.showPump);
+        EXPECT_EQ(test::usingValvesBox(w)->isChecked(), t.usingValves);
+        EXPECT_EQ(test::showValvesBox(w)->isChecked(), t.showValves);
+        EXPECT_EQ(test::electrodesSpin(w)->value(), t.electrodes);
     };
 
     double writtenFactor = 0;
@@ -337,20 +337,20 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         ProgramRun run;
         MainWindow& w = run.w();
         set(w, saved);
-        w.infoTextEdit->setPlainText(info);
-        w.valveProgramEdit->setPlainText(valves);
+        test::infoTextEdit(w)->setPlainText(info);
+        test::valveProgramEdit(w)->setPlainText(valves);
         w.Record.StartText = QStringLiteral("14.03.2024 09:41:07");
         w.applyAxes();
         setPoints(w, volts);
         w.DataSaved = false;
-        w.statusStatePanel->setText(QStringLiteral("Zoom"));
+        test::statusStatePanel(w)->setText(QStringLiteral("Zoom"));
         dialogs->saveNames = {path};
         w.onSave();
         EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
         EXPECT_TRUE(w.DataSaved);
         EXPECT_EQ(w.DataFileName, path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
-        EXPECT_EQ(w.statusStatePanel->text(), QStringLiteral("Zoom"));
+        EXPECT_EQ(test::statusStatePanel(w)->text(), QStringLiteral("Zoom"));
         writtenFactor = w.Record.YUnitFactor;
         writtenDecimals = w.Record.SignalDecimals + 2;
     }
@@ -358,20 +358,20 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         ProgramRun run;  // a new start: other settings, no points
         MainWindow& w = run.w();
         set(w, other);
-        w.infoTextEdit->setPlainText(QStringLiteral("other info"));
-        w.valveProgramEdit->setPlainText(QStringLiteral("V3=1"));
+        test::infoTextEdit(w)->setPlainText(QStringLiteral("other info"));
+        test::valveProgramEdit(w)->setPlainText(QStringLiteral("V3=1"));
         w.onNew();
         dialogs->openNames = {path};
         w.onOpen();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         expectShows(w, saved);
-        EXPECT_EQ(w.infoTextEdit->toPlainText(), info);
-        EXPECT_EQ(w.valveProgramEdit->toPlainText(), valves);
+        EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), info);
+        EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), valves);
         EXPECT_EQ(w.Record.StartText, QStringLiteral("14.03.2024 09:41:07"));
         EXPECT_EQ(quendra::test::toolButton(w, "BitBtn1")->toolTip(),
                   QStringLiteral("Start of measurement: 14.03.2024 09:41:07"));
-        EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: 14.03.2024 09:41:07"));
-        EXPECT_EQ(w.statusStatePanel->text(), QString());
+        EXPECT_EQ(test::runTimePanel(w)->text(), QStringLiteral("Run time: 14.03.2024 09:41:07"));
+        EXPECT_EQ(test::statusStatePanel(w)->text(), QString());
         EXPECT_EQ(w.DataFileName, path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
         EXPECT_TRUE(w.DataSaved);  // the file holds every point
@@ -424,14 +424,14 @@ TEST(FileCommands, FailedSaveChangesNothing) {
     w.onOpen();
     setPoints(w, {0.5, 0.25});
     w.DataSaved = false;
-    w.statusStatePanel->setText(QStringLiteral("Pause"));
+    test::statusStatePanel(w)->setText(QStringLiteral("Pause"));
     dialogs->saveNames = {path};
     EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File access denied")});
     EXPECT_FALSE(w.DataSaved);
     EXPECT_EQ(w.DataFileName, path);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [old.qnd]"));
-    EXPECT_EQ(w.statusStatePanel->text(), QStringLiteral("Pause"));
+    EXPECT_EQ(test::statusStatePanel(w)->text(), QStringLiteral("Pause"));
     EXPECT_EQ(quendra::readWholeFile(path), old);
 }
 
@@ -441,15 +441,15 @@ TEST(FileCommands, OpenThatFailsLeavesTheMeasurement) {
     ProgramRun run;
     MainWindow& w = run.w();
     setPoints(w, {0.5, 0.25});
-    w.periodEdit->setText(QStringLiteral("300"));
+    test::periodEdit(w)->setText(QStringLiteral("300"));
     dialogs->openNames = {folder.file("gone.qnd")};
     w.onOpen();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
     EXPECT_EQ(w.Record.Points.count(), 2);
-    EXPECT_EQ(w.periodEdit->text(), QStringLiteral("300"));
+    EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("300"));
     EXPECT_TRUE(w.DataFileName.isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_EQ(w.statusStatePanel->text(), QString());
+    EXPECT_EQ(test::statusStatePanel(w)->text(), QString());
 }
 
 // Reading files as they come: partial, from Windows systems, with either line end.
@@ -459,9 +459,9 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         std::function<void(MainWindow&)> check;
     };
     auto threePoints = [](MainWindow& w) {
-        EXPECT_EQ(w.periodEdit->text(), QStringLiteral("500"));
-        EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("three points"));
-        EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());
+        EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("500"));
+        EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QStringLiteral("three points"));
+        EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), QString());
         EXPECT_EQ(w.Record.StartText, QStringLiteral("01.02.2024 10:00:00"));
         ASSERT_EQ(w.Record.Points.count(), 3);
         EXPECT_DOUBLE_EQ(w.Record.Period, 0.5);
@@ -475,21 +475,21 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         {"datafile_three_crlf.qnd", threePoints},
         {"datafile_partial.qnd",
          [](MainWindow& w) {
-             EXPECT_EQ(w.periodEdit->text(), QStringLiteral("250"));
-             EXPECT_EQ(w.signalMaxEdit->text(), QStringLiteral("7"));
-             EXPECT_EQ(w.signalMinEdit->text(), QStringLiteral("-1"));  // no key: kept
-             EXPECT_EQ(w.Electrodes->value(), 3);                       // "Electrodes=5": kept
+             EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("250"));
+             EXPECT_EQ(test::signalMaxEdit(w)->text(), QStringLiteral("7"));
+             EXPECT_EQ(test::signalMinEdit(w)->text(), QStringLiteral("-1"));  // no key: kept
+             EXPECT_EQ(test::electrodesSpin(w)->value(), 3);                   // "Electrodes=5": kept
              EXPECT_EQ(w.Record.StartText, QStringLiteral("earlier start"));
-             EXPECT_EQ(w.runTimePanel->text(), QStringLiteral("Run time: earlier start"));
+             EXPECT_EQ(test::runTimePanel(w)->text(), QStringLiteral("Run time: earlier start"));
              EXPECT_EQ(quendra::test::toolButton(w, "BitBtn1")->toolTip(),
                        QStringLiteral("Start of measurement: earlier start"));
-             EXPECT_EQ(w.infoTextEdit->toPlainText(), QString());
-             EXPECT_EQ(w.valveProgramEdit->toPlainText(), QString());  // no [Valves]: emptied
-             EXPECT_EQ(w.Record.Points.count(), 0);                    // no [Data]: no points
+             EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QString());
+             EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), QString());  // no [Valves]: emptied
+             EXPECT_EQ(w.Record.Points.count(), 0);                           // no [Data]: no points
          }},
         {"datafile_cp1252.qnd",
          [](MainWindow& w) {
-             EXPECT_EQ(w.infoTextEdit->toPlainText(), QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
+             EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
              EXPECT_EQ(w.Record.Points.count(), 1);
          }},
     };
@@ -499,11 +499,11 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         ScopedScriptedDialogs dialogs;
         ProgramRun run;
         MainWindow& w = run.w();
-        w.signalMinEdit->setText(QStringLiteral("-1"));
-        w.Electrodes->setValue(3);
+        test::signalMinEdit(w)->setText(QStringLiteral("-1"));
+        test::electrodesSpin(w)->setValue(3);
         w.Record.StartText = QStringLiteral("earlier start");
-        w.infoTextEdit->setPlainText(QStringLiteral("earlier info"));
-        w.valveProgramEdit->setPlainText(QStringLiteral("V1=1"));
+        test::infoTextEdit(w)->setPlainText(QStringLiteral("earlier info"));
+        test::valveProgramEdit(w)->setPlainText(QStringLiteral("V1=1"));
         setPoints(w, {1, 2, 3, 4});
         dialogs->openNames = {dataFile(QString::fromLatin1(c.file))};
         w.onOpen();
@@ -519,10 +519,10 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     MainWindow& w = run.w();
     w.DataSaved = true;
     w.onRunClicked();  // Run
-    ASSERT_TRUE(w.acquisitionTimer->isActive());
+    ASSERT_TRUE(test::acquisitionTimer(w)->isActive());
     dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
     w.onOpen();
-    EXPECT_FALSE(w.acquisitionTimer->isActive());
+    EXPECT_FALSE(test::acquisitionTimer(w)->isActive());
     EXPECT_EQ(w.runState(), quendra::kStopped);
     EXPECT_EQ(w.Record.Points.count(), 3);
 }

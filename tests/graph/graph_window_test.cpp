@@ -53,7 +53,8 @@ protected:
 
     /// The setting of the zoom example: a 400 x 164 signal graph, 0..100 s and 0..100 mV.
     void zoomExampleAxes() {
-        form->signalGraphBox->setGeometry(form->signalGraphBox->x(), form->signalGraphBox->y(), 400, 164);
+        test::signalGraphBox(*form)->setGeometry(test::signalGraphBox(*form)->x(), test::signalGraphBox(*form)->y(),
+                                                 400, 164);
         form->applyAxes();
         ASSERT_DOUBLE_EQ(form->View.XScale, 4.0);
         ASSERT_DOUBLE_EQ(form->View.YScale, 1640.0);
@@ -66,8 +67,8 @@ protected:
     }
 
     QStringList axisTexts() const {
-        return {form->timeMinEdit->text(), form->timeMaxEdit->text(), form->signalMinEdit->text(),
-                form->signalMaxEdit->text()};
+        return {test::timeMinEdit(*form)->text(), test::timeMaxEdit(*form)->text(), test::signalMinEdit(*form)->text(),
+                test::signalMaxEdit(*form)->text()};
     }
 
     ScopedSettingsFolder folder;
@@ -83,36 +84,36 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     ASSERT_EQ(typed, QStringList({"0", "100", "0", "100"}));
 
     form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
-    EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
-    EXPECT_EQ(form->statusTimePanel->text(), "25.0000 s");
-    EXPECT_EQ(form->statusSignalPanel->text(), "87.805 mV");
+    EXPECT_EQ(test::statusStatePanel(*form)->text(), "Zoom");
+    EXPECT_EQ(test::statusTimePanel(*form)->text(), "25.0000 s");
+    EXPECT_EQ(test::statusSignalPanel(*form)->text(), "87.805 mV");
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "");
     form->onSignalGraphMouseMove(150, 50);
-    EXPECT_EQ(form->statusTimePanel->text(), "37.500 s");  // one decimal fewer than at the press
+    EXPECT_EQ(test::statusTimePanel(*form)->text(), "37.500 s");  // one decimal fewer than at the press
     form->onSignalGraphMouseMove(200, 80);
     form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
     EXPECT_EQ(axisTexts(), QStringList({"25.000", "50.000", "51.220", "87.805"}));
     EXPECT_TRUE(form->View.Zoomed);
     EXPECT_FALSE(form->View.Zooming);
-    EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
-    for (StatusPanel* p : {form->statusTimePanel, control<StatusPanel>(*form, QStringLiteral("Panel7")),
-                           form->statusSignalPanel, control<StatusPanel>(*form, QStringLiteral("Panel9"))})
+    EXPECT_EQ(test::statusStatePanel(*form)->text(), "Zoom");
+    for (StatusPanel* p : {test::statusTimePanel(*form), control<StatusPanel>(*form, QStringLiteral("Panel7")),
+                           test::statusSignalPanel(*form), control<StatusPanel>(*form, QStringLiteral("Panel9"))})
         EXPECT_EQ(p->text(), "");
-    EXPECT_TRUE(form->redrawTimer->isActive());  // the text changes asked for one redraw
+    EXPECT_TRUE(test::redrawTimer(*form)->isActive());  // the text changes asked for one redraw
 
     // A zoom inside the zoom keeps the texts saved before the first one.
     form->applyAxes();
     form->onSignalGraphMouseDown(Qt::RightButton, 0, 0);
     form->onSignalGraphMouseMove(200, 82);
     form->onSignalGraphMouseUp(Qt::RightButton, 200, 82);
-    EXPECT_EQ(form->timeMinEdit->text(), "25.000");
-    EXPECT_EQ(form->timeMaxEdit->text(), "37.500");
+    EXPECT_EQ(test::timeMinEdit(*form)->text(), "25.000");
+    EXPECT_EQ(test::timeMaxEdit(*form)->text(), "37.500");
     EXPECT_EQ(form->View.SavedXMaxText, "100");
 
     form->onSignalGraphDoubleClicked();
     EXPECT_EQ(axisTexts(), typed);
     EXPECT_FALSE(form->View.Zoomed);
-    EXPECT_EQ(form->statusStatePanel->text(), "");
+    EXPECT_EQ(test::statusStatePanel(*form)->text(), "");
 }
 
 TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
@@ -135,11 +136,13 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     EXPECT_FALSE(form->View.Zooming);
     EXPECT_FALSE(form->View.Zoomed);
     EXPECT_FALSE(form->View.CursorShown);
-    for (const QLineEdit* e : {form->timeMinEdit, form->timeMaxEdit, form->signalMinEdit, form->signalMaxEdit})
+    for (const QLineEdit* e :
+         {test::timeMinEdit(*form), test::timeMaxEdit(*form), test::signalMinEdit(*form), test::signalMaxEdit(*form)})
         EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
-    EXPECT_EQ(QStringList({form->timeMinEdit->text(), form->timeMaxEdit->text()}), QStringList({"5", "5"}));
-    for (const StatusPanel* p : {form->statusStatePanel, form->statusTimePanel, form->statusSignalPanel,
-                                 control<StatusPanel>(*form, QStringLiteral("Panel9"))})
+    EXPECT_EQ(QStringList({test::timeMinEdit(*form)->text(), test::timeMaxEdit(*form)->text()}),
+              QStringList({"5", "5"}));
+    for (const StatusPanel* p : {test::statusStatePanel(*form), test::statusTimePanel(*form),
+                                 test::statusSignalPanel(*form), control<StatusPanel>(*form, QStringLiteral("Panel9"))})
         EXPECT_EQ(p->text(), "");
     quendra::destroyWindows();
 }
@@ -155,7 +158,7 @@ TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
         form->onSignalGraphMouseUp(Qt::RightButton, r.x, r.y);
         EXPECT_EQ(axisTexts(), typed);
         EXPECT_FALSE(form->View.Zoomed);
-        EXPECT_EQ(form->statusStatePanel->text(), "Zoom");
+        EXPECT_EQ(test::statusStatePanel(*form)->text(), "Zoom");
     }
     // A release without a drag in progress does nothing.
     form->onSignalGraphMouseUp(Qt::RightButton, 300, 100);
@@ -164,37 +167,37 @@ TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
 
 TEST_F(GraphWindow, FocusRectangleFollowsTheDragAndLeavesNoTrace) {
     zoomExampleAxes();
-    const QImage before = form->signalGraphBox->canvas().copy();
+    const QImage before = test::signalGraphBox(*form)->canvas().copy();
     form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
-    EXPECT_EQ(form->signalGraphBox->canvas(), before);  // nothing drawn at the press
+    EXPECT_EQ(test::signalGraphBox(*form)->canvas(), before);  // nothing drawn at the press
     form->onSignalGraphMouseMove(150, 60);
     form->onSignalGraphMouseMove(220, 90);
-    EXPECT_GT(differingPixels(form->signalGraphBox->canvas(), before), 50);
+    EXPECT_GT(differingPixels(test::signalGraphBox(*form)->canvas(), before), 50);
     form->onSignalGraphMouseMove(100, 20);  // back to the press: the rectangle is empty again
-    EXPECT_EQ(form->signalGraphBox->canvas(), before);
+    EXPECT_EQ(test::signalGraphBox(*form)->canvas(), before);
 }
 
 TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     setPoints({0, 50, 100}, {0.02, 0.05, 0.08});
     form->drawGraph();
-    const QImage drawn = form->signalGraphBox->canvas().copy();
-    const int h = form->signalGraphBox->height();
+    const QImage drawn = test::signalGraphBox(*form)->canvas().copy();
+    const int h = test::signalGraphBox(*form)->height();
     const int x50 = quendra::roundToInt(50 * form->View.XScale);
 
     form->onSignalGraphMouseDown(Qt::LeftButton, x50 + 3, h / 2 + 7);
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "1");
-    EXPECT_EQ(form->statusTimePanel->text(), "50.000 s");
-    EXPECT_EQ(form->statusSignalPanel->text(), "50.000 mV");
+    EXPECT_EQ(test::statusTimePanel(*form)->text(), "50.000 s");
+    EXPECT_EQ(test::statusSignalPanel(*form)->text(), "50.000 mV");
     EXPECT_DOUBLE_EQ(form->View.CursorValue, 0.05);
     EXPECT_TRUE(form->View.CursorShown);
     EXPECT_EQ(form->View.CursorX, x50);
     EXPECT_EQ(form->View.CursorY, h - quendra::roundToInt(0.05 * form->View.YScale));
-    EXPECT_EQ(differingPixels(form->signalGraphBox->canvas(), drawn), 21);
-    const QImage withCross = form->signalGraphBox->canvas().copy();
+    EXPECT_EQ(differingPixels(test::signalGraphBox(*form)->canvas(), drawn), 21);
+    const QImage withCross = test::signalGraphBox(*form)->canvas().copy();
 
     // Another click on the same point erases the old cross and draws it again.
     form->onSignalGraphMouseDown(Qt::LeftButton, x50, h / 2);
-    EXPECT_EQ(form->signalGraphBox->canvas(), withCross);
+    EXPECT_EQ(test::signalGraphBox(*form)->canvas(), withCross);
 
     // Paused or running: no cursor.
     for (quendra::RunStates state : {quendra::kPaused, quendra::kRunning}) {
@@ -208,7 +211,7 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     form->onSignalGraphDoubleClicked();
     EXPECT_FALSE(form->View.CursorShown);
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "");
-    EXPECT_EQ(form->signalGraphBox->canvas(), drawn);
+    EXPECT_EQ(test::signalGraphBox(*form)->canvas(), drawn);
 }
 
 TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
@@ -222,15 +225,15 @@ TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
 }
 
 TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
-    form->cycleTimeEdit->setText("60");
-    form->valveProgramEdit->setPlainText("V1=10,20,SA\nV2=0,5,3*(5,5)");
-    form->ShowValves->setChecked(true);
+    test::cycleTimeEdit(*form)->setText("60");
+    test::valveProgramEdit(*form)->setPlainText("V1=10,20,SA\nV2=0,5,3*(5,5)");
+    test::showValvesBox(*form)->setChecked(true);
     form->drawGraph();
     const int frame = control<PaintBox>(*form, QStringLiteral("PaintBox1"))->height();
-    EXPECT_FALSE(form->valveGraphBox->isHidden());
-    EXPECT_EQ(form->valveGraphBox->height(), 30);
-    EXPECT_EQ(form->signalGraphBox->y(), 84);
-    EXPECT_EQ(form->signalGraphBox->height(), frame - 76 + 12);
+    EXPECT_FALSE(test::valveGraphBox(*form)->isHidden());
+    EXPECT_EQ(test::valveGraphBox(*form)->height(), 30);
+    EXPECT_EQ(test::signalGraphBox(*form)->y(), 84);
+    EXPECT_EQ(test::signalGraphBox(*form)->height(), frame - 76 + 12);
     EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label5"))->y(), 80);
     EXPECT_FALSE(quendra::test::valveBox(*form, 1)->isHidden());
     EXPECT_EQ(quendra::test::valveBox(*form, 1)->y(), 48);
@@ -238,28 +241,28 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_EQ(quendra::test::valveBox(*form, 2)->y(), 62);
     EXPECT_TRUE(quendra::test::valveBox(*form, 3)->isHidden());
     // The signal graph is scaled for the height the layout gave it.
-    EXPECT_DOUBLE_EQ(form->View.YScale, form->signalGraphBox->height() / 0.1);
-    EXPECT_EQ(form->signalGraphBox->canvas().height(), form->signalGraphBox->height());
+    EXPECT_DOUBLE_EQ(form->View.YScale, test::signalGraphBox(*form)->height() / 0.1);
+    EXPECT_EQ(test::signalGraphBox(*form)->canvas().height(), test::signalGraphBox(*form)->height());
 
-    form->ShowValves->setChecked(false);
+    test::showValvesBox(*form)->setChecked(false);
     form->drawGraph();
-    EXPECT_TRUE(form->valveGraphBox->isHidden());
-    EXPECT_EQ(form->signalGraphBox->y(), 48);
-    EXPECT_EQ(form->signalGraphBox->height(), frame - 28);
-    EXPECT_DOUBLE_EQ(form->View.YScale, form->signalGraphBox->height() / 0.1);
-    for (auto* box : form->ValveBoxes) EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(test::valveGraphBox(*form)->isHidden());
+    EXPECT_EQ(test::signalGraphBox(*form)->y(), 48);
+    EXPECT_EQ(test::signalGraphBox(*form)->height(), frame - 28);
+    EXPECT_DOUBLE_EQ(form->View.YScale, test::signalGraphBox(*form)->height() / 0.1);
+    for (auto* box : test::valveBoxes(*form)) EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(form->Record.StopValves, 1);  // the program still runs
 }
 
 TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
-    form->signalMinEdit->setText("-50");
-    form->signalMaxEdit->setText("50");
+    test::signalMinEdit(*form)->setText("-50");
+    test::signalMaxEdit(*form)->setText("50");
     form->drawGraph();
     EXPECT_FALSE(control<QLabel>(*form, QStringLiteral("Label9"))->isHidden());
-    const int zeroY = form->signalGraphBox->y() + quendra::roundToInt(0.05 * form->View.YScale);
+    const int zeroY = test::signalGraphBox(*form)->y() + quendra::roundToInt(0.05 * form->View.YScale);
     EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label9"))->y(), zeroY - 6);
     EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label11"))->text(), "mV");
-    form->signalMinEdit->setText("0");
+    test::signalMinEdit(*form)->setText("0");
     form->drawGraph();
     EXPECT_TRUE(control<QLabel>(*form, QStringLiteral("Label9"))->isHidden());
 }
@@ -269,14 +272,14 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
     QTest::qWait(50);
     // A second request while one is pending does not restart the timer (on a loaded machine the
     // first may already have been served, and then the second rightly starts a new one).
-    const bool pending = form->redrawTimer->isActive();
-    const int remaining = form->redrawTimer->remainingTime();
+    const bool pending = test::redrawTimer(*form)->isActive();
+    const int remaining = test::redrawTimer(*form)->remainingTime();
     form->requestRedraw();
     if (pending) {
-        EXPECT_LE(form->redrawTimer->remainingTime(), remaining);
+        EXPECT_LE(test::redrawTimer(*form)->remainingTime(), remaining);
     }
     QTest::qWait(150);
-    EXPECT_FALSE(form->redrawTimer->isActive());
+    EXPECT_FALSE(test::redrawTimer(*form)->isActive());
 
     // A shown window repaints its frame, which asks for a redraw, which must not make the frame
     // repaint again. A loop would paint every redraw interval for ever; a loaded machine only
@@ -295,7 +298,7 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
     for (int attempt = 0; attempt < 20 && !settled; ++attempt) {
         counter.paints = 0;
         QTest::qWait(600);
-        settled = counter.paints == 0 && !form->redrawTimer->isActive();
+        settled = counter.paints == 0 && !test::redrawTimer(*form)->isActive();
     }
     EXPECT_TRUE(settled);
 }
@@ -312,9 +315,9 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     EXPECT_EQ(graphColorsDialog->BkgColor, 16777215u);
 
     form->onGraphSetup();
-    EXPECT_TRUE(form->redrawTimer->isActive());
+    EXPECT_TRUE(test::redrawTimer(*form)->isActive());
     form->drawGraph();
-    const QImage& canvas = form->signalGraphBox->canvas();
+    const QImage& canvas = test::signalGraphBox(*form)->canvas();
     const int x = quendra::roundToInt(25 * form->View.XScale);
     int red = 0;
     for (int y = 0; y < canvas.height(); ++y) red += canvas.pixel(x, y) == qRgb(255, 0, 0);
@@ -332,9 +335,9 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
 TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     // One 30 s cycle at 100 ms on the 0..100 s, 0..100 mV axes: a Gaussian peak of 10 mV at 13 s
     // on a 50 mV baseline.
-    form->periodEdit->setText(QStringLiteral("100"));
-    form->periodUnitCombo->setCurrentIndex(form->periodUnitCombo->findText(QStringLiteral("ms")));
-    form->cycleTimeEdit->setText(QStringLiteral("30"));
+    test::periodEdit(*form)->setText(QStringLiteral("100"));
+    test::periodUnitCombo(*form)->setCurrentIndex(test::periodUnitCombo(*form)->findText(QStringLiteral("ms")));
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("30"));
     const auto cycle = [] {
         std::vector<double> v;
         for (int i = 0; i < 300; ++i) v.push_back(0.05 + 0.01 * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
@@ -342,7 +345,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     };
     form->Record.Points.assignValues(cycle(), form->Record.Period);
     form->drawGraph();
-    const QImage& canvas = form->signalGraphBox->canvas();
+    const QImage& canvas = test::signalGraphBox(*form)->canvas();
     const auto pixelAt = [&](double t, double v) {
         return canvas.pixel(quendra::roundToInt(t * form->View.XScale),
                             canvas.height() - quendra::roundToInt(v * form->View.YScale));
@@ -354,34 +357,34 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     };
     EXPECT_EQ(marked("switch off"), std::pair(false, false));
 
-    form->redrawTimer->stop();
+    test::redrawTimer(*form)->stop();
     peaksWindow->marksCheck->setChecked(true);
-    EXPECT_TRUE(form->redrawTimer->isActive());  // the switch asks for a redraw
+    EXPECT_TRUE(test::redrawTimer(*form)->isActive());  // the switch asks for a redraw
     form->drawGraph();
     EXPECT_EQ(marked("switch on"), std::pair(true, true));
 
     // A cycle more: the new peak is evaluated and the graph asked to draw its mark.
-    form->redrawTimer->stop();
+    test::redrawTimer(*form)->stop();
     std::vector<double> two = cycle();
     for (double v : cycle()) two.push_back(v);
     form->Record.Points.assignValues(two, form->Record.Period);
     EXPECT_TRUE(peaksWindow->refresh());
-    EXPECT_TRUE(form->redrawTimer->isActive());
+    EXPECT_TRUE(test::redrawTimer(*form)->isActive());
     form->drawGraph();
     EXPECT_EQ(pixelAt(43.0, 0.06), mark);
 
-    form->redrawTimer->stop();
+    test::redrawTimer(*form)->stop();
     peaksWindow->marksCheck->setChecked(false);
-    EXPECT_TRUE(form->redrawTimer->isActive());
+    EXPECT_TRUE(test::redrawTimer(*form)->isActive());
     form->drawGraph();
     EXPECT_EQ(marked("switched off again"), std::pair(false, false));
     EXPECT_NE(pixelAt(43.0, 0.06), mark);
 
     // Peaks that change while the switch is off leave the graph alone.
-    form->redrawTimer->stop();
+    test::redrawTimer(*form)->stop();
     form->Record.Points.assignValues(cycle(), form->Record.Period);
     EXPECT_TRUE(peaksWindow->refresh());
-    EXPECT_FALSE(form->redrawTimer->isActive());
+    EXPECT_FALSE(test::redrawTimer(*form)->isActive());
 }
 
 TEST(GraphColorsDialog, DefaultsAndStoredColours) {
@@ -421,15 +424,15 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     quendra::createWindows();
     MainWindow& form = *mainWindow;
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-    form.periodEdit->setText("100");
-    form.dampingEdit->setText("300");
-    form.dampingUnitCombo->setCurrentIndex(1);  // ms
-    form.cycleTimeEdit->setText("30");
-    form.PumpEdit->setText("50");
-    form.valveProgramEdit->setPlainText("V1=2,3");
-    form.ShowValves->setChecked(true);
-    form.ShowPump->setChecked(true);
-    form.infoTextEdit->setPlainText("Flow-injection peaks on the simulated rig");
+    test::periodEdit(form)->setText("100");
+    test::dampingEdit(form)->setText("300");
+    test::dampingUnitCombo(form)->setCurrentIndex(1);  // ms
+    test::cycleTimeEdit(form)->setText("30");
+    test::pumpProgramEdit(form)->setText("50");
+    test::valveProgramEdit(form)->setPlainText("V1=2,3");
+    test::showValvesBox(form)->setChecked(true);
+    test::showPumpBox(form)->setChecked(true);
+    test::infoTextEdit(form)->setPlainText("Flow-injection peaks on the simulated rig");
     form.resize(900, 620);
     form.show();
     form.onFirstShown();
@@ -438,11 +441,11 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     const double start = env.clock->now();
     while (env.clock->now() - start < 95.0) form.onAcquisitionTick();
     EXPECT_GT(form.Record.Points.count(), 900);
-    const QImage live = form.signalGraphBox->canvas().copy();
+    const QImage live = test::signalGraphBox(form)->canvas().copy();
     // The live line and a full redraw of the same points are the same picture.
     form.drawGraph();
-    EXPECT_EQ(differingPixels(form.signalGraphBox->canvas(), live), 0);
-    EXPECT_FALSE(form.valveGraphBox->isHidden());
+    EXPECT_EQ(differingPixels(test::signalGraphBox(form)->canvas(), live), 0);
+    EXPECT_FALSE(test::valveGraphBox(form)->isHidden());
 
     QTest::qWait(300);
     const QString path = QDir(QUENDRA_PICTURE_DIR).filePath("graph-measurement.png");

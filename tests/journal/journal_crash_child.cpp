@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
     quendra::createWindows();
     MainWindow& form = *mainWindow;
-    form.periodEdit->setText(QStringLiteral("100"));  // ms
-    form.infoTextEdit->setPlainText(QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
-    form.valveProgramEdit->setPlainText(QStringLiteral("V1=1,1,SA\nV2=0,PA"));
+    form.findChild<QLineEdit*>(QStringLiteral("Edit6"))->setText(QStringLiteral("100"));  // ms
+    form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+        ->setPlainText(QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
+    form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("V1=1,1,SA\nV2=0,PA"));
     form.onFirstShown();
     form.onRunClicked();
     std::printf("S %s\n", form.Record.StartText.toUtf8().constData());

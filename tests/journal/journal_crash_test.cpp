@@ -4,6 +4,7 @@
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "journal/measurement_journal.h"
+#include "tests/app/window_controls.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QDir>
@@ -109,9 +110,9 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
         EXPECT_EQ(form.Record.Points.values()[i], output.points[i].value);
     }
     EXPECT_EQ(form.Record.StartText, output.startText);
-    EXPECT_EQ(form.periodEdit->text(), QStringLiteral("100"));
-    EXPECT_EQ(form.infoTextEdit->toPlainText(), QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
-    EXPECT_EQ(form.valveProgramEdit->toPlainText(), QStringLiteral("V1=1,1,SA\nV2=0,PA"));
+    EXPECT_EQ(test::periodEdit(form)->text(), QStringLiteral("100"));
+    EXPECT_EQ(test::infoTextEdit(form)->toPlainText(), QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
+    EXPECT_EQ(test::valveProgramEdit(form)->toPlainText(), QStringLiteral("V1=1,1,SA\nV2=0,PA"));
     EXPECT_FALSE(form.DataSaved);
     destroyWindows();
 }

@@ -7,6 +7,7 @@
 #include "instrument/port_driver.h"
 #include "journal/measurement_journal.h"
 #include "measurement/acquisition_tick.h"
+#include "tests/app/window_controls.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ class JournalWindow : public testing::Test {
 public:
     JournalWindow() {
         setBurstWallClockForTesting([this] { return env.clock->now(); });
-        form.periodEdit->setText(QStringLiteral("100"));  // ms
+        test::periodEdit(form)->setText(QStringLiteral("100"));  // ms
         form.onFirstShown();
     }
     ~JournalWindow() override {
@@ -108,10 +109,10 @@ public:
 };
 
 TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
-    form.infoTextEdit->setPlainText(QStringLiteral("sample 7"));
+    test::infoTextEdit(form)->setPlainText(QStringLiteral("sample 7"));
     form.onRunClicked();
     ticks(20);
-    form.infoTextEdit->setPlainText(QStringLiteral("sample 7, edited during the run"));
+    test::infoTextEdit(form)->setPlainText(QStringLiteral("sample 7, edited during the run"));
     form.onJournalTick();
     form.onStopClicked();
     std::optional<JournalContents> c = onDisk();
@@ -146,20 +147,20 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     ASSERT_EQ(env.dialogs->notices.size(), 1);
     EXPECT_TRUE(env.dialogs->notices[0].contains(form.Journal->lastError())) << env.dialogs->notices[0].toStdString();
     EXPECT_TRUE(env.dialogs->notices[0].contains(directory()));
-    EXPECT_FALSE(form.journalWarningLabel->isHidden());
-    EXPECT_EQ(form.journalWarningLabel->text(),
+    EXPECT_FALSE(test::journalWarningLabel(form)->isHidden());
+    EXPECT_EQ(test::journalWarningLabel(form)->text(),
               QStringLiteral("Crash journal not written: ") + form.Journal->lastError());
     EXPECT_TRUE(env.dialogs->errors.isEmpty());  // nothing modal
 
     check(5);
     EXPECT_EQ(env.dialogs->notices.size(), 1);  // once per failure, however long it lasts
-    EXPECT_FALSE(form.journalWarningLabel->isHidden());
+    EXPECT_FALSE(test::journalWarningLabel(form)->isHidden());
     EXPECT_EQ(form.runState(), kRunning);
 
     // The folder can be made again: the journal holds every point of the run, the warning goes.
     ASSERT_TRUE(QFile::remove(directory()));
     check(5);
-    EXPECT_TRUE(form.journalWarningLabel->isHidden());
+    EXPECT_TRUE(test::journalWarningLabel(form)->isHidden());
     form.onStopClicked();
     std::optional<JournalContents> c = onDisk();
     ASSERT_TRUE(c);
@@ -176,12 +177,12 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     form.onRunClicked();
     check(2);
     EXPECT_EQ(env.dialogs->notices.size(), 2);
-    EXPECT_FALSE(form.journalWarningLabel->isHidden());
+    EXPECT_FALSE(test::journalWarningLabel(form)->isHidden());
     form.onStopClicked();
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run2.qnd"))};
     form.onSave();
     EXPECT_TRUE(form.DataSaved);
-    EXPECT_TRUE(form.journalWarningLabel->isHidden());
+    EXPECT_TRUE(test::journalWarningLabel(form)->isHidden());
 }
 
 TEST_F(JournalWindow, SavedWhileRunningTheJournalGoesOnWithTheLaterPoints) {
@@ -286,12 +287,12 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     EXPECT_EQ(form.Record.Points.values()[8], 0.008);
     EXPECT_EQ(form.runState(), kStopped);
     EXPECT_EQ(form.Record.StartText, QStringLiteral("01.12.2026 08:00:00"));
-    EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
-    EXPECT_EQ(form.infoTextEdit->toPlainText(), QStringLiteral("left behind"));
-    EXPECT_EQ(form.valveProgramEdit->toPlainText(), QStringLiteral("V1=0,1,SA"));
+    EXPECT_EQ(test::periodEdit(form)->text(), QStringLiteral("250"));
+    EXPECT_EQ(test::infoTextEdit(form)->toPlainText(), QStringLiteral("left behind"));
+    EXPECT_EQ(test::valveProgramEdit(form)->toPlainText(), QStringLiteral("V1=0,1,SA"));
     EXPECT_FALSE(form.DataSaved);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_EQ(form.runTimePanel->text(), QStringLiteral("Run time: 01.12.2026 08:00:00"));
+    EXPECT_EQ(test::runTimePanel(form)->text(), QStringLiteral("Run time: 01.12.2026 08:00:00"));
     EXPECT_TRUE(findLeftJournals(directory()).empty());
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->pointCount(), 9u);
@@ -351,7 +352,7 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
             ASSERT_EQ(form.Record.Points.count(), 473);
             EXPECT_EQ(form.Record.Points.values()[472], 0.001 * 472);
             // Without its settings the period still follows the points, so that a saved file keeps their times.
-            EXPECT_EQ(form.periodEdit->text(), QStringLiteral("250"));
+            EXPECT_EQ(test::periodEdit(form)->text(), QStringLiteral("250"));
             int missing = 0;
             for (const double v : form.Record.Points.values()) missing += std::isnan(v) ? 1 : 0;
             EXPECT_EQ(missing, static_cast<int>(k.lost));
@@ -383,7 +384,7 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
     form.offerJournalRecovery();
     EXPECT_TRUE(env.dialogs->questions.isEmpty());
     EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
-    EXPECT_EQ(form.StatusBar->currentMessage(),
+    EXPECT_EQ(test::statusBar(form)->currentMessage(),
               QStringLiteral("A damaged crash journal was kept as ") + path + QStringLiteral(".damaged"));
 }
 

@@ -78,10 +78,10 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     quendra::setRunInstrumentForTesting(&watch);
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
 
-    form.periodEdit->setText(QStringLiteral("500"));  // ms
-    form.cycleTimeEdit->setText(QStringLiteral("4"));
-    form.PumpEdit->setText(QStringLiteral("50(1),20"));
-    form.valveProgramEdit->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
+    test::periodEdit(form)->setText(QStringLiteral("500"));  // ms
+    test::cycleTimeEdit(form)->setText(QStringLiteral("4"));
+    test::pumpProgramEdit(form)->setText(QStringLiteral("50(1),20"));
+    test::valveProgramEdit(form)->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
     form.onFirstShown();
     form.onRunClicked();
     ASSERT_EQ(form.runState(), quendra::kRunning);
@@ -144,7 +144,7 @@ TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     quendra::createWindows();
     MainWindow& form = *mainWindow;
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-    form.CurrentEdit->setText(QStringLiteral("100(4),-50(3)"));
+    test::currentProgramEdit(form)->setText(QStringLiteral("100(4),-50(3)"));
     form.onFirstShown();
     EXPECT_EQ(env.rig->currentRange(), 0);
 
@@ -176,7 +176,7 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     quendra::createWindows();
     MainWindow& form = *mainWindow;
     quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-    form.periodEdit->setText(QStringLiteral("500"));  // ms
+    test::periodEdit(form)->setText(QStringLiteral("500"));  // ms
     form.onFirstShown();
     EXPECT_TRUE(quendra::test::action(form, "Devicetest1")->isEnabled());
 

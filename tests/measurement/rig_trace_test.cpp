@@ -5,6 +5,7 @@
 #include "app/program_windows.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/run_control.h"
+#include "tests/app/window_controls.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QLineEdit>
@@ -61,10 +62,10 @@ TEST(RigTrace, TheBusTraceShowsTheProgramsAtTheirStepTimes) {
         quendra::createWindows();
         MainWindow& form = *mainWindow;
         quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
-        form.periodEdit->setText(QStringLiteral("500"));
-        form.cycleTimeEdit->setText(QStringLiteral("4"));
-        form.PumpEdit->setText(QStringLiteral("50(1),20"));
-        form.valveProgramEdit->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
+        test::periodEdit(form)->setText(QStringLiteral("500"));
+        test::cycleTimeEdit(form)->setText(QStringLiteral("4"));
+        test::pumpProgramEdit(form)->setText(QStringLiteral("50(1),20"));
+        test::valveProgramEdit(form)->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
         form.onFirstShown();
         form.onRunClicked();
         const double start = env.clock->now();

@@ -79,10 +79,10 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
         OpenTVicPort();
         quendra::createWindows();
         MainWindow& form = *mainWindow;
-        form.periodEdit->setText(QStringLiteral("50"));  // ms
-        form.cycleTimeEdit->setText(QStringLiteral("1"));
-        form.PumpEdit->setText(QStringLiteral("50(0.5),20"));
-        form.valveProgramEdit->setPlainText(QStringLiteral("V1=0.2,0.3,SA\nV2=0,PA"));
+        test::periodEdit(form)->setText(QStringLiteral("50"));  // ms
+        test::cycleTimeEdit(form)->setText(QStringLiteral("1"));
+        test::pumpProgramEdit(form)->setText(QStringLiteral("50(0.5),20"));
+        test::valveProgramEdit(form)->setPlainText(QStringLiteral("V1=0.2,0.3,SA\nV2=0,PA"));
         form.onFirstShown();
         ASSERT_EQ(quendra::runDrive(), quendra::RunDrive::Worker);
         form.onRunClicked();

@@ -40,7 +40,7 @@ protected:
         quendra::createWindows();
         form = mainWindow;
         // V1 open from the start and while stopped; V2 opens at 10 s and is open while paused.
-        form->valveProgramEdit->setPlainText(QStringLiteral("V1=0,SA\nV2=10,PA"));
+        test::valveProgramEdit(*form)->setPlainText(QStringLiteral("V1=0,SA\nV2=10,PA"));
         form->onFirstShown();
         rig.log.clear();
     }
@@ -57,8 +57,8 @@ protected:
         EXPECT_EQ(quendra::test::action(*form, "Pause1")->isEnabled(), pause);
         EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn3")->isEnabled(), stop);
         EXPECT_EQ(quendra::test::action(*form, "Stop1")->isEnabled(), stop);
-        EXPECT_EQ(form->statusStatePanel->text(), status);
-        EXPECT_EQ(form->acquisitionTimer->isActive(), ticking);
+        EXPECT_EQ(test::statusStatePanel(*form)->text(), status);
+        EXPECT_EQ(test::acquisitionTimer(*form)->isActive(), ticking);
     }
 
     /// The instrument commands since the last call.
@@ -84,8 +84,8 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     EXPECT_EQ(form->runState(), quendra::kRunning);
     EXPECT_EQ(takeCommands(), (QStringList{"DeviceTest", "ValvesSet 1", "PumpRun 50", "TimerStart", "TimerReset",
                                            "GalvanostatOn 2 0 0.1 0"}));
-    EXPECT_TRUE(form->runTimePanel->text().startsWith(QStringLiteral("Run time: ")));
-    EXPECT_EQ(form->runTimePanel->text().mid(10), form->Record.StartText);
+    EXPECT_TRUE(test::runTimePanel(*form)->text().startsWith(QStringLiteral("Run time: ")));
+    EXPECT_EQ(test::runTimePanel(*form)->text().mid(10), form->Record.StartText);
     EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn1")->toolTip(),
               QStringLiteral("Start of measurement: ") + form->Record.StartText);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendra"));
@@ -105,10 +105,10 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     expectPattern(false, true, true, QStringLiteral("Measuring"), true);
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 0", "TimerStart", "ValvesSet 3"}));
 
-    form->statusTimePanel->setText(QStringLiteral("1.000 s"));
+    test::statusTimePanel(*form)->setText(QStringLiteral("1.000 s"));
     quendra::test::control<QAction>(*form, QStringLiteral("Stop1"))->trigger();
     expectPattern(true, false, false, QString(), false);
-    EXPECT_EQ(form->statusTimePanel->text(), QString());
+    EXPECT_EQ(test::statusTimePanel(*form)->text(), QString());
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
     EXPECT_EQ(form->runState(), quendra::kStopped);
 
@@ -117,9 +117,9 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
 }
 
 TEST_F(RunWindow, PumpAndValveSwitchesOfTheRun) {
-    form->RunPumpIfPause->setChecked(true);
-    form->RunPumpIfStop->setChecked(true);
-    form->UsingValves->setChecked(false);
+    test::runPumpIfPauseBox(*form)->setChecked(true);
+    test::runPumpIfStopBox(*form)->setChecked(true);
+    test::usingValvesBox(*form)->setChecked(false);
     form->onRunClicked();
     form->onPauseClicked();
     form->onStopClicked();
@@ -129,11 +129,11 @@ TEST_F(RunWindow, PumpAndValveSwitchesOfTheRun) {
 }
 
 TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
-    QTest::keyClick(form->signalMinEdit, Qt::Key_Escape);
+    QTest::keyClick(test::signalMinEdit(*form), Qt::Key_Escape);
     EXPECT_TRUE(takeCommands().isEmpty());
     form->onRunClicked();
     form->onPauseClicked();
-    QTest::keyClick(form->cycleTimeEdit, Qt::Key_Escape);
+    QTest::keyClick(test::cycleTimeEdit(*form), Qt::Key_Escape);
     EXPECT_EQ(form->runState(), quendra::kStopped);
     form->onRunClicked();
     QTest::keyClick(form, Qt::Key_Escape);
@@ -180,69 +180,69 @@ TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
 TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
     quendra::test::action(*form, "Detectoroff")->trigger();
     quendra::test::action(*form, "Changerange1")->trigger();
-    form->CurrentEdit->setText(QStringLiteral("100(5),200"));
+    test::currentProgramEdit(*form)->setText(QStringLiteral("100(5),200"));
     form->onRunClicked();
     form->Record.CurrentStepIndex = 1;
     takeCommands();
 
     form->onPauseClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop", "GalvanostatOff"}));
-    form->signalMaxEdit->setText(QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
+    test::signalMaxEdit(*form)->setText(QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
     form->applyAxes();
     EXPECT_TRUE(takeCommands().isEmpty());
     form->onRunClicked();
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 50", "TimerStart", "ValvesSet 1", "GalvanostatOn 2 0 0.15 0.2"}));
 
-    form->signalMaxEdit->setText(QStringLiteral("1000"));
+    test::signalMaxEdit(*form)->setText(QStringLiteral("1000"));
     form->applyAxes();
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOn 2 0 1 0.2"}));
     quendra::test::action(*form, "Changerange1")->trigger();
-    form->signalMaxEdit->setText(QStringLiteral("100"));
+    test::signalMaxEdit(*form)->setText(QStringLiteral("100"));
     form->applyAxes();
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
 TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     quendra::test::action(*form, "Setzeroline1")->trigger();  // stopped without a cursor mark: nothing
-    EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("0"));
 
     form->onRunClicked();
     form->Record.Points.append(0, 0.0123456);
     quendra::test::action(*form, "Setzeroline1")->trigger();
-    EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
-    form->applyAxes();                                             // what the redraw the edit asks for does first
+    EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
+    form->applyAxes();  // what the redraw the edit asks for does first
     EXPECT_DOUBLE_EQ(form->Record.ZeroLine, 0.0123456);
 
     form->onPauseClicked();
     rig.clock = 0.02;
     form->onAcquisitionTick();  // the live reading while paused
-    EXPECT_EQ(form->statusSignalPanel->text(), QStringLiteral("7.654 mV"));
+    EXPECT_EQ(test::statusSignalPanel(*form)->text(), QStringLiteral("7.654 mV"));
     form->onZeroLinePanelDoubleClicked();
-    EXPECT_EQ(form->zeroEdit->text(), QStringLiteral("20.0000"));
+    EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("20.0000"));
 }
 
 // A period or cycle time the run cannot use is marked at its field as it is typed, refused at Run
 // with the reason, and, typed while measuring, not taken by the run.
 TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
-    form->periodEdit->setText(QStringLiteral("100"));
-    form->periodUnitCombo->setCurrentText(QStringLiteral("ms"));
-    form->cycleTimeEdit->setText(QStringLiteral("0.05"));
-    EXPECT_EQ(form->cycleTimeEdit->toolTip(),
+    test::periodEdit(*form)->setText(QStringLiteral("100"));
+    test::periodUnitCombo(*form)->setCurrentText(QStringLiteral("ms"));
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("0.05"));
+    EXPECT_EQ(test::cycleTimeEdit(*form)->toolTip(),
               QStringLiteral("The cycle time 0.05 s is shorter than the period (0.1 s)."));
-    EXPECT_TRUE(form->periodEdit->toolTip().isEmpty());
+    EXPECT_TRUE(test::periodEdit(*form)->toolTip().isEmpty());
     form->onRunClicked();
     EXPECT_EQ(dialogs->errors, QStringList{"The cycle time 0.05 s is shorter than the period (0.1 s)."});
     EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_TRUE(takeCommands().isEmpty());
 
-    form->cycleTimeEdit->setText(QStringLiteral("30"));
-    EXPECT_TRUE(form->cycleTimeEdit->toolTip().isEmpty());
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("30"));
+    EXPECT_TRUE(test::cycleTimeEdit(*form)->toolTip().isEmpty());
     form->onRunClicked();
     EXPECT_EQ(form->runState(), quendra::kRunning);
     for (const char* bad : {"0", "-1", "abc", "1e308"}) {
         SCOPED_TRACE(bad);
-        form->periodEdit->setText(QString::fromLatin1(bad));
-        EXPECT_FALSE(form->periodEdit->toolTip().isEmpty());
+        test::periodEdit(*form)->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(test::periodEdit(*form)->toolTip().isEmpty());
         EXPECT_DOUBLE_EQ(form->Record.Period, 0.1);  // the run goes on with the period in force
     }
     quendra::test::action(*form, "Pause1")->trigger();
@@ -254,12 +254,12 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
 }
 
 TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
-    form->PumpEdit->setText(QStringLiteral("50(10),20"));
-    form->cycleTimeEdit->setText(QStringLiteral("40"));
+    test::pumpProgramEdit(*form)->setText(QStringLiteral("50(10),20"));
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("40"));
     EXPECT_EQ(form->Record.CycleTime, 40.0);
     EXPECT_EQ(form->Record.PumpStepTimes, (std::vector<double>{10, 40, 40}));
     EXPECT_EQ(form->Record.CurrentStepTimes, (std::vector<double>{40, 40}));
-    form->cycleTimeEdit->setText(QStringLiteral("0"));
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("0"));
     EXPECT_EQ(form->Record.CycleTime, 40.0);
 }
 
@@ -275,7 +275,7 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
     quendra::setRunInstrumentForTesting(&silent);
     form->onRunClicked();
     form->onAcquisitionTick();
-    EXPECT_EQ(form->statusStatePanel->text(), QStringLiteral("Converter timeout"));
+    EXPECT_EQ(test::statusStatePanel(*form)->text(), QStringLiteral("Converter timeout"));
     for (int i = 0; i < 200 && form->runState() != quendra::kStopped; ++i) form->onAcquisitionTick();
 
     expectPattern(true, false, false, QString(), false);
@@ -290,7 +290,7 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
 // New while a measurement runs or is paused is refused: its points and its programs share one time
 // line, so the points kept still agree with the cycles (FakeRig reads its cycle clock as potential).
 TEST_F(RunWindow, NewIsRefusedWhileAMeasurementIsActive) {
-    form->cycleTimeEdit->setText(QStringLiteral("2"));
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("2"));
     form->onRunClicked();
     for (int i = 0; i < 20; ++i) form->onAcquisitionTick();
     const std::int32_t before = form->Record.Points.count();
@@ -350,8 +350,8 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
             continue;
         }
         EXPECT_EQ(form->runState(), quendra::kRunning);
-        EXPECT_TRUE(form->statusStatePanel->text().startsWith(QStringLiteral("Gap of 0.")))
-            << form->statusStatePanel->text().toStdString();
+        EXPECT_TRUE(test::statusStatePanel(*form)->text().startsWith(QStringLiteral("Gap of 0.")))
+            << test::statusStatePanel(*form)->text().toStdString();
         const auto missing = std::count_if(form->Record.Points.values().begin(), form->Record.Points.values().end(),
                                            [](double v) { return std::isnan(v); });
         EXPECT_GE(missing, 4);
@@ -366,13 +366,13 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
 // The operator is told what to present now and next, and the run waits before a sequence line
 // marked for a manual sample change.
 TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
-    form->cycleTimeEdit->setText(QStringLiteral("1"));
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("1"));
     quendra::SampleTable t;
     t.sequence = {{QStringLiteral("S1"), 1.0, 2},
                   {QStringLiteral("QC"), 0.5, 1, quendra::SampleType::QcCheck, 1.0, true},
                   {QStringLiteral("River"), std::nullopt, 1}};
     peaksWindow->setSamples(t);
-    const auto told = [this] { return form->StatusBar->currentMessage(); };
+    const auto told = [this] { return test::statusBar(*form)->currentMessage(); };
     // Ticks until the run has measured `seconds` or stops running.
     const auto runTo = [this](double seconds) {
         for (int i = 0; i < 5000 && form->runState() == quendra::kRunning &&

@@ -7,6 +7,7 @@
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 #include "report/report_printer.h"
+#include "tests/app/window_controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -62,9 +63,10 @@ protected:
         r.StartText = QStringLiteral("2024-03-05 09:30:00");
         r.Points.clear();
         for (int i = 0; i < 2000; ++i) r.Points.append(i * 0.1, 0.03 * std::sin(i * 0.01) + 0.002 * std::sin(i * 1.7));
-        mainWindow->infoTextEdit->setPlainText(QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
-        mainWindow->valveProgramEdit->setPlainText(QStringLiteral("V1=10,20,SA\nV2=0,5,3*(5,5)\nV5=30,15"));
-        quendra::compileValveProgram(mainWindow->valveProgramEdit->toPlainText().split(u'\n'), r);
+        test::infoTextEdit(*mainWindow)
+            ->setPlainText(QStringLiteral("Flow cell 3, sample series B\nCarrier 0.1 M KCl\n"));
+        test::valveProgramEdit(*mainWindow)->setPlainText(QStringLiteral("V1=10,20,SA\nV2=0,5,3*(5,5)\nV5=30,15"));
+        quendra::compileValveProgram(test::valveProgramEdit(*mainWindow)->toPlainText().split(u'\n'), r);
     }
 
     ScopedSettingsFolder folder;
@@ -118,9 +120,10 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     // Four 30 s cycles at 100 ms, each with a peak of 10 mV per unit of concentration: two
     // standards and two unknowns.
     mainWindow->onFirstShown();
-    mainWindow->periodEdit->setText(QStringLiteral("100"));
-    mainWindow->periodUnitCombo->setCurrentIndex(mainWindow->periodUnitCombo->findText(QStringLiteral("ms")));
-    mainWindow->cycleTimeEdit->setText(QStringLiteral("30"));
+    test::periodEdit(*mainWindow)->setText(QStringLiteral("100"));
+    test::periodUnitCombo(*mainWindow)
+        ->setCurrentIndex(test::periodUnitCombo(*mainWindow)->findText(QStringLiteral("ms")));
+    test::cycleTimeEdit(*mainWindow)->setText(QStringLiteral("30"));
     std::vector<double> values;
     for (double c : {1.0, 2.0, 1.5, 1.5})
         for (int i = 0; i < 300; ++i)
