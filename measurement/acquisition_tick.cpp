@@ -118,9 +118,9 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         // points missed meanwhile still count their time, and the programs keep to it.
         r.CycleClockCarry = afterGap ? t - r.CycleTime : 0.0;
         t = r.CycleClockCarry;
-        // The spacing of passes across the wrap says nothing.
-        r.LastPassTime = std::numeric_limits<double>::quiet_NaN();
-        r.LastPassGap = std::numeric_limits<double>::quiet_NaN();
+        // This pass in the time of the new cycle: the spacing of the passes holds across the wrap,
+        // so a hold-up just after it is a gap like any other.
+        r.LastPassTime = t + r.CycleCount * r.CycleTime;
     }
 
     // The current takes the step in force at the point's pass (every step that ended meanwhile

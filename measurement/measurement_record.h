@@ -94,7 +94,7 @@ struct RunBookkeeping {
     double CycleClockCarry = 0.0;
 
     // What the tick keeps from pass to pass to tell a held-up measurement and a silent converter
-    // (instrument time in s; NaN: not known since the start, resume or last cycle wrap).
+    // (instrument time in s; NaN: not known since the start or resume).
     double LastPassTime = std::numeric_limits<double>::quiet_NaN();
     double LastPassGap = std::numeric_limits<double>::quiet_NaN();
     double LastPointTime = 0.0;                                          ///< time of the last point stored by the run

@@ -432,6 +432,7 @@ TEST_F(TickGap, AStepDueInAGapIsSentInOrderAsTheRunResumes) {
          2.65,
          {"Valves 0", "Valves 2", "Cycle 0", "TimerReset", "SetCurrent 0.002", "Valves 0", "Valves 1", "PumpRun 20"},
          1},
+        {"just after a wrap", 2.005, 3.05, {"SetCurrent 0.002", "Valves 1", "PumpRun 20"}, 1},
         {"across cycles",
          1.25,
          6.65,
