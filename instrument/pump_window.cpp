@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
+#include "dialogs/placement.h"
 #include "instrument/device_ops.h"
 
 #include <QFrame>
@@ -21,69 +22,70 @@ struct Preset {
     const char* key;
     const char* fallback;
 };
-constexpr Preset kPresets[] = {{"Speed 1", "20"}, {"Speed 2", "50"}, {"Speed 3", "-20"}, {"Speed 4", "-50"}};
+constexpr Preset kPresetKeys[] = {{"Speed 1", "20"}, {"Speed 2", "50"}, {"Speed 3", "-20"}, {"Speed 4", "-50"}};
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
 
 }  // namespace
 
 PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device) : QDialog(parent), device_(device) {
     setObjectName(QStringLiteral("Pump"));
     setWindowTitle(QStringLiteral("Pump direct control"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(quendra::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(242, 158);
     setModal(false);
 
-    speedPanel = new QFrame(this);
-    speedPanel->setObjectName(QStringLiteral("Panel1"));
-    speedPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    speedPanel->setGeometry(8, 8, 145, 142);
-
-    QLineEdit** edits[] = {&speed1Edit, &speed2Edit, &speed3Edit, &speed4Edit};
-    QPushButton** buttons[] = {&setSpeed1Button, &setSpeed2Button, &setSpeed3Button, &setSpeed4Button};
-    for (int n = 0; n < 4; ++n) {
-        auto* e = new QLineEdit(speedPanel);
-        e->setObjectName(QStringLiteral("Edit%1").arg(n + 1));
-        e->setGeometry(8, 8 + 24 * n, 49, 21);
-        *edits[n] = e;
-        auto* b = new QPushButton(QStringLiteral("Set speed %1").arg(n + 1), speedPanel);
-        b->setObjectName(QStringLiteral("Button%1").arg(n + 2));
-        b->setGeometry(64, 8 + 24 * n, 73, 20);
-        b->setAutoDefault(false);
-        *buttons[n] = b;
+    speedPanel_ = new QFrame(this);
+    speedPanel_->setObjectName(QStringLiteral("Panel1"));
+    speedPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    for (int n = 0; n < kPresets; ++n) {
+        speedEdits_[n] = new QLineEdit(speedPanel_);
+        speedEdits_[n]->setObjectName(QStringLiteral("Edit%1").arg(n + 1));
+        setSpeedButtons_[n] =
+            button(speedPanel_, QStringLiteral("Button%1").arg(n + 2), QStringLiteral("Set speed %1").arg(n + 1));
+        connect(setSpeedButtons_[n], &QPushButton::clicked, this, [this, n] { onSetSpeedClicked(n); });
     }
-    stopPumpButton = new QPushButton(QStringLiteral("Stop pump"), speedPanel);
-    stopPumpButton->setObjectName(QStringLiteral("Button6"));
-    stopPumpButton->setGeometry(8, 108, 129, 25);
-    stopPumpButton->setAutoDefault(false);
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton->setObjectName(QStringLiteral("Button1"));
-    closeButton->setGeometry(160, 120, 75, 25);
-    closeButton->setDefault(true);
+    stopPumpButton_ = button(speedPanel_, QStringLiteral("Button6"), QStringLiteral("Stop pump"));
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setDefault(true);
 
-    connect(closeButton, &QPushButton::clicked, this, &PumpWindow::onCloseClicked);
-    connect(setSpeed1Button, &QPushButton::clicked, this, &PumpWindow::onSetSpeed1Clicked);
-    connect(setSpeed2Button, &QPushButton::clicked, this, &PumpWindow::onSetSpeed2Clicked);
-    connect(setSpeed3Button, &QPushButton::clicked, this, &PumpWindow::onSetSpeed3Clicked);
-    connect(setSpeed4Button, &QPushButton::clicked, this, &PumpWindow::onSetSpeed4Clicked);
-    connect(stopPumpButton, &QPushButton::clicked, this, &PumpWindow::onStopPumpClicked);
+    quendra::place({
+        {speedPanel_, 8, 8, 145, 142},
+        {speedEdits_[0], 8, 8, 49, 21},
+        {setSpeedButtons_[0], 64, 8, 73, 20},
+        {speedEdits_[1], 8, 32, 49, 21},
+        {setSpeedButtons_[1], 64, 32, 73, 20},
+        {speedEdits_[2], 8, 56, 49, 21},
+        {setSpeedButtons_[2], 64, 56, 73, 20},
+        {speedEdits_[3], 8, 80, 49, 21},
+        {setSpeedButtons_[3], 64, 80, 73, 20},
+        {stopPumpButton_, 8, 108, 129, 25},
+        {closeButton_, 160, 120, 75, 25},
+    });
+
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(stopPumpButton_, &QPushButton::clicked, this, &PumpWindow::onStopPumpClicked);
 
     loadSpeeds();
 }
 
 void PumpWindow::loadSpeeds() {
     const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    QLineEdit* edits[] = {speed1Edit, speed2Edit, speed3Edit, speed4Edit};
-    for (int n = 0; n < 4; ++n)
-        edits[n]->setText(
-            ini.readString(kSection, QString::fromLatin1(kPresets[n].key), QString::fromLatin1(kPresets[n].fallback)));
+    for (int n = 0; n < kPresets; ++n)
+        speedEdits_[n]->setText(ini.readString(kSection, QString::fromLatin1(kPresetKeys[n].key),
+                                               QString::fromLatin1(kPresetKeys[n].fallback)));
 }
 
 void PumpWindow::storeSpeeds() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    const QLineEdit* edits[] = {speed1Edit, speed2Edit, speed3Edit, speed4Edit};
-    for (int n = 0; n < 4; ++n) ini.writeString(kSection, QString::fromLatin1(kPresets[n].key), edits[n]->text());
+    for (int n = 0; n < kPresets; ++n)
+        ini.writeString(kSection, QString::fromLatin1(kPresetKeys[n].key), speedEdits_[n]->text());
     ini.close();
 }
 
@@ -101,14 +103,8 @@ void PumpWindow::endWithProgram() {
     hide();
 }
 
-void PumpWindow::onCloseClicked() { accept(); }
+void PumpWindow::onSetSpeedClicked(int preset) { device_.PumpRun(quendra::numberValue(speedEdits_[preset]->text())); }
 
-void PumpWindow::runAt(const QLineEdit* speed) { device_.PumpRun(quendra::numberValue(speed->text())); }
-
-void PumpWindow::onSetSpeed1Clicked() { runAt(speed1Edit); }
-void PumpWindow::onSetSpeed2Clicked() { runAt(speed2Edit); }
-void PumpWindow::onSetSpeed3Clicked() { runAt(speed3Edit); }
-void PumpWindow::onSetSpeed4Clicked() { runAt(speed4Edit); }
 void PumpWindow::onStopPumpClicked() { device_.PumpStop(); }
 
 }  // namespace quendra

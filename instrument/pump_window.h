@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -19,28 +21,8 @@ class DeviceOps;
 class PumpWindow : public QDialog {
     Q_OBJECT
 public:
+    /// Reads the four speed texts of section [Pump]; `device` must outlive the window.
     PumpWindow(QWidget* parent, quendra::DeviceOps& device);
-
-    QFrame* speedPanel = nullptr;
-    QLineEdit* speed1Edit = nullptr;
-    QLineEdit* speed2Edit = nullptr;
-    QLineEdit* speed3Edit = nullptr;
-    QLineEdit* speed4Edit = nullptr;
-    QPushButton* setSpeed1Button = nullptr;  ///< "Set speed 1"
-    QPushButton* setSpeed2Button = nullptr;
-    QPushButton* setSpeed3Button = nullptr;
-    QPushButton* setSpeed4Button = nullptr;
-    QPushButton* stopPumpButton = nullptr;  ///< "Stop pump"
-    QPushButton* closeButton = nullptr;     ///< "&Close"
-
-    void loadSpeeds();
-    void storeSpeeds();
-    void onCloseClicked();
-    void onSetSpeed1Clicked();
-    void onSetSpeed2Clicked();
-    void onSetSpeed3Clicked();
-    void onSetSpeed4Clicked();
-    void onStopPumpClicked();
 
     /// Closing the window, whatever closes it, stores the speed texts.
     void done(int result) override;
@@ -49,8 +31,19 @@ public:
     void endWithProgram();
 
 private:
-    void runAt(const QLineEdit* speed);
+    static constexpr int kPresets = 4;
 
+    void loadSpeeds();
+    void storeSpeeds();
+    /// Runs the pump at the speed typed in preset `preset`'s edit (0..3).
+    void onSetSpeedClicked(int preset);
+    void onStopPumpClicked();
+
+    QFrame* speedPanel_ = nullptr;                          // "Panel1"
+    std::array<QLineEdit*, kPresets> speedEdits_{};         // "Edit1".."Edit4"
+    std::array<QPushButton*, kPresets> setSpeedButtons_{};  // "Button2".."Button5": "Set speed 1".."4"
+    QPushButton* stopPumpButton_ = nullptr;                 // "Button6": "Stop pump"
+    QPushButton* closeButton_ = nullptr;                    // "Button1": "&Close"
     bool programEnding_ = false;
 
     quendra::DeviceOps& device_;

@@ -562,7 +562,7 @@ TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
         ProgramRun run;
         mainWindow->onPumpClicked();
         ASSERT_TRUE(pumpWindow->isVisible());
-        pumpWindow->speed1Edit->setText(QStringLiteral("33"));
+        control<QLineEdit>(*pumpWindow, "Edit1")->setText(QStringLiteral("33"));
         run.close();
         // As the application quits it closes every window still open.
         QApplication::closeAllWindows();

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/status_panel.h"
 #include "graph/paint_box.h"
+#include "tests/controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,14 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace quendra::test {
-
-/// The child of `window` of type T with the Qt object name `name`; a missing one fails the test.
-template <typename T>
-T* control(const QObject& window, const QString& name) {
-    T* found = window.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-}
 
 /// An action of the menus or the toolbar, by object name ("Run1", "FileNew1").
 inline QAction* action(const QObject& window, const char* name) {

@@ -3,6 +3,7 @@
 #include "base/ini_file.h"
 #include "instrument/instrument.h"
 #include "instrument/instrument_session.h"
+#include "tests/controls.h"
 #include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
@@ -18,10 +19,11 @@ TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     WindowRig w;
     quendra::Instrument& device = w.session().instrument();
     PumpWindow pump(nullptr, device);
-    EXPECT_EQ(QStringList(
-                  {pump.speed1Edit->text(), pump.speed2Edit->text(), pump.speed3Edit->text(), pump.speed4Edit->text()}),
-              (QStringList{"20", "50", "-20", "-50"}));
-    pump.setSpeed3Button->click();  // "Set speed 3"
+    EXPECT_EQ(
+        QStringList({test::control<QLineEdit>(pump, "Edit1")->text(), test::control<QLineEdit>(pump, "Edit2")->text(),
+                     test::control<QLineEdit>(pump, "Edit3")->text(), test::control<QLineEdit>(pump, "Edit4")->text()}),
+        (QStringList{"20", "50", "-20", "-50"}));
+    test::control<QPushButton>(pump, "Button4")->click();  // "Set speed 3"
     EXPECT_EQ(w.rig->pumpSpeedByte(), 51);
     EXPECT_EQ(w.rig->pumpRunByte(), 3);
 
@@ -32,13 +34,13 @@ TEST(PumpWindow, PresetsRunThePumpOfTheRig) {
     } cases[] = {{"150", 255, 1}, {"abc", 0, 0}, {"", 0, 0}, {" 12.5", 32, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        pump.speed1Edit->setText(QString::fromLatin1(c.text));
-        pump.setSpeed1Button->click();
+        test::control<QLineEdit>(pump, "Edit1")->setText(QString::fromLatin1(c.text));
+        test::control<QPushButton>(pump, "Button2")->click();
         EXPECT_EQ(w.rig->pumpSpeedByte(), c.speed);
         EXPECT_EQ(w.rig->pumpRunByte(), c.run);
     }
-    pump.setSpeed2Button->click();
-    pump.stopPumpButton->click();  // "Stop pump"
+    test::control<QPushButton>(pump, "Button3")->click();
+    test::control<QPushButton>(pump, "Button6")->click();  // "Stop pump"
     EXPECT_EQ(w.rig->pumpRunByte(), 0);
     EXPECT_EQ(w.rig->pumpSpeedByte(), 128);
 }
@@ -50,8 +52,9 @@ TEST(PumpWindow, WithoutPumpControllerNoButtonTouchesTheBus) {
     selection.PumpController = quendra::ModuleFitted::None;
     quendra::Instrument device(port, selection);
     PumpWindow pump(nullptr, device);
-    for (QPushButton* b :
-         {pump.setSpeed1Button, pump.setSpeed2Button, pump.setSpeed3Button, pump.setSpeed4Button, pump.stopPumpButton})
+    for (QPushButton* b : {test::control<QPushButton>(pump, "Button2"), test::control<QPushButton>(pump, "Button3"),
+                           test::control<QPushButton>(pump, "Button4"), test::control<QPushButton>(pump, "Button5"),
+                           test::control<QPushButton>(pump, "Button6")})
         b->click();
     EXPECT_TRUE(port.log.empty());
 }
@@ -62,13 +65,13 @@ TEST(PumpWindow, SpeedsAreStoredWhenTheWindowClosesNotBefore) {
     const QString file = w.folder.file(QStringLiteral("quendra.ini"));
     {
         PumpWindow pump(nullptr, device);
-        EXPECT_EQ(pump.speed2Edit->text(), QStringLiteral("75"));
+        EXPECT_EQ(test::control<QLineEdit>(pump, "Edit2")->text(), QStringLiteral("75"));
         pump.show();
-        pump.speed4Edit->setText(QStringLiteral("-5e1x"));
+        test::control<QLineEdit>(pump, "Edit4")->setText(QStringLiteral("-5e1x"));
         EXPECT_EQ(quendra::IniFile(file).readString(QStringLiteral("Pump"), QStringLiteral("Speed 4"),
                                                     QStringLiteral("none")),
                   QStringLiteral("none"));
-        pump.closeButton->click();
+        test::control<QPushButton>(pump, "Button1")->click();
         EXPECT_EQ(pump.result(), QDialog::Accepted);
         EXPECT_FALSE(pump.isVisible());
     }

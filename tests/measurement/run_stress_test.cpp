@@ -94,7 +94,7 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
             ValveCheckBox* valve3 = quendra::test::valveBox(form, 3);
             valve3->setChecked(!valve3->isChecked());  // valve 3, by hand
             emit valve3->mouseChanged();
-            (i % 2 ? pumpWindow->setSpeed1Button : pumpWindow->stopPumpButton)->click();
+            quendra::test::control<QPushButton>(*pumpWindow, i % 2 ? "Button2" : "Button6")->click();
             QCoreApplication::processEvents();
         }
         form.onStopClicked();
