@@ -382,7 +382,7 @@ void MainWindow::onDeviceSetup() {
     // choose the modules the run drives: none of that may reach a measurement in progress.
     if (runState() != quendra::kStopped) return;
     instrument_.retryPort();
-    deviceSetupWindow->DeviceTest();
+    deviceSetupWindow->testModules();
     quendra::dialogs().execModal(*deviceSetupWindow);
 }
 

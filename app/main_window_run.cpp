@@ -162,7 +162,7 @@ void MainWindow::onRunClicked() {
     instrument_.retryPort();
     quendra::DeviceOps& device = runDevice(instrument_);
     // The Device setup window shows the results of the program's own instrument.
-    const bool ready = &device == &instrument_.instrument() ? deviceSetupWindow->DeviceTest() : device.DeviceTest();
+    const bool ready = &device == &instrument_.instrument() ? deviceSetupWindow->testModules() : device.DeviceTest();
     if (!ready && quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted) return;
     if (const QString refused = quendra::runRefusedMessage(instrument_); !refused.isEmpty()) {
         quendra::dialogs().showError(this, refused);

@@ -3,6 +3,7 @@
 #include "base/io_error.h"
 #include "base/numbers.h"
 #include "dialogs/operator_dialogs.h"
+#include "dialogs/placement.h"
 #include "instrument/instrument_session.h"
 #include "instrument/module_codes.h"
 #include "instrument/port_driver.h"
@@ -38,45 +39,30 @@ const QString kNoConverterReading = QStringLiteral("no reading");
 constexpr int kDesignHeight = 217;
 constexpr int kPortLineHeight = 18;
 
-QFont pixelFont(const QString& family, int pixels, bool bold = false) {
-    QFont font(family);
-    // Where the design font is missing, a face of the same metrics keeps the texts within the
-    // design's places.
-    font.setFamilies({family, QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, int y) {
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
     return l;
 }
 
-QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, int x, int y, int w, int h) {
+QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->addItems(items);
     c->setEditable(false);
-    c->setGeometry(x, y, w, h);
     c->setCurrentIndex(-1);
     return c;
 }
 
-QLineEdit* edit(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+QLineEdit* edit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setGeometry(x, y, w, h);
     return e;
 }
 
 QWidget* page(QWidget* parent, const QString& name) {
     auto* p = new QWidget(parent);
     p->setObjectName(name);
-    p->setGeometry(16, 38, 281, 113);  // 8,30 on the tab strip at 8,8
     return p;
 }
 
@@ -126,143 +112,174 @@ DeviceSetupWindow::DeviceSetupWindow(QWidget* parent, quendra::InstrumentSession
     : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Device"));
     setWindowTitle(QStringLiteral("Device setup"));
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(quendra::pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(313, kDesignHeight + kPortLineHeight);
     buildControls();
+    placeControls();
+    connectControls();
     loadSettings();
 }
 
 DeviceSetupWindow::~DeviceSetupWindow() = default;
 
 void DeviceSetupWindow::buildControls() {
-    pageTabs = new QTabBar(this);
-    pageTabs->setObjectName(QStringLiteral("TabControl1"));
-    pageTabs->addTab(QStringLiteral("Device test"));
-    pageTabs->addTab(QStringLiteral("Potential calibration"));
-    pageTabs->addTab(QStringLiteral("Current calibration"));
-    pageTabs->setExpanding(false);
-    pageTabs->setUsesScrollButtons(false);
+    pageTabs_ = new QTabBar(this);
+    pageTabs_->setObjectName(QStringLiteral("TabControl1"));
+    pageTabs_->addTab(QStringLiteral("Device test"));
+    pageTabs_->addTab(QStringLiteral("Potential calibration"));
+    pageTabs_->addTab(QStringLiteral("Current calibration"));
+    pageTabs_->setExpanding(false);
+    pageTabs_->setUsesScrollButtons(false);
     // Narrow tabs, so that all three captions fit the window's width as designed.
-    pageTabs->setStyleSheet(
+    pageTabs_->setStyleSheet(
         QStringLiteral("QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid palette(mid);"
                        " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
                        " background: palette(button); }"
                        "QTabBar::tab:selected { background: palette(window); margin-top: 0px; }"
                        "QTabBar::tab:!selected { margin-top: 2px; }"));
-    pageTabs->setGeometry(8, 8, 297, 22);
-    auto* frame = new QFrame(this);  // the tab strip's page area
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setForegroundRole(QPalette::Mid);
-    frame->setGeometry(8, 29, 297, 132);
-    frame->lower();
+    pageFrame_ = new QFrame(this);
+    pageFrame_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pageFrame_->setForegroundRole(QPalette::Mid);
+    pageFrame_->lower();
 
-    testPage = page(this, QStringLiteral("Panel1"));
-    potentiostatLabel = label(testPage, QStringLiteral("Label1"), QStringLiteral("Potentiostat"), 8, 16);
-    potentiostatCombo = pickList(testPage, QStringLiteral("ComboBox1"), potentiostatItems(), 88, 12, 129, 21);
-    potentiostatStateLabel = label(testPage, QStringLiteral("Label2"), QString(), 224, 16);
-    timerLabel = label(testPage, QStringLiteral("Label3"), QStringLiteral("Timer"), 8, 40);
-    timerCombo = pickList(testPage, QStringLiteral("ComboBox2"), {QStringLiteral("none"), QStringLiteral("RZ418")}, 88,
-                          36, 129, 21);
-    timerStateLabel = label(testPage, QStringLiteral("Label4"), QString(), 224, 40);
-    valveControllerLabel = label(testPage, QStringLiteral("Label5"), QStringLiteral("Valve controller"), 8, 64);
-    valveControllerCombo = pickList(testPage, QStringLiteral("ComboBox3"),
-                                    {QStringLiteral("none"), QStringLiteral("WEC-650")}, 88, 60, 129, 21);
-    valveControllerStateLabel = label(testPage, QStringLiteral("Label6"), QString(), 224, 64);
-    pumpControllerLabel = label(testPage, QStringLiteral("Label7"), QStringLiteral("Pump controller"), 8, 88);
-    pumpControllerCombo = pickList(testPage, QStringLiteral("ComboBox4"),
-                                   {QStringLiteral("none"), QStringLiteral("LUD-74")}, 88, 84, 129, 21);
-    pumpControllerStateLabel = label(testPage, QStringLiteral("Label8"), QString(), 224, 88);
-    for (QLabel* status :
-         {potentiostatStateLabel, timerStateLabel, valveControllerStateLabel, pumpControllerStateLabel})
-        status->setFixedWidth(56);
+    testPage_ = page(this, QStringLiteral("Panel1"));
+    potentiostatLabel_ = label(testPage_, QStringLiteral("Label1"), QStringLiteral("Potentiostat"));
+    potentiostatList_ = pickList(testPage_, QStringLiteral("ComboBox1"), potentiostatItems());
+    potentiostatState_ = label(testPage_, QStringLiteral("Label2"), QString());
+    timerLabel_ = label(testPage_, QStringLiteral("Label3"), QStringLiteral("Timer"));
+    timerList_ = pickList(testPage_, QStringLiteral("ComboBox2"), {QStringLiteral("none"), QStringLiteral("RZ418")});
+    timerState_ = label(testPage_, QStringLiteral("Label4"), QString());
+    valveControllerLabel_ = label(testPage_, QStringLiteral("Label5"), QStringLiteral("Valve controller"));
+    valveControllerList_ =
+        pickList(testPage_, QStringLiteral("ComboBox3"), {QStringLiteral("none"), QStringLiteral("WEC-650")});
+    valveControllerState_ = label(testPage_, QStringLiteral("Label6"), QString());
+    pumpControllerLabel_ = label(testPage_, QStringLiteral("Label7"), QStringLiteral("Pump controller"));
+    pumpControllerList_ =
+        pickList(testPage_, QStringLiteral("ComboBox4"), {QStringLiteral("none"), QStringLiteral("LUD-74")});
+    pumpControllerState_ = label(testPage_, QStringLiteral("Label8"), QString());
 
-    potentialCalibrationPage = page(this, QStringLiteral("Panel2"));
-    potentialCalibrationPage->setFont(pixelFont(QStringLiteral("Arial"), 12));
-    potentialRangeLabel =
-        label(potentialCalibrationPage, QStringLiteral("Label9"), QStringLiteral("Potential range"), 8, 12);
-    potentialRangeCombo =
-        pickList(potentialCalibrationPage, QStringLiteral("ComboBox5"),
-                 {QStringLiteral("5 V"), QStringLiteral("2 V"), QStringLiteral("0.5 V"), QStringLiteral("0.2 V")}, 104,
-                 8, 65, 23);
-    potentialZeroLabel =
-        label(potentialCalibrationPage, QStringLiteral("Label10"), QStringLiteral("Zero (-100..100)"), 8, 60);
-    potentialZeroEdit = edit(potentialCalibrationPage, QStringLiteral("Edit1"), 104, 56, 65, 23);
-    potentialFactorLabel =
-        label(potentialCalibrationPage, QStringLiteral("Label11"), QStringLiteral("Factor (0.9..1.1)"), 8, 84);
-    potentialFactorEdit = edit(potentialCalibrationPage, QStringLiteral("Edit2"), 104, 80, 65, 23);
-    readPotentialLabel =
-        label(potentialCalibrationPage, QStringLiteral("Label13"), QStringLiteral("Read potential"), 184, 52);
-    potentialReadingPanel = new QLabel(kNoReading, potentialCalibrationPage);
-    potentialReadingPanel->setObjectName(QStringLiteral("Panel4"));
-    potentialReadingPanel->setGeometry(176, 70, 97, 33);
-    potentialReadingPanel->setAlignment(Qt::AlignCenter);
-    potentialReadingPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    potentialReadingPanel->setAutoFillBackground(true);
-    QPalette silver = potentialReadingPanel->palette();
+    potentialPage_ = page(this, QStringLiteral("Panel2"));
+    potentialRangeLabel_ = label(potentialPage_, QStringLiteral("Label9"), QStringLiteral("Potential range"));
+    potentialRangeList_ =
+        pickList(potentialPage_, QStringLiteral("ComboBox5"),
+                 {QStringLiteral("5 V"), QStringLiteral("2 V"), QStringLiteral("0.5 V"), QStringLiteral("0.2 V")});
+    potentialZeroLabel_ = label(potentialPage_, QStringLiteral("Label10"), QStringLiteral("Zero (-100..100)"));
+    potentialZeroEdit_ = edit(potentialPage_, QStringLiteral("Edit1"));
+    potentialFactorLabel_ = label(potentialPage_, QStringLiteral("Label11"), QStringLiteral("Factor (0.9..1.1)"));
+    potentialFactorEdit_ = edit(potentialPage_, QStringLiteral("Edit2"));
+    readPotentialLabel_ = label(potentialPage_, QStringLiteral("Label13"), QStringLiteral("Read potential"));
+    potentialReading_ = label(potentialPage_, QStringLiteral("Panel4"), kNoReading);
+    potentialReading_->setAlignment(Qt::AlignCenter);
+    potentialReading_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    potentialReading_->setAutoFillBackground(true);
+    QPalette silver = potentialReading_->palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));
     silver.setColor(QPalette::WindowText, Qt::black);
-    potentialReadingPanel->setPalette(silver);
-    potentialReadingPanel->setFont(pixelFont(QStringLiteral("Arial"), 15, true));
+    potentialReading_->setPalette(silver);
 
-    currentCalibrationPage = page(this, QStringLiteral("Panel3"));
-    currentCalibrationPage->setFont(pixelFont(QStringLiteral("Arial"), 12));
-    currentRangeLabel =
-        label(currentCalibrationPage, QStringLiteral("Label12"), QStringLiteral("Current range"), 8, 12);
-    currentRangeCombo =
-        pickList(currentCalibrationPage, QStringLiteral("ComboBox6"),
+    currentPage_ = page(this, QStringLiteral("Panel3"));
+    currentRangeLabel_ = label(currentPage_, QStringLiteral("Label12"), QStringLiteral("Current range"));
+    currentRangeList_ =
+        pickList(currentPage_, QStringLiteral("ComboBox6"),
                  {QStringLiteral("1 mA"), QStringLiteral("100 uA"), QStringLiteral("10 uA"), QStringLiteral("1 uA"),
-                  QStringLiteral("100 nA"), QStringLiteral("10 nA"), QStringLiteral("1 nA")},
-                 104, 8, 65, 23);
-    currentZeroLabel =
-        label(currentCalibrationPage, QStringLiteral("Label14"), QStringLiteral("Zero (-100..100)"), 8, 60);
-    currentZeroEdit = edit(currentCalibrationPage, QStringLiteral("Edit4"), 104, 56, 65, 23);
-    currentFactorLabel =
-        label(currentCalibrationPage, QStringLiteral("Label15"), QStringLiteral("Factor (0.9..1.1)"), 8, 84);
-    currentFactorEdit = edit(currentCalibrationPage, QStringLiteral("Edit5"), 104, 80, 65, 23);
-    setCurrentLabel = label(currentCalibrationPage, QStringLiteral("Label16"), QStringLiteral("Set current"), 184, 64);
-    setCurrentEdit = edit(currentCalibrationPage, QStringLiteral("Edit3"), 184, 84, 57, 23);
+                  QStringLiteral("100 nA"), QStringLiteral("10 nA"), QStringLiteral("1 nA")});
+    currentZeroLabel_ = label(currentPage_, QStringLiteral("Label14"), QStringLiteral("Zero (-100..100)"));
+    currentZeroEdit_ = edit(currentPage_, QStringLiteral("Edit4"));
+    currentFactorLabel_ = label(currentPage_, QStringLiteral("Label15"), QStringLiteral("Factor (0.9..1.1)"));
+    currentFactorEdit_ = edit(currentPage_, QStringLiteral("Edit5"));
+    setCurrentLabel_ = label(currentPage_, QStringLiteral("Label16"), QStringLiteral("Set current"));
+    setCurrentEdit_ = edit(currentPage_, QStringLiteral("Edit3"));
 
-    electrodesGroup = new QGroupBox(QStringLiteral(" Electrodes "), this);
-    electrodesGroup->setObjectName(QStringLiteral("RadioGroup1"));
-    electrodesGroup->setGeometry(8, 168, 113, 41);
-    electrodesOffButton = new QRadioButton(QStringLiteral("Off"), electrodesGroup);
-    electrodesOffButton->setObjectName(QStringLiteral("electrodesOffButton"));
-    electrodesOffButton->setGeometry(8, 16, 48, 20);
-    electrodesOnButton = new QRadioButton(QStringLiteral("On"), electrodesGroup);
-    electrodesOnButton->setObjectName(QStringLiteral("electrodesOnButton"));
-    electrodesOnButton->setGeometry(60, 16, 48, 20);
-    radioButtons_ = new QButtonGroup(this);
-    radioButtons_->addButton(electrodesOffButton, 0);
-    radioButtons_->addButton(electrodesOnButton, 1);
-    electrodesOffButton->setChecked(true);
+    electrodesGroup_ = new QGroupBox(QStringLiteral(" Electrodes "), this);
+    electrodesGroup_->setObjectName(QStringLiteral("RadioGroup1"));
+    electrodesOffButton_ = new QRadioButton(QStringLiteral("Off"), electrodesGroup_);
+    electrodesOffButton_->setObjectName(QStringLiteral("electrodesOffButton"));
+    electrodesOnButton_ = new QRadioButton(QStringLiteral("On"), electrodesGroup_);
+    electrodesOnButton_->setObjectName(QStringLiteral("electrodesOnButton"));
+    electrodesButtons_ = new QButtonGroup(this);
+    electrodesButtons_->addButton(electrodesOffButton_, 0);
+    electrodesButtons_->addButton(electrodesOnButton_, 1);
+    electrodesOffButton_->setChecked(true);
 
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton->setObjectName(QStringLiteral("Button1"));
-    closeButton->setGeometry(200, 176, 89, 25);
-    closeButton->setDefault(true);
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setDefault(true);
 
-    PortDriverLabel = new QLabel(this);
-    PortDriverLabel->setObjectName(QStringLiteral("PortDriverLabel"));
-    PortDriverLabel->setGeometry(8, kDesignHeight - 2, 297, kPortLineHeight);
-    PortDriverLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    PortDriverLabel->setWordWrap(true);
-    PortDriverLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    portDriverLine_ = label(this, QStringLiteral("PortDriverLabel"), QString());
+    portDriverLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    portDriverLine_->setWordWrap(true);
+    portDriverLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    readingTimer = new QTimer(this);
-    readingTimer->setInterval(500);
+    readingTimer_ = new QTimer(this);
+    readingTimer_->setObjectName(QStringLiteral("Timer1"));
+    readingTimer_->setInterval(500);
+}
 
-    connect(potentiostatCombo, &QComboBox::activated, this, &DeviceSetupWindow::onPotentiostatChanged);
-    connect(potentialRangeCombo, &QComboBox::activated, this, &DeviceSetupWindow::onPotentialRangeChanged);
-    connect(pageTabs, &QTabBar::currentChanged, this, &DeviceSetupWindow::onPageChanged);
-    connect(potentialZeroEdit, &QLineEdit::textChanged, this, &DeviceSetupWindow::onPotentialZeroChanged);
-    connect(potentialFactorEdit, &QLineEdit::textChanged, this, &DeviceSetupWindow::onPotentialFactorChanged);
-    connect(radioButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+void DeviceSetupWindow::placeControls() {
+    const QFont pageFont = quendra::pixelFont(QStringLiteral("Arial"), 12);
+    // The pages lie on the tab strip's page area, 8,30 from the strip's corner.
+    quendra::place({
+        {pageTabs_, 8, 8, 297, 22},
+        {pageFrame_, 8, 29, 297, 132},
+        {testPage_, 16, 38, 281, 113},
+        {potentialPage_, 16, 38, 281, 113, pageFont},
+        {currentPage_, 16, 38, 281, 113, pageFont},
+
+        {potentiostatLabel_, 8, 16},
+        {potentiostatList_, 88, 12, 129, 21},
+        {potentiostatState_, 224, 16},
+        {timerLabel_, 8, 40},
+        {timerList_, 88, 36, 129, 21},
+        {timerState_, 224, 40},
+        {valveControllerLabel_, 8, 64},
+        {valveControllerList_, 88, 60, 129, 21},
+        {valveControllerState_, 224, 64},
+        {pumpControllerLabel_, 8, 88},
+        {pumpControllerList_, 88, 84, 129, 21},
+        {pumpControllerState_, 224, 88},
+
+        {potentialRangeLabel_, 8, 12},
+        {potentialRangeList_, 104, 8, 65, 23},
+        {potentialZeroLabel_, 8, 60},
+        {potentialZeroEdit_, 104, 56, 65, 23},
+        {potentialFactorLabel_, 8, 84},
+        {potentialFactorEdit_, 104, 80, 65, 23},
+        {readPotentialLabel_, 184, 52},
+        {potentialReading_, 176, 70, 97, 33, quendra::pixelFont(QStringLiteral("Arial"), 15, true)},
+
+        {currentRangeLabel_, 8, 12},
+        {currentRangeList_, 104, 8, 65, 23},
+        {currentZeroLabel_, 8, 60},
+        {currentZeroEdit_, 104, 56, 65, 23},
+        {currentFactorLabel_, 8, 84},
+        {currentFactorEdit_, 104, 80, 65, 23},
+        {setCurrentLabel_, 184, 64},
+        {setCurrentEdit_, 184, 84, 57, 23},
+
+        {electrodesGroup_, 8, 168, 113, 41},
+        {electrodesOffButton_, 8, 16, 48, 20},
+        {electrodesOnButton_, 60, 16, 48, 20},
+        {closeButton_, 200, 176, 89, 25},
+        {portDriverLine_, 8, kDesignHeight - 2, 297, kPortLineHeight},
+    });
+    // A test result is as long as the longest ("not ready"), whatever it shows now.
+    for (QLabel* state : {potentiostatState_, timerState_, valveControllerState_, pumpControllerState_})
+        state->setFixedWidth(56);
+}
+
+void DeviceSetupWindow::connectControls() {
+    connect(potentiostatList_, &QComboBox::activated, this, &DeviceSetupWindow::onPotentiostatChanged);
+    connect(potentialRangeList_, &QComboBox::activated, this, &DeviceSetupWindow::onPotentialRangeChanged);
+    connect(pageTabs_, &QTabBar::currentChanged, this, &DeviceSetupWindow::onPageChanged);
+    connect(potentialZeroEdit_, &QLineEdit::textChanged, this, &DeviceSetupWindow::onPotentialZeroChanged);
+    connect(potentialFactorEdit_, &QLineEdit::textChanged, this, &DeviceSetupWindow::onPotentialFactorChanged);
+    connect(electrodesButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) onElectrodesSwitched();
     });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(readingTimer, &QTimer::timeout, this, &DeviceSetupWindow::onReadingTick);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(readingTimer_, &QTimer::timeout, this, &DeviceSetupWindow::onReadingTick);
     // What a list shows is what the instrument drives, from the next operation on.
-    for (QComboBox* list : {potentiostatCombo, timerCombo, valveControllerCombo, pumpControllerCombo})
+    for (QComboBox* list : {potentiostatList_, timerList_, valveControllerList_, pumpControllerList_})
         connect(list, &QComboBox::currentIndexChanged, this, [this] { session_.setModules(listedModules()); });
 }
 
@@ -271,29 +288,29 @@ void DeviceSetupWindow::buildControls() {
 quendra::Instrument& DeviceSetupWindow::instrument() { return session_.instrument(); }
 
 quendra::ModuleChoice DeviceSetupWindow::listedModules() const {
-    return {potentiostatOfItem(potentiostatCombo->currentIndex()), fittedOfItem(timerCombo->currentIndex()),
-            fittedOfItem(valveControllerCombo->currentIndex()), fittedOfItem(pumpControllerCombo->currentIndex())};
+    return {potentiostatOfItem(potentiostatList_->currentIndex()), fittedOfItem(timerList_->currentIndex()),
+            fittedOfItem(valveControllerList_->currentIndex()), fittedOfItem(pumpControllerList_->currentIndex())};
 }
 
 void DeviceSetupWindow::showModules(const quendra::ModuleChoice& choice) {
-    potentiostatCombo->setCurrentIndex(potentiostatItem(choice.potentiostat));
-    timerCombo->setCurrentIndex(fittedItem(choice.timer));
-    valveControllerCombo->setCurrentIndex(fittedItem(choice.valveController));
-    pumpControllerCombo->setCurrentIndex(fittedItem(choice.pumpController));
+    potentiostatList_->setCurrentIndex(potentiostatItem(choice.potentiostat));
+    timerList_->setCurrentIndex(fittedItem(choice.timer));
+    valveControllerList_->setCurrentIndex(fittedItem(choice.valveController));
+    pumpControllerList_->setCurrentIndex(fittedItem(choice.pumpController));
 }
 
 void DeviceSetupWindow::loadSettings() {
     showModules(session_.modules());
     instrument().ValveMask = 0;
     onPotentiostatChanged();
-    testPage->show();
-    potentialCalibrationPage->hide();
-    currentCalibrationPage->hide();
-    potentialRangeCombo->setCurrentIndex(0);
+    testPage_->show();
+    potentialPage_->hide();
+    currentPage_->hide();
+    potentialRangeList_->setCurrentIndex(0);
     onPotentialRangeChanged();
-    currentRangeCombo->setCurrentIndex(0);
-    currentZeroEdit->setText(instrument().Calibration.CurrentZeroText[0]);
-    currentFactorEdit->setText(instrument().Calibration.CurrentFactorText[0]);
+    currentRangeList_->setCurrentIndex(0);
+    currentZeroEdit_->setText(instrument().Calibration.CurrentZeroText[0]);
+    currentFactorEdit_->setText(instrument().Calibration.CurrentFactorText[0]);
     onElectrodesSwitched();
     showPortDriver();
 }
@@ -302,57 +319,55 @@ void DeviceSetupWindow::onPotentiostatChanged() { session_.reloadCalibration(); 
 
 void DeviceSetupWindow::onActivated() {
     showPortDriver();
-    readingTimer->start();
+    readingTimer_->start();
 }
 
 void DeviceSetupWindow::onDeactivated() {
-    readingTimer->stop();
-    setElectrodesIndex(0);
+    readingTimer_->stop();
+    electrodesOffButton_->setChecked(true);
 }
 
-void DeviceSetupWindow::saveSettings() { session_.saveSettings(); }
-
 void DeviceSetupWindow::onPageChanged() {
-    const int tab = pageTabs->currentIndex();
-    testPage->setVisible(tab == 0);
-    potentialCalibrationPage->setVisible(tab == 1);
-    currentCalibrationPage->setVisible(tab == 2);
+    const int tab = pageTabs_->currentIndex();
+    testPage_->setVisible(tab == 0);
+    potentialPage_->setVisible(tab == 1);
+    currentPage_->setVisible(tab == 2);
 }
 
 void DeviceSetupWindow::onPotentialRangeChanged() {
-    const int i = potentialRangeCombo->currentIndex();
+    const int i = potentialRangeList_->currentIndex();
     if (i < 0) return;
-    potentialZeroEdit->setText(instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)]);
-    potentialFactorEdit->setText(instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)]);
+    potentialZeroEdit_->setText(instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)]);
+    potentialFactorEdit_->setText(instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)]);
 }
 
 void DeviceSetupWindow::onPotentialZeroChanged() {
-    const int i = potentialRangeCombo->currentIndex();
+    const int i = potentialRangeList_->currentIndex();
     if (i < 0) return;
-    instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)] = potentialZeroEdit->text();
+    instrument().Calibration.PotentialZeroText[static_cast<std::size_t>(i)] = potentialZeroEdit_->text();
     onElectrodesSwitched();
 }
 
 void DeviceSetupWindow::onPotentialFactorChanged() {
-    const int i = potentialRangeCombo->currentIndex();
+    const int i = potentialRangeList_->currentIndex();
     if (i < 0) return;
-    instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)] = potentialFactorEdit->text();
+    instrument().Calibration.PotentialFactorText[static_cast<std::size_t>(i)] = potentialFactorEdit_->text();
     onElectrodesSwitched();
 }
 
 void DeviceSetupWindow::onElectrodesSwitched() {
-    if (electrodesIndex() == 1) {
-        const int i = potentialRangeCombo->currentIndex();
+    if (electrodesOn()) {
+        const int i = potentialRangeList_->currentIndex();
         instrument().GalvanostatOn(2, 0.0, quendra::PotentialRanges[static_cast<std::size_t>(i < 0 ? 0 : i)], 0.0);
     } else {
         instrument().GalvanostatOff();
-        potentialReadingPanel->setText(kNoReading);
+        potentialReading_->setText(kNoReading);
     }
 }
 
 void DeviceSetupWindow::onReadingTick() {
-    DeviceTest();
-    if (electrodesIndex() != 1) return;
+    testModules();
+    if (!electrodesOn()) return;
     // A timed-out conversion is no reading: the average is over the readings there are.
     double sum = 0.0;
     int valid = 0;
@@ -363,18 +378,18 @@ void DeviceSetupWindow::onReadingTick() {
         ++valid;
     }
     if (valid == 0) {
-        potentialReadingPanel->setText(kNoConverterReading);
+        potentialReading_->setText(kNoConverterReading);
         return;
     }
-    potentialReadingPanel->setText(quendra::formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
+    potentialReading_->setText(quendra::formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
 }
 
-bool DeviceSetupWindow::DeviceTest() {
+bool DeviceSetupWindow::testModules() {
     const quendra::ModuleTestResults r = instrument().testModules();
-    potentiostatStateLabel->setText(r.potentiostat ? kOk : kNotReady);
-    timerStateLabel->setText(r.timer ? kOk : kNotReady);
-    valveControllerStateLabel->setText(r.valves ? kOk : kNotReady);
-    pumpControllerStateLabel->setText(r.pump ? kOk : kNotReady);
+    potentiostatState_->setText(r.potentiostat ? kOk : kNotReady);
+    timerState_->setText(r.timer ? kOk : kNotReady);
+    valveControllerState_->setText(r.valves ? kOk : kNotReady);
+    pumpControllerState_->setText(r.pump ? kOk : kNotReady);
     if (const bool none = !(r.potentiostat || r.timer || r.valves || r.pump); none != noModuleAnswers_) {
         noModuleAnswers_ = none;
         showPortDriver();
@@ -382,21 +397,17 @@ bool DeviceSetupWindow::DeviceTest() {
     return r.all();
 }
 
-int DeviceSetupWindow::electrodesIndex() const { return electrodesOnButton->isChecked() ? 1 : 0; }
-
-void DeviceSetupWindow::setElectrodesIndex(int index) {
-    (index == 1 ? electrodesOnButton : electrodesOffButton)->setChecked(true);
-}
+bool DeviceSetupWindow::electrodesOn() const { return electrodesOnButton_->isChecked(); }
 
 void DeviceSetupWindow::showPortDriver() {
     QString line = QStringLiteral("Port driver: ") + quendra::portDriverStatusText();
     if (noModuleAnswers_) line += u'\n' + quendra::noModuleAnswersText(quendra::portDriverStatus().readBack);
-    PortDriverLabel->setText(line);
+    portDriverLine_->setText(line);
     // The reason a port did not open is what the operator has to act on: the line wraps, and the
     // window grows downwards until all of it shows.
-    const int width = PortDriverLabel->width();
-    const int height = std::max(kPortLineHeight, PortDriverLabel->heightForWidth(width));
-    PortDriverLabel->setGeometry(8, kDesignHeight - 2, width, height);
+    const int width = portDriverLine_->width();
+    const int height = std::max(kPortLineHeight, portDriverLine_->heightForWidth(width));
+    portDriverLine_->setGeometry(8, kDesignHeight - 2, width, height);
     setFixedSize(313, kDesignHeight - 2 + height + 2);
 }
 
@@ -404,7 +415,7 @@ void DeviceSetupWindow::showPortDriver() {
 
 void DeviceSetupWindow::done(int result) {
     try {
-        saveSettings();
+        session_.saveSettings();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(this, error.text());
     }

@@ -1,10 +1,11 @@
 // The Device setup window: a view and editor of the program's instrument. It chooses the
 // instrument modules, tests them, and calibrates the potential ranges.
 //
-// Three pages on pageTabs: testPage (a module list and its test result for the potentiostat, the
-// timer, the valve controller and the pump controller), potentialCalibrationPage (range, zero,
-// factor and the live reading that readingTimer refreshes), currentCalibrationPage (range, zero,
-// factor, set current). Below them: the electrodes switch, the Close button and the port driver line.
+// Three pages on a tab strip: the module test (a module list and its test result for the
+// potentiostat, the timer, the valve controller and the pump controller), the potential
+// calibration (range, zero, factor and the live reading, refreshed every half second) and the
+// current calibration (range, zero, factor, set current). Below them: the electrodes switch, the
+// Close button and the port driver line.
 
 #pragma once
 
@@ -15,6 +16,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,73 +38,9 @@ public:
     DeviceSetupWindow(QWidget* parent, quendra::InstrumentSession& session);
     ~DeviceSetupWindow() override;
 
-    // Controls.
-    QTabBar* pageTabs = nullptr;
-    QWidget* testPage = nullptr;
-    QWidget* potentialCalibrationPage = nullptr;
-    QWidget* currentCalibrationPage = nullptr;
-    QLabel* potentiostatLabel = nullptr;
-    QComboBox* potentiostatCombo = nullptr;  ///< potentiostat
-    QLabel* potentiostatStateLabel = nullptr;
-    QLabel* timerLabel = nullptr;
-    QComboBox* timerCombo = nullptr;  ///< timer
-    QLabel* timerStateLabel = nullptr;
-    QLabel* valveControllerLabel = nullptr;
-    QComboBox* valveControllerCombo = nullptr;  ///< valve controller
-    QLabel* valveControllerStateLabel = nullptr;
-    QLabel* pumpControllerLabel = nullptr;
-    QComboBox* pumpControllerCombo = nullptr;  ///< pump controller
-    QLabel* pumpControllerStateLabel = nullptr;
-    QLabel* potentialRangeLabel = nullptr;
-    QComboBox* potentialRangeCombo = nullptr;  ///< potential range
-    QLabel* potentialZeroLabel = nullptr;
-    QLineEdit* potentialZeroEdit = nullptr;  ///< zero of the selected potential range
-    QLabel* potentialFactorLabel = nullptr;
-    QLineEdit* potentialFactorEdit = nullptr;  ///< factor of the selected potential range
-    QLabel* readPotentialLabel = nullptr;
-    QLabel* potentialReadingPanel = nullptr;  ///< live reading
-    QLabel* currentRangeLabel = nullptr;
-    QComboBox* currentRangeCombo = nullptr;  ///< current range
-    QLabel* currentZeroLabel = nullptr;
-    QLineEdit* currentZeroEdit = nullptr;
-    QLabel* currentFactorLabel = nullptr;
-    QLineEdit* currentFactorEdit = nullptr;
-    QLabel* setCurrentLabel = nullptr;
-    QLineEdit* setCurrentEdit = nullptr;
-    QGroupBox* electrodesGroup = nullptr;  ///< " Electrodes ": "Off", "On"
-    QRadioButton* electrodesOffButton = nullptr;
-    QRadioButton* electrodesOnButton = nullptr;
-    QPushButton* closeButton = nullptr;  ///< "&Close"
-    QTimer* readingTimer = nullptr;
-    /// Which port driver is in use and whether it is open.
-    QLabel* PortDriverLabel = nullptr;
-
-    /// The instrument state (ranges, calibration, valve mask).
-    quendra::Instrument& instrument();
-
-    /// All four tests; the status texts show each result.
-    bool DeviceTest();
-
-    /// The module choice the lists show (an empty list: Unchosen), and showing one.
-    quendra::ModuleChoice listedModules() const;
-    void showModules(const quendra::ModuleChoice& choice);
-
-    // Handlers.
-    void loadSettings();
-    void onActivated();
-    void onDeactivated();
-    void saveSettings();
-    void onPotentiostatChanged();
-    void onPageChanged();
-    void onPotentialRangeChanged();
-    void onPotentialZeroChanged();
-    void onPotentialFactorChanged();
-    void onElectrodesSwitched();
-    void onReadingTick();
-
-    /// Selected item of electrodesGroup: 0 "Off", 1 "On".
-    int electrodesIndex() const;
-    void setElectrodesIndex(int index);
+    /// Tests the four modules the lists choose and shows each result beside its list; true when
+    /// every chosen module answers.
+    bool testModules();
 
     /// Closing the window, whatever closes it, writes both files.
     void done(int result) override;
@@ -114,10 +52,74 @@ protected:
 
 private:
     void buildControls();
+    void placeControls();
+    void connectControls();
+    void loadSettings();
     void showPortDriver();
 
+    /// The module choice the lists show (an empty list: Unchosen), and showing one.
+    quendra::ModuleChoice listedModules() const;
+    void showModules(const quendra::ModuleChoice& choice);
+    bool electrodesOn() const;
+    quendra::Instrument& instrument();
+
+    void onActivated();
+    void onDeactivated();
+    void onPotentiostatChanged();
+    void onPageChanged();
+    void onPotentialRangeChanged();
+    void onPotentialZeroChanged();
+    void onPotentialFactorChanged();
+    void onElectrodesSwitched();
+    void onReadingTick();
+
     quendra::InstrumentSession& session_;
-    QButtonGroup* radioButtons_ = nullptr;
+
+    QTabBar* pageTabs_ = nullptr;       // "TabControl1"
+    QFrame* pageFrame_ = nullptr;       // the tab strip's page area
+    QWidget* testPage_ = nullptr;       // "Panel1": "Device test"
+    QWidget* potentialPage_ = nullptr;  // "Panel2": "Potential calibration"
+    QWidget* currentPage_ = nullptr;    // "Panel3": "Current calibration"
+
+    QLabel* potentiostatLabel_ = nullptr;       // "Label1"
+    QComboBox* potentiostatList_ = nullptr;     // "ComboBox1"
+    QLabel* potentiostatState_ = nullptr;       // "Label2": "OK" or "not ready"
+    QLabel* timerLabel_ = nullptr;              // "Label3"
+    QComboBox* timerList_ = nullptr;            // "ComboBox2"
+    QLabel* timerState_ = nullptr;              // "Label4"
+    QLabel* valveControllerLabel_ = nullptr;    // "Label5"
+    QComboBox* valveControllerList_ = nullptr;  // "ComboBox3"
+    QLabel* valveControllerState_ = nullptr;    // "Label6"
+    QLabel* pumpControllerLabel_ = nullptr;     // "Label7"
+    QComboBox* pumpControllerList_ = nullptr;   // "ComboBox4"
+    QLabel* pumpControllerState_ = nullptr;     // "Label8"
+
+    QLabel* potentialRangeLabel_ = nullptr;     // "Label9"
+    QComboBox* potentialRangeList_ = nullptr;   // "ComboBox5"
+    QLabel* potentialZeroLabel_ = nullptr;      // "Label10"
+    QLineEdit* potentialZeroEdit_ = nullptr;    // "Edit1": zero of the selected potential range
+    QLabel* potentialFactorLabel_ = nullptr;    // "Label11"
+    QLineEdit* potentialFactorEdit_ = nullptr;  // "Edit2": factor of the selected potential range
+    QLabel* readPotentialLabel_ = nullptr;      // "Label13"
+    QLabel* potentialReading_ = nullptr;        // "Panel4": the live reading
+
+    QLabel* currentRangeLabel_ = nullptr;     // "Label12"
+    QComboBox* currentRangeList_ = nullptr;   // "ComboBox6"
+    QLabel* currentZeroLabel_ = nullptr;      // "Label14"
+    QLineEdit* currentZeroEdit_ = nullptr;    // "Edit4"
+    QLabel* currentFactorLabel_ = nullptr;    // "Label15"
+    QLineEdit* currentFactorEdit_ = nullptr;  // "Edit5"
+    QLabel* setCurrentLabel_ = nullptr;       // "Label16"
+    QLineEdit* setCurrentEdit_ = nullptr;     // "Edit3"
+
+    QGroupBox* electrodesGroup_ = nullptr;         // "RadioGroup1": " Electrodes "
+    QRadioButton* electrodesOffButton_ = nullptr;  // "electrodesOffButton": "Off"
+    QRadioButton* electrodesOnButton_ = nullptr;   // "electrodesOnButton": "On"
+    QButtonGroup* electrodesButtons_ = nullptr;
+    QPushButton* closeButton_ = nullptr;  // "Button1": "&Close"
+    QLabel* portDriverLine_ = nullptr;    // "PortDriverLabel": which port driver, and whether it is open
+    QTimer* readingTimer_ = nullptr;      // "Timer1": the live reading, every half second
+
     /// The last test found no module at all: the port line says what that usually means.
     bool noModuleAnswers_ = false;
 };

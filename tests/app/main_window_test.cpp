@@ -785,7 +785,7 @@ TEST(MainWindow, APortFreedAfterTheStartIsTakenWhenDeviceSetupOpens) {
         port.held = false;
         mainWindow->onDeviceSetup();
         EXPECT_TRUE(quendra::portDriverStatus().open);
-        EXPECT_EQ(deviceSetupWindow->timerStateLabel->text(), QStringLiteral("OK"));
+        EXPECT_EQ(control<QLabel>(*deviceSetupWindow, "Label4")->text(), QStringLiteral("OK"));
     }
     CloseTVicPort();
     quendra::setPortBackendForTesting(nullptr);

@@ -2,12 +2,14 @@
 #include "base/ini_file.h"
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
+#include "tests/controls.h"
 #include "tests/instrument/window_rig.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -19,14 +21,14 @@ using namespace quendra;
 namespace {
 
 QString statusTexts(const DeviceSetupWindow& d) {
-    return QStringList{d.potentiostatStateLabel->text(), d.timerStateLabel->text(), d.valveControllerStateLabel->text(),
-                       d.pumpControllerStateLabel->text()}
+    return QStringList{test::control<QLabel>(d, "Label2")->text(), test::control<QLabel>(d, "Label4")->text(),
+                       test::control<QLabel>(d, "Label6")->text(), test::control<QLabel>(d, "Label8")->text()}
         .join('|');
 }
 
 /// The millivolts the live reading shows.
 double readingMillivolts(const DeviceSetupWindow& d) {
-    QString text = d.potentialReadingPanel->text();
+    QString text = test::control<QLabel>(d, "Panel4")->text();
     EXPECT_TRUE(text.endsWith(QStringLiteral(" mV"))) << text.toStdString();
     text.chop(3);
     return text.toDouble();
@@ -37,24 +39,25 @@ double readingMillivolts(const DeviceSetupWindow& d) {
 TEST(DeviceWindow, FirstStartSelectsEveryModuleAndCloseWritesBothFiles) {
     WindowRig w;
     DeviceSetupWindow d(nullptr, w.session());
-    for (const QComboBox* list : {d.potentiostatCombo, d.timerCombo, d.valveControllerCombo, d.pumpControllerCombo})
+    for (const QComboBox* list : {test::control<QComboBox>(d, "ComboBox1"), test::control<QComboBox>(d, "ComboBox2"),
+                                  test::control<QComboBox>(d, "ComboBox3"), test::control<QComboBox>(d, "ComboBox4")})
         EXPECT_EQ(list->currentIndex(), 1);
-    EXPECT_EQ(d.potentialRangeCombo->currentIndex(), 0);
-    EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("0"));
-    EXPECT_EQ(d.potentialFactorEdit->text(), QStringLiteral("1"));
-    EXPECT_EQ(d.currentZeroEdit->text(), QStringLiteral("0"));
-    EXPECT_EQ(d.currentFactorEdit->text(), QStringLiteral("1"));
-    EXPECT_TRUE(d.setCurrentEdit->text().isEmpty());
-    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("..."));
-    EXPECT_EQ(d.PortDriverLabel->text(), QStringLiteral("Port driver: simulated rig, open"));
-    EXPECT_TRUE(d.testPage->isVisibleTo(&d));
-    EXPECT_FALSE(d.potentialCalibrationPage->isVisibleTo(&d));
+    EXPECT_EQ(test::control<QComboBox>(d, "ComboBox5")->currentIndex(), 0);
+    EXPECT_EQ(test::control<QLineEdit>(d, "Edit1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::control<QLineEdit>(d, "Edit2")->text(), QStringLiteral("1"));
+    EXPECT_EQ(test::control<QLineEdit>(d, "Edit4")->text(), QStringLiteral("0"));
+    EXPECT_EQ(test::control<QLineEdit>(d, "Edit5")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(test::control<QLineEdit>(d, "Edit3")->text().isEmpty());
+    EXPECT_EQ(test::control<QLabel>(d, "Panel4")->text(), QStringLiteral("..."));
+    EXPECT_EQ(test::control<QLabel>(d, "PortDriverLabel")->text(), QStringLiteral("Port driver: simulated rig, open"));
+    EXPECT_TRUE(test::control<QWidget>(d, "Panel1")->isVisibleTo(&d));
+    EXPECT_FALSE(test::control<QWidget>(d, "Panel2")->isVisibleTo(&d));
 
-    EXPECT_TRUE(d.DeviceTest());
+    EXPECT_TRUE(d.testModules());
     EXPECT_EQ(statusTexts(d), QStringLiteral("OK|OK|OK|OK"));
 
     d.show();
-    d.closeButton->click();
+    test::control<QPushButton>(d, "Button1")->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_FALSE(d.isVisible());
 
@@ -84,11 +87,11 @@ TEST(DeviceWindow, AModuleTheRigLacksIsNotReady) {
     settings.potentiostat = 2;
     WindowRig w(settings);
     DeviceSetupWindow d(nullptr, w.session());
-    EXPECT_FALSE(d.DeviceTest());
+    EXPECT_FALSE(d.testModules());
     EXPECT_EQ(statusTexts(d), QStringLiteral("not ready|OK|OK|not ready"));
-    d.potentiostatCombo->setCurrentIndex(2);
-    d.pumpControllerCombo->setCurrentIndex(0);
-    EXPECT_TRUE(d.DeviceTest());
+    test::control<QComboBox>(d, "ComboBox1")->setCurrentIndex(2);
+    test::control<QComboBox>(d, "ComboBox4")->setCurrentIndex(0);
+    EXPECT_TRUE(d.testModules());
     EXPECT_EQ(statusTexts(d), QStringLiteral("OK|OK|OK|OK"));
 }
 
@@ -98,76 +101,78 @@ TEST(DeviceWindow, WhenNoModuleAnswersThePortLineSaysWhatThatUsuallyMeans) {
     settings.timer = settings.valveController = settings.pumpController = false;  // nothing on the bus
     WindowRig w(settings);
     DeviceSetupWindow d(nullptr, w.session());
-    EXPECT_FALSE(d.DeviceTest());
-    EXPECT_TRUE(d.PortDriverLabel->text().contains(QStringLiteral("No module answers. That usually means")))
-        << d.PortDriverLabel->text().toStdString();
-    d.valveControllerCombo->setCurrentIndex(0);  // one module passes: the usual not ready says enough
-    EXPECT_FALSE(d.DeviceTest());
-    EXPECT_EQ(d.PortDriverLabel->text(), QStringLiteral("Port driver: simulated rig, open"));
+    EXPECT_FALSE(d.testModules());
+    EXPECT_TRUE(test::control<QLabel>(d, "PortDriverLabel")
+                    ->text()
+                    .contains(QStringLiteral("No module answers. That usually means")))
+        << test::control<QLabel>(d, "PortDriverLabel")->text().toStdString();
+    test::control<QComboBox>(d, "ComboBox3")->setCurrentIndex(0);  // one module passes: the usual not ready says enough
+    EXPECT_FALSE(d.testModules());
+    EXPECT_EQ(test::control<QLabel>(d, "PortDriverLabel")->text(), QStringLiteral("Port driver: simulated rig, open"));
 }
 
 TEST(DeviceWindow, SelectionsAndCalibrationSurviveARestart) {
     WindowRig w(WindowRig::quiet(), "[Device setup]\nTimer=5\nValve controller=0\n");
     {
         DeviceSetupWindow d(nullptr, w.session());
-        EXPECT_EQ(d.timerCombo->currentIndex(), -1);  // stored index outside the list
-        EXPECT_EQ(d.valveControllerCombo->currentIndex(), 0);
-        d.DeviceTest();
-        EXPECT_EQ(d.timerStateLabel->text(),
+        EXPECT_EQ(test::control<QComboBox>(d, "ComboBox2")->currentIndex(), -1);  // stored index outside the list
+        EXPECT_EQ(test::control<QComboBox>(d, "ComboBox3")->currentIndex(), 0);
+        d.testModules();
+        EXPECT_EQ(test::control<QLabel>(d, "Label4")->text(),
                   QStringLiteral("OK"));  // no selection: the module is tested
-        d.potentialRangeCombo->setCurrentIndex(2);
-        d.onPotentialRangeChanged();
-        d.potentialZeroEdit->setText(QStringLiteral("-12.5"));
-        d.potentialFactorEdit->setText(QStringLiteral("1.02"));
-        d.pumpControllerCombo->setCurrentIndex(0);
+        test::control<QComboBox>(d, "ComboBox5")->setCurrentIndex(2);
+        emit test::control<QComboBox>(d, "ComboBox5")->activated(2);
+        test::control<QLineEdit>(d, "Edit1")->setText(QStringLiteral("-12.5"));
+        test::control<QLineEdit>(d, "Edit2")->setText(QStringLiteral("1.02"));
+        test::control<QComboBox>(d, "ComboBox4")->setCurrentIndex(0);
         d.reject();
     }
     quendra::InstrumentSession restarted(w.folder.file(QStringLiteral("quendra.ini")),
                                          w.folder.file(QStringLiteral("krv530.ini")));
     DeviceSetupWindow d(nullptr, restarted);
-    EXPECT_EQ(d.timerCombo->currentIndex(), -1);
-    EXPECT_EQ(d.valveControllerCombo->currentIndex(), 0);
-    EXPECT_EQ(d.pumpControllerCombo->currentIndex(), 0);
+    EXPECT_EQ(test::control<QComboBox>(d, "ComboBox2")->currentIndex(), -1);
+    EXPECT_EQ(test::control<QComboBox>(d, "ComboBox3")->currentIndex(), 0);
+    EXPECT_EQ(test::control<QComboBox>(d, "ComboBox4")->currentIndex(), 0);
     const quendra::IniFile ini(w.folder.file(QStringLiteral("quendra.ini")));
     EXPECT_EQ(ini.readInteger(QStringLiteral("Device setup"), QStringLiteral("Timer"), 0), -1);
-    EXPECT_EQ(d.instrument().Calibration.PotentialZeroText[2], QStringLiteral("-12.5"));
-    EXPECT_EQ(d.instrument().Calibration.PotentialFactorText[2], QStringLiteral("1.02"));
-    d.potentialRangeCombo->setCurrentIndex(2);
-    d.onPotentialRangeChanged();
-    EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("-12.5"));
+    EXPECT_EQ(restarted.instrument().Calibration.PotentialZeroText[2], QStringLiteral("-12.5"));
+    EXPECT_EQ(restarted.instrument().Calibration.PotentialFactorText[2], QStringLiteral("1.02"));
+    test::control<QComboBox>(d, "ComboBox5")->setCurrentIndex(2);
+    emit test::control<QComboBox>(d, "ComboBox5")->activated(2);
+    EXPECT_EQ(test::control<QLineEdit>(d, "Edit1")->text(), QStringLiteral("-12.5"));
 }
 
 TEST(DeviceWindow, ACalibrationEditWithTheElectrodesOnTakesEffectAtTheNextReading) {
     WindowRig w;
     DeviceSetupWindow d(nullptr, w.session());
-    d.onActivated();
-    EXPECT_TRUE(d.readingTimer->isActive());
-    d.setElectrodesIndex(1);
+    test::sendWindowEvent(d, QEvent::WindowActivate);
+    EXPECT_TRUE(test::control<QTimer>(d, "Timer1")->isActive());
+    test::control<QRadioButton>(d, "electrodesOnButton")->setChecked(true);
     EXPECT_TRUE(w.rig->galvanostatOn());
     EXPECT_EQ(w.rig->potentialRange(), 0);  // the 5 V range selected in the list
-    d.onReadingTick();
+    test::fireTimer(d, "Timer1");
     const double before = readingMillivolts(d);
     EXPECT_NEAR(before, 10.0, 2.5);  // the rig's baseline, one 2.44 mV count on this range
 
-    d.potentialZeroEdit->setText(QStringLiteral("10"));  // ten counts less is zero
-    d.onReadingTick();
+    test::control<QLineEdit>(d, "Edit1")->setText(QStringLiteral("10"));  // ten counts less is zero
+    test::fireTimer(d, "Timer1");
     EXPECT_NEAR(readingMillivolts(d) - before, 24.4, 1e-6);
 
     // Leaving the window switches the electrodes off.
-    d.onDeactivated();
-    EXPECT_FALSE(d.readingTimer->isActive());
-    EXPECT_EQ(d.electrodesIndex(), 0);
-    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("..."));
+    test::sendWindowEvent(d, QEvent::WindowDeactivate);
+    EXPECT_FALSE(test::control<QTimer>(d, "Timer1")->isActive());
+    EXPECT_TRUE(test::control<QRadioButton>(d, "electrodesOffButton")->isChecked());
+    EXPECT_EQ(test::control<QLabel>(d, "Panel4")->text(), QStringLiteral("..."));
     EXPECT_FALSE(w.rig->galvanostatOn());
 }
 
 TEST(DeviceWindow, WithoutPotentiostatOnShowsZero) {
     WindowRig w;
     DeviceSetupWindow d(nullptr, w.session());
-    d.potentiostatCombo->setCurrentIndex(0);
-    d.setElectrodesIndex(1);
-    d.onReadingTick();
-    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("0.00 mV"));
+    test::control<QComboBox>(d, "ComboBox1")->setCurrentIndex(0);
+    test::control<QRadioButton>(d, "electrodesOnButton")->setChecked(true);
+    test::fireTimer(d, "Timer1");
+    EXPECT_EQ(test::control<QLabel>(d, "Panel4")->text(), QStringLiteral("0.00 mV"));
     EXPECT_FALSE(w.rig->galvanostatOn());
 }
 
@@ -175,19 +180,20 @@ TEST(DeviceWindow, ChangingThePotentiostatReloadsTheCalibrationFile) {
     WindowRig w;
     w.folder.writeFile(QStringLiteral("krv530.ini"), "[Galvanostat potential zero]\nRange 0=3\n");
     DeviceSetupWindow d(nullptr, w.session());
-    EXPECT_EQ(d.potentialZeroEdit->text(), QStringLiteral("3"));
-    d.potentialZeroEdit->setText(QStringLiteral("8"));
-    d.potentiostatCombo->setCurrentIndex(2);
-    d.onPotentiostatChanged();  // the edit not yet saved is lost
-    EXPECT_EQ(d.instrument().Calibration.PotentialZeroText[0], QStringLiteral("3"));
+    EXPECT_EQ(test::control<QLineEdit>(d, "Edit1")->text(), QStringLiteral("3"));
+    test::control<QLineEdit>(d, "Edit1")->setText(QStringLiteral("8"));
+    test::control<QComboBox>(d, "ComboBox1")->setCurrentIndex(2);
+    emit test::control<QComboBox>(d, "ComboBox1")->activated(2);  // the edit not yet saved is lost
+    EXPECT_EQ(w.session().instrument().Calibration.PotentialZeroText[0], QStringLiteral("3"));
 }
 
 TEST(DeviceWindow, TabsShowTheirPages) {
     WindowRig w;
     DeviceSetupWindow d(nullptr, w.session());
-    QWidget* pages[] = {d.testPage, d.potentialCalibrationPage, d.currentCalibrationPage};
+    QWidget* pages[] = {test::control<QWidget>(d, "Panel1"), test::control<QWidget>(d, "Panel2"),
+                        test::control<QWidget>(d, "Panel3")};
     for (int tab : {2, 1, 0}) {
-        d.pageTabs->setCurrentIndex(tab);
+        test::control<QTabBar>(d, "TabControl1")->setCurrentIndex(tab);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(pages[p]->isVisibleTo(&d), p == tab);
     }
 }
@@ -195,18 +201,18 @@ TEST(DeviceWindow, TabsShowTheirPages) {
 TEST(DeviceWindow, AConverterThatDoesNotAnswerShowsNoReading) {
     WindowRig w;
     DeviceSetupWindow d(nullptr, w.session());
-    d.setElectrodesIndex(1);
+    test::control<QRadioButton>(d, "electrodesOnButton")->setChecked(true);
     w.rig->setConverterAnswering(false);
-    d.onReadingTick();
-    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("no reading"));
+    test::fireTimer(d, "Timer1");
+    EXPECT_EQ(test::control<QLabel>(d, "Panel4")->text(), QStringLiteral("no reading"));
 
     w.rig->setConverterAnswering(true);
-    d.onReadingTick();
+    test::fireTimer(d, "Timer1");
     EXPECT_NEAR(readingMillivolts(d), 10.0, 2.5);  // the rig's baseline again
 
     CloseTVicPort();  // no port: the lines read as an empty bus
-    d.onReadingTick();
-    EXPECT_EQ(d.potentialReadingPanel->text(), QStringLiteral("no reading"));
+    test::fireTimer(d, "Timer1");
+    EXPECT_EQ(test::control<QLabel>(d, "Panel4")->text(), QStringLiteral("no reading"));
 }
 
 namespace {
@@ -240,7 +246,7 @@ TEST(DeviceWindow, ThePortDriverLineShowsTheWholeReason) {
                                        folder.file(QStringLiteral("krv530.ini")));
     DeviceSetupWindow d(nullptr, session);
     d.show();
-    const QLabel* line = d.PortDriverLabel;
+    const QLabel* line = test::control<QLabel>(d, "PortDriverLabel");
     EXPECT_TRUE(line->text().endsWith(reason));
     const QRect needed =
         line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 10000), Qt::TextWordWrap, line->text());

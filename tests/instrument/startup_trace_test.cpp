@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "instrument/device_setup_window.h"
+#include "tests/controls.h"
 #include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
@@ -19,9 +20,9 @@ TEST(ProgramStart, OnTheSimulatedRigTheFirstCyclesSwitchTheGalvanostatOff) {
     quendra::test::ScopedScriptedDialogs dialogs;
     folder.writeFile(QStringLiteral("quendra.ini"), "[Port driver]\nTrace file=start.trace\n");
     quendra::createWindows();
-    EXPECT_EQ(deviceSetupWindow->PortDriverLabel->text().left(40),
+    EXPECT_EQ(quendra::test::control<QLabel>(*deviceSetupWindow, "PortDriverLabel")->text().left(40),
               QStringLiteral("Port driver: simulated rig, open; bus tr"));
-    EXPECT_EQ(deviceSetupWindow->DeviceTest(), true);
+    EXPECT_EQ(deviceSetupWindow->testModules(), true);
     quendra::destroyWindows();
     CloseTVicPort();
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -183,9 +184,9 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     // Were the window to come up, the operator would let its test run and switch the electrodes.
     env.dialogs->modalResult = [](QDialog& dialog) {
         auto& device = static_cast<DeviceSetupWindow&>(dialog);
-        device.onActivated();
-        for (int k = 0; k < 3; ++k) device.onReadingTick();
-        device.setElectrodesIndex(1);
+        quendra::test::sendWindowEvent(device, QEvent::WindowActivate);
+        for (int k = 0; k < 3; ++k) quendra::test::fireTimer(device, "Timer1");
+        quendra::test::control<QRadioButton>(device, "electrodesOnButton")->setChecked(true);
         device.reject();
         return int(QDialog::Rejected);
     };

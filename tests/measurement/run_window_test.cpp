@@ -321,7 +321,7 @@ TEST_F(RunWindow, NewIsRefusedWhileAMeasurementIsActive) {
 }
 
 TEST_F(RunWindow, RunIsRefusedWithoutAPotentiostat) {
-    deviceSetupWindow->potentiostatCombo->setCurrentIndex(0);
+    quendra::test::control<QComboBox>(*deviceSetupWindow, "ComboBox1")->setCurrentIndex(0);
     form->onRunClicked();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("No potentiostat is chosen in Device setup.")));
