@@ -125,7 +125,7 @@ void BM_DataTextWindow(benchmark::State& state) {
         window.show();
         QApplication::processEvents();
         for (auto _ : state) {
-            window.Refresh();
+            window.refresh();
             QApplication::processEvents();
         }
     }

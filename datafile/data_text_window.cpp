@@ -6,6 +6,7 @@
 #include "base/settings_location.h"
 #include "datafile/data_table.h"
 #include "dialogs/operator_dialogs.h"
+#include "dialogs/placement.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
 
@@ -63,19 +64,17 @@ private:
     qreal tabStop_;
 };
 
-QCheckBox* columnBox(QWidget* parent, const QString& name, const QString& caption, int y) {
+QCheckBox* columnBox(QWidget* parent, const QString& name, const QString& caption) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
-    box->setGeometry(8, y, 104, 17);
     return box;
 }
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& hint, int x) {
+QPushButton* pictureButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& hint) {
     auto* button = new QPushButton(icon, QString(), parent);
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setStatusTip(hint);
-    button->setGeometry(x, 196, 34, 28);
     return button;
 }
 
@@ -96,55 +95,62 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
     // Four columns side by side fit the narrow window.
     const qreal tabStop = 46;
 
-    headerEdit = new QPlainTextEdit(this);
-    headerEdit->setObjectName(QStringLiteral("Memo2"));
-    headerEdit->setFont(small);
-    headerEdit->setEnabled(false);
-    headerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    headerEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    headerEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    headerEdit->setTabStopDistance(tabStop);
-    headerEdit->setGeometry(8, 8, 202, 22);
+    headerEdit_ = new QPlainTextEdit(this);
+    headerEdit_->setObjectName(QStringLiteral("Memo2"));
+    headerEdit_->setEnabled(false);
+    headerEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    headerEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headerEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headerEdit_->setTabStopDistance(tabStop);
 
-    Table = new quendra::DataTextModel(this);
-    tableView = new QListView(this);
-    tableView->setObjectName(QStringLiteral("Memo1"));
-    tableView->setFont(small);
+    table_ = new quendra::DataTextModel(this);
+    tableView_ = new QListView(this);
+    tableView_->setObjectName(QStringLiteral("Memo1"));
     // Every line is as high as the next: the view places ten million of them without asking each.
-    tableView->setUniformItemSizes(true);
-    tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tableView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    tableView->setItemDelegate(new TabbedLineDelegate(tabStop, tableView));
-    tableView->setModel(Table);
-    tableView->setGeometry(8, 32, 202, 150);
+    tableView_->setUniformItemSizes(true);
+    tableView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tableView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tableView_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    tableView_->setItemDelegate(new TabbedLineDelegate(tabStop, tableView_));
+    tableView_->setModel(table_);
 
-    columnsGroup = new QGroupBox(QStringLiteral(" Show data "), this);
-    columnsGroup->setObjectName(QStringLiteral("GroupBox1"));
-    columnsGroup->setGeometry(8, 186, 120, 88);
-    pointNumberCheck = columnBox(columnsGroup, QStringLiteral("CheckBox1"), QStringLiteral("Point number"), 16);
-    timeCheck = columnBox(columnsGroup, QStringLiteral("CheckBox2"), QStringLiteral("Time"), 33);
-    currentCheck = columnBox(columnsGroup, QStringLiteral("CheckBox3"), QStringLiteral("Current"), 50);
-    potentialCheck = columnBox(columnsGroup, QStringLiteral("CheckBox4"), QStringLiteral("Potential"), 67);
+    columnsGroup_ = new QGroupBox(QStringLiteral(" Show data "), this);
+    columnsGroup_->setObjectName(QStringLiteral("GroupBox1"));
+    pointNumberCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox1"), QStringLiteral("Point number"));
+    timeCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox2"), QStringLiteral("Time"));
+    currentCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox3"), QStringLiteral("Current"));
+    potentialCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox4"), QStringLiteral("Potential"));
 
-    copyButton = pictureButton(
+    copyButton_ = pictureButton(
         this, QStringLiteral("BitBtn1"),
         QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
-        QStringLiteral("Copy data to clipboard"), 136);
-    writeFileButton = pictureButton(
+        QStringLiteral("Copy data to clipboard"));
+    writeFileButton_ = pictureButton(
         this, QStringLiteral("BitBtn2"),
         QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-        QStringLiteral("Write data to text file"), 176);
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
-    closeButton->setObjectName(QStringLiteral("Button1"));
-    closeButton->setDefault(true);
-    closeButton->setGeometry(136, 246, 74, 26);
+        QStringLiteral("Write data to text file"));
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setDefault(true);
 
-    for (QCheckBox* box : {pointNumberCheck, timeCheck, currentCheck, potentialCheck})
-        connect(box, &QCheckBox::clicked, this, &DataTextWindow::Refresh);
-    connect(copyButton, &QPushButton::clicked, this, &DataTextWindow::onCopyClicked);
-    connect(writeFileButton, &QPushButton::clicked, this, &DataTextWindow::onWriteFileClicked);
-    connect(closeButton, &QPushButton::clicked, this, &DataTextWindow::onCloseClicked);
+    quendra::place({
+        {headerEdit_, 8, 8, 202, 22, small},
+        {tableView_, 8, 32, 202, 150, small},
+        {columnsGroup_, 8, 186, 120, 88},
+        {pointNumberCheck_, 8, 16, 104, 17},
+        {timeCheck_, 8, 33, 104, 17},
+        {currentCheck_, 8, 50, 104, 17},
+        {potentialCheck_, 8, 67, 104, 17},
+        {copyButton_, 136, 196, 34, 28},
+        {writeFileButton_, 176, 196, 34, 28},
+        {closeButton_, 136, 246, 74, 26},
+    });
+
+    for (QCheckBox* box : {pointNumberCheck_, timeCheck_, currentCheck_, potentialCheck_})
+        connect(box, &QCheckBox::clicked, this, &DataTextWindow::refresh);
+    connect(copyButton_, &QPushButton::clicked, this, &DataTextWindow::onCopyClicked);
+    connect(writeFileButton_, &QPushButton::clicked, this, &DataTextWindow::onWriteFileClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     readSettings();
 }
@@ -153,34 +159,34 @@ DataTextWindow::~DataTextWindow() { writeSettings(); }
 
 void DataTextWindow::readSettings() {
     const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
-    InitialDirectory = ini.readString(kSetup, kInitialDirectory, QString());
-    pointNumberCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
-    timeCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
-    currentCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
-    potentialCheck->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
-    Refresh();
+    initialDirectory_ = ini.readString(kSetup, kInitialDirectory, QString());
+    pointNumberCheck_->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
+    timeCheck_->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
+    currentCheck_->setChecked(ini.readBool(kViewData, QStringLiteral("Current"), true));
+    potentialCheck_->setChecked(ini.readBool(kViewData, QStringLiteral("Potential"), true));
+    refresh();
 }
 
 void DataTextWindow::writeSettings() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     try {
-        ini.writeString(kSetup, kInitialDirectory, InitialDirectory);
-        ini.writeBool(kViewData, QStringLiteral("Point number"), pointNumberCheck->isChecked());
-        ini.writeBool(kViewData, QStringLiteral("Time"), timeCheck->isChecked());
-        ini.writeBool(kViewData, QStringLiteral("Current"), currentCheck->isChecked());
-        ini.writeBool(kViewData, QStringLiteral("Potential"), potentialCheck->isChecked());
+        ini.writeString(kSetup, kInitialDirectory, initialDirectory_);
+        ini.writeBool(kViewData, QStringLiteral("Point number"), pointNumberCheck_->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Time"), timeCheck_->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Current"), currentCheck_->isChecked());
+        ini.writeBool(kViewData, QStringLiteral("Potential"), potentialCheck_->isChecked());
         ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         quendra::dialogs().showError(parentWidget(), error.text());
     }
 }
 
-void DataTextWindow::Refresh() {
+void DataTextWindow::refresh() {
     quendra::DataTableColumns columns;
-    columns.pointNumber = pointNumberCheck->isChecked();
-    columns.time = timeCheck->isChecked();
-    columns.current = currentCheck->isChecked();
-    columns.potential = potentialCheck->isChecked();
+    columns.pointNumber = pointNumberCheck_->isChecked();
+    columns.time = timeCheck_->isChecked();
+    columns.current = currentCheck_->isChecked();
+    columns.potential = potentialCheck_->isChecked();
 
     quendra::DataTableSource source;
     source.values = record_.Points.values();
@@ -194,13 +200,13 @@ void DataTextWindow::Refresh() {
     source.currentUnit = setup.currentUnits;
     source.signalUnit = setup.yUnits;
 
-    Table->setTable(columns, source);
-    headerEdit->setPlainText(Table->lines().header());
+    table_->setTable(columns, source);
+    headerEdit_->setPlainText(table_->lines().header());
 }
 
 std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, bool endAfterLast, const QString& what) {
-    const auto lines = static_cast<std::size_t>(Table->rowCount());
-    if (lines <= kProgressLines) return Table->text(lineEnd, endAfterLast);
+    const auto lines = static_cast<std::size_t>(table_->rowCount());
+    if (lines <= kProgressLines) return table_->text(lineEnd, endAfterLast);
     QProgressDialog progress(what, QStringLiteral("Cancel"), 0, 1000, this);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
@@ -209,7 +215,7 @@ std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, b
         progress.setValue(static_cast<int>(done * 1000 / std::max<std::size_t>(total, 1)));
         return !progress.wasCanceled();
     };
-    return Table->text(lineEnd, endAfterLast, report);
+    return table_->text(lineEnd, endAfterLast, report);
 }
 
 void DataTextWindow::onCopyClicked() {
@@ -220,11 +226,11 @@ void DataTextWindow::onCopyClicked() {
 
 void DataTextWindow::onWriteFileClicked() {
     const QString path = quendra::dialogs().getSaveFileName(this, QStringLiteral("Data text file (*.txt)"),
-                                                            QStringLiteral("txt"), InitialDirectory, false);
+                                                            QStringLiteral("txt"), initialDirectory_, false);
     if (path.isEmpty()) return;
     std::optional<std::string> bytes = tableText("\r\n", true, QStringLiteral("Writing data to the text file"));
     if (!bytes) return;
-    const QByteArray header = headerEdit->toPlainText().toUtf8();
+    const QByteArray header = headerEdit_->toPlainText().toUtf8();
     bytes->insert(0, std::string(header.constData(), static_cast<std::size_t>(header.size())) + "\r\n");
     try {
         quendra::writeFileAtomically(path, *bytes);
@@ -233,10 +239,8 @@ void DataTextWindow::onWriteFileClicked() {
     }
 }
 
-void DataTextWindow::onCloseClicked() { accept(); }
-
 void DataTextWindow::showEvent(QShowEvent* event) {
-    Refresh();
+    refresh();
     QDialog::showEvent(event);
 }
 

@@ -36,45 +36,44 @@ public:
     static constexpr std::size_t kProgressLines = 200000;
 
     /// The record and the setup's time, current and signal units are read, never changed; both
-    /// must outlive the window. Reads the window's settings (readSettings).
+    /// must outlive the window. Reads the window's settings (section [View data]).
     DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
                    const quendra::MeasurementSetupModel& setup);
-    /// Writes the window's settings (writeSettings).
+    /// Writes the window's settings.
     ~DataTextWindow() override;
 
-    QPlainTextEdit* headerEdit = nullptr;  // the header line
-    QListView* tableView = nullptr;        // the table, one line per row
-    quendra::DataTextModel* Table = nullptr;
-    QGroupBox* columnsGroup = nullptr;
-    QCheckBox* pointNumberCheck = nullptr;   // "Point number"
-    QCheckBox* timeCheck = nullptr;          // "Time"
-    QCheckBox* currentCheck = nullptr;       // "Current"
-    QCheckBox* potentialCheck = nullptr;     // "Potential"
-    QPushButton* copyButton = nullptr;       // copy to the clipboard
-    QPushButton* writeFileButton = nullptr;  // write to a text file
-    QPushButton* closeButton = nullptr;      // "&Close"
-
-    /// The folder the text file dialog opens in (empty: the system chooses); kept as read.
-    QString InitialDirectory;
-
-    void readSettings();
-    void writeSettings();
     /// Builds the header and the table again from the record as it is now.
-    void Refresh();
-    void onCopyClicked();
-    void onWriteFileClicked();
-    void onCloseClicked();
+    void refresh();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void readSettings();
+    void writeSettings();
+    void onCopyClicked();
+    void onWriteFileClicked();
     /// The table's text with `lineEnd` between the lines (and after the last when `endAfterLast`),
     /// or nothing when the operator cancelled the progress window titled `what`.
     std::optional<std::string> tableText(std::string_view lineEnd, bool endAfterLast, const QString& what);
 
     const quendra::MeasurementRecord& record_;
     const quendra::MeasurementSetupModel& setup_;
+
+    QPlainTextEdit* headerEdit_ = nullptr;     // "Memo2": the header line
+    QListView* tableView_ = nullptr;           // "Memo1": the table, one line per row
+    quendra::DataTextModel* table_ = nullptr;  // the lines tableView_ shows
+    QGroupBox* columnsGroup_ = nullptr;        // "GroupBox1": " Show data "
+    QCheckBox* pointNumberCheck_ = nullptr;    // "CheckBox1": "Point number"
+    QCheckBox* timeCheck_ = nullptr;           // "CheckBox2": "Time"
+    QCheckBox* currentCheck_ = nullptr;        // "CheckBox3": "Current"
+    QCheckBox* potentialCheck_ = nullptr;      // "CheckBox4": "Potential"
+    QPushButton* copyButton_ = nullptr;        // "BitBtn1": copy to the clipboard
+    QPushButton* writeFileButton_ = nullptr;   // "BitBtn2": write to a text file
+    QPushButton* closeButton_ = nullptr;       // "Button1": "&Close"
+
+    /// The folder the text file dialog opens in (empty: the system chooses); kept as read.
+    QString initialDirectory_;
 };
 
 }  // namespace quendra

@@ -384,10 +384,10 @@ TEST(MainWindow, TheOtherWindowsFollowTheSetupAsTyped) {
     test::electrodesSpin(w)->setValue(4);
     test::infoTextEdit(w)->setPlainText(QStringLiteral("pH 7"));
     EXPECT_EQ(model.setup(), w.setupOfControls());
-    dataTextWindow->currentCheck->setChecked(true);
-    dataTextWindow->Refresh();
-    EXPECT_TRUE(dataTextWindow->headerEdit->toPlainText().contains(QStringLiteral("[nA]")))
-        << dataTextWindow->headerEdit->toPlainText().toStdString();
+    control<QCheckBox>(*dataTextWindow, "CheckBox3")->setChecked(true);
+    dataTextWindow->refresh();
+    EXPECT_TRUE(control<QPlainTextEdit>(*dataTextWindow, "Memo2")->toPlainText().contains(QStringLiteral("[nA]")))
+        << control<QPlainTextEdit>(*dataTextWindow, "Memo2")->toPlainText().toStdString();
 }
 
 TEST(MainWindow, AWriteThatFailsNamesTheFile) {

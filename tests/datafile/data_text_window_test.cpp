@@ -1,9 +1,9 @@
 #include "datafile/data_text_window.h"
 #include "base/atomic_file.h"
 #include "base/ini_file.h"
-#include "datafile/data_text_model.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
+#include "tests/controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -46,10 +47,13 @@ struct MainWindowState {
     std::unique_ptr<DataTextWindow> window() { return std::make_unique<DataTextWindow>(nullptr, record, setup); }
 };
 
+/// The lines the table shows, edited ones as edited.
+QAbstractItemModel* table(const DataTextWindow& view) { return test::control<QListView>(view, "Memo1")->model(); }
+
 /// The table's lines as the view shows them, joined by "\n".
 QString shown(const DataTextWindow& view) {
     QStringList lines;
-    const QAbstractItemModel* model = view.tableView->model();
+    const QAbstractItemModel* model = test::control<QListView>(view, "Memo1")->model();
     for (int row = 0; row < model->rowCount(); ++row) lines.append(model->index(row, 0).data().toString());
     return lines.join(u'\n');
 }
@@ -62,13 +66,14 @@ TEST(DataTextWindow, ShowsTheTableAndRebuildsItWhenABoxIsClicked) {
     MainWindowState main;
     auto view = main.window();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("View data text"));
-    EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
+    EXPECT_EQ(test::control<QPlainTextEdit>(*view, "Memo2")->toPlainText(),
+              QStringLiteral("Point\tTime [s]\tCurr [uA]\tPot [mV]\t"));
     EXPECT_EQ(shown(*view), QStringLiteral("0\t0.00\t0\t12.346\n1\t0.10\t0\t-500.000\n2\t0.20\t0\t0.000"));
 
-    view->timeCheck->click();
-    view->currentCheck->click();
-    view->potentialCheck->click();
-    EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Point\t"));
+    test::control<QCheckBox>(*view, "CheckBox2")->click();
+    test::control<QCheckBox>(*view, "CheckBox3")->click();
+    test::control<QCheckBox>(*view, "CheckBox4")->click();
+    EXPECT_EQ(test::control<QPlainTextEdit>(*view, "Memo2")->toPlainText(), QStringLiteral("Point\t"));
     EXPECT_EQ(shown(*view), QStringLiteral("0\n1\n2"));
 }
 
@@ -77,13 +82,15 @@ TEST(DataTextWindow, TimesFollowThePeriodSetWhenShown) {
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
     auto view = main.window();
-    for (QCheckBox* box : {view->pointNumberCheck, view->currentCheck, view->potentialCheck}) box->click();
+    for (QCheckBox* box : {test::control<QCheckBox>(*view, "CheckBox1"), test::control<QCheckBox>(*view, "CheckBox3"),
+                           test::control<QCheckBox>(*view, "CheckBox4")})
+        box->click();
     main.record.Period = 0.25;
     quendra::MeasurementSetup minutes = main.setup.setup();
     minutes.xUnits = QStringLiteral("min");  // the unit factor is the axes' to set; only the name shows
     main.setup.setSetup(minutes);
     view->show();
-    EXPECT_EQ(view->headerEdit->toPlainText(), QStringLiteral("Time [min]\t"));
+    EXPECT_EQ(test::control<QPlainTextEdit>(*view, "Memo2")->toPlainText(), QStringLiteral("Time [min]\t"));
     EXPECT_EQ(shown(*view), QStringLiteral("0.00\n0.25\n0.50"));
 }
 
@@ -92,8 +99,8 @@ TEST(DataTextWindow, CopiesTheTableWithoutItsHeader) {
     ScopedScriptedDialogs dialogs;
     MainWindowState main;
     auto view = main.window();
-    view->Table->setData(view->Table->index(1), QStringLiteral("edited\tby hand"), Qt::EditRole);
-    view->onCopyClicked();
+    table(*view)->setData(table(*view)->index(1, 0), QStringLiteral("edited\tby hand"), Qt::EditRole);
+    test::control<QPushButton>(*view, "BitBtn1")->click();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("0\t0.00\t0\t12.346\nedited\tby hand\n2\t0.20\t0\t0.000"));
 }
@@ -107,28 +114,28 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
     folder.writeFile("table.txt", "an older file, replaced without a question");
 
     dialogs->saveNames = {path};
-    view->onWriteFileClicked();
+    test::control<QPushButton>(*view, "BitBtn2")->click();
     EXPECT_EQ(folder.readFile("table.txt"),
               QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\n0\t0.00\t0\t12.346\r\n1\t0.10\t0\t-500.000\r\n"
                          "2\t0.20\t0\t0.000\r\n"));
 
     // No points: the header and "No data".
     main.record.Points.assignValues({}, main.record.Period);
-    view->Refresh();
+    view->refresh();
     dialogs->saveNames = {path};
-    view->onWriteFileClicked();
+    test::control<QPushButton>(*view, "BitBtn2")->click();
     EXPECT_EQ(folder.readFile("table.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
 
     // Through a symbolic link: the link stays, its target gets the text.
     folder.writeFile("target.txt", "old");
     ASSERT_TRUE(QFile::link(folder.file("target.txt"), folder.file("link.txt")));
     dialogs->saveNames = {folder.file("link.txt")};
-    view->onWriteFileClicked();
+    test::control<QPushButton>(*view, "BitBtn2")->click();
     EXPECT_TRUE(QFileInfo(folder.file("link.txt")).isSymLink());
     EXPECT_EQ(folder.readFile("target.txt"), QByteArray("Point\tTime [s]\tCurr [uA]\tPot [mV]\t\r\nNo data\r\n"));
 
     dialogs->saveNames = {folder.file("missing-folder/table.txt")};
-    view->onWriteFileClicked();
+    test::control<QPushButton>(*view, "BitBtn2")->click();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
 }
 
@@ -142,19 +149,19 @@ TEST(DataTextWindow, KeepsItsChoicesAndTheInitialDirectory) {
     MainWindowState main;
     {
         auto view = main.window();
-        EXPECT_TRUE(view->pointNumberCheck->isChecked());
-        EXPECT_FALSE(view->currentCheck->isChecked());
-        view->pointNumberCheck->click();
-        view->onWriteFileClicked();  // cancelled
+        EXPECT_TRUE(test::control<QCheckBox>(*view, "CheckBox1")->isChecked());
+        EXPECT_FALSE(test::control<QCheckBox>(*view, "CheckBox3")->isChecked());
+        test::control<QCheckBox>(*view, "CheckBox1")->click();
+        test::control<QPushButton>(*view, "BitBtn2")->click();  // cancelled
         EXPECT_EQ(dialogs->proposedNames, QStringList{QStringLiteral("/data/runs")});
     }
     EXPECT_EQ(ini.readString(QStringLiteral("Setup"), QStringLiteral("Initial directory"), QString()),
               QStringLiteral("/data/runs"));
     auto view = main.window();
-    EXPECT_FALSE(view->pointNumberCheck->isChecked());
-    EXPECT_TRUE(view->timeCheck->isChecked());
-    EXPECT_FALSE(view->currentCheck->isChecked());
-    EXPECT_TRUE(view->potentialCheck->isChecked());
+    EXPECT_FALSE(test::control<QCheckBox>(*view, "CheckBox1")->isChecked());
+    EXPECT_TRUE(test::control<QCheckBox>(*view, "CheckBox2")->isChecked());
+    EXPECT_FALSE(test::control<QCheckBox>(*view, "CheckBox3")->isChecked());
+    EXPECT_TRUE(test::control<QCheckBox>(*view, "CheckBox4")->isChecked());
 }
 
 // Long tables are copied and written behind a progress window that can cancel them.
@@ -165,7 +172,7 @@ TEST(DataTextWindow, CopyingAndWritingALongTableCanBeCancelled) {
     main.record.Points.assignValues(std::vector<double>(DataTextWindow::kProgressLines + 1, 0.001), main.record.Period);
     auto view = main.window();
     view->show();
-    ASSERT_EQ(view->Table->rowCount(), static_cast<int>(DataTextWindow::kProgressLines + 1));
+    ASSERT_EQ(table(*view)->rowCount(), static_cast<int>(DataTextWindow::kProgressLines + 1));
     auto cancelSoon = [&] {
         QTimer::singleShot(0, view.get(), [&] {
             const auto progress = view->findChildren<QProgressDialog*>();
@@ -176,17 +183,17 @@ TEST(DataTextWindow, CopyingAndWritingALongTableCanBeCancelled) {
 
     QApplication::clipboard()->setText(QStringLiteral("before"));
     cancelSoon();
-    view->onCopyClicked();
+    test::control<QPushButton>(*view, "BitBtn1")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
     dialogs->saveNames = {folder.file("long.txt")};
     cancelSoon();
-    view->onWriteFileClicked();
+    test::control<QPushButton>(*view, "BitBtn2")->click();
     EXPECT_FALSE(QFile::exists(folder.file("long.txt")));
 
-    view->onCopyClicked();
+    test::control<QPushButton>(*view, "BitBtn1")->click();
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\n200000\t20000.00\t0\t1.000")));
     dialogs->saveNames = {folder.file("long.txt")};
-    view->onWriteFileClicked();
+    test::control<QPushButton>(*view, "BitBtn2")->click();
     const QByteArray written = folder.readFile("long.txt");
     EXPECT_EQ(written.count("\r\n"), static_cast<qsizetype>(DataTextWindow::kProgressLines + 2));
     EXPECT_TRUE(written.endsWith("\r\n200000\t20000.00\t0\t1.000\r\n"));
@@ -201,11 +208,11 @@ TEST(DataTextWindow, OpensTenMillionPointsWithoutBuildingTheirText) {
     auto view = main.window();
     view->show();
     QApplication::processEvents();
-    const QAbstractItemModel* model = view->tableView->model();
+    const QAbstractItemModel* model = test::control<QListView>(*view, "Memo1")->model();
     ASSERT_EQ(model->rowCount(), 10000000);
     EXPECT_EQ(model->index(9999999, 0).data().toString(), QStringLiteral("9999999\t999999.90\t0\t-2.500"));
-    view->tableView->scrollToBottom();
+    test::control<QListView>(*view, "Memo1")->scrollToBottom();
     QApplication::processEvents();
-    const QRect last = view->tableView->visualRect(model->index(9999999, 0));
-    EXPECT_TRUE(view->tableView->viewport()->rect().intersects(last)) << last.y();
+    const QRect last = test::control<QListView>(*view, "Memo1")->visualRect(model->index(9999999, 0));
+    EXPECT_TRUE(test::control<QListView>(*view, "Memo1")->viewport()->rect().intersects(last)) << last.y();
 }
