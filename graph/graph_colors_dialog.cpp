@@ -4,6 +4,7 @@
 #include "base/io_error.h"
 #include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
+#include "dialogs/placement.h"
 #include "graph/pixel_path.h"
 
 #include <QGroupBox>
@@ -22,10 +23,17 @@ const QString kCurrentKey = QStringLiteral("Potential");
 const QString kPumpKey = QStringLiteral("Pump");
 const QString kBkgKey = QStringLiteral("Bkg");
 
-template <typename W>
-W* place(W* widget, int x, int y, int w, int h) {
-    widget->setGeometry(x, y, w, h);
-    return widget;
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+ColorShape* shape(QWidget* parent, const QString& name, bool filled) {
+    auto* s = new ColorShape(parent, filled);
+    s->setObjectName(name);
+    return s;
 }
 
 }  // namespace
@@ -58,93 +66,81 @@ GraphColorsDialog::GraphColorsDialog(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(381, 324);
 
-    auto button = [](QWidget* parent, const QString& name, const QString& caption, int x, int y) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return place(b, x, y, 105, 25);
+    valveGraphGroup_ = new QGroupBox(QStringLiteral("Valve graph"), this);
+    valveGraphGroup_->setObjectName(QStringLiteral("GroupBox1"));
+    valveBackgroundShape_ = shape(valveGraphGroup_, QStringLiteral("Shape1"), true);
+    valveLineShape_ = shape(valveGraphGroup_, QStringLiteral("Shape3"), false);
+    valvePulseShape_ = shape(valveGraphGroup_, QStringLiteral("Shape4"), false);
+    valveLineColorButton_ = button(valveGraphGroup_, QStringLiteral("Button2"), QStringLiteral("Valve line color"));
+    valveBackgroundColorButton_ =
+        button(valveGraphGroup_, QStringLiteral("Button3"), QStringLiteral("Background color"));
+
+    mainGraphGroup_ = new QGroupBox(QStringLiteral("Main graph"), this);
+    mainGraphGroup_->setObjectName(QStringLiteral("GroupBox2"));
+    signalBackgroundShape_ = shape(mainGraphGroup_, QStringLiteral("Shape2"), true);
+    signalLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape5"), false);
+    secondSignalLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape6"), false);
+    currentLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape7"), false);
+    pumpLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape9"), false);
+    signalBackgroundColorButton_ =
+        button(mainGraphGroup_, QStringLiteral("Button8"), QStringLiteral("Background color"));
+    currentLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button5"), QStringLiteral("Current line color"));
+    pumpLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button7"), QStringLiteral("Pump line color"));
+    signalLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button4"), QStringLiteral("Signal line color"));
+
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("Button1"));
+    closeButton_->setDefault(true);
+
+    quendra::place({
+        {valveGraphGroup_, 8, 8, 281, 97},
+        {valveBackgroundShape_, 8, 32, 145, 33},
+        {valveLineShape_, 8, 56, 145, 1},
+        {valvePulseShape_, 32, 41, 17, 16},
+        {valveLineColorButton_, 168, 24, 105, 25},
+        {valveBackgroundColorButton_, 168, 56, 105, 25},
+
+        {mainGraphGroup_, 8, 120, 281, 193},
+        {signalBackgroundShape_, 8, 24, 145, 153},
+        {signalLineShape_, 8, 160, 145, 2},
+        {secondSignalLineShape_, 112, 56, 2, 105},
+        {currentLineShape_, 8, 104, 145, 1},
+        {pumpLineShape_, 8, 136, 145, 1},
+        {signalBackgroundColorButton_, 168, 32, 105, 25},
+        {currentLineColorButton_, 168, 88, 105, 25},
+        {pumpLineColorButton_, 168, 120, 105, 25},
+        {signalLineColorButton_, 168, 152, 105, 25},
+
+        {closeButton_, 296, 288, 75, 25},
+    });
+
+    struct ColorButton {
+        QPushButton* button;
+        std::uint32_t& field;
     };
-    auto shape = [](QWidget* parent, const QString& name, bool filled, int x, int y, int w, int h) {
-        auto* s = new ColorShape(parent, filled);
-        s->setObjectName(name);
-        return place(s, x, y, w, h);
-    };
+    for (const ColorButton& b :
+         {ColorButton{valveLineColorButton_, colors_.ValveLine},
+          ColorButton{valveBackgroundColorButton_, colors_.ValveBkg},
+          ColorButton{signalLineColorButton_, colors_.SignalLine},
+          ColorButton{currentLineColorButton_, colors_.CurrentLine},
+          ColorButton{pumpLineColorButton_, colors_.PumpLine}, ColorButton{signalBackgroundColorButton_, colors_.Bkg}})
+        connect(b.button, &QPushButton::clicked, this, [this, &field = b.field] { chooseColor(field); });
+    connect(closeButton_, &QPushButton::clicked, this, &GraphColorsDialog::onCloseClicked);
 
-    valveGraphGroup = place(new QGroupBox(QStringLiteral("Valve graph"), this), 8, 8, 281, 97);
-    valveGraphGroup->setObjectName(QStringLiteral("GroupBox1"));
-    valveBackgroundShape = shape(valveGraphGroup, QStringLiteral("Shape1"), true, 8, 32, 145, 33);
-    valveLineShape = shape(valveGraphGroup, QStringLiteral("Shape3"), false, 8, 56, 145, 1);
-    valvePulseShape = shape(valveGraphGroup, QStringLiteral("Shape4"), false, 32, 41, 17, 16);
-    valveLineColorButton =
-        button(valveGraphGroup, QStringLiteral("Button2"), QStringLiteral("Valve line color"), 168, 24);
-    valveBackgroundColorButton =
-        button(valveGraphGroup, QStringLiteral("Button3"), QStringLiteral("Background color"), 168, 56);
-
-    mainGraphGroup = place(new QGroupBox(QStringLiteral("Main graph"), this), 8, 120, 281, 193);
-    mainGraphGroup->setObjectName(QStringLiteral("GroupBox2"));
-    signalBackgroundShape = shape(mainGraphGroup, QStringLiteral("Shape2"), true, 8, 24, 145, 153);
-    signalLineShape = shape(mainGraphGroup, QStringLiteral("Shape5"), false, 8, 160, 145, 2);
-    secondSignalLineShape = shape(mainGraphGroup, QStringLiteral("Shape6"), false, 112, 56, 2, 105);
-    currentLineShape = shape(mainGraphGroup, QStringLiteral("Shape7"), false, 8, 104, 145, 1);
-    pumpLineShape = shape(mainGraphGroup, QStringLiteral("Shape9"), false, 8, 136, 145, 1);
-    signalBackgroundColorButton =
-        button(mainGraphGroup, QStringLiteral("Button8"), QStringLiteral("Background color"), 168, 32);
-    currentLineColorButton =
-        button(mainGraphGroup, QStringLiteral("Button5"), QStringLiteral("Current line color"), 168, 88);
-    pumpLineColorButton =
-        button(mainGraphGroup, QStringLiteral("Button7"), QStringLiteral("Pump line color"), 168, 120);
-    signalLineColorButton =
-        button(mainGraphGroup, QStringLiteral("Button4"), QStringLiteral("Signal line color"), 168, 152);
-
-    closeButton = place(new QPushButton(QStringLiteral("&Close"), this), 296, 288, 75, 25);
-    closeButton->setObjectName(QStringLiteral("Button1"));
-    closeButton->setDefault(true);
-
-    connect(closeButton, &QPushButton::clicked, this, &GraphColorsDialog::onCloseClicked);
-    connect(valveLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onValveLineColorClicked);
-    connect(valveBackgroundColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onValveBackgroundColorClicked);
-    connect(signalLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onSignalLineColorClicked);
-    connect(currentLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onCurrentLineColorClicked);
-    connect(pumpLineColorButton, &QPushButton::clicked, this, &GraphColorsDialog::onPumpLineColorClicked);
-    connect(signalBackgroundColorButton, &QPushButton::clicked, this,
-            &GraphColorsDialog::onSignalBackgroundColorClicked);
-
-    readColors();
+    colors_ = quendra::readGraphColors(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
     showColors();
-}
-
-quendra::GraphColors GraphColorsDialog::colors() const {
-    quendra::GraphColors c;
-    c.ValveLine = ValveLineColor;
-    c.ValveBkg = ValveBkgColor;
-    c.SignalLine = SignalLineColor;
-    c.CurrentLine = CurrentLineColor;
-    c.PumpLine = PumpLineColor;
-    c.Bkg = BkgColor;
-    return c;
-}
-
-void GraphColorsDialog::readColors() {
-    const quendra::GraphColors c =
-        quendra::readGraphColors(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
-    ValveLineColor = c.ValveLine;
-    ValveBkgColor = c.ValveBkg;
-    SignalLineColor = c.SignalLine;
-    CurrentLineColor = c.CurrentLine;
-    PumpLineColor = c.PumpLine;
-    BkgColor = c.Bkg;
 }
 
 void GraphColorsDialog::showColors() {
     using quendra::colorFromValue;
-    valveBackgroundShape->setBrushColor(colorFromValue(ValveBkgColor));
-    valveLineShape->setPenColor(colorFromValue(ValveLineColor));
-    valvePulseShape->setPenColor(colorFromValue(ValveLineColor));
-    signalBackgroundShape->setBrushColor(colorFromValue(BkgColor));
-    signalLineShape->setPenColor(colorFromValue(SignalLineColor));
-    secondSignalLineShape->setPenColor(colorFromValue(SignalLineColor));
-    currentLineShape->setPenColor(colorFromValue(CurrentLineColor));
-    pumpLineShape->setPenColor(colorFromValue(PumpLineColor));
+    valveBackgroundShape_->setBrushColor(colorFromValue(colors_.ValveBkg));
+    valveLineShape_->setPenColor(colorFromValue(colors_.ValveLine));
+    valvePulseShape_->setPenColor(colorFromValue(colors_.ValveLine));
+    signalBackgroundShape_->setBrushColor(colorFromValue(colors_.Bkg));
+    signalLineShape_->setPenColor(colorFromValue(colors_.SignalLine));
+    secondSignalLineShape_->setPenColor(colorFromValue(colors_.SignalLine));
+    currentLineShape_->setPenColor(colorFromValue(colors_.CurrentLine));
+    pumpLineShape_->setPenColor(colorFromValue(colors_.PumpLine));
 }
 
 void GraphColorsDialog::paintEvent(QPaintEvent* event) {
@@ -157,22 +153,15 @@ void GraphColorsDialog::chooseColor(std::uint32_t& field) {
     showColors();
 }
 
-void GraphColorsDialog::onValveLineColorClicked() { chooseColor(ValveLineColor); }
-void GraphColorsDialog::onValveBackgroundColorClicked() { chooseColor(ValveBkgColor); }
-void GraphColorsDialog::onSignalLineColorClicked() { chooseColor(SignalLineColor); }
-void GraphColorsDialog::onCurrentLineColorClicked() { chooseColor(CurrentLineColor); }
-void GraphColorsDialog::onPumpLineColorClicked() { chooseColor(PumpLineColor); }
-void GraphColorsDialog::onSignalBackgroundColorClicked() { chooseColor(BkgColor); }
-
 void GraphColorsDialog::onCloseClicked() {
     quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
     try {
-        ini.writeInteger(kColors, kValvesKey, static_cast<int>(ValveLineColor));
-        ini.writeInteger(kColors, kValveBkgKey, static_cast<int>(ValveBkgColor));
-        ini.writeInteger(kColors, kSignalKey, static_cast<int>(SignalLineColor));
-        ini.writeInteger(kColors, kCurrentKey, static_cast<int>(CurrentLineColor));
-        ini.writeInteger(kColors, kPumpKey, static_cast<int>(PumpLineColor));
-        ini.writeInteger(kColors, kBkgKey, static_cast<int>(BkgColor));
+        ini.writeInteger(kColors, kValvesKey, static_cast<int>(colors_.ValveLine));
+        ini.writeInteger(kColors, kValveBkgKey, static_cast<int>(colors_.ValveBkg));
+        ini.writeInteger(kColors, kSignalKey, static_cast<int>(colors_.SignalLine));
+        ini.writeInteger(kColors, kCurrentKey, static_cast<int>(colors_.CurrentLine));
+        ini.writeInteger(kColors, kPumpKey, static_cast<int>(colors_.PumpLine));
+        ini.writeInteger(kColors, kBkgKey, static_cast<int>(colors_.Bkg));
         ini.close();
     } catch (const quendra::SettingsWriteError& error) {
         // The command ends at the failed write; the dialog stays open with the colours chosen.

@@ -21,6 +21,7 @@ namespace quendra {
 /// A sample shape of the colours dialog: a rectangle with a 1-pixel outline in its pen colour,
 /// filled with its brush colour when it has a fill.
 class ColorShape : public QWidget {
+    Q_OBJECT
 public:
     explicit ColorShape(QWidget* parent, bool filled);
     void setPenColor(const QColor& color);
@@ -44,52 +45,41 @@ private:
 class GraphColorsDialog : public QDialog {
     Q_OBJECT
 public:
+    /// Reads the colours of section [Colors].
     explicit GraphColorsDialog(QWidget* parent = nullptr);
 
-    std::uint32_t ValveLineColor = 0;
-    std::uint32_t ValveBkgColor = 16777215;
-    std::uint32_t SignalLineColor = 16711680;
-    std::uint32_t CurrentLineColor = 65280;
-    std::uint32_t PumpLineColor = 8421504;
-    std::uint32_t BkgColor = 16777215;
-
-    /// The six colours as the drawing code takes them.
-    quendra::GraphColors colors() const;
-
-    QGroupBox* valveGraphGroup = nullptr;                // "Valve graph"
-    ColorShape* valveBackgroundShape = nullptr;          // valve graph background
-    ColorShape* valveLineShape = nullptr;                // valve line
-    ColorShape* valvePulseShape = nullptr;               // valve pulse
-    QPushButton* valveLineColorButton = nullptr;         // "Valve line color"
-    QPushButton* valveBackgroundColorButton = nullptr;   // "Background color" (valve graph)
-    QGroupBox* mainGraphGroup = nullptr;                 // "Main graph"
-    ColorShape* signalBackgroundShape = nullptr;         // signal graph background
-    ColorShape* signalLineShape = nullptr;               // signal line
-    ColorShape* secondSignalLineShape = nullptr;         // second signal line
-    ColorShape* currentLineShape = nullptr;              // current line
-    ColorShape* pumpLineShape = nullptr;                 // pump line
-    QPushButton* signalBackgroundColorButton = nullptr;  // "Background color" (signal graph)
-    QPushButton* currentLineColorButton = nullptr;       // "Current line color"
-    QPushButton* pumpLineColorButton = nullptr;          // "Pump line color"
-    QPushButton* signalLineColorButton = nullptr;        // "Signal line color"
-    QPushButton* closeButton = nullptr;                  // "&Close"
-
-    void readColors();
-    void showColors();
-    void onCloseClicked();
-    void onValveLineColorClicked();
-    void onValveBackgroundColorClicked();
-    void onSignalLineColorClicked();
-    void onCurrentLineColorClicked();
-    void onPumpLineColorClicked();
-    void onSignalBackgroundColorClicked();
+    /// The six colours as the drawing code takes them: as read, or as chosen since.
+    quendra::GraphColors colors() const { return colors_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showColors();
     /// Runs the colour chooser preset with `field`; the chooser's colour becomes the field.
     void chooseColor(std::uint32_t& field);
+    /// Writes the colours and closes the dialog; a failed write leaves it open.
+    void onCloseClicked();
+
+    quendra::GraphColors colors_;
+
+    QGroupBox* valveGraphGroup_ = nullptr;                // "GroupBox1": "Valve graph"
+    ColorShape* valveBackgroundShape_ = nullptr;          // "Shape1": valve graph background
+    ColorShape* valveLineShape_ = nullptr;                // "Shape3": valve line
+    ColorShape* valvePulseShape_ = nullptr;               // "Shape4": valve pulse
+    QPushButton* valveLineColorButton_ = nullptr;         // "Button2": "Valve line color"
+    QPushButton* valveBackgroundColorButton_ = nullptr;   // "Button3": "Background color" (valve graph)
+    QGroupBox* mainGraphGroup_ = nullptr;                 // "GroupBox2": "Main graph"
+    ColorShape* signalBackgroundShape_ = nullptr;         // "Shape2": signal graph background
+    ColorShape* signalLineShape_ = nullptr;               // "Shape5": signal line
+    ColorShape* secondSignalLineShape_ = nullptr;         // "Shape6": second signal line
+    ColorShape* currentLineShape_ = nullptr;              // "Shape7": current line
+    ColorShape* pumpLineShape_ = nullptr;                 // "Shape9": pump line
+    QPushButton* signalBackgroundColorButton_ = nullptr;  // "Button8": "Background color" (signal graph)
+    QPushButton* currentLineColorButton_ = nullptr;       // "Button5": "Current line color"
+    QPushButton* pumpLineColorButton_ = nullptr;          // "Button7": "Pump line color"
+    QPushButton* signalLineColorButton_ = nullptr;        // "Button4": "Signal line color"
+    QPushButton* closeButton_ = nullptr;                  // "Button1": "&Close"
 };
 
 }  // namespace quendra

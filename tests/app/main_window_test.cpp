@@ -682,8 +682,8 @@ TEST(MainWindow, IntegersBeyond32BitsGiveTheDefaults) {
     EXPECT_FALSE(test::showPumpBox(*mainWindow)->isChecked());
     EXPECT_EQ(test::electrodesSpin(*mainWindow)->value(), 2);
     const quendra::GraphColors defaults;
-    EXPECT_EQ(graphColorsDialog->SignalLineColor, defaults.SignalLine);
-    EXPECT_EQ(graphColorsDialog->BkgColor, defaults.Bkg);
+    EXPECT_EQ(graphColorsDialog->colors().SignalLine, defaults.SignalLine);
+    EXPECT_EQ(graphColorsDialog->colors().Bkg, defaults.Bkg);
 }
 
 TEST(MainWindow, ADiskThatFillsDuringCloseChangesNothing) {

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -306,13 +307,13 @@ TEST_F(GraphWindow, RedrawRequestsCoalesceAndPaintingSettles) {
 TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     setPoints({0, 50, 100}, {0.02, 0.05, 0.08});
     dialogs->nextColor = QColor(255, 0, 0);
-    graphColorsDialog->onSignalLineColorClicked();
-    EXPECT_EQ(graphColorsDialog->SignalLineColor, 255u);
-    EXPECT_EQ(graphColorsDialog->signalLineShape->penColor(), QColor(255, 0, 0));
-    EXPECT_EQ(graphColorsDialog->secondSignalLineShape->penColor(), QColor(255, 0, 0));
+    control<QPushButton>(*graphColorsDialog, "Button4")->click();
+    EXPECT_EQ(graphColorsDialog->colors().SignalLine, 255u);
+    EXPECT_EQ(control<ColorShape>(*graphColorsDialog, "Shape5")->penColor(), QColor(255, 0, 0));
+    EXPECT_EQ(control<ColorShape>(*graphColorsDialog, "Shape6")->penColor(), QColor(255, 0, 0));
     dialogs->nextColor = QColor();  // the chooser cancelled: the colour stays
-    graphColorsDialog->onSignalBackgroundColorClicked();
-    EXPECT_EQ(graphColorsDialog->BkgColor, 16777215u);
+    control<QPushButton>(*graphColorsDialog, "Button8")->click();
+    EXPECT_EQ(graphColorsDialog->colors().Bkg, 16777215u);
 
     form->onGraphSetup();
     EXPECT_TRUE(test::redrawTimer(*form)->isActive());
@@ -324,7 +325,7 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     EXPECT_GT(red, 0);
 
     EXPECT_FALSE(folder.readFile("quendra.ini").contains("Capacitance"));
-    graphColorsDialog->onCloseClicked();
+    control<QPushButton>(*graphColorsDialog, "Button1")->click();
     const QByteArray ini = folder.readFile("quendra.ini");
     EXPECT_TRUE(ini.contains("[Colors]"));
     EXPECT_TRUE(ini.contains("Capacitance=255"));
@@ -392,26 +393,26 @@ TEST(GraphColorsDialog, DefaultsAndStoredColours) {
     ScopedScriptedDialogs dialogs;
     quendra::createWindows();
     EXPECT_EQ(graphColorsDialog->windowTitle(), "Graph colors");
-    EXPECT_EQ(graphColorsDialog->ValveLineColor, 0u);
-    EXPECT_EQ(graphColorsDialog->ValveBkgColor, 16777215u);
-    EXPECT_EQ(graphColorsDialog->SignalLineColor, 16711680u);
-    EXPECT_EQ(graphColorsDialog->CurrentLineColor, 65280u);
-    EXPECT_EQ(graphColorsDialog->PumpLineColor, 8421504u);
-    EXPECT_EQ(graphColorsDialog->BkgColor, 16777215u);
-    EXPECT_EQ(graphColorsDialog->signalBackgroundShape->brushColor(), QColor(255, 255, 255));
-    EXPECT_EQ(graphColorsDialog->pumpLineShape->penColor(), QColor(128, 128, 128));
+    EXPECT_EQ(graphColorsDialog->colors().ValveLine, 0u);
+    EXPECT_EQ(graphColorsDialog->colors().ValveBkg, 16777215u);
+    EXPECT_EQ(graphColorsDialog->colors().SignalLine, 16711680u);
+    EXPECT_EQ(graphColorsDialog->colors().CurrentLine, 65280u);
+    EXPECT_EQ(graphColorsDialog->colors().PumpLine, 8421504u);
+    EXPECT_EQ(graphColorsDialog->colors().Bkg, 16777215u);
+    EXPECT_EQ(control<ColorShape>(*graphColorsDialog, "Shape2")->brushColor(), QColor(255, 255, 255));
+    EXPECT_EQ(control<ColorShape>(*graphColorsDialog, "Shape9")->penColor(), QColor(128, 128, 128));
     quendra::destroyWindows();
 
     folder.writeFile("quendra.ini", "[Colors]\r\nValves=255\r\nBkg=0\r\nPump=65280\r\n");
     quendra::createWindows();
-    EXPECT_EQ(graphColorsDialog->ValveLineColor, 255u);
-    EXPECT_EQ(graphColorsDialog->BkgColor, 0u);
-    EXPECT_EQ(graphColorsDialog->PumpLineColor, 65280u);
-    EXPECT_EQ(graphColorsDialog->SignalLineColor, 16711680u);  // missing keys keep the defaults
-    EXPECT_EQ(graphColorsDialog->valveLineShape->penColor(), QColor(255, 0, 0));
+    EXPECT_EQ(graphColorsDialog->colors().ValveLine, 255u);
+    EXPECT_EQ(graphColorsDialog->colors().Bkg, 0u);
+    EXPECT_EQ(graphColorsDialog->colors().PumpLine, 65280u);
+    EXPECT_EQ(graphColorsDialog->colors().SignalLine, 16711680u);  // missing keys keep the defaults
+    EXPECT_EQ(control<ColorShape>(*graphColorsDialog, "Shape3")->penColor(), QColor(255, 0, 0));
     // Closed with the close box: nothing is written.
     dialogs->nextColor = QColor(0, 0, 255);
-    graphColorsDialog->onValveLineColorClicked();
+    control<QPushButton>(*graphColorsDialog, "Button2")->click();
     graphColorsDialog->reject();
     quendra::destroyWindows();
     EXPECT_FALSE(folder.readFile("quendra.ini").contains("Valves=16711680"));
