@@ -20,14 +20,15 @@ class PrintProgressWindow : public QDialog, public quendra::ReportProgress {
 public:
     explicit PrintProgressWindow(QWidget* parent = nullptr);
 
-    QLabel* printingLabel = nullptr;  // "Printing: "
-    QLabel* Status = nullptr;
-    QProgressBar* progressBar = nullptr;
-
-    /// Shows the text in Status at once.
+    /// Shows the text beside "Printing: " at once.
     void status(const QString& text) override;
-    /// Shows the position in progressBar at once.
+    /// Shows the position on the progress bar at once.
     void position(int percent) override;
+
+private:
+    QLabel* printingLabel_ = nullptr;      // "Printing: "
+    QLabel* status_ = nullptr;             // "Status": the block being drawn
+    QProgressBar* progressBar_ = nullptr;  // "ProgressBar1": how far the signal line has come
 };
 
 }  // namespace quendra

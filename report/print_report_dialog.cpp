@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
+#include "dialogs/placement.h"
 #include "graph/graph_colors.h"
 #include "report/page_setup.h"
 #include "report/preview_shape.h"
@@ -39,7 +40,7 @@ QFont arial(int pixels) {
 }
 
 // Preview parts whose sizes come out negative (margins beyond the paper) are shown empty.
-void place(QWidget* w, const QRect& r) {
+void placeInPreview(QWidget* w, const QRect& r) {
     w->setGeometry(r.x(), r.y(), std::max(0, r.width()), std::max(0, r.height()));
 }
 
@@ -57,18 +58,22 @@ int besideLabels(std::initializer_list<const QLabel*> labels, int atLeast) {
     return x;
 }
 
-QLineEdit* marginEdit(QWidget* parent, const QString& name, int x, int y) {
+QLineEdit* marginEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setGeometry(x, y, 41, 21);
     return e;
 }
 
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text, int y) {
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& text) {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(name);
-    c->setGeometry(8, y, 92, 17);
     return c;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
 }
 
 PreviewShape* shape(QWidget* parent, const QString& name) {
@@ -117,243 +122,257 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintRep"));
     setWindowTitle(QStringLiteral("Print report"));
     setFixedSize(451, 301);
+    buildControls();
+    readSettings();
+    connectControls();
+    // The printer takes the stored orientation at once, before anything is printed.
+    refresh();
+}
 
-    printerCaptionLabel = label(this, QStringLiteral("Printer:"), 8, 8);
-    printerCaptionLabel->setObjectName(QStringLiteral("Label1"));
-    printerCaptionLabel->setFont(arial(11));
-    printerNameLabel = label(this, QString(), 48, 8, 395);
-    printerNameLabel->setObjectName(QStringLiteral("Label2"));
-    printerNameLabel->setFont(arial(11));
+void PrintReportDialog::buildControls() {
+    // The labels are as wide as their texts need in the font at hand (at least as designed), and
+    // the controls beside them start where the widest ends.
+    printerCaptionLabel_ = label(this, QStringLiteral("Printer:"), 8, 8);
+    printerCaptionLabel_->setObjectName(QStringLiteral("Label1"));
+    printerCaptionLabel_->setFont(arial(11));
+    printerNameLabel_ = label(this, QString(), 48, 8, 395);
+    printerNameLabel_->setObjectName(QStringLiteral("Label2"));
+    printerNameLabel_->setFont(arial(11));
 
-    pageGroup = new QGroupBox(QStringLiteral("Page"), this);
-    pageGroup->setObjectName(QStringLiteral("GroupBox2"));
-    pageGroup->setGeometry(8, 32, 209, 193);
-    Page = whitePanel(pageGroup, QStringLiteral("Page"));
-    Page->setFrameShape(QFrame::Box);
-    Page->setToolTip(QStringLiteral("View of printed page"));
-    PageArea = whitePanel(Page, QStringLiteral("PageArea"));
+    pageGroup_ = new QGroupBox(QStringLiteral("Page"), this);
+    pageGroup_->setObjectName(QStringLiteral("GroupBox2"));
+    page_ = whitePanel(pageGroup_, QStringLiteral("Page"));
+    page_->setFrameShape(QFrame::Box);
+    page_->setToolTip(QStringLiteral("View of printed page"));
+    pageArea_ = whitePanel(page_, QStringLiteral("PageArea"));
 
     // Created from the back to the front: the clickable samples lie over the frames.
-    dataGraphFrame = shape(PageArea, QStringLiteral("Frame"));
-    gridHorizontalBand = shape(PageArea, QStringLiteral("Shape1"));
-    gridVerticalBand = shape(PageArea, QStringLiteral("Shape2"));
-    for (PreviewShape* grid : {gridHorizontalBand, gridVerticalBand}) grid->setPenColor(QColor(128, 128, 128));
-    signalLineSample = shape(PageArea, QStringLiteral("Line"));
-    signalLineSample->setPenWidth(3);
-    signalLineSample->setFilled(true);
-    signalLineSample->setCursor(Qt::PointingHandCursor);
-    signalLineSample->setToolTip(QStringLiteral("Signal line color change"));
-    valveGraphFrame = shape(PageArea, QStringLiteral("Frame1"));
-    valveLineSample = shape(PageArea, QStringLiteral("Valve"));
-    valveLineSample->setFilled(true);
-    valveLineSample->setCursor(Qt::PointingHandCursor);
-    valveLineSample->setToolTip(QStringLiteral("Valve line color change"));
-    pageTitleLabel = new QLabel(QStringLiteral("Quendra"), PageArea);
-    pageTitleLabel->setFont(arial(9));
-    headerRule = new QFrame(PageArea);
-    headerRule->setFrameShape(QFrame::HLine);
-    headerRule->setFrameShadow(QFrame::Sunken);
-    InfoText = textSample(PageArea, QStringLiteral("InfoText"), QStringLiteral("Info text"));
-    ValveText = textSample(PageArea, QStringLiteral("ValveText"), QStringLiteral("Valve text"));
-    InfoText->installEventFilter(this);
-    ValveText->installEventFilter(this);
+    dataGraphFrame_ = shape(pageArea_, QStringLiteral("Frame"));
+    gridHorizontalBand_ = shape(pageArea_, QStringLiteral("Shape1"));
+    gridVerticalBand_ = shape(pageArea_, QStringLiteral("Shape2"));
+    for (PreviewShape* grid : {gridHorizontalBand_, gridVerticalBand_}) grid->setPenColor(QColor(128, 128, 128));
+    signalLineSample_ = shape(pageArea_, QStringLiteral("Line"));
+    signalLineSample_->setPenWidth(3);
+    signalLineSample_->setFilled(true);
+    signalLineSample_->setCursor(Qt::PointingHandCursor);
+    signalLineSample_->setToolTip(QStringLiteral("Signal line color change"));
+    valveGraphFrame_ = shape(pageArea_, QStringLiteral("Frame1"));
+    valveLineSample_ = shape(pageArea_, QStringLiteral("Valve"));
+    valveLineSample_->setFilled(true);
+    valveLineSample_->setCursor(Qt::PointingHandCursor);
+    valveLineSample_->setToolTip(QStringLiteral("Valve line color change"));
+    pageTitleLabel_ = new QLabel(QStringLiteral("Quendra"), pageArea_);
+    pageTitleLabel_->setFont(arial(9));
+    headerRule_ = new QFrame(pageArea_);
+    headerRule_->setFrameShape(QFrame::HLine);
+    headerRule_->setFrameShadow(QFrame::Sunken);
+    infoTextSample_ = textSample(pageArea_, QStringLiteral("InfoText"), QStringLiteral("Info text"));
+    valveTextSample_ = textSample(pageArea_, QStringLiteral("ValveText"), QStringLiteral("Valve text"));
+    infoTextSample_->installEventFilter(this);
+    valveTextSample_->installEventFilter(this);
 
-    marginsGroup = new QGroupBox(QStringLiteral(" Margins [cm] "), this);
-    marginsGroup->setObjectName(QStringLiteral("GroupBox3"));
-    marginsGroup->setGeometry(232, 32, 105, 129);
+    marginsGroup_ = new QGroupBox(QStringLiteral(" Margins [cm] "), this);
+    marginsGroup_->setObjectName(QStringLiteral("GroupBox3"));
     const QLabel* marginLabels[] = {
-        label(marginsGroup, QStringLiteral("Left"), 8, 26), label(marginsGroup, QStringLiteral("Right"), 8, 50),
-        label(marginsGroup, QStringLiteral("Top"), 8, 74), label(marginsGroup, QStringLiteral("Bottom"), 8, 98)};
-    // The edits stand at 48 unless a label's text needs more room in the font at hand.
-    const int editX = besideLabels({marginLabels[0], marginLabels[1], marginLabels[2], marginLabels[3]}, 48);
-    leftMarginEdit = marginEdit(marginsGroup, QStringLiteral("Edit1"), editX, 24);
-    rightMarginEdit = marginEdit(marginsGroup, QStringLiteral("Edit2"), editX, 48);
-    topMarginEdit = marginEdit(marginsGroup, QStringLiteral("Edit3"), editX, 72);
-    bottomMarginEdit = marginEdit(marginsGroup, QStringLiteral("Edit4"), editX, 96);
+        label(marginsGroup_, QStringLiteral("Left"), 8, 26), label(marginsGroup_, QStringLiteral("Right"), 8, 50),
+        label(marginsGroup_, QStringLiteral("Top"), 8, 74), label(marginsGroup_, QStringLiteral("Bottom"), 8, 98)};
+    leftMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit1"));
+    rightMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit2"));
+    topMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit3"));
+    bottomMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit4"));
 
-    printRangeGroup = new QGroupBox(QStringLiteral(" Print range "), this);
-    printRangeGroup->setObjectName(QStringLiteral("GroupBox1"));
-    printRangeGroup->setGeometry(232, 168, 105, 121);
-    infoTextCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox3"), QStringLiteral("Info text"), 24);
-    valveTextCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox4"), QStringLiteral("Valve text"), 40);
-    valveGraphCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox2"), QStringLiteral("Valve graph"), 56);
-    dataGraphCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"), 72);
-    drawGridCheck = checkBox(printRangeGroup, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"), 96);
+    printRangeGroup_ = new QGroupBox(QStringLiteral(" Print range "), this);
+    printRangeGroup_->setObjectName(QStringLiteral("GroupBox1"));
+    infoTextCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox3"), QStringLiteral("Info text"));
+    valveTextCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox4"), QStringLiteral("Valve text"));
+    valveGraphCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox2"), QStringLiteral("Valve graph"));
+    dataGraphCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"));
+    drawGridCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"));
 
-    peaksPageCheck = new QCheckBox(QStringLiteral("Peaks page"), this);
-    peaksPageCheck->setObjectName(QStringLiteral("peaksPageCheck"));
-    peaksPageCheck->setGeometry(352, 176, 95, 17);
-    peaksPageCheck->setToolTip(
+    peaksPageCheck_ = checkBox(this, QStringLiteral("peaksPageCheck"), QStringLiteral("Peaks page"));
+    peaksPageCheck_->setToolTip(
         QStringLiteral("Pages after the report with the method, the calibration and every row of the peak table"));
 
-    PageOrientation = new QGroupBox(QStringLiteral(" Page orientation "), this);
-    PageOrientation->setGeometry(8, 232, 113, 57);
-    PageOrientationItems = new QButtonGroup(PageOrientation);
-    auto* portrait = new QRadioButton(QStringLiteral("Portrait"), PageOrientation);
+    orientationGroup_ = new QGroupBox(QStringLiteral(" Page orientation "), this);
+    orientationGroup_->setObjectName(QStringLiteral("PageOrientation"));
+    orientationButtons_ = new QButtonGroup(orientationGroup_);
+    auto* portrait = new QRadioButton(QStringLiteral("Portrait"), orientationGroup_);
     portrait->setObjectName(QStringLiteral("portraitButton"));
-    portrait->setGeometry(8, 16, 100, 17);
-    auto* landscape = new QRadioButton(QStringLiteral("Landscape"), PageOrientation);
+    auto* landscape = new QRadioButton(QStringLiteral("Landscape"), orientationGroup_);
     landscape->setObjectName(QStringLiteral("landscapeButton"));
-    landscape->setGeometry(8, 34, 100, 17);
-    PageOrientationItems->addButton(portrait, 0);
-    PageOrientationItems->addButton(landscape, 1);
+    orientationButtons_->addButton(portrait, 0);
+    orientationButtons_->addButton(landscape, 1);
     portrait->setChecked(true);
 
-    lineWidthLabel = label(this, QStringLiteral("Line width"), 128, 236, 56);
-    lineWidthLabel->setObjectName(QStringLiteral("Label6"));
-    LineWidth = new QSpinBox(this);
-    LineWidth->setObjectName(QStringLiteral("LineWidth"));
-    LineWidth->setGeometry(besideLabels({lineWidthLabel}, 184), 232, 33, 22);
-    LineWidth->setRange(INT_MIN, INT_MAX);
+    lineWidthLabel_ = label(this, QStringLiteral("Line width"), 128, 236, 56);
+    lineWidthLabel_->setObjectName(QStringLiteral("Label6"));
+    lineWidthSpin_ = new QSpinBox(this);
+    lineWidthSpin_->setObjectName(QStringLiteral("LineWidth"));
+    lineWidthSpin_->setRange(INT_MIN, INT_MAX);
 
-    PageFont = new QLabel(QStringLiteral("Printer font"), this);
-    PageFont->setObjectName(QStringLiteral("PageFont"));
-    PageFont->setGeometry(352, 40, 89, 41);
-    PageFont->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PageFont->setAlignment(Qt::AlignCenter);
+    printerFontSample_ = new QLabel(QStringLiteral("Printer font"), this);
+    printerFontSample_->setObjectName(QStringLiteral("PageFont"));
+    printerFontSample_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    printerFontSample_->setAlignment(Qt::AlignCenter);
 
-    changeFontButton = new QPushButton(QStringLiteral("Change &font"), this);
-    changeFontButton->setObjectName(QStringLiteral("Button1"));
-    changeFontButton->setGeometry(352, 88, 89, 25);
-    printerSetupButton = new QPushButton(QStringLiteral("Printer setup"), this);
-    printerSetupButton->setObjectName(QStringLiteral("Button4"));
-    printerSetupButton->setGeometry(352, 136, 91, 25);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Button3"));
-    cancelButton->setGeometry(352, 232, 89, 25);
-    printButton = new QPushButton(QStringLiteral("&Print"), this);
-    printButton->setObjectName(QStringLiteral("Button2"));
-    printButton->setGeometry(352, 264, 89, 25);
-    printButton->setDefault(true);
+    changeFontButton_ = button(this, QStringLiteral("Button1"), QStringLiteral("Change &font"));
+    printerSetupButton_ = button(this, QStringLiteral("Button4"), QStringLiteral("Printer setup"));
+    cancelButton_ = button(this, QStringLiteral("Button3"), QStringLiteral("&Cancel"));
+    printButton_ = button(this, QStringLiteral("Button2"), QStringLiteral("&Print"));
+    printButton_->setDefault(true);
 
-    readSettings();
-
-    for (QCheckBox* c : {dataGraphCheck, valveGraphCheck, infoTextCheck, valveTextCheck, drawGridCheck})
-        connect(c, &QCheckBox::clicked, this, &PrintReportDialog::Refresh);
-    connect(PageOrientationItems, &QButtonGroup::idClicked, this, &PrintReportDialog::Refresh);
-    for (QLineEdit* e : {leftMarginEdit, rightMarginEdit, topMarginEdit, bottomMarginEdit})
-        connect(e, &QLineEdit::textChanged, this, &PrintReportDialog::Refresh);
-    connect(signalLineSample, &PreviewShape::mousePressed, this, &PrintReportDialog::onSignalLineSampleClicked);
-    connect(valveLineSample, &PreviewShape::mousePressed, this, &PrintReportDialog::onValveLineSampleClicked);
-    for (PreviewShape* s : {dataGraphFrame, gridHorizontalBand, gridVerticalBand})
-        connect(s, &PreviewShape::mousePressed, this, &PrintReportDialog::onFrameSampleClicked);
-    connect(changeFontButton, &QPushButton::clicked, this, &PrintReportDialog::onChangeFontClicked);
-    connect(printerSetupButton, &QPushButton::clicked, this, &PrintReportDialog::onPrinterSetupClicked);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(printButton, &QPushButton::clicked, this, &QDialog::accept);
-
-    // The printer takes the stored orientation at once, before anything is printed.
-    Refresh();
+    // The edits stand at 48 unless a label's text needs more room in the font at hand; the line
+    // width at 184 likewise. The preview inside the page group follows the paper (refresh).
+    const int marginEditX = besideLabels({marginLabels[0], marginLabels[1], marginLabels[2], marginLabels[3]}, 48);
+    quendra::place({
+        {pageGroup_, 8, 32, 209, 193},
+        {marginsGroup_, 232, 32, 105, 129},
+        {leftMarginEdit_, marginEditX, 24, 41, 21},
+        {rightMarginEdit_, marginEditX, 48, 41, 21},
+        {topMarginEdit_, marginEditX, 72, 41, 21},
+        {bottomMarginEdit_, marginEditX, 96, 41, 21},
+        {printRangeGroup_, 232, 168, 105, 121},
+        {infoTextCheck_, 8, 24, 92, 17},
+        {valveTextCheck_, 8, 40, 92, 17},
+        {valveGraphCheck_, 8, 56, 92, 17},
+        {dataGraphCheck_, 8, 72, 92, 17},
+        {drawGridCheck_, 8, 96, 92, 17},
+        {peaksPageCheck_, 352, 176, 95, 17},
+        {orientationGroup_, 8, 232, 113, 57},
+        {portrait, 8, 16, 100, 17},
+        {landscape, 8, 34, 100, 17},
+        {lineWidthSpin_, besideLabels({lineWidthLabel_}, 184), 232, 33, 22},
+        {printerFontSample_, 352, 40, 89, 41},
+        {changeFontButton_, 352, 88, 89, 25},
+        {printerSetupButton_, 352, 136, 91, 25},
+        {cancelButton_, 352, 232, 89, 25},
+        {printButton_, 352, 264, 89, 25},
+    });
 }
 
-int PrintReportDialog::pageOrientationIndex() const { return std::max(0, PageOrientationItems->checkedId()); }
+void PrintReportDialog::connectControls() {
+    for (QCheckBox* c : {dataGraphCheck_, valveGraphCheck_, infoTextCheck_, valveTextCheck_, drawGridCheck_})
+        connect(c, &QCheckBox::clicked, this, &PrintReportDialog::refresh);
+    connect(orientationButtons_, &QButtonGroup::idClicked, this, &PrintReportDialog::refresh);
+    for (QLineEdit* e : {leftMarginEdit_, rightMarginEdit_, topMarginEdit_, bottomMarginEdit_})
+        connect(e, &QLineEdit::textChanged, this, &PrintReportDialog::refresh);
+    connect(signalLineSample_, &PreviewShape::mousePressed, this, &PrintReportDialog::onSignalLineSampleClicked);
+    connect(valveLineSample_, &PreviewShape::mousePressed, this, &PrintReportDialog::onValveLineSampleClicked);
+    for (PreviewShape* s : {dataGraphFrame_, gridHorizontalBand_, gridVerticalBand_})
+        connect(s, &PreviewShape::mousePressed, this, &PrintReportDialog::onFrameSampleClicked);
+    connect(changeFontButton_, &QPushButton::clicked, this, &PrintReportDialog::onChangeFontClicked);
+    connect(printerSetupButton_, &QPushButton::clicked, this, &PrintReportDialog::onPrinterSetupClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(printButton_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int PrintReportDialog::pageOrientationIndex() const { return std::max(0, orientationButtons_->checkedId()); }
 
 void PrintReportDialog::setPageOrientationIndex(int index) {
-    PageOrientationItems->button(index == 1 ? 1 : 0)->setChecked(true);
+    orientationButtons_->button(index == 1 ? 1 : 0)->setChecked(true);
 }
 
-QColor PrintReportDialog::pageFontColor() const { return PageFont->palette().color(QPalette::WindowText); }
+QColor PrintReportDialog::pageFontColor() const { return printerFontSample_->palette().color(QPalette::WindowText); }
 
-void PrintReportDialog::setPageFontColor(const QColor& color) { setTextColor(PageFont, color); }
+void PrintReportDialog::setPageFontColor(const QColor& color) { setTextColor(printerFontSample_, color); }
 
 void PrintReportDialog::setTextSampleColor(const QColor& color) {
-    setTextColor(InfoText, color);
-    setTextColor(ValveText, color);
+    setTextColor(infoTextSample_, color);
+    setTextColor(valveTextSample_, color);
 }
 
 void PrintReportDialog::readSettings() {
     const quendra::PageSetup p =
         quendra::readPageSetup(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
-    leftMarginEdit->setText(p.left);
-    rightMarginEdit->setText(p.right);
-    topMarginEdit->setText(p.top);
-    bottomMarginEdit->setText(p.bottom);
+    leftMarginEdit_->setText(p.left);
+    rightMarginEdit_->setText(p.right);
+    topMarginEdit_->setText(p.top);
+    bottomMarginEdit_->setText(p.bottom);
     // Only 1 means landscape; anything else is the first item, portrait.
     setPageOrientationIndex(p.orientation);
-    LineWidth->setValue(p.report.lineWidth);
-    signalLineSample->setPenColor(p.report.lineColor);
-    signalLineSample->setBrushColor(p.report.lineColor);
-    valveLineSample->setPenColor(p.report.valveColor);
-    valveLineSample->setBrushColor(p.report.valveColor);
-    PageFont->setFont(p.report.font);
+    lineWidthSpin_->setValue(p.report.lineWidth);
+    signalLineSample_->setPenColor(p.report.lineColor);
+    signalLineSample_->setBrushColor(p.report.lineColor);
+    valveLineSample_->setPenColor(p.report.valveColor);
+    valveLineSample_->setBrushColor(p.report.valveColor);
+    printerFontSample_->setFont(p.report.font);
     setPageFontColor(p.report.fontColor);
-    dataGraphCheck->setChecked(p.report.dataGraph);
-    valveGraphCheck->setChecked(p.report.valveGraph);
-    infoTextCheck->setChecked(p.report.infoText);
-    valveTextCheck->setChecked(p.report.valveText);
-    drawGridCheck->setChecked(p.report.drawGrid);
-    peaksPageCheck->setChecked(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini")))
-                                   .readBool(kPageSetup, QStringLiteral("Print peaks"), false));
+    dataGraphCheck_->setChecked(p.report.dataGraph);
+    valveGraphCheck_->setChecked(p.report.valveGraph);
+    infoTextCheck_->setChecked(p.report.infoText);
+    valveTextCheck_->setChecked(p.report.valveText);
+    drawGridCheck_->setChecked(p.report.drawGrid);
+    peaksPageCheck_->setChecked(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini")))
+                                    .readBool(kPageSetup, QStringLiteral("Print peaks"), false));
 }
 
-void PrintReportDialog::Refresh() {
+void PrintReportDialog::refresh() {
     QPrinter& printer = quendra::reportPrinter();
-    printerNameLabel->setText(quendra::printerDisplayName(printer));
+    printerNameLabel_->setText(quendra::printerDisplayName(printer));
     const bool landscape = pageOrientationIndex() != 0;
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    PageWidthCm = paper.width() * 2.54 / printer.logicalDpiX();
-    PageHeightCm = paper.height() * 2.54 / printer.logicalDpiY();
-    pageGroup->setTitle(QStringLiteral(" Page size: ") + quendra::formatFixedQ(PageWidthCm, 1) + QStringLiteral(" x ") +
-                        quendra::formatFixedQ(PageHeightCm, 1) + QStringLiteral(" cm "));
+    pageWidthCm_ = paper.width() * 2.54 / printer.logicalDpiX();
+    pageHeightCm_ = paper.height() * 2.54 / printer.logicalDpiY();
+    pageGroup_->setTitle(QStringLiteral(" Page size: ") + quendra::formatFixedQ(pageWidthCm_, 1) +
+                         QStringLiteral(" x ") + quendra::formatFixedQ(pageHeightCm_, 1) + QStringLiteral(" cm "));
 
-    LeftMarginCm = quendra::numberValue(leftMarginEdit->text());
-    RightMarginCm = quendra::numberValue(rightMarginEdit->text());
-    TopMarginCm = quendra::numberValue(topMarginEdit->text());
-    BottomMarginCm = quendra::numberValue(bottomMarginEdit->text());
+    margins_.left = quendra::numberValue(leftMarginEdit_->text());
+    margins_.right = quendra::numberValue(rightMarginEdit_->text());
+    margins_.top = quendra::numberValue(topMarginEdit_->text());
+    margins_.bottom = quendra::numberValue(bottomMarginEdit_->text());
 
     const quendra::PreviewLayout layout =
-        quendra::previewLayout(PageWidthCm, PageHeightCm, landscape,
-                               {LeftMarginCm, RightMarginCm, TopMarginCm, BottomMarginCm}, pageGroup->size());
-    place(Page, layout.page);
-    place(PageArea, layout.area);
+        quendra::previewLayout(pageWidthCm_, pageHeightCm_, landscape, margins_, pageGroup_->size());
+    placeInPreview(page_, layout.page);
+    placeInPreview(pageArea_, layout.area);
     const int w = std::max(0, layout.area.width());
-    place(pageTitleLabel, QRect(0, 0, w, 11));
-    place(headerRule, QRect(0, 12, w, 2));
-    place(dataGraphFrame, layout.frame);
-    place(signalLineSample, layout.line);
-    place(valveGraphFrame, layout.frame1);
-    place(valveLineSample, layout.valve);
-    place(gridHorizontalBand, layout.shape1);
-    place(gridVerticalBand, layout.shape2);
-    place(InfoText, QRect(0, layout.infoTextTop, w, 11));
-    place(ValveText, QRect(0, layout.valveTextTop, w, 11));
+    placeInPreview(pageTitleLabel_, QRect(0, 0, w, 11));
+    placeInPreview(headerRule_, QRect(0, 12, w, 2));
+    placeInPreview(dataGraphFrame_, layout.frame);
+    placeInPreview(signalLineSample_, layout.line);
+    placeInPreview(valveGraphFrame_, layout.frame1);
+    placeInPreview(valveLineSample_, layout.valve);
+    placeInPreview(gridHorizontalBand_, layout.shape1);
+    placeInPreview(gridVerticalBand_, layout.shape2);
+    placeInPreview(infoTextSample_, QRect(0, layout.infoTextTop, w, 11));
+    placeInPreview(valveTextSample_, QRect(0, layout.valveTextTop, w, 11));
 
-    InfoText->setVisible(infoTextCheck->isChecked());
-    ValveText->setVisible(valveTextCheck->isChecked());
-    valveGraphFrame->setVisible(valveGraphCheck->isChecked());
-    valveLineSample->setVisible(valveGraphCheck->isChecked());
-    gridHorizontalBand->setVisible(drawGridCheck->isChecked() && dataGraphCheck->isChecked());
-    gridVerticalBand->setVisible(drawGridCheck->isChecked() && dataGraphCheck->isChecked());
-    dataGraphFrame->setVisible(dataGraphCheck->isChecked());
-    signalLineSample->setVisible(dataGraphCheck->isChecked());
+    infoTextSample_->setVisible(infoTextCheck_->isChecked());
+    valveTextSample_->setVisible(valveTextCheck_->isChecked());
+    valveGraphFrame_->setVisible(valveGraphCheck_->isChecked());
+    valveLineSample_->setVisible(valveGraphCheck_->isChecked());
+    gridHorizontalBand_->setVisible(drawGridCheck_->isChecked() && dataGraphCheck_->isChecked());
+    gridVerticalBand_->setVisible(drawGridCheck_->isChecked() && dataGraphCheck_->isChecked());
+    dataGraphFrame_->setVisible(dataGraphCheck_->isChecked());
+    signalLineSample_->setVisible(dataGraphCheck_->isChecked());
 }
 
 void PrintReportDialog::writeSettings(quendra::IniFile& ini) {
-    ini.writeBool(kPageSetup, QStringLiteral("Print graph"), dataGraphCheck->isChecked());
-    ini.writeBool(kPageSetup, QStringLiteral("Print valves"), valveGraphCheck->isChecked());
-    ini.writeBool(kPageSetup, QStringLiteral("Print info"), infoTextCheck->isChecked());
-    ini.writeBool(kPageSetup, QStringLiteral("Print valve text"), valveTextCheck->isChecked());
-    ini.writeBool(kPageSetup, QStringLiteral("Print grid"), drawGridCheck->isChecked());
-    ini.writeBool(kPageSetup, QStringLiteral("Print peaks"), peaksPageCheck->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print graph"), dataGraphCheck_->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print valves"), valveGraphCheck_->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print info"), infoTextCheck_->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print valve text"), valveTextCheck_->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print grid"), drawGridCheck_->isChecked());
+    ini.writeBool(kPageSetup, QStringLiteral("Print peaks"), peaksPageCheck_->isChecked());
     ini.writeInteger(kPageSetup, QStringLiteral("Line color"),
-                     static_cast<int>(quendra::colorValue(signalLineSample->penColor())));
+                     static_cast<int>(quendra::colorValue(signalLineSample_->penColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Valve color"),
-                     static_cast<int>(quendra::colorValue(valveLineSample->penColor())));
-    const QFont font = PageFont->font();
+                     static_cast<int>(quendra::colorValue(valveLineSample_->penColor())));
+    const QFont font = printerFontSample_->font();
     ini.writeString(kPageSetup, QStringLiteral("Font name"), font.family());
     ini.writeInteger(kPageSetup, QStringLiteral("Font size"), font.pointSize());
     ini.writeInteger(kPageSetup, QStringLiteral("Font color"), static_cast<int>(quendra::colorValue(pageFontColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Orientation"), pageOrientationIndex());
-    ini.writeInteger(kPageSetup, QStringLiteral("Line width"), LineWidth->value());
+    ini.writeInteger(kPageSetup, QStringLiteral("Line width"), lineWidthSpin_->value());
     // An underlined or struck-out font has no name in the settings: the stored style stays.
     if (const std::optional<QString> style = fontStyleText(font))
         ini.writeString(kPageSetup, QStringLiteral("Font style"), *style);
-    ini.writeString(kPageSetup, QStringLiteral("Left"), leftMarginEdit->text());
-    ini.writeString(kPageSetup, QStringLiteral("Right"), rightMarginEdit->text());
-    ini.writeString(kPageSetup, QStringLiteral("Top"), topMarginEdit->text());
-    ini.writeString(kPageSetup, QStringLiteral("Bottom"), bottomMarginEdit->text());
+    ini.writeString(kPageSetup, QStringLiteral("Left"), leftMarginEdit_->text());
+    ini.writeString(kPageSetup, QStringLiteral("Right"), rightMarginEdit_->text());
+    ini.writeString(kPageSetup, QStringLiteral("Top"), topMarginEdit_->text());
+    ini.writeString(kPageSetup, QStringLiteral("Bottom"), bottomMarginEdit_->text());
 }
 
 void PrintReportDialog::saveSettings() {
@@ -368,48 +387,48 @@ void PrintReportDialog::saveSettings() {
 
 quendra::ReportSettings PrintReportDialog::reportSettings() const {
     quendra::ReportSettings s;
-    s.margins = {LeftMarginCm, RightMarginCm, TopMarginCm, BottomMarginCm};
-    s.lineWidth = LineWidth->value();
-    s.lineColor = signalLineSample->penColor();
-    s.valveColor = valveLineSample->penColor();
-    s.frameColor = dataGraphFrame->penColor();
-    s.font = PageFont->font();
+    s.margins = margins_;
+    s.lineWidth = lineWidthSpin_->value();
+    s.lineColor = signalLineSample_->penColor();
+    s.valveColor = valveLineSample_->penColor();
+    s.frameColor = dataGraphFrame_->penColor();
+    s.font = printerFontSample_->font();
     s.fontColor = pageFontColor();
-    s.dataGraph = dataGraphCheck->isChecked();
-    s.valveGraph = valveGraphCheck->isChecked();
-    s.infoText = infoTextCheck->isChecked();
-    s.valveText = valveTextCheck->isChecked();
-    s.drawGrid = drawGridCheck->isChecked();
-    s.peaksPage = peaksPageCheck->isChecked();
+    s.dataGraph = dataGraphCheck_->isChecked();
+    s.valveGraph = valveGraphCheck_->isChecked();
+    s.infoText = infoTextCheck_->isChecked();
+    s.valveText = valveTextCheck_->isChecked();
+    s.drawGrid = drawGridCheck_->isChecked();
+    s.peaksPage = peaksPageCheck_->isChecked();
     return s;
 }
 
 void PrintReportDialog::onSignalLineSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, signalLineSample->penColor());
-    signalLineSample->setPenColor(c);
-    signalLineSample->setBrushColor(c);
+    const QColor c = quendra::dialogs().getColor(this, signalLineSample_->penColor());
+    signalLineSample_->setPenColor(c);
+    signalLineSample_->setBrushColor(c);
 }
 
 void PrintReportDialog::onValveLineSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, valveLineSample->penColor());
-    valveLineSample->setPenColor(c);
-    valveLineSample->setBrushColor(c);
+    const QColor c = quendra::dialogs().getColor(this, valveLineSample_->penColor());
+    valveLineSample_->setPenColor(c);
+    valveLineSample_->setBrushColor(c);
 }
 
 void PrintReportDialog::onFrameSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, dataGraphFrame->penColor());
-    dataGraphFrame->setPenColor(c);
-    valveGraphFrame->setPenColor(c);
+    const QColor c = quendra::dialogs().getColor(this, dataGraphFrame_->penColor());
+    dataGraphFrame_->setPenColor(c);
+    valveGraphFrame_->setPenColor(c);
 }
 
 void PrintReportDialog::onTextSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, InfoText->palette().color(QPalette::WindowText));
+    const QColor c = quendra::dialogs().getColor(this, infoTextSample_->palette().color(QPalette::WindowText));
     setTextSampleColor(c);
     setPageFontColor(c);
 }
 
 void PrintReportDialog::onChangeFontClicked() {
-    PageFont->setFont(quendra::dialogs().getFont(this, PageFont->font()));
+    printerFontSample_->setFont(quendra::dialogs().getFont(this, printerFontSample_->font()));
     setTextSampleColor(pageFontColor());
 }
 
@@ -417,7 +436,7 @@ void PrintReportDialog::onPrinterSetupClicked() {
     QPrinter& printer = quendra::reportPrinter();
     quendra::dialogs().printerSetup(this, printer);
     setPageOrientationIndex(printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
-    Refresh();
+    refresh();
 }
 
 void PrintReportDialog::done(int result) {
@@ -428,20 +447,20 @@ void PrintReportDialog::done(int result) {
 
 void PrintReportDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Refresh();
+    refresh();
 }
 
 void PrintReportDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isVisible()) return;
     if (isActiveWindow())
-        Refresh();
+        refresh();
     else
         saveSettings();
 }
 
 bool PrintReportDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && (watched == InfoText || watched == ValveText)) {
+    if (event->type() == QEvent::MouseButtonPress && (watched == infoTextSample_ || watched == valveTextSample_)) {
         onTextSampleClicked();
         return true;
     }

@@ -31,75 +31,13 @@ class PreviewShape;
 class PrintReportDialog : public QDialog {
     Q_OBJECT
 public:
+    /// Reads section "Page setup" and puts the printer into the stored orientation.
     explicit PrintReportDialog(QWidget* parent = nullptr);
-
-    QLabel* printerCaptionLabel = nullptr;  // "Printer:"
-    QLabel* printerNameLabel = nullptr;     // the printer's name
-    QGroupBox* pageGroup = nullptr;         // the page size
-    QFrame* Page = nullptr;                 // the paper
-    QFrame* PageArea = nullptr;             // the printable area inside the margins
-    QLabel* pageTitleLabel = nullptr;       // "Quendra"
-    QFrame* headerRule = nullptr;           // the rule under the header
-    QLabel* InfoText = nullptr;
-    QLabel* ValveText = nullptr;
-    PreviewShape* valveGraphFrame = nullptr;     // valve graph frame
-    PreviewShape* valveLineSample = nullptr;     // valve trace: its pen colour is printed
-    PreviewShape* dataGraphFrame = nullptr;      // data graph frame: its pen colour is the valve graph frame's
-    PreviewShape* gridHorizontalBand = nullptr;  // grid, horizontal band
-    PreviewShape* gridVerticalBand = nullptr;    // grid, vertical band
-    PreviewShape* signalLineSample = nullptr;    // signal line: its pen colour is printed
-    QGroupBox* marginsGroup = nullptr;           // " Margins [cm] "
-    QLineEdit* leftMarginEdit = nullptr;         // left
-    QLineEdit* rightMarginEdit = nullptr;        // right
-    QLineEdit* topMarginEdit = nullptr;          // top
-    QLineEdit* bottomMarginEdit = nullptr;       // bottom
-    QGroupBox* printRangeGroup = nullptr;        // " Print range "
-    QCheckBox* dataGraphCheck = nullptr;         // "Data graph"
-    QCheckBox* valveGraphCheck = nullptr;        // "Valve graph"
-    QCheckBox* infoTextCheck = nullptr;          // "Info text"
-    QCheckBox* valveTextCheck = nullptr;         // "Valve text"
-    QCheckBox* drawGridCheck = nullptr;          // "Draw grid"
-    QCheckBox* peaksPageCheck = nullptr;         // "Peaks page": pages with the method, calibration and peak table
-    QGroupBox* PageOrientation = nullptr;        // " Page orientation ": item 0 portrait, 1 landscape
-    QButtonGroup* PageOrientationItems = nullptr;
-    QLabel* lineWidthLabel = nullptr;  // "Line width"
-    QSpinBox* LineWidth = nullptr;
-    QLabel* PageFont = nullptr;                 // "Printer font", shown in the printer font
-    QPushButton* changeFontButton = nullptr;    // "Change &font"
-    QPushButton* printerSetupButton = nullptr;  // "Printer setup"
-    QPushButton* cancelButton = nullptr;        // "&Cancel"
-    QPushButton* printButton = nullptr;         // "&Print"
-
-    /// Paper size of the printer in its current orientation, cm; set at every refresh.
-    double PageWidthCm = 0.0;
-    double PageHeightCm = 0.0;
-    /// The margin edits as numbers, cm; set at every refresh.
-    double LeftMarginCm = 0.0;
-    double RightMarginCm = 0.0;
-    double TopMarginCm = 0.0;
-    double BottomMarginCm = 0.0;
-
-    /// 0 portrait, 1 landscape.
-    int pageOrientationIndex() const;
-    void setPageOrientationIndex(int index);
-    /// The colour of the printer font (shown on the PageFont panel).
-    QColor pageFontColor() const;
 
     /// Everything the report needs from this dialog, as it stands after the last refresh.
     quendra::ReportSettings reportSettings() const;
 
-    void readSettings();
-    /// Rebuilds the preview and puts the printer into the chosen orientation.
-    void Refresh();
-    /// Writes the settings.
-    void saveSettings();
-    void onSignalLineSampleClicked();
-    void onValveLineSampleClicked();
-    void onFrameSampleClicked();
-    void onTextSampleClicked();
-    void onChangeFontClicked();
-    void onPrinterSetupClicked();
-
+    /// Print, Cancel and the close box all write the settings.
     void done(int result) override;
 
 protected:
@@ -108,9 +46,70 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildControls();
+    void connectControls();
+    void readSettings();
+    /// Rebuilds the preview and puts the printer into the chosen orientation.
+    void refresh();
+    void saveSettings();
     void writeSettings(quendra::IniFile& ini);
+    /// 0 portrait, 1 landscape.
+    int pageOrientationIndex() const;
+    void setPageOrientationIndex(int index);
+    /// The colour of the printer font (shown on the printer font sample).
+    QColor pageFontColor() const;
     void setPageFontColor(const QColor& color);
     void setTextSampleColor(const QColor& color);
+
+    void onSignalLineSampleClicked();
+    void onValveLineSampleClicked();
+    void onFrameSampleClicked();
+    void onTextSampleClicked();
+    void onChangeFontClicked();
+    void onPrinterSetupClicked();
+
+    QLabel* printerCaptionLabel_ = nullptr;    // "Label1": "Printer:"
+    QLabel* printerNameLabel_ = nullptr;       // "Label2": the printer's name
+    QGroupBox* pageGroup_ = nullptr;           // "GroupBox2": the page size
+    QFrame* page_ = nullptr;                   // "Page": the paper
+    QFrame* pageArea_ = nullptr;               // "PageArea": the printable area inside the margins
+    QLabel* pageTitleLabel_ = nullptr;         // "Quendra"
+    QFrame* headerRule_ = nullptr;             // the rule under the header
+    QLabel* infoTextSample_ = nullptr;         // "InfoText"
+    QLabel* valveTextSample_ = nullptr;        // "ValveText"
+    PreviewShape* valveGraphFrame_ = nullptr;  // "Frame1": valve graph frame
+    PreviewShape* valveLineSample_ = nullptr;  // "Valve": valve trace, its pen colour is printed
+    PreviewShape* dataGraphFrame_ = nullptr;   // "Frame": data graph frame, its pen colour is the valve graph frame's
+    PreviewShape* gridHorizontalBand_ = nullptr;  // "Shape1": grid, horizontal band
+    PreviewShape* gridVerticalBand_ = nullptr;    // "Shape2": grid, vertical band
+    PreviewShape* signalLineSample_ = nullptr;    // "Line": signal line, its pen colour is printed
+    QGroupBox* marginsGroup_ = nullptr;           // "GroupBox3": " Margins [cm] "
+    QLineEdit* leftMarginEdit_ = nullptr;         // "Edit1"
+    QLineEdit* rightMarginEdit_ = nullptr;        // "Edit2"
+    QLineEdit* topMarginEdit_ = nullptr;          // "Edit3"
+    QLineEdit* bottomMarginEdit_ = nullptr;       // "Edit4"
+    QGroupBox* printRangeGroup_ = nullptr;        // "GroupBox1": " Print range "
+    QCheckBox* dataGraphCheck_ = nullptr;         // "CheckBox1": "Data graph"
+    QCheckBox* valveGraphCheck_ = nullptr;        // "CheckBox2": "Valve graph"
+    QCheckBox* infoTextCheck_ = nullptr;          // "CheckBox3": "Info text"
+    QCheckBox* valveTextCheck_ = nullptr;         // "CheckBox4": "Valve text"
+    QCheckBox* drawGridCheck_ = nullptr;          // "CheckBox5": "Draw grid"
+    QCheckBox* peaksPageCheck_ = nullptr;         // "peaksPageCheck": "Peaks page"
+    QGroupBox* orientationGroup_ = nullptr;       // "PageOrientation": " Page orientation "
+    QButtonGroup* orientationButtons_ = nullptr;  // "portraitButton" 0, "landscapeButton" 1
+    QLabel* lineWidthLabel_ = nullptr;            // "Label6": "Line width"
+    QSpinBox* lineWidthSpin_ = nullptr;           // "LineWidth"
+    QLabel* printerFontSample_ = nullptr;         // "PageFont": "Printer font", shown in the printer font
+    QPushButton* changeFontButton_ = nullptr;     // "Button1": "Change &font"
+    QPushButton* printerSetupButton_ = nullptr;   // "Button4": "Printer setup"
+    QPushButton* cancelButton_ = nullptr;         // "Button3": "&Cancel"
+    QPushButton* printButton_ = nullptr;          // "Button2": "&Print"
+
+    /// Paper size of the printer in its current orientation, cm; set at every refresh.
+    double pageWidthCm_ = 0.0;
+    double pageHeightCm_ = 0.0;
+    /// The margin edits as numbers, cm; set at every refresh.
+    quendra::ReportMargins margins_;
 };
 
 }  // namespace quendra

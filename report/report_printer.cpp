@@ -70,8 +70,8 @@ QString proposedPdfName(const QString& dataFileName) {
 QString printReport(QPrinter& printer, const QString& title, const ReportSettings& settings,
                     const MeasurementRecord& record, const ReportTexts& texts, PrintProgressWindow& progressWindow,
                     const ReportPageDrawer& secondPage) {
-    progressWindow.Status->clear();
-    progressWindow.progressBar->setValue(0);
+    progressWindow.status(QString());
+    progressWindow.position(0);
     progressWindow.show();
     progressWindow.repaint();
 

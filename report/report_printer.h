@@ -9,9 +9,9 @@
 
 class QPainter;
 class QPrinter;
-class PrintProgressWindow;
 
 namespace quendra {
+class PrintProgressWindow;
 
 /// The one printer of the program, shared by the print report dialog, the printer setup and the
 /// printing. It starts on the system's default printer; on a system without printers it writes

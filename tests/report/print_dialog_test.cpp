@@ -3,6 +3,7 @@
 #include "report/preview_shape.h"
 #include "report/print_report_dialog.h"
 #include "report/report_printer.h"
+#include "tests/controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
@@ -50,10 +51,11 @@ TEST(PrintReportDialog, DefaultsWithoutAPageSetupSection) {
     a4Printer();
     PrintReportDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print report"));
-    for (QLineEdit* e : {dialog.leftMarginEdit, dialog.rightMarginEdit, dialog.topMarginEdit, dialog.bottomMarginEdit})
+    for (QLineEdit* e : {test::control<QLineEdit>(dialog, "Edit1"), test::control<QLineEdit>(dialog, "Edit2"),
+                         test::control<QLineEdit>(dialog, "Edit3"), test::control<QLineEdit>(dialog, "Edit4")})
         EXPECT_EQ(e->text(), QStringLiteral("2.0"));
-    EXPECT_EQ(dialog.pageOrientationIndex(), 0);
-    EXPECT_EQ(dialog.LineWidth->value(), 1);
+    EXPECT_TRUE(test::control<QRadioButton>(dialog, "portraitButton")->isChecked());
+    EXPECT_EQ(test::control<QSpinBox>(dialog, "LineWidth")->value(), 1);
     const quendra::ReportSettings s = dialog.reportSettings();
     EXPECT_EQ(s.lineColor, QColor(255, 0, 0));
     EXPECT_EQ(s.valveColor, QColor(0, 0, 255));
@@ -64,7 +66,7 @@ TEST(PrintReportDialog, DefaultsWithoutAPageSetupSection) {
     EXPECT_FALSE(s.font.italic());
     EXPECT_EQ(s.fontColor, QColor(0, 0, 0));
     EXPECT_TRUE(s.dataGraph && s.valveGraph && s.infoText && s.valveText && s.drawGrid);
-    EXPECT_EQ(dialog.printerNameLabel->text(), quendra::printerDisplayName(quendra::reportPrinter()));
+    EXPECT_EQ(test::control<QLabel>(dialog, "Label2")->text(), quendra::printerDisplayName(quendra::reportPrinter()));
 }
 
 TEST(PrintReportDialog, ReadsItsSectionAtCreation) {
@@ -75,15 +77,15 @@ TEST(PrintReportDialog, ReadsItsSectionAtCreation) {
                      "Font style=Bold, Italic\r\nPrint grid=0\r\nPrint info=0\r\n");
     a4Printer();
     PrintReportDialog dialog;
-    EXPECT_EQ(dialog.leftMarginEdit->text(), QStringLiteral("1.5"));
-    EXPECT_DOUBLE_EQ(dialog.LeftMarginCm, 1.5);
-    EXPECT_EQ(dialog.pageOrientationIndex(), 1);
+    EXPECT_EQ(test::control<QLineEdit>(dialog, "Edit1")->text(), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(dialog.reportSettings().margins.left, 1.5);
+    EXPECT_TRUE(test::control<QRadioButton>(dialog, "landscapeButton")->isChecked());
     EXPECT_EQ(quendra::reportPrinter().pageLayout().orientation(), QPageLayout::Landscape);
     const quendra::ReportSettings s = dialog.reportSettings();
     EXPECT_EQ(s.lineWidth, 4);
     EXPECT_EQ(s.lineColor, QColor(0, 255, 0));
     EXPECT_EQ(s.valveColor, QColor(255, 0, 0));
-    EXPECT_EQ(dialog.valveLineSample->brushColor(), QColor(255, 0, 0));
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Valve")->brushColor(), QColor(255, 0, 0));
     EXPECT_EQ(s.font.family(), QStringLiteral("Courier"));
     EXPECT_EQ(s.font.pointSize(), 9);
     EXPECT_TRUE(s.font.bold());
@@ -98,23 +100,23 @@ TEST(PrintReportDialog, PreviewOfA4PortraitAndLandscape) {
     ScopedSettingsFolder folder;
     a4Printer();
     PrintReportDialog dialog;
-    EXPECT_EQ(dialog.pageGroup->title(), QStringLiteral(" Page size: 21.0 x 29.7 cm "));
-    EXPECT_EQ(dialog.Page->geometry(), QRect(48, 21, 113, 160));
-    EXPECT_EQ(dialog.PageArea->geometry(), QRect(11, 11, 91, 138));
-    EXPECT_EQ(dialog.dataGraphFrame->geometry(), QRect(0, 69, 91, 69));
+    EXPECT_EQ(test::control<QGroupBox>(dialog, "GroupBox2")->title(), QStringLiteral(" Page size: 21.0 x 29.7 cm "));
+    EXPECT_EQ(test::control<QFrame>(dialog, "Page")->geometry(), QRect(48, 21, 113, 160));
+    EXPECT_EQ(test::control<QFrame>(dialog, "PageArea")->geometry(), QRect(11, 11, 91, 138));
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Frame")->geometry(), QRect(0, 69, 91, 69));
 
     // Landscape turns the printer at once.
-    dialog.PageOrientationItems->button(1)->click();
+    test::control<QRadioButton>(dialog, "landscapeButton")->click();
     EXPECT_EQ(quendra::reportPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(dialog.pageGroup->title(), QStringLiteral(" Page size: 29.7 x 21.0 cm "));
-    EXPECT_EQ(dialog.Page->size(), QSize(160, 113));
+    EXPECT_EQ(test::control<QGroupBox>(dialog, "GroupBox2")->title(), QStringLiteral(" Page size: 29.7 x 21.0 cm "));
+    EXPECT_EQ(test::control<QFrame>(dialog, "Page")->size(), QSize(160, 113));
 
     // A margin edit refreshes the preview as it is typed.
-    dialog.leftMarginEdit->setText(QStringLiteral("5"));
-    EXPECT_DOUBLE_EQ(dialog.LeftMarginCm, 5.0);
-    EXPECT_EQ(dialog.PageArea->x(), 27);                    // round(160 × 5 / 29.7)
-    dialog.leftMarginEdit->setText(QStringLiteral("abc"));  // not a number: the parser's value, 0
-    EXPECT_EQ(dialog.PageArea->x(), 0);
+    test::control<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(dialog.reportSettings().margins.left, 5.0);
+    EXPECT_EQ(test::control<QFrame>(dialog, "PageArea")->x(), 27);              // round(160 × 5 / 29.7)
+    test::control<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("abc"));  // not a number: the parser's value, 0
+    EXPECT_EQ(test::control<QFrame>(dialog, "PageArea")->x(), 0);
 }
 
 TEST(PrintReportDialog, SamplesFollowTheChosenBlocks) {
@@ -126,16 +128,21 @@ TEST(PrintReportDialog, SamplesFollowTheChosenBlocks) {
         std::vector<QWidget*> hidden;
     };
     const Case cases[] = {
-        {dialog.dataGraphCheck,
-         {dialog.dataGraphFrame, dialog.signalLineSample, dialog.gridHorizontalBand, dialog.gridVerticalBand}},
-        {dialog.drawGridCheck, {dialog.gridHorizontalBand, dialog.gridVerticalBand}},
-        {dialog.valveGraphCheck, {dialog.valveGraphFrame, dialog.valveLineSample}},
-        {dialog.infoTextCheck, {dialog.InfoText}},
-        {dialog.valveTextCheck, {dialog.ValveText}},
+        {test::control<QCheckBox>(dialog, "CheckBox1"),
+         {test::control<PreviewShape>(dialog, "Frame"), test::control<PreviewShape>(dialog, "Line"),
+          test::control<PreviewShape>(dialog, "Shape1"), test::control<PreviewShape>(dialog, "Shape2")}},
+        {test::control<QCheckBox>(dialog, "CheckBox5"),
+         {test::control<PreviewShape>(dialog, "Shape1"), test::control<PreviewShape>(dialog, "Shape2")}},
+        {test::control<QCheckBox>(dialog, "CheckBox2"),
+         {test::control<PreviewShape>(dialog, "Frame1"), test::control<PreviewShape>(dialog, "Valve")}},
+        {test::control<QCheckBox>(dialog, "CheckBox3"), {test::control<QLabel>(dialog, "InfoText")}},
+        {test::control<QCheckBox>(dialog, "CheckBox4"), {test::control<QLabel>(dialog, "ValveText")}},
     };
-    const std::vector<QWidget*> all{dialog.dataGraphFrame,   dialog.signalLineSample, dialog.gridHorizontalBand,
-                                    dialog.gridVerticalBand, dialog.valveGraphFrame,  dialog.valveLineSample,
-                                    dialog.InfoText,         dialog.ValveText};
+    const std::vector<QWidget*> all{
+        test::control<PreviewShape>(dialog, "Frame"),  test::control<PreviewShape>(dialog, "Line"),
+        test::control<PreviewShape>(dialog, "Shape1"), test::control<PreviewShape>(dialog, "Shape2"),
+        test::control<PreviewShape>(dialog, "Frame1"), test::control<PreviewShape>(dialog, "Valve"),
+        test::control<QLabel>(dialog, "InfoText"),     test::control<QLabel>(dialog, "ValveText")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->text().toStdString());
         c.box->click();
@@ -153,32 +160,32 @@ TEST(PrintReportDialog, ColourAndFontDialogsChangeTheSamples) {
     a4Printer();
     PrintReportDialog dialog;
     dialogs->nextColor = QColor(10, 20, 30);
-    QTest::mouseClick(dialog.signalLineSample, Qt::LeftButton);
-    EXPECT_EQ(dialog.signalLineSample->penColor(), QColor(10, 20, 30));
-    EXPECT_EQ(dialog.signalLineSample->brushColor(), QColor(10, 20, 30));
+    QTest::mouseClick(test::control<PreviewShape>(dialog, "Line"), Qt::LeftButton);
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Line")->penColor(), QColor(10, 20, 30));
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Line")->brushColor(), QColor(10, 20, 30));
 
     dialogs->nextColor = QColor(0, 99, 0);
-    emit dialog.gridVerticalBand->mousePressed();
-    EXPECT_EQ(dialog.dataGraphFrame->penColor(), QColor(0, 99, 0));
-    EXPECT_EQ(dialog.valveGraphFrame->penColor(), QColor(0, 99, 0));
+    emit test::control<PreviewShape>(dialog, "Shape2")->mousePressed();
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Frame")->penColor(), QColor(0, 99, 0));
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Frame1")->penColor(), QColor(0, 99, 0));
     EXPECT_EQ(dialog.reportSettings().frameColor, QColor(0, 99, 0));
 
     dialogs->nextColor = QColor(200, 0, 0);
-    QTest::mouseClick(dialog.ValveText, Qt::LeftButton);
-    EXPECT_EQ(dialog.pageFontColor(), QColor(200, 0, 0));
-    EXPECT_EQ(dialog.InfoText->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    QTest::mouseClick(test::control<QLabel>(dialog, "ValveText"), Qt::LeftButton);
+    EXPECT_EQ(dialog.reportSettings().fontColor, QColor(200, 0, 0));
+    EXPECT_EQ(test::control<QLabel>(dialog, "InfoText")->palette().color(QPalette::WindowText), QColor(200, 0, 0));
 
     // A cancelled colour dialog gives back its preset: nothing changes.
     dialogs->nextColor = QColor();
-    QTest::mouseClick(dialog.valveLineSample, Qt::LeftButton);
-    EXPECT_EQ(dialog.valveLineSample->penColor(), QColor(0, 0, 255));
+    QTest::mouseClick(test::control<PreviewShape>(dialog, "Valve"), Qt::LeftButton);
+    EXPECT_EQ(test::control<PreviewShape>(dialog, "Valve")->penColor(), QColor(0, 0, 255));
 
     QFont chosen(QStringLiteral("Courier"));
     chosen.setPointSize(10);
     dialogs->nextFont = chosen;
-    dialog.changeFontButton->click();
-    EXPECT_EQ(dialog.PageFont->font().family(), QStringLiteral("Courier"));
-    EXPECT_EQ(dialog.ValveText->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    test::control<QPushButton>(dialog, "Button1")->click();
+    EXPECT_EQ(test::control<QLabel>(dialog, "PageFont")->font().family(), QStringLiteral("Courier"));
+    EXPECT_EQ(test::control<QLabel>(dialog, "ValveText")->palette().color(QPalette::WindowText), QColor(200, 0, 0));
 }
 
 TEST(PrintReportDialog, PrinterSetupTakesThePrintersOrientation) {
@@ -187,9 +194,9 @@ TEST(PrintReportDialog, PrinterSetupTakesThePrintersOrientation) {
     a4Printer();
     PrintReportDialog dialog;
     quendra::reportPrinter().setPageOrientation(QPageLayout::Landscape);  // as a setup dialog would
-    dialog.printerSetupButton->click();
-    EXPECT_EQ(dialog.pageOrientationIndex(), 1);
-    EXPECT_EQ(dialog.Page->size(), QSize(160, 113));
+    test::control<QPushButton>(dialog, "Button4")->click();
+    EXPECT_TRUE(test::control<QRadioButton>(dialog, "landscapeButton")->isChecked());
+    EXPECT_EQ(test::control<QFrame>(dialog, "Page")->size(), QSize(160, 113));
 }
 
 TEST(PrintReportDialog, PrinterSetupForPdfOutputIsAPageSetup) {
@@ -207,10 +214,10 @@ TEST(PrintReportDialog, PrinterSetupForPdfOutputIsAPageSetup) {
             if (b->text().remove(u'&') == QStringLiteral("Landscape")) b->click();
         modal->accept();
     });
-    dialog.printerSetupButton->click();
+    test::control<QPushButton>(dialog, "Button4")->click();
     EXPECT_EQ(shown, QStringLiteral("QPageSetupDialog"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(dialog.pageOrientationIndex(), 1);
+    EXPECT_TRUE(test::control<QRadioButton>(dialog, "landscapeButton")->isChecked());
     a4Printer();
 }
 
@@ -222,11 +229,11 @@ TEST(PrintReportDialog, LabelsShowTheirWholeTextBesideTheirControls) {
     struct Beside {
         const char* label;
         const QWidget* control;
-    } rows[] = {{"Line width", dialog.LineWidth},
-                {"Left", dialog.leftMarginEdit},
-                {"Right", dialog.rightMarginEdit},
-                {"Top", dialog.topMarginEdit},
-                {"Bottom", dialog.bottomMarginEdit}};
+    } rows[] = {{"Line width", test::control<QSpinBox>(dialog, "LineWidth")},
+                {"Left", test::control<QLineEdit>(dialog, "Edit1")},
+                {"Right", test::control<QLineEdit>(dialog, "Edit2")},
+                {"Top", test::control<QLineEdit>(dialog, "Edit3")},
+                {"Bottom", test::control<QLineEdit>(dialog, "Edit4")}};
     for (const Beside& row : rows) {
         SCOPED_TRACE(row.label);
         const QLabel* found = nullptr;
@@ -245,15 +252,15 @@ TEST(PrintReportDialog, ClosingWritesTheSettingsCancelIncluded) {
     ScopedSettingsFolder folder;
     a4Printer();
     PrintReportDialog dialog;
-    dialog.topMarginEdit->setText(QStringLiteral("1,5"));  // stored as typed
-    dialog.valveTextCheck->click();
-    dialog.LineWidth->setValue(3);
-    dialog.PageOrientationItems->button(1)->click();
+    test::control<QLineEdit>(dialog, "Edit3")->setText(QStringLiteral("1,5"));  // stored as typed
+    test::control<QCheckBox>(dialog, "CheckBox4")->click();
+    test::control<QSpinBox>(dialog, "LineWidth")->setValue(3);
+    test::control<QRadioButton>(dialog, "landscapeButton")->click();
     QFont bold(QStringLiteral("Arial"));
     bold.setPointSize(14);
     bold.setBold(true);
-    dialog.PageFont->setFont(bold);
-    dialog.cancelButton->click();  // Cancel
+    test::control<QLabel>(dialog, "PageFont")->setFont(bold);
+    test::control<QPushButton>(dialog, "Button3")->click();  // Cancel
 
     const struct {
         const char* key;
@@ -276,19 +283,19 @@ TEST(PrintReportDialog, FontStyleIsKeptForAnUnderlinedFont) {
     folder.writeFile(QStringLiteral("quendra.ini"), "[Page setup]\r\nFont style=Italic\r\n");
     a4Printer();
     PrintReportDialog dialog;
-    QFont underlined = dialog.PageFont->font();
+    QFont underlined = test::control<QLabel>(dialog, "PageFont")->font();
     underlined.setItalic(false);
     underlined.setBold(true);
     underlined.setUnderline(true);
-    dialog.PageFont->setFont(underlined);
-    dialog.saveSettings();
+    test::control<QLabel>(dialog, "PageFont")->setFont(underlined);
+    test::control<QPushButton>(dialog, "Button3")->click();  // Cancel writes the settings
     EXPECT_EQ(stored(folder, QStringLiteral("Font style")), QStringLiteral("Italic"));
 
     QFont regular = underlined;
     regular.setUnderline(false);
     regular.setBold(false);
-    dialog.PageFont->setFont(regular);
-    dialog.saveSettings();
+    test::control<QLabel>(dialog, "PageFont")->setFont(regular);
+    test::control<QPushButton>(dialog, "Button3")->click();  // Cancel writes the settings
     EXPECT_EQ(stored(folder, QStringLiteral("Font style")), QString());
 }
 
@@ -298,7 +305,7 @@ TEST(PrintReportDialog, AFailedWriteIsShown) {
     a4Printer();
     PrintReportDialog dialog;
     QDir(folder.path()).mkdir(QStringLiteral("quendra.ini"));  // a folder where the file should be
-    dialog.printButton->click();
+    test::control<QPushButton>(dialog, "Button2")->click();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("Unable to write to ")));
 }

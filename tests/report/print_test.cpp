@@ -93,7 +93,7 @@ TEST_F(PrintCommandTest, PrintsOnePdfPageUnderTheDataFilesName) {
     EXPECT_EQ(dialogs->proposedNames, QStringList{folder.file(QStringLiteral("series.b.pdf"))});
     EXPECT_TRUE(dialogs->errors.isEmpty());
     EXPECT_TRUE(printProgressWindow->isHidden());
-    EXPECT_EQ(printProgressWindow->Status->text(), QStringLiteral("ready"));
+    EXPECT_EQ(test::control<QLabel>(*printProgressWindow, "Status")->text(), QStringLiteral("ready"));
     ASSERT_TRUE(QFile::exists(pdf));
 
     QProcess info;
@@ -134,12 +134,12 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     samples.sequence = {
         {QStringLiteral("Std 1"), 1.0, 1}, {QStringLiteral("Std 2"), 2.0, 1}, {QStringLiteral("X"), std::nullopt, 2}};
     peaksWindow->session().setSamples(samples);
-    ASSERT_EQ(printReportDialog->peaksPageCheck->text(), QStringLiteral("Peaks page"));
+    ASSERT_EQ(test::control<QCheckBox>(*printReportDialog, "peaksPageCheck")->text(), QStringLiteral("Peaks page"));
 
     for (const bool peaksPage : {false, true}) {
         SCOPED_TRACE(peaksPage ? "with the peaks page" : "without");
         dialogs->modalResult = [peaksPage](QDialog& d) {
-            printReportDialog->peaksPageCheck->setChecked(peaksPage);
+            test::control<QCheckBox>(*printReportDialog, "peaksPageCheck")->setChecked(peaksPage);
             d.done(QDialog::Accepted);
             return int(QDialog::Accepted);
         };
@@ -197,7 +197,7 @@ TEST_F(PrintCommandTest, AnUnsavedMeasurementProposesReportPdf) {
     mainWindow->onPrint();  // the save dialog is cancelled
     EXPECT_EQ(dialogs->proposedNames, QStringList{QStringLiteral("report.pdf")});
     EXPECT_TRUE(printProgressWindow->isHidden());
-    EXPECT_EQ(printProgressWindow->Status->text(), QString());
+    EXPECT_EQ(test::control<QLabel>(*printProgressWindow, "Status")->text(), QString());
 }
 
 TEST_F(PrintCommandTest, CancelInTheSetupDialogPrintsNothingButKeepsTheSettings) {
@@ -205,7 +205,7 @@ TEST_F(PrintCommandTest, CancelInTheSetupDialogPrintsNothingButKeepsTheSettings)
         d.done(QDialog::Rejected);
         return int(QDialog::Rejected);
     };
-    printReportDialog->leftMarginEdit->setText(QStringLiteral("3.5"));
+    test::control<QLineEdit>(*printReportDialog, "Edit1")->setText(QStringLiteral("3.5"));
     mainWindow->onPrint();
     EXPECT_TRUE(dialogs->proposedNames.isEmpty());
     EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Left=3.5"));
