@@ -84,6 +84,7 @@ struct LoadedRun {
     std::int64_t missing = 0;
     std::int64_t gaps = 0;
     bool realTime = false;
+    bool relay = false;  ///< two worker threads took the bursts in turn
     bool stoppedEarly = false;
 };
 
@@ -117,6 +118,7 @@ LoadedRun runUnderLoad(double period, double seconds, bool realTime) {
     while (run.state() != kStopped) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         result.realTime = result.realTime || run.realTime();
+        result.relay = result.relay || run.relaying();
         run.deliver();  // no event loop here: the run's news is only dropped
     }
     run.stop();
@@ -139,6 +141,7 @@ void BM_RunUnderLoad(benchmark::State& state) {
     state.counters["gaps"] = static_cast<double>(result.gaps);
     state.counters["missing"] = static_cast<double>(result.missing);
     state.counters["realtime"] = result.realTime ? 1 : 0;
+    state.counters["relay"] = result.relay ? 1 : 0;
     state.counters["ended early"] = result.stoppedEarly ? 1 : 0;
 }
 
@@ -148,39 +151,53 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-/// The whole program on one processor: a thread of normal priority spins beside a run whose worker
-/// is under real-time scheduling. Its share of the processor is what the worker leaves to the
-/// window, the journal and every other thread. Argument: period in µs.
+/// The whole program on one processor (or two): a thread of normal priority spins on each beside a
+/// run whose worker is under real-time scheduling. Their share of the processors is what the worker
+/// leaves to the window, the journal and every other thread. On one processor the worker rests for
+/// a breather after each burst; on two it is a relay whose threads take the bursts in turn.
+/// Arguments: period in µs, processors (1 or 2).
 void BM_WhatARealTimeWorkerLeaves(benchmark::State& state) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(0, &one);
     cpu_set_t all;
     sched_getaffinity(0, sizeof all, &all);
-    sched_setaffinity(0, sizeof one, &one);  // threads started from here on inherit it
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    const auto processors = static_cast<int>(state.range(1));
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu) {
+        if (!CPU_ISSET(cpu, &all)) continue;
+        CPU_SET(cpu, &chosen);
+        ++taken;
+    }
+    sched_setaffinity(0, sizeof chosen, &chosen);  // threads started from here on inherit it
     const double period = static_cast<double>(state.range(0)) * 1e-6;
     const double seconds = 20.0 * loadScale();
     double share = 0;
     bool realTime = false;
+    bool relay = false;
     for (auto _ : state) {
         std::atomic<bool> done{false};
-        double cpu = 0;
+        std::vector<double> cpu(static_cast<std::size_t>(processors), 0.0);
         const auto began = std::chrono::steady_clock::now();
-        std::thread other([&] {
-            const double start = threadCpuSeconds();
-            while (!done.load(std::memory_order_relaxed)) {
-            }
-            cpu = threadCpuSeconds() - start;
-        });
+        std::vector<std::thread> others;
+        for (double& used : cpu)
+            others.emplace_back([&done, &used] {
+                const double start = threadCpuSeconds();
+                while (!done.load(std::memory_order_relaxed)) {
+                }
+                used = threadCpuSeconds() - start;
+            });
         const LoadedRun run = runUnderLoad(period, seconds, true);
         done = true;
-        other.join();
+        for (std::thread& other : others) other.join();
         realTime = run.realTime;
-        share = cpu / std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        relay = run.relay;
+        double used = 0;
+        for (const double each : cpu) used += each;
+        share = used / processors / std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }
     sched_setaffinity(0, sizeof all, &all);
-    state.counters["other thread %"] = 100.0 * share;
+    state.counters["other threads %"] = 100.0 * share;
     state.counters["realtime"] = realTime ? 1 : 0;
+    state.counters["relay"] = relay ? 1 : 0;
 }
 
 }  // namespace
@@ -196,6 +213,13 @@ BENCHMARK(BM_RunUnderLoad)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-BENCHMARK(BM_WhatARealTimeWorkerLeaves)->Arg(100000)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WhatARealTimeWorkerLeaves)
+    ->ArgNames({"period_us", "processors"})
+    ->Args({100000, 1})
+    ->Args({1000, 1})
+    ->Args({100000, 2})
+    ->Args({1000, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -24,12 +24,13 @@ constexpr std::chrono::milliseconds kLiveReadingInterval{110};
 /// breather after it comes often.
 constexpr double kRealTimeBurstLength = 0.01;
 
-/// The pause a worker under real-time scheduling takes after each burst, in which every other
-/// thread of the program and the system may have the processor: a quarter of the period at most,
-/// so the pass after it is never held up for a period, and 1 ms at most.
-std::chrono::microseconds realTimeBreather(double period) {
+/// The breather a worker under real-time scheduling takes after each burst, in which every other
+/// thread of the program and the system may have the processor (or, for a relay, the longest the
+/// thread that took the burst waits for its partner to take the next): a quarter of the period at
+/// most, so the pass after it is never held up for a period, and 1 ms at most.
+RunWorker::Pause realTimeBreather(double period) {
     const double micros = std::clamp(period * 0.25e6, 20.0, 1000.0);
-    return std::chrono::microseconds(static_cast<std::int64_t>(micros));
+    return {std::chrono::microseconds(static_cast<std::int64_t>(micros)), true};
 }
 
 /// Holds the instrument's bus lock, when it has one, across a whole sequence.
@@ -115,7 +116,8 @@ private:
 };
 
 MeasurementRun::MeasurementRun(QObject* parent)
-    : QObject(parent), worker_([this] { return step(); }, realTimeWanted()) {}
+    : QObject(parent),
+      worker_([this] { return step(); }, realTimeWanted() ? RunWorker::Mode::RealTime : RunWorker::Mode::Normal) {}
 
 MeasurementRun::~MeasurementRun() { worker_.halt(); }
 
@@ -264,14 +266,13 @@ void MeasurementRun::deliver() {
     for (const auto& event : batch) event();
 }
 
-std::optional<std::chrono::microseconds> MeasurementRun::step() {
+std::optional<RunWorker::Pause> MeasurementRun::step() {
     applyPending();
     const bool paused = state_ == kPaused;
     burst();
     if (state_ == kStopped) return std::nullopt;
-    if (paused) return kLiveReadingInterval;
-    return worker_.realTime() && drive_ == RunDrive::Worker ? realTimeBreather(work_.Period)
-                                                            : std::chrono::microseconds(0);
+    if (paused) return RunWorker::Pause{kLiveReadingInterval};
+    return worker_.realTime() && drive_ == RunDrive::Worker ? realTimeBreather(work_.Period) : RunWorker::Pause{};
 }
 
 void MeasurementRun::burst() {

@@ -116,6 +116,8 @@ public:
 
     /// True while the worker runs under real-time scheduling.
     bool realTime() const { return worker_.realTime(); }
+    /// True while two worker threads under real-time scheduling take the bursts in turn.
+    bool relaying() const { return worker_.relaying(); }
 
     /// Where the run stands: kStopped, kRunning or kPaused. A run that ends by itself is stopped
     /// here as soon as its worker has ended it; its owner learns it from stateChanged(), after the
@@ -156,7 +158,7 @@ signals:
 private:
     class Sink;
 
-    std::optional<std::chrono::microseconds> step();
+    std::optional<RunWorker::Pause> step();
     void burst();
     void applyPending();
     void stopSequence();

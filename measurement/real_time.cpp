@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -61,6 +62,9 @@ bool realTimeAllowed() {
 
 bool enterRealTime() {
     if (!setFifo(pthread_self(), wantedPriority())) return false;
+    // A wait ends when it is due, not up to the default 50 µs later (kernels that do not already
+    // do so for real-time threads).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     lockMemoryOnce();
     return true;
 }
