@@ -38,26 +38,33 @@ bool timeBoundReached(const MeasurementRecord& r, const TickOptions& options) {
            timeReached(r.NextPointTime, options.timeLimit, r.Period);
 }
 
+/// How many steps of a program one pass (the current program: one point) may take. In step with
+/// the clock a program takes one at a time, so that every step, however short, is in force for
+/// at least a pass (a point); after a gap it takes every step that fell due meanwhile.
+constexpr int kOneStep = 1;
+constexpr int kEveryDueStep = std::numeric_limits<int>::max();
+
 /// Sends the valve steps of the cycle in progress, in order, as long as `due` holds for the time
-/// of the next one.
+/// of the next one, `most` of them at the most.
 template <typename Due>
-void sendValveSteps(MeasurementRecord& r, const TickOptions& options, TickSink& sink, Due due) {
+void sendValveSteps(MeasurementRecord& r, const TickOptions& options, TickSink& sink, Due due, int most) {
     if (!options.usingValves) return;
     // After the last step of a cycle (at the cycle time) the index stays past the table until the
     // wrap; a rebuilt, shorter table is treated the same way.
-    while (r.ValveStepIndex < r.ValveStepTimes.size() && r.ValveStepIndex < r.ValveStepStates.size() &&
-           due(r.ValveStepTimes[r.ValveStepIndex])) {
+    for (int sent = 0; sent < most && r.ValveStepIndex < r.ValveStepTimes.size() &&
+                       r.ValveStepIndex < r.ValveStepStates.size() && due(r.ValveStepTimes[r.ValveStepIndex]);
+         ++sent) {
         sink.setValves(r.ValveStepStates[r.ValveStepIndex]);
         ++r.ValveStepIndex;
     }
 }
 
 /// Moves `index` of a pump or current table (`ends`: the end time of each step in the cycle, s)
-/// past every step that has ended by `t`, up to the closing entry. With `endAt0Holds`, a step
-/// that ends at 0 never ends (the current program's rule).
+/// past the steps that have ended by `t`, `most` of them at the most, up to the closing entry.
+/// With `endAt0Holds`, a step that ends at 0 never ends (the current program's rule).
 void passEndedSteps(const std::vector<double>& ends, std::int32_t count, std::int32_t& index, double t, double period,
-                    bool endAt0Holds) {
-    while (index < count - 1) {
+                    bool endAt0Holds, int most) {
+    for (int passed = 0; passed < most && index < count - 1; ++passed) {
         const double end = stepElement(ends, index);
         if ((endAt0Holds && !(end > 0)) || !timeReached(t, end, period)) return;
         ++index;
@@ -81,7 +88,8 @@ void endWithLastCycle(const MeasurementRecord& r, TickSink& sink) {
 /// the next cycle. A cycle that lay wholly in a gap sends none: its steps are past.
 void completeCycle(MeasurementRecord& r, const TickOptions& options, TickSink& sink, bool lateSteps) {
     if (lateSteps)
-        sendValveSteps(r, options, sink, [&r](double at) { return !timeReached(at, r.CycleTime, r.Period); });
+        sendValveSteps(
+            r, options, sink, [&r](double at) { return !timeReached(at, r.CycleTime, r.Period); }, kEveryDueStep);
     const std::uint32_t completed = r.CycleCount;
     ++r.CycleCount;
     r.ValveStepIndex = 0;
@@ -123,10 +131,11 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         r.LastPassTime = t + r.CycleCount * r.CycleTime;
     }
 
-    // The current takes the step in force at the point's pass (every step that ended meanwhile
-    // is passed); an end time of 0 never advances it.
+    // The current advances one step per point, and after a gap to the step in force; an end time
+    // of 0 never advances it.
     if (r.CurrentStepCount > 0 && !r.CurrentStepTimes.empty() && !r.CurrentSteps.empty()) {
-        passEndedSteps(r.CurrentStepTimes, r.CurrentStepCount, r.CurrentStepIndex, t, r.Period, true);
+        passEndedSteps(r.CurrentStepTimes, r.CurrentStepCount, r.CurrentStepIndex, t, r.Period, true,
+                       afterGap ? kEveryDueStep : kOneStep);
         device.GalvanostatSetCurrent(stepElement(r.CurrentSteps, r.CurrentStepIndex));
     }
 
@@ -327,11 +336,13 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
             return;
         }
 
-        // Every step due by now, in order: after a gap, all those that fell in it.
-        sendValveSteps(r, options, sink, [&](double at) { return timeReached(t, at, r.Period); });
+        // The next step due by now; after a gap, all those that fell in it, in order.
+        const int mostSteps = gap ? kEveryDueStep : kOneStep;
+        sendValveSteps(
+            r, options, sink, [&](double at) { return timeReached(t, at, r.Period); }, mostSteps);
 
         if (options.usingPump && r.PumpStepCount > 0 && !r.PumpStepTimes.empty() && !r.PumpStepSpeeds.empty()) {
-            passEndedSteps(r.PumpStepTimes, r.PumpStepCount, r.PumpStepIndex, t, r.Period, false);
+            passEndedSteps(r.PumpStepTimes, r.PumpStepCount, r.PumpStepIndex, t, r.Period, false, mostSteps);
             device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
         }
 

@@ -324,16 +324,50 @@ TEST_F(TickTest, AClockThatDoesNotCountEndsTheBurstInRealTime) {
 
 // A step whose time is a sum of typed durations (0.1 + 0.2 is a hair above 0.3) is due in the pass
 // whose clock reads 0.3 s, like the point due at 3 × 0.1 s and the wrap at a cycle time of 0.3 s.
+namespace {
+
+/// Programs run on a counting clock (period 0.1 s, passes of 10 ms, 35 passes).
+struct StepCase {
+    const char* what;
+    QStringList valves;
+    const char* pump;
+    const char* current;
+    double cycleTime;
+    QString match;         // the commands looked at
+    QStringList expected;  // each after the pass that sent it (pass k reads k × 10 ms)
+};
+
+/// The commands of `c.match` that change what the rig was told, each after the number of its pass.
+QStringList stepChanges(const StepCase& c) {
+    MeasurementRecord r;
+    r.Period = 0.1;
+    r.CycleTime = c.cycleTime;
+    quendra::compileValveProgram(c.valves, r);
+    quendra::compilePumpProgram(QString::fromLatin1(c.pump), r);
+    quendra::compileCurrentProgram(QString::fromLatin1(c.current), r);
+    r.freshStart(QString());
+    r.RunState = quendra::kRunning;
+    CountingRig rig;
+    rig.passLength = 0.01;
+    RecordingSink sink(r, rig);
+    quendra::TickOptions options;
+    options.usingValves = true;
+    options.usingPump = true;
+    while (rig.log.count(QStringLiteral("Sample")) < 35)
+        quendra::runAcquisitionTick(r, rig, options, sink, [] { return 0.0; });
+    QStringList got = commandsByPass(rig.log);
+    // Only the first command of each kind in a row: the pump speed is sent on every pass.
+    got = got.filter(QRegularExpression(QStringLiteral(": (%1)").arg(c.match)));
+    QStringList changes;
+    for (const QString& line : got)
+        if (changes.isEmpty() || changes.last().section(u':', 1) != line.section(u':', 1)) changes << line;
+    return changes;
+}
+
+}  // namespace
+
 TEST(TickSteps, AStepAtASumOfDurationsIsSentInThePassAtItsTime) {
-    struct Case {
-        const char* what;
-        QStringList valves;
-        const char* pump;
-        const char* current;
-        double cycleTime;
-        QString match;         // the commands looked at
-        QStringList expected;  // each after the pass that sent it (pass k reads k × 10 ms)
-    } cases[] = {
+    const StepCase cases[] = {
         {"valves", {"V1=0.1,0.2"}, "", "", 10, "Valves", {"10: Valves 1", "30: Valves 0"}},
         {"pump", {}, "50(0.1),20(0.2),0", "", 10, "PumpRun [^5]", {"10: PumpRun 20", "30: PumpRun 0"}},
         {"current",
@@ -345,31 +379,29 @@ TEST(TickSteps, AStepAtASumOfDurationsIsSentInThePassAtItsTime) {
          {"0: SetCurrent 0.1", "10: SetCurrent 0.2", "30: SetCurrent 0.3"}},
         {"cycle", {}, "", "", 0.3, "TimerReset|Cycle", {"30: Cycle 0", "30: TimerReset"}},
     };
-    for (const Case& c : cases) {
+    for (const StepCase& c : cases) {
         SCOPED_TRACE(c.what);
-        MeasurementRecord r;
-        r.Period = 0.1;
-        r.CycleTime = c.cycleTime;
-        quendra::compileValveProgram(c.valves, r);
-        quendra::compilePumpProgram(QString::fromLatin1(c.pump), r);
-        quendra::compileCurrentProgram(QString::fromLatin1(c.current), r);
-        r.freshStart(QString());
-        r.RunState = quendra::kRunning;
-        CountingRig rig;
-        rig.passLength = 0.01;
-        RecordingSink sink(r, rig);
-        quendra::TickOptions options;
-        options.usingValves = true;
-        options.usingPump = true;
-        while (rig.log.count(QStringLiteral("Sample")) < 35)
-            quendra::runAcquisitionTick(r, rig, options, sink, [] { return 0.0; });
-        QStringList got = commandsByPass(rig.log);
-        // Only the first command of each kind in a row: the pump speed is sent on every pass.
-        got = got.filter(QRegularExpression(QStringLiteral(": (%1)").arg(c.match)));
-        QStringList changes;
-        for (const QString& line : got)
-            if (changes.isEmpty() || changes.last().section(u':', 1) != line.section(u':', 1)) changes << line;
-        EXPECT_EQ(changes, c.expected);
+        EXPECT_EQ(stepChanges(c), c.expected);
+    }
+}
+
+// A step shorter than a pass (the current program: than a period) still comes into force: in step
+// with the clock, the valves and the pump take one step per pass and the current one per point.
+TEST(TickSteps, AShortStepIsInForceForAPassOrAPoint) {
+    const StepCase cases[] = {
+        {"valves", {"V1=0.101,0.002"}, "", "", 10, "Valves", {"11: Valves 1", "12: Valves 0"}},
+        {"pump", {}, "50(0.101),20(0.002),0", "", 10, "PumpRun", {"0: PumpRun 50", "11: PumpRun 20", "12: PumpRun 0"}},
+        {"current",
+         {},
+         "",
+         "100(0.12),200(0.05),300",
+         10,
+         "SetCurrent",
+         {"0: SetCurrent 0.1", "20: SetCurrent 0.2", "30: SetCurrent 0.3"}},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stepChanges(c), c.expected);
     }
 }
 
