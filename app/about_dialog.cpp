@@ -12,54 +12,62 @@
 
 namespace quendra {
 
+namespace {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text = QString()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+}  // namespace
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     auto* layout = new QVBoxLayout(this);
-    ProgramIcon = new QLabel(this);
-    ProgramIcon->setPixmap(quendra::appIcon().pixmap(48, 48));
-    ProductName = new QLabel(QStringLiteral("Quendra"), this);
-    QFont big = ProductName->font();
+    programIcon_ = label(this, QStringLiteral("ProgramIcon"));
+    programIcon_->setPixmap(quendra::appIcon().pixmap(48, 48));
+    productName_ = label(this, QStringLiteral("ProductName"), QStringLiteral("Quendra"));
+    QFont big = productName_->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
-    ProductName->setFont(big);
-    Version = new QLabel(QStringLiteral("Version 1.0"), this);
-    SettingsFolder = new QLabel(this);
-    SettingsFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SettingsFiles = new QLabel(this);
-    SettingsFiles->setObjectName(QStringLiteral("SettingsFiles"));
-    SettingsFiles->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SettingsFiles->setWordWrap(true);
-    PortDriver = new QLabel(this);
-    RealTime = new QLabel(this);
-    RealTime->setObjectName(QStringLiteral("RealTime"));
-    RealTime->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    RealTime->setWordWrap(true);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ProgramIcon, 0, Qt::AlignHCenter);
-    layout->addWidget(ProductName, 0, Qt::AlignHCenter);
-    layout->addWidget(Version, 0, Qt::AlignHCenter);
-    layout->addWidget(SettingsFolder);
-    layout->addWidget(SettingsFiles);
-    layout->addWidget(PortDriver);
-    layout->addWidget(RealTime);
-    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    productName_->setFont(big);
+    version_ = label(this, QStringLiteral("Version"), QStringLiteral("Version 1.0"));
+    settingsFolder_ = label(this, QStringLiteral("SettingsFolder"));
+    settingsFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settingsFiles_ = label(this, QStringLiteral("SettingsFiles"));
+    settingsFiles_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settingsFiles_->setWordWrap(true);
+    portDriver_ = label(this, QStringLiteral("PortDriver"));
+    realTime_ = label(this, QStringLiteral("RealTime"));
+    realTime_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    realTime_->setWordWrap(true);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(programIcon_, 0, Qt::AlignHCenter);
+    layout->addWidget(productName_, 0, Qt::AlignHCenter);
+    layout->addWidget(version_, 0, Qt::AlignHCenter);
+    layout->addWidget(settingsFolder_);
+    layout->addWidget(settingsFiles_);
+    layout->addWidget(portDriver_);
+    layout->addWidget(realTime_);
+    layout->addWidget(okButton_, 0, Qt::AlignHCenter);
     refreshDetails();
 }
 
 void AboutDialog::refreshDetails() {
-    SettingsFolder->setText(QStringLiteral("Settings folder: ") + quendra::settingsDirectory());
+    settingsFolder_->setText(QStringLiteral("Settings folder: ") + quendra::settingsDirectory());
     const quendra::SettingsFolders folders = quendra::currentSettingsFolders();
-    SettingsFiles->setText(quendra::describeSettingsFile(QStringLiteral("quendra.ini"), folders) + u'\n' +
-                           quendra::describeSettingsFile(QString::fromLatin1(quendra::kCalibrationFileName), folders));
-    PortDriver->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
+    settingsFiles_->setText(quendra::describeSettingsFile(QStringLiteral("quendra.ini"), folders) + u'\n' +
+                            quendra::describeSettingsFile(QString::fromLatin1(quendra::kCalibrationFileName), folders));
+    portDriver_->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
     const QString notice = quendra::realTimeNotice();
-    RealTime->setText(!notice.isEmpty()           ? notice
-                      : quendra::realTimeWanted() ? QStringLiteral("Real-time scheduling: allowed")
-                                                  : QStringLiteral("Real-time scheduling: turned off"));
+    realTime_->setText(!notice.isEmpty()           ? notice
+                       : quendra::realTimeWanted() ? QStringLiteral("Real-time scheduling: allowed")
+                                                   : QStringLiteral("Real-time scheduling: turned off"));
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

@@ -16,22 +16,23 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
-    QLabel* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* SettingsFolder = nullptr;
-    /// One line for each of the settings and calibration files: the file in use and why.
-    QLabel* SettingsFiles = nullptr;
-    QLabel* PortDriver = nullptr;
-    /// Whether the acquisition may run under real-time scheduling; the fix when it may not.
-    QLabel* RealTime = nullptr;
-    QPushButton* OKButton = nullptr;
-
     /// Refreshes the settings and port driver lines; runs each time the box is shown.
     void refreshDetails();
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* programIcon_ = nullptr;     // "ProgramIcon"
+    QLabel* productName_ = nullptr;     // "ProductName": "Quendra"
+    QLabel* version_ = nullptr;         // "Version": "Version 1.0"
+    QLabel* settingsFolder_ = nullptr;  // "SettingsFolder"
+    /// "SettingsFiles": one line for each of the settings and calibration files, the file in use and why.
+    QLabel* settingsFiles_ = nullptr;
+    QLabel* portDriver_ = nullptr;  // "PortDriver"
+    /// "RealTime": whether the acquisition may run under real-time scheduling; the fix when it may not.
+    QLabel* realTime_ = nullptr;
+    QPushButton* okButton_ = nullptr;  // "OKButton"
 };
 
 }  // namespace quendra

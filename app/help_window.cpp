@@ -13,9 +13,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Quendra Help"));
     resize(720, 560);
     auto* layout = new QVBoxLayout(this);
-    Browser = new QTextBrowser(this);
-    Browser->setOpenExternalLinks(false);
-    layout->addWidget(Browser);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("Browser"));
+    browser_->setOpenExternalLinks(false);
+    layout->addWidget(browser_);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close, 0, Qt::AlignRight);
@@ -24,13 +25,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
 void HelpWindow::openHelpFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Browser->setHtml(QStringLiteral("<h2>Help file not found</h2><p>Cannot open the help file <tt>%1</tt>.</p>")
-                             .arg(path.toHtmlEscaped()));
+        browser_->setHtml(QStringLiteral("<h2>Help file not found</h2><p>Cannot open the help file <tt>%1</tt>.</p>")
+                              .arg(path.toHtmlEscaped()));
         return;
     }
-    Browser->setSearchPaths({QFileInfo(path).absolutePath()});
-    Browser->setHtml(QString::fromUtf8(file.readAll()));
-    Browser->moveCursor(QTextCursor::Start);
+    browser_->setSearchPaths({QFileInfo(path).absolutePath()});
+    browser_->setHtml(QString::fromUtf8(file.readAll()));
+    browser_->moveCursor(QTextCursor::Start);
 }
 
 }  // namespace quendra

@@ -18,7 +18,8 @@ public:
     /// Opens the help file at its start; a missing or unreadable file is reported in the viewer.
     void openHelpFile(const QString& path);
 
-    QTextBrowser* Browser = nullptr;
+private:
+    QTextBrowser* browser_ = nullptr;  // "Browser"
 };
 
 }  // namespace quendra

@@ -472,10 +472,11 @@ TEST(MainWindow, HelpIndexOpensTheHelpFileBesideTheProgramFromAnyFolder) {
     auto* viewer = mainWindow->findChild<HelpWindow*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_TRUE(viewer->Browser->toPlainText().contains(QStringLiteral("What Quendra does")));
+    EXPECT_TRUE(control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("What Quendra does")));
 
     viewer->openHelpFile(folder.file("missing.hlp"));
-    EXPECT_TRUE(viewer->Browser->toPlainText().contains(QStringLiteral("Help file not found")));
+    EXPECT_TRUE(
+        control<QTextBrowser>(*viewer, "Browser")->toPlainText().contains(QStringLiteral("Help file not found")));
 }
 
 TEST(MainWindow, AboutBoxNamesTheProgramAndTheSettingsFolder) {
@@ -485,11 +486,11 @@ TEST(MainWindow, AboutBoxNamesTheProgramAndTheSettingsFolder) {
     mainWindow->onAbout();
     EXPECT_EQ(dialogs->modalsShown, 1);
     EXPECT_EQ(aboutDialog->windowTitle(), QStringLiteral("About"));
-    EXPECT_EQ(aboutDialog->ProductName->text(), QStringLiteral("Quendra"));
-    EXPECT_EQ(aboutDialog->Version->text(), QStringLiteral("Version 1.0"));
-    EXPECT_EQ(aboutDialog->OKButton->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(aboutDialog->SettingsFolder->text().endsWith(folder.path()));
-    EXPECT_FALSE(aboutDialog->PortDriver->text().isEmpty());
+    EXPECT_EQ(control<QLabel>(*aboutDialog, "ProductName")->text(), QStringLiteral("Quendra"));
+    EXPECT_EQ(control<QLabel>(*aboutDialog, "Version")->text(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(control<QPushButton>(*aboutDialog, "OKButton")->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(control<QLabel>(*aboutDialog, "SettingsFolder")->text().endsWith(folder.path()));
+    EXPECT_FALSE(control<QLabel>(*aboutDialog, "PortDriver")->text().isEmpty());
 }
 
 TEST(WindowTitles, AreExactlyTheCaptions) {
@@ -718,7 +719,7 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
         EXPECT_EQ(test::periodEdit(*mainWindow)->text(), "250");
         EXPECT_EQ(test::infoTextEdit(*mainWindow)->toPlainText(), "beside the program");
         mainWindow->onAbout();
-        const QString about = aboutDialog->SettingsFiles->text();
+        const QString about = control<QLabel>(*aboutDialog, "SettingsFiles")->text();
         EXPECT_TRUE(about.contains(program.file("quendra.ini"))) << about.toStdString();
         EXPECT_TRUE(about.contains(QStringLiteral("not writable"))) << about.toStdString();
         test::infoTextEdit(*mainWindow)->setPlainText(QStringLiteral("changed"));
@@ -732,7 +733,7 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
         EXPECT_EQ(test::periodEdit(*mainWindow)->text(), "250");
         EXPECT_EQ(test::infoTextEdit(*mainWindow)->toPlainText(), "changed");
         aboutDialog->refreshDetails();
-        EXPECT_TRUE(aboutDialog->SettingsFiles->text().contains(user + "/quendra.ini"));
+        EXPECT_TRUE(control<QLabel>(*aboutDialog, "SettingsFiles")->text().contains(user + "/quendra.ini"));
     }
 }
 
