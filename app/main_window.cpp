@@ -1,19 +1,20 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/anchors.h"
 #include "app/app_icon.h"
+#include "app/graph_panel.h"
 #include "app/help_location.h"
 #include "app/help_window.h"
 #include "app/main_actions.h"
+#include "app/parameter_panel.h"
 #include "app/program_windows.h"
-#include "app/status_panel.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 #include "base/settings_location.h"
 #include "datafile/data_text_window.h"
 #include "dialogs/operator_dialogs.h"
 #include "graph/graph_colors_dialog.h"
-#include "graph/paint_box.h"
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
 #include "instrument/pump_window.h"
@@ -22,18 +23,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -44,78 +40,68 @@ namespace {
 
 const QString kSetup = QStringLiteral("Setup");
 
-void selectUnit(QComboBox* list, const QString& name) {
-    // Exact text, letter case included; no match leaves the list as it was.
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemText(i) == name) {
-            list->setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
-QString unitName(const QComboBox* list) { return list->currentIndex() < 0 ? QString() : list->currentText(); }
-
 }  // namespace
 
-MainWindow::MainWindow(quendra::InstrumentSession& instrument, QWidget* parent)
-    : QMainWindow(parent), instrument_(instrument) {
+MainWindow::MainWindow(InstrumentSession& instrument, QWidget* parent) : QMainWindow(parent), instrument_(instrument) {
     setObjectName(QStringLiteral("SDIAppForm"));
     setWindowTitle(QStringLiteral("Quendra"));
-    setWindowIcon(quendra::appIcon());
+    setWindowIcon(appIcon());
     QFont system = font();
     system.setPixelSize(13);
     setFont(system);
 
-    actions_ = new quendra::MainActions(*this);
+    actions_ = new MainActions(*this);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(central);
     central->resize(784, 548 - 30 - 19);
-    buildLeftPanel();
-    buildRightPanel();
+    parameters_ = new ParameterPanel(central);
+    graph_ = new GraphPanel(central);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setFixedHeight(19);
-    StatusBar->setMinimumWidth(420);
-    StatusBar->setSizeGripEnabled(true);
-    setStatusBar(StatusBar);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("StatusBar"));
+    statusBar_->setFixedHeight(19);
+    statusBar_->setMinimumWidth(420);
+    statusBar_->setSizeGripEnabled(true);
+    setStatusBar(statusBar_);
 
-    measurementRun = new quendra::MeasurementRun(this);
-    acquisitionTimer = new QTimer(this);
-    acquisitionTimer->setObjectName(QStringLiteral("Timer1"));
-    acquisitionTimer->setInterval(110);
-    redrawTimer = new QTimer(this);
-    redrawTimer->setObjectName(QStringLiteral("Timer2"));
-    redrawTimer->setInterval(100);
-    gapStatusTimer = new QTimer(this);
-    gapStatusTimer->setObjectName(QStringLiteral("GapStatusTimer"));
-    gapStatusTimer->setSingleShot(true);
-    gapStatusTimer->setInterval(10000);
-    Journal = std::make_unique<quendra::MeasurementJournal>();
-    journalTimer = new QTimer(this);
-    journalTimer->setObjectName(QStringLiteral("JournalTimer"));
-    journalTimer->setInterval(1000);
-    connect(journalTimer, &QTimer::timeout, this, &MainWindow::onJournalTick);
-    journalWarningLabel = new QLabel(StatusBar);
-    journalWarningLabel->setObjectName(QStringLiteral("journalWarningLabel"));
-    journalWarningLabel->setStyleSheet(QStringLiteral("color: #c00000"));
-    journalWarningLabel->hide();
-    StatusBar->addPermanentWidget(journalWarningLabel);
+    measurementRun_ = new MeasurementRun(this);
+    acquisitionTimer_ = new QTimer(this);
+    acquisitionTimer_->setObjectName(QStringLiteral("Timer1"));
+    acquisitionTimer_->setInterval(110);
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setObjectName(QStringLiteral("Timer2"));
+    redrawTimer_->setInterval(100);
+    gapStatusTimer_ = new QTimer(this);
+    gapStatusTimer_->setObjectName(QStringLiteral("GapStatusTimer"));
+    gapStatusTimer_->setSingleShot(true);
+    gapStatusTimer_->setInterval(10000);
+    journal_ = std::make_unique<MeasurementJournal>();
+    journalTimer_ = new QTimer(this);
+    journalTimer_->setObjectName(QStringLiteral("JournalTimer"));
+    journalTimer_->setInterval(1000);
+    connect(journalTimer_, &QTimer::timeout, this, &MainWindow::onJournalTick);
+    journalWarningLabel_ = new QLabel(statusBar_);
+    journalWarningLabel_->setObjectName(QStringLiteral("journalWarningLabel"));
+    journalWarningLabel_->setStyleSheet(QStringLiteral("color: #c00000"));
+    journalWarningLabel_->hide();
+    statusBar_->addPermanentWidget(journalWarningLabel_);
     // Points reach the journal from the run's worker, so a busy window holds none of them back.
-    measurementRun->setPointObserver([journal = Journal.get()](const quendra::StoredPoint& point) {
+    measurementRun_->setPointObserver([journal = journal_.get()](const StoredPoint& point) {
         journal->appendPoint(static_cast<std::uint32_t>(point.index), point.time, point.value);
     });
 
-    layoutPanels();
+    // The parameter panel keeps its width and follows the height; the graph panel follows both.
+    auto* clientAnchors = new Anchors(central);
+    clientAnchors->add(parameters_, Anchors::Left | Anchors::Top | Anchors::Bottom);
+    clientAnchors->add(graph_, Anchors::All);
     connectHandlers();
 
     resize(784, 548 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
 
-    setupModel_ = new quendra::MeasurementSetupModel(this);
+    setupModel_ = new MeasurementSetupModel(this);
     startUp();
     followSetupControls();
 }
@@ -133,23 +119,23 @@ MainWindow::~MainWindow() {
 
 void MainWindow::connectHandlers() {
     // Toolbar and menu.
-    connect(actions_->newAction, &QAction::triggered, this, &MainWindow::onNew);
-    connect(actions_->openAction, &QAction::triggered, this, &MainWindow::onOpen);
-    connect(actions_->saveAction, &QAction::triggered, this, &MainWindow::onSave);
-    connect(actions_->saveAsAction, &QAction::triggered, this, &MainWindow::onSave);
+    connect(actions_->newAction, &QAction::triggered, this, &MainWindow::newMeasurement);
+    connect(actions_->openAction, &QAction::triggered, this, &MainWindow::openWithDialog);
+    for (QAction* save : {actions_->saveAction, actions_->saveAsAction})
+        connect(save, &QAction::triggered, this, [this] { saveWithDialog(); });
     connect(actions_->exitAction, &QAction::triggered, this, &MainWindow::onExit);
     connect(actions_->printerSetupAction, &QAction::triggered, this, &MainWindow::onPrinterSetup);
-    connect(actions_->printAction, &QAction::triggered, this, &MainWindow::onPrint);
-    connect(actions_->printButton, &QToolButton::clicked, this, &MainWindow::onPrint);
+    connect(actions_->printAction, &QAction::triggered, this, &MainWindow::print);
+    connect(actions_->printButton, &QToolButton::clicked, this, &MainWindow::print);
     connect(actions_->viewDataTextAction, &QAction::triggered, this, &MainWindow::onViewDataText);
     connect(actions_->dataTextButton, &QToolButton::clicked, this, &MainWindow::onViewDataText);
-    connect(actions_->runButton, &QToolButton::clicked, this, &MainWindow::onRunClicked);
-    connect(actions_->pauseButton, &QToolButton::clicked, this, &MainWindow::onPauseClicked);
-    connect(actions_->stopButton, &QToolButton::clicked, this, &MainWindow::onStopClicked);
-    connect(actions_->runAction, &QAction::triggered, this, &MainWindow::onRunClicked);
-    connect(actions_->pauseAction, &QAction::triggered, this, &MainWindow::onPauseClicked);
-    connect(actions_->stopAction, &QAction::triggered, this, &MainWindow::onStopClicked);
-    connect(actions_->setZeroLineAction, &QAction::triggered, this, &MainWindow::onZeroLinePanelDoubleClicked);
+    connect(actions_->runButton, &QToolButton::clicked, this, &MainWindow::run);
+    connect(actions_->pauseButton, &QToolButton::clicked, this, &MainWindow::pause);
+    connect(actions_->stopButton, &QToolButton::clicked, this, &MainWindow::stop);
+    connect(actions_->runAction, &QAction::triggered, this, &MainWindow::run);
+    connect(actions_->pauseAction, &QAction::triggered, this, &MainWindow::pause);
+    connect(actions_->stopAction, &QAction::triggered, this, &MainWindow::stop);
+    connect(actions_->setZeroLineAction, &QAction::triggered, this, &MainWindow::setZeroLine);
     connect(actions_->stopAtMaxTimeAction, &QAction::triggered, this, &MainWindow::onStopAtMaxTimeToggled);
     connect(actions_->changeRangeAction, &QAction::triggered, this, &MainWindow::onChangeRangeToggled);
     connect(actions_->detectorOffAction, &QAction::triggered, this, &MainWindow::onDetectorOffToggled);
@@ -158,124 +144,64 @@ void MainWindow::connectHandlers() {
     connect(actions_->helpIndexAction, &QAction::triggered, this, &MainWindow::onHelpIndex);
     connect(actions_->aboutAction, &QAction::triggered, this, &MainWindow::onAbout);
 
-    actions_->followTextControls({infoTextEdit, valveProgramEdit});
+    actions_->followTextControls(findChildren<QPlainTextEdit*>());
 
-    // Parameter panel.
-    connect(periodEdit, &QLineEdit::textChanged, this, &MainWindow::applyPeriod);
-    connect(periodUnitCombo, &QComboBox::activated, this, &MainWindow::applyPeriod);
-    for (QLineEdit* e : {dampingEdit, zeroEdit, signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit})
-        connect(e, &QLineEdit::textChanged, this, &MainWindow::requestRedraw);
-    for (QComboBox* c : {dampingUnitCombo, signalUnitCombo, timeUnitCombo})
-        connect(c, &QComboBox::activated, this, &MainWindow::requestRedraw);
-    connect(cycleTimeEdit, &QLineEdit::textChanged, this, &MainWindow::onCycleTimeChanged);
-    connect(CurrentEdit, &QLineEdit::textChanged, this, &MainWindow::onCurrentProgramChanged);
-    connect(PumpEdit, &QLineEdit::textChanged, this, &MainWindow::onPumpProgramChanged);
-    for (QCheckBox* c : {ShowCurrent, ShowPump, ShowValves})
-        connect(c, &QCheckBox::toggled, this, &MainWindow::requestRedraw);
-    connect(valveProgramEdit, &QPlainTextEdit::textChanged, this, &MainWindow::requestRedraw);
-    connect(pumpButton, &QPushButton::clicked, this, &MainWindow::onPumpClicked);
-    for (QLineEdit* e :
-         {signalMinEdit, signalMaxEdit, timeMinEdit, timeMaxEdit, periodEdit, dampingEdit, cycleTimeEdit})
-        e->installEventFilter(this);
+    connect(parameters_, &ParameterPanel::periodEdited, this, &MainWindow::applyPeriod);
+    connect(parameters_, &ParameterPanel::drawingEdited, this, &MainWindow::requestRedraw);
+    connect(parameters_, &ParameterPanel::cycleTimeEdited, this, &MainWindow::onCycleTimeChanged);
+    connect(parameters_, &ParameterPanel::currentProgramEdited, this, &MainWindow::onCurrentProgramChanged);
+    connect(parameters_, &ParameterPanel::pumpProgramEdited, this, &MainWindow::onPumpProgramChanged);
+    connect(parameters_, &ParameterPanel::pumpClicked, this, &MainWindow::onPumpClicked);
+    connect(parameters_, &ParameterPanel::keyPressed, this, &MainWindow::onKeyDown);
 
-    // Graph panel.
-    connect(statusZeroLinePanel, &StatusPanel::doubleClicked, this, &MainWindow::onZeroLinePanelDoubleClicked);
-    graphFrameBox->onPaint = [this] { onGraphFramePaint(); };
-    connect(graphFrameBox, &PaintBox::mouseReleased, this, &MainWindow::onSignalGraphMouseUp);
-    connect(signalGraphBox, &PaintBox::mousePressed, this, &MainWindow::onSignalGraphMouseDown);
-    connect(signalGraphBox, &PaintBox::mouseMoved, this, &MainWindow::onSignalGraphMouseMove);
-    connect(signalGraphBox, &PaintBox::mouseReleased, this, &MainWindow::onSignalGraphMouseUp);
-    connect(signalGraphBox, &PaintBox::doubleClicked, this, &MainWindow::onSignalGraphDoubleClicked);
-    for (int v = 0; v < quendra::kValveCount; ++v)
-        connect(ValveBoxes[static_cast<std::size_t>(v)], &ValveCheckBox::mouseChanged, this,
-                [this, v] { onValveClicked(v); });
+    connect(graph_, &GraphPanel::zeroLineDoubleClicked, this, &MainWindow::setZeroLine);
+    connect(graph_, &GraphPanel::frameRepainted, this, &MainWindow::requestRedraw);
+    connect(graph_, &GraphPanel::graphPressed, this, &MainWindow::onSignalGraphMouseDown);
+    connect(graph_, &GraphPanel::graphMoved, this, &MainWindow::onSignalGraphMouseMove);
+    connect(graph_, &GraphPanel::graphReleased, this, &MainWindow::onSignalGraphMouseUp);
+    connect(graph_, &GraphPanel::graphDoubleClicked, this, &MainWindow::onSignalGraphDoubleClicked);
+    connect(graph_, &GraphPanel::valveClicked, this, &MainWindow::onValveClicked);
 
-    connect(acquisitionTimer, &QTimer::timeout, this, &MainWindow::onAcquisitionTick);
+    connect(acquisitionTimer_, &QTimer::timeout, this, &MainWindow::acquisitionTick);
     connectMeasurementRun();
-    connect(redrawTimer, &QTimer::timeout, this, &MainWindow::onRedrawTick);
+    connect(redrawTimer_, &QTimer::timeout, this, &MainWindow::onRedrawTick);
 }
 
 // ---- Start and close -------------------------------------------------------------------------
 
-void MainWindow::readSetup(quendra::IniFile& ini) {
-    StartMaximized = ini.readBool(kSetup, QStringLiteral("Window maximized"), false);
-    showSetup(quendra::readMeasurementSetup(ini));
+void MainWindow::readSetup(IniFile& ini) {
+    startMaximized_ = ini.readBool(kSetup, QStringLiteral("Window maximized"), false);
+    showSetup(readMeasurementSetup(ini));
 }
 
-void MainWindow::showSetup(const quendra::MeasurementSetup& s) {
-    periodEdit->setText(s.period);
-    selectUnit(periodUnitCombo, s.periodUnits);
-    dampingEdit->setText(s.damping);
-    selectUnit(dampingUnitCombo, s.dampingUnits);
-    cycleTimeEdit->setText(s.cycleTime);
-    zeroEdit->setText(s.zero);
-    signalMinEdit->setText(s.yMin);
-    signalMaxEdit->setText(s.yMax);
-    selectUnit(signalUnitCombo, s.yUnits);
-    timeMinEdit->setText(s.xMin);
-    timeMaxEdit->setText(s.xMax);
-    selectUnit(timeUnitCombo, s.xUnits);
-    ShowCurrent->setChecked(s.showCurrent);
-    CurrentEdit->setText(s.current);
-    selectUnit(currentUnitCombo, s.currentUnits);
-    UsingPump->setChecked(s.usingPump);
-    ShowPump->setChecked(s.showPump);
-    RunPumpIfStop->setChecked(s.runPumpIfStop);
-    RunPumpIfPause->setChecked(s.runPumpIfPause);
-    PumpEdit->setText(s.pump);
-    UsingValves->setChecked(s.usingValves);
-    ShowValves->setChecked(s.showValves);
+void MainWindow::showSetup(const MeasurementSetup& s) {
+    parameters_->showSetup(s);
     actions_->stopAtMaxTimeAction->setChecked(s.maxTimeStop);
     actions_->stopOnGapAction->setChecked(s.stopOnGap);
     actions_->changeRangeAction->setChecked(s.changeRange);
     actions_->detectorOffAction->setChecked(s.detectorOff);
-    Electrodes->setValue(s.electrodes);
-    valveProgramEdit->setPlainText(s.valveLines.join(u'\n'));
-    infoTextEdit->setPlainText(s.infoLines.join(u'\n'));
+    graph_->setInfoLines(s.infoLines);
 }
 
-quendra::MeasurementSetup MainWindow::setupOfControls() const {
-    quendra::MeasurementSetup s;
-    s.period = periodEdit->text();
-    s.periodUnits = unitName(periodUnitCombo);
-    s.damping = dampingEdit->text();
-    s.dampingUnits = unitName(dampingUnitCombo);
-    s.cycleTime = cycleTimeEdit->text();
-    s.zero = zeroEdit->text();
-    s.yMin = signalMinEdit->text();
-    s.yMax = signalMaxEdit->text();
-    s.yUnits = unitName(signalUnitCombo);
-    s.xMin = timeMinEdit->text();
-    s.xMax = timeMaxEdit->text();
-    s.xUnits = unitName(timeUnitCombo);
-    s.showCurrent = ShowCurrent->isChecked();
-    s.current = CurrentEdit->text();
-    s.currentUnits = unitName(currentUnitCombo);
-    s.usingPump = UsingPump->isChecked();
-    s.showPump = ShowPump->isChecked();
-    s.runPumpIfStop = RunPumpIfStop->isChecked();
-    s.runPumpIfPause = RunPumpIfPause->isChecked();
-    s.pump = PumpEdit->text();
-    s.usingValves = UsingValves->isChecked();
-    s.showValves = ShowValves->isChecked();
+MeasurementSetup MainWindow::setupOfControls() const {
+    MeasurementSetup s;
+    parameters_->takeSetup(s);
     s.maxTimeStop = actions_->stopAtMaxTimeAction->isChecked();
     s.stopOnGap = actions_->stopOnGapAction->isChecked();
     s.changeRange = actions_->changeRangeAction->isChecked();
     s.detectorOff = actions_->detectorOffAction->isChecked();
-    s.electrodes = Electrodes->value();
-    s.valveLines = textLines(valveProgramEdit);
-    s.infoLines = textLines(infoTextEdit);
+    s.infoLines = graph_->infoLines();
     return s;
 }
 
-void MainWindow::writeSetup(quendra::IniFile& ini) {
+void MainWindow::writeSetup(IniFile& ini) {
     ini.writeBool(kSetup, QStringLiteral("Window maximized"), isMaximized());
-    quendra::writeMeasurementSetup(ini, setupOfControls());
+    writeMeasurementSetup(ini, setupOfControls());
 }
 
 void MainWindow::startUp() {
-    settingsPath = quendra::settingsFilePath(QStringLiteral("quendra.ini"));
-    quendra::IniFile ini(settingsPath);
+    settingsPath_ = settingsFilePath(QStringLiteral("quendra.ini"));
+    IniFile ini(settingsPath_);
     // [Setup], then the valve program and the info text, each line as it was written.
     readSetup(ini);
     ini.close();
@@ -284,38 +210,33 @@ void MainWindow::startUp() {
 }
 
 void MainWindow::onFirstShown() {
-    if (activated) return;
-    activated = true;
-    if (StartMaximized) showMaximized();
+    if (activated_) return;
+    activated_ = true;
+    if (startMaximized_) showMaximized();
     applyPeriod();
     drawGraph();
-    View.Zooming = false;
-    View.Zoomed = false;
-    DataSaved = true;
-    View.CursorShown = false;
-    DataFileName.clear();
+    view_.Zooming = false;
+    view_.Zoomed = false;
+    dataSaved_ = true;
+    view_.CursorShown = false;
+    dataFileName_.clear();
 }
 
 void MainWindow::shutDown() {
-    onStopClicked();
+    stop();
     if (!holdsUnsavedPoints()) discardJournal();
     // The application closes its remaining windows as it quits; the Pump window's speeds are
     // stored only when the operator closes that window.
     if (pumpWindow) pumpWindow->endWithProgram();
-    if (View.Zoomed) {
-        timeMinEdit->setText(View.SavedXMinText);
-        timeMaxEdit->setText(View.SavedXMaxText);
-        signalMinEdit->setText(View.SavedYMinText);
-        signalMaxEdit->setText(View.SavedYMaxText);
-    }
-    quendra::IniFile ini(settingsPath);
+    if (view_.Zoomed) restoreZoomedAxes();
+    IniFile ini(settingsPath_);
     try {
         writeSetup(ini);
         // All of it reaches the file at once, or none of it does.
         ini.close();
-    } catch (const quendra::SettingsWriteError& error) {
+    } catch (const SettingsWriteError& error) {
         // The program still ends: the operator is told which file could not be written.
-        quendra::dialogs().showError(this, error.text());
+        dialogs().showError(this, error.text());
     }
 
     instrument_.closePort();
@@ -344,19 +265,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched))
-        onKeyDown(static_cast<QKeyEvent*>(event));
-    return QMainWindow::eventFilter(watched, event);
-}
-
-QStringList MainWindow::textLines(const QPlainTextEdit* memo) {
-    QString text = memo->toPlainText();
-    if (text.isEmpty()) return {};
-    if (text.endsWith(u'\n')) text.chop(1);
-    return text.split(u'\n');
-}
-
 void MainWindow::setCaption(const QString& fileName) {
     if (fileName.isEmpty()) {
         setWindowTitle(QStringLiteral("Quendra"));
@@ -367,12 +275,12 @@ void MainWindow::setCaption(const QString& fileName) {
 
 // ---- Small handlers ----------------------------------------------------------------------------
 
-void MainWindow::onAbout() { quendra::dialogs().execModal(*aboutDialog); }
+void MainWindow::onAbout() { dialogs().execModal(*aboutDialog); }
 
 void MainWindow::onHelpIndex() {
     auto* viewer = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!viewer) viewer = new HelpWindow(this);
-    viewer->openHelpFile(quendra::helpFilePath(quendra::programDirectory()));
+    viewer->openHelpFile(helpFilePath(programDirectory()));
     viewer->show();
     viewer->raise();
 }
@@ -380,10 +288,10 @@ void MainWindow::onHelpIndex() {
 void MainWindow::onDeviceSetup() {
     // Its test stops, resets and restarts the timer, and its controls switch the galvanostat and
     // choose the modules the run drives: none of that may reach a measurement in progress.
-    if (runState() != quendra::kStopped) return;
+    if (runState() != kStopped) return;
     instrument_.retryPort();
     deviceSetupWindow->testModules();
-    quendra::dialogs().execModal(*deviceSetupWindow);
+    dialogs().execModal(*deviceSetupWindow);
 }
 
 void MainWindow::addWorkCommand(QAction* action, const QString& buttonName) {
@@ -391,11 +299,11 @@ void MainWindow::addWorkCommand(QAction* action, const QString& buttonName) {
 }
 
 void MainWindow::onGraphSetup() {
-    quendra::dialogs().execModal(*graphColorsDialog);
+    dialogs().execModal(*graphColorsDialog);
     requestRedraw();
 }
 
-void MainWindow::onViewDataText() { quendra::dialogs().execModal(*dataTextWindow); }
+void MainWindow::onViewDataText() { dialogs().execModal(*dataTextWindow); }
 
 void MainWindow::onPumpClicked() {
     pumpWindow->show();
@@ -403,8 +311,9 @@ void MainWindow::onPumpClicked() {
 }
 
 void MainWindow::onValveClicked(int index) {
-    instrument_.instrument().ValveSet(static_cast<std::uint8_t>(index),
-                                      ValveBoxes[static_cast<std::size_t>(index)]->isChecked());
+    instrument_.instrument().ValveSet(static_cast<std::uint8_t>(index), graph_->valveChecked(index));
 }
+
+void MainWindow::showSampleNews(const QString& text) { statusBar_->showMessage(text); }
 
 }  // namespace quendra

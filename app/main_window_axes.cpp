@@ -1,37 +1,26 @@
 // Axis scaling of the main window: the axis texts become bounds, scales and decimals.
 #include "app/main_window.h"
 
+#include "app/graph_panel.h"
+#include "app/parameter_panel.h"
 #include "graph/axis_scaling.h"
 #include "graph/paint_box.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace quendra {
 
 void MainWindow::applyAxes() {
-    quendra::AxisTexts texts;
-    texts.timeMin = timeMinEdit->text();
-    texts.timeMax = timeMaxEdit->text();
-    texts.timeUnit = timeUnitCombo->currentIndex();
-    texts.signalMin = signalMinEdit->text();
-    texts.signalMax = signalMaxEdit->text();
-    texts.signalUnit = signalUnitCombo->currentIndex();
-    texts.zero = zeroEdit->text();
-    texts.width = signalGraphBox->width();
-    texts.height = signalGraphBox->height();
-    const quendra::AxisLabelsChanged changed = quendra::scaleAxes(texts, Record, View);
-    if (changed.time) {
-        timeMinLabel->setText(texts.timeMin);
-        timeMaxLabel->setText(texts.timeMax);
-    }
-    if (changed.signal) {
-        signalMinLabel->setText(texts.signalMin);
-        signalMaxLabel->setText(texts.signalMax);
-    }
+    AxisTexts texts = parameters_->axisTexts();
+    texts.width = graph_->signalGraph().width();
+    texts.height = graph_->signalGraph().height();
+    const AxisLabelsChanged changed = scaleAxes(texts, record_, view_);
+    if (changed.time) graph_->showTimeLabels(texts.timeMin, texts.timeMax);
+    if (changed.signal) graph_->showSignalLabels(texts.signalMin, texts.signalMax);
     applyPeriod();
     followPotentialRange();
+}
+
+void MainWindow::restoreZoomedAxes() {
+    parameters_->showAxisBounds(view_.SavedXMinText, view_.SavedXMaxText, view_.SavedYMinText, view_.SavedYMaxText);
 }
 
 }  // namespace quendra

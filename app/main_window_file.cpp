@@ -4,9 +4,9 @@
 #include "app/main_window.h"
 
 #include "analysis/peaks_window.h"
+#include "app/graph_panel.h"
 #include "app/main_actions.h"
 #include "app/program_windows.h"
-#include "app/status_panel.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
 #include "datafile/data_file.h"
@@ -14,11 +14,6 @@
 #include "dialogs/operator_dialogs.h"
 #include "measurement/stop_messages.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -30,22 +25,15 @@ const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
 const QString kSaveFilter = QStringLiteral("Data Files (*.qnd)");
 const QString kDefaultSuffix = QStringLiteral("qnd");
 
-quendra::DataFileContents contentsOf(const MainWindow& w) {
-    return quendra::measurementFileContents(w.setupOfControls(), w.Record);
-}
-
-void showStatus(StatusPanel* panel, const QString& text) {
-    panel->setText(text);
-    panel->repaint();  // reading or writing a large file takes a moment; show it at once
-}
+DataFileContents contentsOf(const MainWindow& w) { return measurementFileContents(w.setupOfControls(), w.record()); }
 
 }  // namespace
 
-void MainWindow::onNew() {
+void MainWindow::newMeasurement() {
     // The points of a running measurement and its programs share one time line: a new measurement
     // begins with Run, after Stop.
-    if (runState() != quendra::kStopped) {
-        quendra::dialogs().showError(this, quendra::newRefusedMessage());
+    if (runState() != kStopped) {
+        dialogs().showError(this, newRefusedMessage());
         return;
     }
     if (!askDataNotSaved()) return;
@@ -53,25 +41,26 @@ void MainWindow::onNew() {
     measurementCleared();
 }
 
-void MainWindow::onOpen() {
+void MainWindow::openWithDialog() {
     if (!askDataNotSaved()) return;
-    const QString path = quendra::dialogs().getOpenFileName(this, kOpenFilter, openDialogFileName);
+    const QString path = dialogs().getOpenFileName(this, kOpenFilter, openDialogFileName_);
     if (path.isEmpty()) return;
-    openDialogFileName = path;
+    openDialogFileName_ = path;
     openDataFile(path);
 }
 
 void MainWindow::openDataFile(const QString& path) {
-    if (acquisitionTimer->isActive() || runState() != quendra::kStopped) onStopClicked();
-    showStatus(statusStatePanel, QStringLiteral("Loading"));
-    quendra::LoadedDataFile file;
+    if (acquisitionTimer_->isActive() || runState() != kStopped) stop();
+    // Reading a large file takes a moment: the field says so at once.
+    graph_->showStatusAtOnce(QStringLiteral("Loading"));
+    LoadedDataFile file;
     try {
         // The whole file is read before anything changes, so a file that cannot be read, or is no
         // data file, leaves the parameters, the texts and the points as they were.
-        file = quendra::readDataFile(path);
-    } catch (const quendra::IoError& error) {
-        statusStatePanel->setText(QString());
-        quendra::dialogs().showError(this, error.text());
+        file = readDataFile(path);
+    } catch (const IoError& error) {
+        graph_->setStatus(QString());
+        dialogs().showError(this, error.text());
         return;
     }
     const std::int64_t unreadable = file.unreadableLines;
@@ -79,12 +68,9 @@ void MainWindow::openDataFile(const QString& path) {
     const bool cut = file.cut;
     measurementLoaded(path, std::move(file));
     discardJournal();
-    if (cut) quendra::dialogs().showError(this, quendra::cutFileMessage(path));
-    if (unreadable > 0)
-        quendra::dialogs().showError(this, quendra::unreadableLinesMessage(unreadable, firstUnreadable));
+    if (cut) dialogs().showError(this, cutFileMessage(path));
+    if (unreadable > 0) dialogs().showError(this, unreadableLinesMessage(unreadable, firstUnreadable));
 }
-
-void MainWindow::onSave() { saveWithDialog(); }
 
 void MainWindow::onExit() {
     // Closing asks about unsaved points, as the window's close box does.
@@ -92,107 +78,115 @@ void MainWindow::onExit() {
 }
 
 MainWindow::SaveOutcome MainWindow::saveWithDialog() {
-    const QString path =
-        quendra::dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, saveDialogFileName, true);
+    const QString path = dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, saveDialogFileName_, true);
     if (path.isEmpty()) return SaveOutcome::Cancelled;
-    saveDialogFileName = path;
+    saveDialogFileName_ = path;
 
-    const QString kept = statusStatePanel->text();
-    showStatus(statusStatePanel, QStringLiteral("Saving"));
+    const QString kept = graph_->status();
+    graph_->showStatusAtOnce(QStringLiteral("Saving"));
     try {
-        quendra::writeDataFile(path, contentsOf(*this));
+        writeDataFile(path, contentsOf(*this));
         // The samples travel in a file of their own beside the data file, which stays as it was.
         if (peaksWindow) peaksWindow->saveSamplesOf(path);
-    } catch (const quendra::IoError& error) {
-        statusStatePanel->setText(kept);
-        quendra::dialogs().showError(this, error.text());
+    } catch (const IoError& error) {
+        graph_->setStatus(kept);
+        dialogs().showError(this, error.text());
         return SaveOutcome::Failed;
     }
-    statusStatePanel->setText(kept);
+    graph_->setStatus(kept);
     measurementSaved(path);
     journalSaved();
     return SaveOutcome::Written;
 }
 
-bool MainWindow::holdsUnsavedPoints() const { return !DataSaved && Record.Points.count() > 0; }
+bool MainWindow::holdsUnsavedPoints() const { return !dataSaved_ && record_.Points.count() > 0; }
 
 bool MainWindow::askDataNotSaved() {
     if (!holdsUnsavedPoints()) return true;
-    switch (quendra::dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
-    case quendra::OperatorDialogs::Yes:
+    switch (dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
+    case OperatorDialogs::Yes:
         // The operator asked to keep the points: a save dialog closed without a file, like a
         // failed write, ends the asking command and leaves the measurement and its journal.
         return saveWithDialog() == SaveOutcome::Written;
-    case quendra::OperatorDialogs::No: discardJournal(); return true;  // the operator gives the unsaved points up
-    case quendra::OperatorDialogs::Cancel: break;
+    case OperatorDialogs::No: discardJournal(); return true;  // the operator gives the unsaved points up
+    case OperatorDialogs::Cancel: break;
     }
     return false;
 }
 
 void MainWindow::notePointStored() {
-    if (DataSaved) {
-        DataSaved = false;
+    if (dataSaved_) {
+        dataSaved_ = false;
         showFileCaption();
     }
     // After New during a run the points belong to the run again.
-    if (runTimePanel->text().isEmpty()) runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
+    if (graph_->runTime().isEmpty()) graph_->setRunTime(QStringLiteral("Run time: ") + record_.StartText);
 }
 
 void MainWindow::measurementSaved(const QString& path) {
-    DataSaved = true;
-    DataFileName = path;
+    dataSaved_ = true;
+    dataFileName_ = path;
     showFileCaption();
 }
 
 void MainWindow::measurementCleared() {
-    Record.Points.clear();
-    DataSaved = false;
-    DataFileName.clear();
+    record_.Points.clear();
+    dataSaved_ = false;
+    dataFileName_.clear();
     if (peaksWindow) peaksWindow->setSamples({});
     drawGraph();
     showFileCaption();
-    runTimePanel->setText(QString());
+    graph_->setRunTime(QString());
 }
 
-void MainWindow::measurementLoaded(const QString& path, quendra::LoadedDataFile file) {
+void MainWindow::measurementLoaded(const QString& path, LoadedDataFile file) {
     applyFileSettings(file);
 
     // The axes of the file give the unit its values were written in, and the period their spacing.
     applyAxes();
     std::vector<double> values = std::move(file.values);
-    for (double& value : values) value *= Record.YUnitFactor;
-    Record.Points.assignValues(std::move(values), Record.Period);
+    for (double& value : values) value *= record_.YUnitFactor;
+    record_.Points.assignValues(std::move(values), record_.Period);
 
-    statusStatePanel->setText(QString());
+    graph_->setStatus(QString());
     drawGraph();
-    const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    actions_->runButton->setToolTip(hint);
-    actions_->runButton->setStatusTip(hint);
-    runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
+    showStartText();
     // The file holds every point now in memory.
     measurementSaved(path);
     if (peaksWindow) {
         try {
             peaksWindow->openSamplesOf(path);
             // Unreadable lines were loaded as 0: the peaks pass over them instead.
-            peaksWindow->session().setMissingPoints(file.unreadablePoints, Record.StartText);
-        } catch (const quendra::IoError& error) {
-            quendra::dialogs().showError(this, error.text());
+            peaksWindow->session().setMissingPoints(file.unreadablePoints, record_.StartText);
+        } catch (const IoError& error) {
+            dialogs().showError(this, error.text());
         }
     }
 }
 
-void MainWindow::showFileCaption() {
-    setCaption(DataFileName);
-    if (!DataFileName.isEmpty() && holdsUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
+void MainWindow::markUnsaved() {
+    dataSaved_ = false;
+    showFileCaption();
 }
 
-quendra::DataFileContents MainWindow::fileContents() const { return contentsOf(*this); }
+void MainWindow::showStartText() {
+    graph_->setRunTime(QStringLiteral("Run time: ") + record_.StartText);
+    const QString hint = QStringLiteral("Start of measurement: ") + record_.StartText;
+    actions_->runButton->setToolTip(hint);
+    actions_->runButton->setStatusTip(hint);
+}
 
-void MainWindow::applyFileSettings(const quendra::LoadedDataFile& file) {
+void MainWindow::showFileCaption() {
+    setCaption(dataFileName_);
+    if (!dataFileName_.isEmpty() && holdsUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
+}
+
+DataFileContents MainWindow::fileContents() const { return contentsOf(*this); }
+
+void MainWindow::applyFileSettings(const LoadedDataFile& file) {
     // Setting a control runs its change handler, as typing the value would.
-    quendra::MeasurementSetup setup = setupOfControls();
-    quendra::applyDataFile(file, setup, Record.StartText);
+    MeasurementSetup setup = setupOfControls();
+    applyDataFile(file, setup, record_.StartText);
     showSetup(setup);
     applyPeriod();
 }

@@ -1,11 +1,13 @@
 // Graph drawing, the redraw timer, zoom and cursor of the main window. The drawing itself is in
-// the graph core; this file reads the controls, calls it and shows the canvases.
+// the graph core; this file reads the panels, calls it and shows the canvases.
 #include "app/main_window.h"
 
+#include "app/graph_panel.h"
+#include "app/parameter_panel.h"
 #include "app/peak_marks.h"
 #include "app/program_windows.h"
-#include "app/status_panel.h"
 #include "base/numbers.h"
+#include "graph/axis_scaling.h"
 #include "graph/graph_colors_dialog.h"
 #include "graph/paint_box.h"
 #include "graph/pixel_path.h"
@@ -15,12 +17,6 @@
 #include "measurement/run_control.h"
 #include "measurement/valve_program.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -34,181 +30,148 @@ const QString kNoScaleHint =
     QStringLiteral("An axis whose two bounds are equal has no scale: no read-out or zoom until they differ");
 
 /// The colours of the colours dialog, read at every drawing.
-quendra::GraphColors graphColors() { return graphColorsDialog ? graphColorsDialog->colors() : quendra::GraphColors{}; }
-
-void setTop(QWidget* widget, int top) {
-    if (widget->y() != top) widget->move(widget->x(), top);
-}
+GraphColors graphColors() { return graphColorsDialog ? graphColorsDialog->colors() : GraphColors{}; }
 
 }  // namespace
 
 void MainWindow::requestRedraw() {
     // A request while one is pending changes nothing: the redraw comes 100 ms after the first.
-    if (!redrawTimer->isActive()) redrawTimer->start();
+    if (!redrawTimer_->isActive()) redrawTimer_->start();
 }
 
 void MainWindow::onRedrawTick() {
-    redrawTimer->stop();
+    redrawTimer_->stop();
     drawGraph();
 }
 
 void MainWindow::drawGraph() {
     applyAxes();
-    if (zeroUnitLabel->text() != signalUnitCombo->currentText()) zeroUnitLabel->setText(signalUnitCombo->currentText());
-    Record.DampingFactor = quendra::dampingFactor(quendra::numberValue(dampingEdit->text()),
-                                                  dampingUnitCombo->currentIndex(), Record.Period);
-    Record.DampingGain = 1.0 - Record.DampingFactor;
+    parameters_->followSignalUnit();
+    record_.DampingFactor = parameters_->dampingFactor(record_.Period);
+    record_.DampingGain = 1.0 - record_.DampingFactor;
 
-    const QSize before = signalGraphBox->size();
+    PaintBox& signalGraph = graph_->signalGraph();
+    const QSize before = signalGraph.size();
     drawValves();
     // The layout may have given the signal graph another height: scale it for the new one.
-    if (signalGraphBox->size() != before) applyAxes();
+    if (signalGraph.size() != before) applyAxes();
 
-    const bool zeroShown = quendra::zeroLabelVisible(Record);
-    if (zeroMarkLabel->isHidden() == zeroShown) zeroMarkLabel->setVisible(zeroShown);
-    if (zeroShown) setTop(zeroMarkLabel, quendra::zeroLabelTop(Record, View, signalGraphBox->y()));
+    const bool zeroShown = zeroLabelVisible(record_);
+    graph_->showZeroMark(zeroShown, zeroShown ? zeroLabelTop(record_, view_, signalGraph.y()) : 0);
 
-    quendra::SignalGraphOptions options;
+    SignalGraphOptions options;
     options.colors = graphColors();
-    options.showPump = ShowPump->isChecked();
-    options.showCurrent = ShowCurrent->isChecked();
-    options.peakMarks = quendra::shownPeakMarks(peaksWindow);
-    quendra::drawSignalGraph(signalGraphBox->canvas(), Record, View, options);
-    View.CursorShown = false;
-    signalGraphBox->showCanvas();
+    options.showPump = parameters_->showsPump();
+    options.showCurrent = parameters_->showsCurrent();
+    options.peakMarks = shownPeakMarks(peaksWindow);
+    drawSignalGraph(signalGraph.canvas(), record_, view_, options);
+    view_.CursorShown = false;
+    signalGraph.showCanvas();
 }
 
 void MainWindow::drawValves() {
-    const int rowEnd = quendra::compileValveProgram(valveProgramEdit->toPlainText().split(u'\n'), Record);
-    const bool show = ShowValves->isChecked();
-    if (!show) quendra::hideValveRows(Record);
-    for (std::size_t v = 0; v < ValveBoxes.size(); ++v) {
-        if (ValveBoxes[v]->isHidden() == Record.ValveUsed[v]) ValveBoxes[v]->setVisible(Record.ValveUsed[v]);
-        setTop(ValveBoxes[v], Record.ValveLineTop[v]);
-    }
+    const int rowEnd = compileValveProgram(parameters_->valveProgramLines(), record_);
+    const bool show = parameters_->showsValves();
+    if (!show) hideValveRows(record_);
+    graph_->placeValveRows(record_.ValveUsed, record_.ValveLineTop);
 
-    const quendra::GraphAreaLayout layout = quendra::graphAreaLayout(show, rowEnd, graphFrameBox->height());
-    QRect signal = signalGraphBox->geometry();
-    signal.moveTop(layout.signalTop);
-    signal.setHeight(layout.signalHeight);
-    if (signal != signalGraphBox->geometry()) signalGraphBox->setGeometry(signal);
-    setTop(signalMaxLabel, layout.maxLabelTop);
-    if (valveGraphBox->isHidden() == layout.valvesShown) valveGraphBox->setVisible(layout.valvesShown);
+    const GraphAreaLayout layout = graphAreaLayout(show, rowEnd, graph_->frameHeight());
+    graph_->placeGraphs(layout);
     if (!layout.valvesShown) return;
-    if (valveGraphBox->height() != layout.valveHeight)
-        valveGraphBox->resize(valveGraphBox->width(), layout.valveHeight);
-    quendra::drawValveGraph(valveGraphBox->canvas(), Record, View, graphColors());
-    valveGraphBox->showCanvas();
+    PaintBox& valveGraph = graph_->valveGraph();
+    drawValveGraph(valveGraph.canvas(), record_, view_, graphColors());
+    valveGraph.showCanvas();
 }
 
 void MainWindow::drawPoint(double time, double value) {
     // One point or none: the point just stored is the first of the measurement.
-    quendra::drawLivePoint(signalGraphBox->canvas(), Record, View, graphColors().SignalLine, time, value,
-                           Record.Points.count() <= 1);
-    signalGraphBox->showCanvas();
-}
-
-void MainWindow::onGraphFramePaint() {
-    QImage& canvas = graphFrameBox->canvas();
-    canvas.fill(palette().color(QPalette::Button));
-    {
-        QPainter painter(&canvas);
-        painter.setPen(quendra::pixelPen(Qt::black));
-        painter.drawRect(0, 0, canvas.width() - 1, canvas.height() - 1);
-    }
-    requestRedraw();
+    PaintBox& signalGraph = graph_->signalGraph();
+    drawLivePoint(signalGraph.canvas(), record_, view_, graphColors().SignalLine, time, value,
+                  record_.Points.count() <= 1);
+    signalGraph.showCanvas();
 }
 
 void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
-    const int height = signalGraphBox->height();
-    if ((button == Qt::RightButton || button == Qt::LeftButton) && !quendra::axesReadable(Record, View)) {
+    const int height = graph_->signalGraph().height();
+    if ((button == Qt::RightButton || button == Qt::LeftButton) && !axesReadable(record_, view_)) {
         // Through an axis without a scale every position reads as infinite.
-        StatusBar->showMessage(kNoScaleHint, 5000);
+        statusBar_->showMessage(kNoScaleHint, 5000);
         return;
     }
     if (button == Qt::RightButton) {
-        View.SavedStatus = statusStatePanel->text();
-        statusStatePanel->setText(QStringLiteral("Zoom"));
-        View.Zooming = true;
-        statusTimePanel->setText(quendra::readout(quendra::timeAtPixel(Record, View, x), Record.TimeDecimals + 1,
-                                                  timeUnitCombo->currentText()));
-        statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, View, y, height),
-                                                    Record.SignalDecimals, signalUnitCombo->currentText()));
-        statusPointPanel->clear();
-        View.ZoomRect = {x, y, x, y};
+        view_.SavedStatus = graph_->status();
+        graph_->setStatus(QStringLiteral("Zoom"));
+        view_.Zooming = true;
+        graph_->setTimeReadout(
+            readout(timeAtPixel(record_, view_, x), record_.TimeDecimals + 1, parameters_->timeUnitName()));
+        graph_->setSignalReadout(
+            readout(signalAtPixel(record_, view_, y, height), record_.SignalDecimals, parameters_->signalUnitName()));
+        graph_->setPointReadout(QString());
+        view_.ZoomRect = {x, y, x, y};
         return;
     }
     // No cursor while a measurement runs or pauses: the graph goes on changing under it.
-    if (button != Qt::LeftButton || runState() != quendra::kStopped || Record.Points.count() <= 0) return;
-    QImage& canvas = signalGraphBox->canvas();
-    if (View.CursorShown) quendra::invertCross(canvas, View.CursorX, View.CursorY);
-    const quendra::NearestPoint best = quendra::nearestPoint(Record, View, x, y, height);
-    const double time = Record.Points.times()[static_cast<std::size_t>(best.index)];
-    statusTimePanel->setText(
-        quendra::readout(time / Record.XUnitFactor, Record.TimeDecimals, timeUnitCombo->currentText()));
-    View.CursorValue = best.damped;
-    statusSignalPanel->setText(quendra::readout((View.CursorValue - Record.ZeroLine) / Record.YUnitFactor,
-                                                Record.SignalDecimals, signalUnitCombo->currentText()));
-    statusPointPanel->setText(QString::number(best.index));
-    View.CursorX = quendra::roundToInt((time - Record.XMin) * View.XScale);
-    View.CursorY = height - quendra::roundToInt((View.CursorValue - Record.ZeroLine - Record.YMin) * View.YScale);
-    quendra::invertCross(canvas, View.CursorX, View.CursorY);
-    View.CursorShown = true;
-    signalGraphBox->showCanvas();
+    if (button != Qt::LeftButton || runState() != kStopped || record_.Points.count() <= 0) return;
+    QImage& canvas = graph_->signalGraph().canvas();
+    if (view_.CursorShown) invertCross(canvas, view_.CursorX, view_.CursorY);
+    const NearestPoint best = nearestPoint(record_, view_, x, y, height);
+    const double time = record_.Points.times()[static_cast<std::size_t>(best.index)];
+    graph_->setTimeReadout(readout(time / record_.XUnitFactor, record_.TimeDecimals, parameters_->timeUnitName()));
+    view_.CursorValue = best.damped;
+    graph_->setSignalReadout(readout((view_.CursorValue - record_.ZeroLine) / record_.YUnitFactor,
+                                     record_.SignalDecimals, parameters_->signalUnitName()));
+    graph_->setPointReadout(QString::number(best.index));
+    view_.CursorX = roundToInt((time - record_.XMin) * view_.XScale);
+    view_.CursorY = height - roundToInt((view_.CursorValue - record_.ZeroLine - record_.YMin) * view_.YScale);
+    invertCross(canvas, view_.CursorX, view_.CursorY);
+    view_.CursorShown = true;
+    graph_->signalGraph().showCanvas();
 }
 
 void MainWindow::onSignalGraphMouseMove(int x, int y) {
-    if (!View.Zooming) return;
-    QImage& canvas = signalGraphBox->canvas();
-    quendra::invertFocusRect(canvas, View.ZoomRect);
-    View.ZoomRect.right = x;
-    View.ZoomRect.bottom = y;
-    quendra::invertFocusRect(canvas, View.ZoomRect);
-    signalGraphBox->showCanvas();
-    statusTimePanel->setText(
-        quendra::readout(quendra::timeAtPixel(Record, View, x), Record.TimeDecimals, timeUnitCombo->currentText()));
-    statusSignalPanel->setText(quendra::readout(quendra::signalAtPixel(Record, View, y, signalGraphBox->height()),
-                                                Record.SignalDecimals, signalUnitCombo->currentText()));
+    if (!view_.Zooming) return;
+    QImage& canvas = graph_->signalGraph().canvas();
+    invertFocusRect(canvas, view_.ZoomRect);
+    view_.ZoomRect.right = x;
+    view_.ZoomRect.bottom = y;
+    invertFocusRect(canvas, view_.ZoomRect);
+    graph_->signalGraph().showCanvas();
+    graph_->setTimeReadout(readout(timeAtPixel(record_, view_, x), record_.TimeDecimals, parameters_->timeUnitName()));
+    graph_->setSignalReadout(readout(signalAtPixel(record_, view_, y, graph_->signalGraph().height()),
+                                     record_.SignalDecimals, parameters_->signalUnitName()));
 }
 
 void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
-    if (!View.Zooming) return;
-    View.Zooming = false;
-    if (!quendra::isZoomRectangle(View.ZoomRect)) return;
+    if (!view_.Zooming) return;
+    view_.Zooming = false;
+    if (!isZoomRectangle(view_.ZoomRect)) return;
     // All four texts from the scales before the zoom; each change only requests the redraw.
-    const std::optional<quendra::ZoomTexts> zoom = quendra::zoomTexts(Record, View, x, y, signalGraphBox->height());
+    const std::optional<ZoomTexts> zoom = zoomTexts(record_, view_, x, y, graph_->signalGraph().height());
     if (!zoom) {
-        StatusBar->showMessage(kNoScaleHint, 5000);
+        statusBar_->showMessage(kNoScaleHint, 5000);
         return;
     }
-    const quendra::ZoomTexts& texts = *zoom;
-    if (!View.Zoomed) {
-        View.SavedXMinText = timeMinEdit->text();
-        View.SavedXMaxText = timeMaxEdit->text();
-        View.SavedYMinText = signalMinEdit->text();
-        View.SavedYMaxText = signalMaxEdit->text();
+    const ZoomTexts& texts = *zoom;
+    if (!view_.Zoomed) {
+        const AxisTexts typed = parameters_->axisTexts();
+        view_.SavedXMinText = typed.timeMin;
+        view_.SavedXMaxText = typed.timeMax;
+        view_.SavedYMinText = typed.signalMin;
+        view_.SavedYMaxText = typed.signalMax;
     }
-    timeMinEdit->setText(texts.xMin);
-    timeMaxEdit->setText(texts.xMax);
-    signalMaxEdit->setText(texts.yMax);
-    signalMinEdit->setText(texts.yMin);
-    View.Zoomed = true;
-    statusStatePanel->setText(View.SavedStatus.isEmpty() ? QStringLiteral("Zoom") : View.SavedStatus);
-    for (StatusPanel* panel : {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
-        panel->clear();
+    parameters_->showAxisBounds(texts.xMin, texts.xMax, texts.yMin, texts.yMax);
+    view_.Zoomed = true;
+    graph_->setStatus(view_.SavedStatus.isEmpty() ? QStringLiteral("Zoom") : view_.SavedStatus);
+    graph_->clearReadouts();
 }
 
 void MainWindow::onSignalGraphDoubleClicked() {
-    statusStatePanel->clear();
-    if (runState() != quendra::kStopped) statusStatePanel->setText(quendra::runPattern(runState(), false).status);
-    for (StatusPanel* panel : {statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
-        panel->clear();
-    if (View.Zoomed) {
-        timeMinEdit->setText(View.SavedXMinText);
-        timeMaxEdit->setText(View.SavedXMaxText);
-        signalMinEdit->setText(View.SavedYMinText);
-        signalMaxEdit->setText(View.SavedYMaxText);
-        View.Zoomed = false;
+    graph_->setStatus(QString());
+    if (runState() != kStopped) graph_->setStatus(runPattern(runState(), false).status);
+    graph_->clearReadouts();
+    if (view_.Zoomed) {
+        restoreZoomedAxes();
+        view_.Zoomed = false;
     } else {
         drawGraph();
     }

@@ -3,8 +3,6 @@
 // recovery at the next start when the program died.
 #include "app/main_window.h"
 
-#include "app/main_actions.h"
-#include "app/status_panel.h"
 #include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "dialogs/operator_dialogs.h"
@@ -17,164 +15,156 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
-#include <QToolButton>
 
 #include <algorithm>
 
 namespace quendra {
 
-quendra::JournalSettings MainWindow::journalSettingsNow() const {
-    return quendra::journalSettingsOf(fileContents(), Record.Period);
-}
+JournalSettings MainWindow::journalSettingsNow() const { return journalSettingsOf(fileContents(), record_.Period); }
 
 void MainWindow::beginJournal() {
-    journalFirstIndex = 0;
-    Journal->begin(journalSettingsNow());
-    journalTimer->start();
+    journalFirstIndex_ = 0;
+    journal_->begin(journalSettingsNow());
+    journalTimer_->start();
 }
 
 void MainWindow::journalEmptied() {
-    if (runState() == quendra::kStopped) {
+    if (runState() == kStopped) {
         discardJournal();
         return;
     }
     // The points that the run stores from now on (some may be on their way to the window
     // already) make up the measurement.
-    journalFirstIndex += static_cast<std::uint32_t>(Record.Points.count());
-    Journal->begin(journalSettingsNow(), journalFirstIndex);
-    journalTimer->start();
+    journalFirstIndex_ += static_cast<std::uint32_t>(record_.Points.count());
+    journal_->begin(journalSettingsNow(), journalFirstIndex_);
+    journalTimer_->start();
 }
 
 void MainWindow::onJournalTick() {
-    Journal->updateSettings(journalSettingsNow());
+    journal_->updateSettings(journalSettingsNow());
     showJournalHealth();
 }
 
 void MainWindow::showJournalHealth() {
-    const QString error = Journal->lastError();
+    const QString error = journal_->lastError();
     if (error.isEmpty()) {
-        if (journalWarningLabel->isHidden()) return;
-        journalWarningLabel->hide();
-        StatusBar->showMessage(QStringLiteral("The crash journal is written again"), 10000);
+        if (journalWarningLabel_->isHidden()) return;
+        journalWarningLabel_->hide();
+        statusBar_->showMessage(QStringLiteral("The crash journal is written again"), 10000);
         return;
     }
     const QString status = QStringLiteral("Crash journal not written: ") + error;
-    if (journalWarningLabel->isHidden()) {
+    if (journalWarningLabel_->isHidden()) {
         // Told once when the failure begins; the status bar shows it for as long as it lasts.
-        quendra::dialogs().showNotice(
+        dialogs().showNotice(
             this, QStringLiteral("The crash journal could not be written at %1 (%2); its folder is %3.\n\n"
                                  "The measurement goes on, but until the journal can be written again, a crash "
                                  "of the program loses the points that no file holds. The status bar shows "
                                  "this while it lasts.")
-                      .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), error, Journal->directory()));
-        journalWarningLabel->show();
+                      .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), error, journal_->directory()));
+        journalWarningLabel_->show();
     }
-    if (journalWarningLabel->text() != status) {
-        journalWarningLabel->setText(status);
-        journalWarningLabel->setToolTip(QStringLiteral("The measurement is not protected against a crash of the "
-                                                       "program. Journal folder: ") +
-                                        Journal->directory());
+    if (journalWarningLabel_->text() != status) {
+        journalWarningLabel_->setText(status);
+        journalWarningLabel_->setToolTip(QStringLiteral("The measurement is not protected against a crash of the "
+                                                        "program. Journal folder: ") +
+                                         journal_->directory());
     }
 }
 
 void MainWindow::journalSaved() {
     // A running measurement goes on storing points that no file holds yet: its journal stays.
-    if (runState() == quendra::kStopped)
+    if (runState() == kStopped)
         discardJournal();
     else
-        Journal->markSaved(static_cast<std::uint32_t>(Record.Points.count()));
+        journal_->markSaved(static_cast<std::uint32_t>(record_.Points.count()));
 }
 
 void MainWindow::discardJournal() {
-    Journal->discard();
-    journalTimer->stop();
+    journal_->discard();
+    journalTimer_->stop();
     // Nothing is left to guard: a failure of the journal no longer matters.
-    journalWarningLabel->hide();
+    journalWarningLabel_->hide();
 }
 
 void MainWindow::offerJournalRecovery() {
-    std::vector<quendra::LeftJournal> offered;
-    for (quendra::LeftJournal& left : quendra::findLeftJournals(quendra::journalDirectory())) {
+    std::vector<LeftJournal> offered;
+    for (LeftJournal& left : findLeftJournals(journalDirectory())) {
         if (left.unsavedPoints) {
             offered.push_back(std::move(left));
         } else if (left.intact() || (left.allSaved && left.endsReadable)) {
             // Nothing measured, or all of it saved; damage before a saved record hit saved points only.
-            quendra::removeLeftJournal(left);
-        } else if (std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(left)) {
+            removeLeftJournal(left);
+        } else if (std::optional<OrphanJournal> orphan = takeLeftJournal(left)) {
             // Nothing readable is left unsaved, but the damage may have held points: it stays for a
             // closer look, where no later start asks about it again.
-            const QString aside = quendra::keepJournalAside(orphan->file);
+            const QString aside = keepJournalAside(orphan->file);
             if (!aside.isEmpty())
-                StatusBar->showMessage(QStringLiteral("A damaged crash journal was kept as ") + aside, 30000);
+                statusBar_->showMessage(QStringLiteral("A damaged crash journal was kept as ") + aside, 30000);
         }
     }
     if (offered.empty()) return;
 
-    const quendra::OperatorDialogs::Answer answer =
-        quendra::dialogs().askYesNo(this, quendra::recoveryQuestion(offered));
+    const OperatorDialogs::Answer answer = dialogs().askYesNo(this, recoveryQuestion(offered));
     // Closed without an answer: every journal waits for the next start.
-    if (answer != quendra::OperatorDialogs::Yes && answer != quendra::OperatorDialogs::No) return;
-    if (answer == quendra::OperatorDialogs::No) {
-        for (const quendra::LeftJournal& left : offered) {
+    if (answer != OperatorDialogs::Yes && answer != OperatorDialogs::No) return;
+    if (answer == OperatorDialogs::No) {
+        for (const LeftJournal& left : offered) {
             if (left.intact()) {
-                quendra::removeLeftJournal(left);
-            } else if (std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(left)) {
-                quendra::keepJournalAside(orphan->file);
+                removeLeftJournal(left);
+            } else if (std::optional<OrphanJournal> orphan = takeLeftJournal(left)) {
+                keepJournalAside(orphan->file);
             }
         }
         return;
     }
     // Yes recovers the newest; the others are asked about at the next start.
-    std::optional<quendra::OrphanJournal> orphan = quendra::takeLeftJournal(offered.back());
+    std::optional<OrphanJournal> orphan = takeLeftJournal(offered.back());
     if (!orphan) {
-        quendra::dialogs().showError(
+        dialogs().showError(
             this, QStringLiteral("The measurement could not be recovered: another program has taken up its journal %1.")
-                      .arg(quendra::shownInQuestion(offered.back().path, 200)));
+                      .arg(shownInQuestion(offered.back().path, 200)));
         return;
     }
     recoverMeasurement(std::move(*orphan));
 }
 
-void MainWindow::recoverMeasurement(quendra::OrphanJournal orphan) {
-    const quendra::JournalContents& contents = orphan.contents;
+void MainWindow::recoverMeasurement(OrphanJournal orphan) {
+    const JournalContents& contents = orphan.contents;
     if (contents.settings) {
         const QByteArray& text = contents.settings->parameters;
-        applyFileSettings(
-            quendra::parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
-        Record.StartText = contents.settings->startText;
-    } else if (const std::optional<double> period = quendra::periodOfPoints(contents)) {
+        applyFileSettings(parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+        record_.StartText = contents.settings->startText;
+    } else if (const std::optional<double> period = periodOfPoints(contents)) {
         // Without the settings the points' spacing is the period, so that a saved file keeps their
         // times; the other parameters stay as the window has them.
-        quendra::MeasurementSetup setup = setupOfControls();
+        MeasurementSetup setup = setupOfControls();
         std::string milliseconds;
-        quendra::appendShortest(milliseconds, quendra::roundHalfEven(*period * 1e6) / 1e3);
+        appendShortest(milliseconds, roundHalfEven(*period * 1e6) / 1e3);
         setup.period = QString::fromStdString(milliseconds);
         setup.periodUnits = QStringLiteral("ms");
         showSetup(setup);
         applyPeriod();
     }
-    Record.Points.assign(contents.times, contents.values);
-    DataSaved = false;
-    DataFileName.clear();
+    record_.Points.assign(contents.times, contents.values);
+    dataSaved_ = false;
+    dataFileName_.clear();
     setCaption(QString());
     drawGraph();
-    const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    actions_->runButton->setToolTip(hint);
-    actions_->runButton->setStatusTip(hint);
-    runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
+    showStartText();
     // The recovered measurement is still unsaved: a journal keeps guarding it. An intact one goes
     // on as this program's journal; a damaged one stays aside as it is, and a fresh journal holds
     // what could be read of it.
     if (contents.intact()) {
-        Journal->adopt(std::move(orphan));
+        journal_->adopt(std::move(orphan));
     } else {
-        quendra::keepJournalAside(orphan.file);
+        keepJournalAside(orphan.file);
         orphan.file.close();
         beginJournal();
-        for (std::size_t i = 0; i < Record.Points.times().size(); ++i)
-            Journal->appendPoint(static_cast<std::uint32_t>(i), Record.Points.times()[i], Record.Points.values()[i]);
+        for (std::size_t i = 0; i < record_.Points.times().size(); ++i)
+            journal_->appendPoint(static_cast<std::uint32_t>(i), record_.Points.times()[i], record_.Points.values()[i]);
     }
-    journalTimer->start();
+    journalTimer_->start();
 }
 
 }  // namespace quendra

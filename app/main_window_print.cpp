@@ -4,6 +4,7 @@
 
 #include "analysis/peaks_window.h"
 #include "analysis/results_report.h"
+#include "app/parameter_panel.h"
 #include "app/program_windows.h"
 #include "base/ini_file.h"
 #include "dialogs/operator_dialogs.h"
@@ -12,39 +13,34 @@
 #include "report/print_report_dialog.h"
 #include "report/report_printer.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPrinter>
-#include <QSpinBox>
 
 namespace quendra {
 
 quendra::ReportTexts MainWindow::reportTexts() const {
     quendra::ReportTexts t = quendra::reportTexts(
-        setupOfControls(), DataFileName.isEmpty() ? QString() : QFileInfo(DataFileName).fileName(), Record.StartText);
+        setupOfControls(), dataFileName_.isEmpty() ? QString() : QFileInfo(dataFileName_).fileName(),
+        record_.StartText);
     // The labels beside the zero offset and the cycle time, as they stand.
-    t.zeroUnit = zeroUnitLabel->text();
-    t.cycleTimeUnit = cycleTimeUnitLabel->text();
+    t.zeroUnit = parameters_->zeroUnitText();
+    t.cycleTimeUnit = parameters_->cycleTimeUnitText();
     return t;
 }
 
-void MainWindow::onPrint() {
+void MainWindow::print() {
     if (quendra::dialogs().execModal(*printReportDialog) != QDialog::Accepted) return;
     QPrinter& printer = quendra::reportPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString name =
             quendra::dialogs().getSaveFileName(this, QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"),
-                                               quendra::proposedPdfName(DataFileName), true);
+                                               quendra::proposedPdfName(dataFileName_), true);
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
-    const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(settingsPath));
-    const QString file = DataFileName.isEmpty() ? QString() : QFileInfo(DataFileName).fileName();
-    const QString startText = Record.StartText;
+    const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(settingsPath_));
+    const QString file = dataFileName_.isEmpty() ? QString() : QFileInfo(dataFileName_).fileName();
+    const QString startText = record_.StartText;
     const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
         quendra::drawPeaksAndResultsPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples(),
@@ -52,7 +48,7 @@ void MainWindow::onPrint() {
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(
-        printer, windowTitle(), printReportDialog->reportSettings(), Record, reportTexts(), *printProgressWindow,
+        printer, windowTitle(), printReportDialog->reportSettings(), record_, reportTexts(), *printProgressWindow,
         peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
     if (!failure.isEmpty()) quendra::dialogs().showError(this, failure);
 }

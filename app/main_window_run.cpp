@@ -1,9 +1,10 @@
 // Run control, the acquisition tick and the program compilers of the main window.
 #include "app/main_window.h"
 
+#include "app/graph_panel.h"
 #include "app/main_actions.h"
+#include "app/parameter_panel.h"
 #include "app/program_windows.h"
-#include "app/status_panel.h"
 #include "dialogs/operator_dialogs.h"
 #include "graph/axis_scaling.h"
 #include "instrument/device_setup_window.h"
@@ -16,11 +17,7 @@
 #include "measurement/stop_messages.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -32,190 +29,168 @@ namespace quendra {
 namespace {
 
 /// The instrument a run drives: the program's, unless a test has put in one of its own.
-quendra::DeviceOps& runDevice(quendra::InstrumentSession& session) {
-    return quendra::runInstrument(session.instrument());
-}
+DeviceOps& runDevice(InstrumentSession& session) { return runInstrument(session.instrument()); }
 
 }  // namespace
 
 void MainWindow::showRunPattern(std::int32_t runState) {
-    const quendra::RunPattern pattern = quendra::runPattern(runState, View.Zoomed);
+    const RunPattern pattern = runPattern(runState, view_.Zoomed);
     actions_->showRunPattern(pattern);
-    statusStatePanel->setText(pattern.status);
-    actions_->showDeviceSetupAvailable(runState == quendra::kStopped);
+    graph_->setStatus(pattern.status);
+    actions_->showDeviceSetupAvailable(runState == kStopped);
 }
 
-quendra::RunSwitches MainWindow::runSwitches() const { return quendra::runSwitchesFor(setupOfControls()); }
+RunSwitches MainWindow::runSwitches() const { return runSwitchesFor(setupOfControls()); }
 
 void MainWindow::connectMeasurementRun() {
-    using quendra::MeasurementRun;
-    connect(measurementRun, &MeasurementRun::stateChanged, this, &MainWindow::onRunStateChanged);
-    connect(measurementRun, &MeasurementRun::pointStored, this, &MainWindow::onRunPointStored);
-    connect(measurementRun, &MeasurementRun::pointShown, this,
+    connect(measurementRun_, &MeasurementRun::stateChanged, this, &MainWindow::onRunStateChanged);
+    connect(measurementRun_, &MeasurementRun::pointStored, this, &MainWindow::onRunPointStored);
+    connect(measurementRun_, &MeasurementRun::pointShown, this,
             [this](const QString& time, const QString& signal, const QString& number) {
-                statusTimePanel->setText(time);
-                statusSignalPanel->setText(signal);
-                statusPointPanel->setText(number);
+                graph_->setTimeReadout(time);
+                graph_->setSignalReadout(signal);
+                graph_->setPointReadout(number);
             });
-    connect(measurementRun, &MeasurementRun::valvesApplied, this, &MainWindow::showValveMask);
-    connect(measurementRun, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
+    connect(measurementRun_, &MeasurementRun::valvesApplied, this,
+            [this](std::uint16_t mask) { graph_->showValveMask(mask); });
+    connect(measurementRun_, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
         // Without a reading the zero-line command has no live value to take.
-        livePotential = volts;
-        livePotentialShown = std::isfinite(volts);
-        statusSignalPanel->setText(text);
+        livePotential_ = volts;
+        livePotentialShown_ = std::isfinite(volts);
+        graph_->setSignalReadout(text);
     });
-    connect(measurementRun, &MeasurementRun::clockNotCounting, this,
-            [this] { statusPointPanel->setText(QStringLiteral("No clock")); });
-    connect(measurementRun, &MeasurementRun::gapStored, this, [this](double firstTime, qint64 count) {
-        statusStatePanel->setText(quendra::gapStatusText(static_cast<double>(count) * Record.Period, firstTime));
-        gapStatusTimer->start();
+    connect(measurementRun_, &MeasurementRun::clockNotCounting, this,
+            [this] { graph_->setPointReadout(QStringLiteral("No clock")); });
+    connect(measurementRun_, &MeasurementRun::gapStored, this, [this](double firstTime, qint64 count) {
+        graph_->setStatus(gapStatusText(static_cast<double>(count) * record_.Period, firstTime));
+        gapStatusTimer_->start();
     });
-    connect(gapStatusTimer, &QTimer::timeout, this, [this] {
-        if (runState() != quendra::kStopped)
-            statusStatePanel->setText(quendra::runPattern(runState(), View.Zoomed).status);
+    connect(gapStatusTimer_, &QTimer::timeout, this, [this] {
+        if (runState() != kStopped) graph_->setStatus(runPattern(runState(), view_.Zoomed).status);
     });
-    connect(measurementRun, &MeasurementRun::converterTimeouts, this, [this](int count) {
-        statusStatePanel->setText(count > 0 ? QStringLiteral("Converter timeout")
-                                            : quendra::runPattern(runState(), View.Zoomed).status);
+    connect(measurementRun_, &MeasurementRun::converterTimeouts, this, [this](int count) {
+        graph_->setStatus(count > 0 ? QStringLiteral("Converter timeout")
+                                    : runPattern(runState(), view_.Zoomed).status);
     });
-    connect(measurementRun, &MeasurementRun::progressed, this,
-            [this](const quendra::RunProgress& progress) { progress.applyTo(Record); });
-    connect(measurementRun, &MeasurementRun::stopped, this, &MainWindow::onRunStopped);
+    connect(measurementRun_, &MeasurementRun::progressed, this,
+            [this](const RunProgress& progress) { progress.applyTo(record_); });
+    connect(measurementRun_, &MeasurementRun::stopped, this, &MainWindow::onRunStopped);
 }
 
 void MainWindow::onRunPointStored(qint32, double time, double value) {
     try {
-        Record.Points.append(time, value);
+        record_.Points.append(time, value);
     } catch (const std::bad_alloc&) {
-        const double last = Record.Points.empty() ? 0.0 : Record.Points.times().back();
-        measurementRun->stop();
-        quendra::dialogs().showError(this, quendra::outOfMemoryMessage(last));
+        const double last = record_.Points.empty() ? 0.0 : record_.Points.times().back();
+        measurementRun_->stop();
+        dialogs().showError(this, outOfMemoryMessage(last));
         return;
     }
     notePointStored();
-    drawPoint(time, value - Record.ZeroLine);
+    drawPoint(time, value - record_.ZeroLine);
 }
 
-void MainWindow::onRunStateChanged(quendra::RunStates state) {
+void MainWindow::onRunStateChanged(RunStates state) {
     runState_ = state;
     showRunPattern(state);
 }
 
 void MainWindow::onRunStopped(const QString& message) {
-    acquisitionTimer->stop();
-    for (StatusPanel* panel :
-         {statusStatePanel, statusTimePanel, statusZeroLinePanel, statusSignalPanel, statusPointPanel})
-        panel->clear();
-    if (View.Zoomed) statusStatePanel->setText(QStringLiteral("Zoom"));
-    gapStatusTimer->stop();
-    const std::vector<quendra::PointGap> gaps =
-        quendra::pointGaps(Record.Points.times(), Record.Points.values(), Record.Period);
-    const QString told = quendra::runEndMessage(message, static_cast<std::int64_t>(gaps.size()),
-                                                quendra::missingPointCount(Record.Points.values()));
+    acquisitionTimer_->stop();
+    graph_->setStatus(QString());
+    graph_->clearReadouts();
+    if (view_.Zoomed) graph_->setStatus(QStringLiteral("Zoom"));
+    gapStatusTimer_->stop();
+    const std::vector<PointGap> gaps = pointGaps(record_.Points.times(), record_.Points.values(), record_.Period);
+    const QString told =
+        runEndMessage(message, static_cast<std::int64_t>(gaps.size()), missingPointCount(record_.Points.values()));
     if (!message.isEmpty())
-        quendra::dialogs().showError(this, told);
+        dialogs().showError(this, told);
     else if (!told.isEmpty())
-        quendra::dialogs().showNotice(this, told);
+        dialogs().showNotice(this, told);
 }
 
-void MainWindow::endRunAtExit() { measurementRun->halt(); }
+void MainWindow::endRunAtExit() { measurementRun_->halt(); }
 
 void MainWindow::followPotentialRange() {
-    if (runState() == quendra::kStopped || !measurementRun->galvanostatOn() ||
-        !actions_->changeRangeAction->isChecked())
+    if (runState() == kStopped || !measurementRun_->galvanostatOn() || !actions_->changeRangeAction->isChecked())
         return;
-    if (quendra::potentialRangeFor(Record.YAbsMax) != quendra::potentialRangeFor(measurementRun->rangeBound()))
-        measurementRun->switchGalvanostatOn(static_cast<std::uint8_t>(Electrodes->value()), Record.YAbsMax,
-                                            quendra::currentInForce(Record));
+    if (potentialRangeFor(record_.YAbsMax) != potentialRangeFor(measurementRun_->rangeBound()))
+        measurementRun_->switchGalvanostatOn(static_cast<std::uint8_t>(parameters_->electrodes()), record_.YAbsMax,
+                                             currentInForce(record_));
 }
 
-quendra::RunTiming MainWindow::typedRunTiming() {
-    const quendra::RunTiming timing =
-        quendra::checkRunTiming(periodEdit->text(), periodUnitCombo->currentText(), cycleTimeEdit->text());
-    // The field says what is wrong with it while it is wrong, not only when Run is pressed.
-    const auto mark = [](QLineEdit* edit, const QString& problem) {
-        edit->setToolTip(problem);
-        edit->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
-    };
-    mark(periodEdit, timing.periodProblem);
-    mark(cycleTimeEdit, timing.cycleTimeProblem);
-    return timing;
-}
-
-void MainWindow::onRunClicked() {
-    if (runState() == quendra::kRunning) return;
+void MainWindow::run() {
+    if (runState() == kRunning) return;
 
     // A run never starts or goes on with a period or cycle time other than the ones the fields
     // show, and those are what the data file will say.
-    if (const quendra::RunTiming timing = typedRunTiming(); !timing.ok()) {
-        quendra::dialogs().showError(this, timing.problems());
-        (timing.periodProblem.isEmpty() ? cycleTimeEdit : periodEdit)->setFocus();
+    if (const RunTiming timing = parameters_->checkedRunTiming(); !timing.ok()) {
+        dialogs().showError(this, timing.problems());
+        parameters_->focusWrongTiming(timing);
         return;
     }
 
-    if (runState() == quendra::kPaused) {
-        measurementRun->resume(Record, runSwitches());
+    if (runState() == kPaused) {
+        measurementRun_->resume(record_, runSwitches());
         return;
     }
 
     // A port that did not open at start (or failed since) may be free, or back, by now.
     instrument_.retryPort();
-    quendra::DeviceOps& device = runDevice(instrument_);
+    DeviceOps& device = runDevice(instrument_);
     // The Device setup window shows the results of the program's own instrument.
     const bool ready = &device == &instrument_.instrument() ? deviceSetupWindow->testModules() : device.DeviceTest();
-    if (!ready && quendra::dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted) return;
-    if (const QString refused = quendra::runRefusedMessage(instrument_); !refused.isEmpty()) {
-        quendra::dialogs().showError(this, refused);
+    if (!ready && dialogs().execModal(*deviceSetupWindow) != QDialog::Accepted) return;
+    if (const QString refused = runRefusedMessage(instrument_); !refused.isEmpty()) {
+        dialogs().showError(this, refused);
         return;
     }
-    if (!DataSaved && !askDataNotSaved()) return;
+    if (!dataSaved_ && !askDataNotSaved()) return;
 
-    Record.StartText = quendra::startTextNow();
-    runTimePanel->setText(QStringLiteral("Run time: ") + Record.StartText);
-    const QString hint = QStringLiteral("Start of measurement: ") + Record.StartText;
-    actions_->runButton->setToolTip(hint);
-    actions_->runButton->setStatusTip(hint);
+    record_.StartText = startTextNow();
+    showStartText();
 
-    DataFileName.clear();
+    dataFileName_.clear();
     setCaption(QString());
-    DataSaved = false;
-    Record.freshStart(Record.StartText);
-    livePotentialShown = false;
+    dataSaved_ = false;
+    record_.freshStart(record_.StartText);
+    livePotentialShown_ = false;
 
     drawGraph();
 
-    Record.CycleCount = 0;
-    Record.ValveStepIndex = 1;  // step 0 is applied by the start
-    Record.PumpStepIndex = 0;
-    Record.CurrentStepIndex = 0;
-    acquisitionTimer->start();
+    record_.CycleCount = 0;
+    record_.ValveStepIndex = 1;  // step 0 is applied by the start
+    record_.PumpStepIndex = 0;
+    record_.CurrentStepIndex = 0;
+    acquisitionTimer_->start();
     // The redraw may have continued the line from old points: the live line starts afresh.
-    Record.SampleSum = 0.0;
-    Record.SampleCount = 0;
-    Record.NextPointTime = 0.0;
-    View.restartLiveLine();
+    record_.SampleSum = 0.0;
+    record_.SampleCount = 0;
+    record_.NextPointTime = 0.0;
+    view_.restartLiveLine();
     beginJournal();
-    measurementRun->start(device, Record, runSwitches(), quendra::runDrive());
+    measurementRun_->start(device, record_, runSwitches(), runDrive());
 }
 
-void MainWindow::onPauseClicked() {
-    if (runState() != quendra::kRunning) return;
-    if (!measurementRun->pause()) return;
-    livePotentialShown = false;
+void MainWindow::pause() {
+    if (runState() != kRunning) return;
+    if (!measurementRun_->pause()) return;
+    livePotentialShown_ = false;
 }
 
-void MainWindow::onStopClicked() {
-    if (runState() == quendra::kStopped) return;
+void MainWindow::stop() {
+    if (runState() == kStopped) return;
     // A run that has ended by itself meanwhile has told the window so while this returned.
-    measurementRun->stop();
+    measurementRun_->stop();
 }
 
-void MainWindow::onZeroLinePanelDoubleClicked() {
+void MainWindow::setZeroLine() {
     const std::optional<double> live =
-        runState() == quendra::kPaused && livePotentialShown ? std::optional<double>(livePotential) : std::nullopt;
-    const std::optional<double> cursor = View.CursorShown ? std::optional<double>(View.CursorValue) : std::nullopt;
-    const std::optional<double> zero = quendra::zeroLineValue(Record, runState(), cursor, live);
-    if (zero) zeroEdit->setText(quendra::zeroLineText(Record, *zero));
+        runState() == kPaused && livePotentialShown_ ? std::optional<double>(livePotential_) : std::nullopt;
+    const std::optional<double> cursor = view_.CursorShown ? std::optional<double>(view_.CursorValue) : std::nullopt;
+    const std::optional<double> zero = zeroLineValue(record_, runState(), cursor, live);
+    if (zero) parameters_->setZeroText(zeroLineText(record_, *zero));
 }
 
 // The Options items are checkable actions: the action itself inverts the check mark when it is
@@ -225,48 +200,42 @@ void MainWindow::onChangeRangeToggled() { followPotentialRange(); }
 void MainWindow::onDetectorOffToggled() {}
 
 void MainWindow::onKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && actions_->stopButton->isEnabled()) onStopClicked();
+    if (event->key() == Qt::Key_Escape && actions_->stopButton->isEnabled()) stop();
 }
 
 // Every interval of the run timer hands the run the parameters in force; a run driven by its
 // caller (tests in virtual time) takes its burst here as well.
-void MainWindow::onAcquisitionTick() {
-    measurementRun->update(Record, runSwitches());
-    measurementRun->tick();
+void MainWindow::acquisitionTick() {
+    measurementRun_->update(record_, runSwitches());
+    measurementRun_->tick();
 }
 
 void MainWindow::applyPeriod() {
     // While a measurement runs or pauses, a period it cannot run with is not taken: the run goes
     // on with the one in force.
-    if (!typedRunTiming().periodProblem.isEmpty() && runState() != quendra::kStopped) return;
-    Record.Period = quendra::periodSeconds(periodEdit->text(), periodUnitCombo->currentIndex());
+    if (!parameters_->checkedRunTiming().periodProblem.isEmpty() && runState() != kStopped) return;
+    record_.Period = parameters_->periodSeconds();
 }
 
 void MainWindow::switchValves(std::uint16_t mask) {
-    if (!UsingValves->isChecked()) return;
+    if (!parameters_->usesValves()) return;
     runDevice(instrument_).ValvesSet(mask);
-    showValveMask(mask);
-}
-
-void MainWindow::showValveMask(std::uint16_t mask) {
-    // Set from here, a box switches no valve: the valves follow the mouse only.
-    for (int v = 0; v < quendra::kValveCount; ++v)
-        ValveBoxes[static_cast<std::size_t>(v)]->setChecked((mask >> v) & 1u);
+    graph_->showValveMask(mask);
 }
 
 void MainWindow::onPumpProgramChanged() {
-    quendra::compilePumpProgram(PumpEdit->text(), Record);
+    compilePumpProgram(parameters_->pumpProgramText(), record_);
     requestRedraw();
 }
 
 void MainWindow::onCurrentProgramChanged() {
-    quendra::compileCurrentProgram(CurrentEdit->text(), Record);
+    compileCurrentProgram(parameters_->currentProgramText(), record_);
     requestRedraw();
 }
 
 void MainWindow::onCycleTimeChanged() {
-    if (!typedRunTiming().ok() && runState() != quendra::kStopped) return;
-    quendra::takeCycleTime(cycleTimeEdit->text(), Record);
+    if (!parameters_->checkedRunTiming().ok() && runState() != kStopped) return;
+    takeCycleTime(parameters_->cycleTimeText(), record_);
     onCurrentProgramChanged();
     onPumpProgramChanged();
 }

@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -43,7 +42,7 @@ namespace {
 /// The measurement in hand as the Peaks window evaluates it. The converter range follows from
 /// the signal axis, as it does for a file opened again or evaluated on the command line.
 MeasurementView measurementInHand() {
-    const MeasurementRecord& r = mainWindow->Record;
+    const MeasurementRecord& r = mainWindow->record();
     MeasurementView view;
     view.axisBound = signalAxisBound(r);
     view.values = r.Points.values();
@@ -69,37 +68,32 @@ void createPeaksWindow() {
         peaksWindow->raise();
         peaksWindow->activateWindow();
     });
-    QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow, [] {
-        mainWindow->DataSaved = false;
-        mainWindow->showFileCaption();
-    });
+    QObject::connect(peaksWindow, &PeaksWindow::samplesEdited, mainWindow, &MainWindow::markUnsaved);
     QObject::connect(peaksWindow, &PeaksWindow::marksChanged, mainWindow, &MainWindow::requestRedraw);
     // A completed cycle and a change of the run state (the last cycle stops growing at a stop)
     // are evaluated at once; the window's own timer catches files. A completed cycle also tells
     // the operator what to present now and next, and pauses before a sequence line that asks for
     // a manual sample change.
-    if (mainWindow->measurementRun) {
-        QObject::connect(mainWindow->measurementRun, &MeasurementRun::cycleCompleted, peaksWindow, [](quint32 cycle) {
-            peaksWindow->refresh();
-            const quendra::SampleTable& samples = peaksWindow->session().samples();
-            const std::int64_t running = static_cast<std::int64_t>(cycle) + 1;
-            const QString now = quendra::runSamplesText(samples, running);
-            if (!now.isEmpty()) mainWindow->StatusBar->showMessage(now);
-            if (quendra::pauseBeforeCycle(samples.sequence, running)) {
-                mainWindow->onPauseClicked();
-                mainWindow->StatusBar->showMessage(now + QStringLiteral(": paused for the sample change"));
-            }
-        });
-        // A run that starts or resumes tells at once what is measured now and next.
-        QObject::connect(mainWindow->measurementRun, &MeasurementRun::stateChanged, peaksWindow, [](RunStates state) {
-            peaksWindow->refresh();
-            if (state != kRunning) return;
-            const MeasurementRecord& r = mainWindow->Record;
-            const QString now = quendra::runSamplesText(peaksWindow->session().samples(),
-                                                        cycleOfNextPoint(r.Points.count(), r.Period, r.CycleTime));
-            if (!now.isEmpty()) mainWindow->StatusBar->showMessage(now);
-        });
-    }
+    QObject::connect(&mainWindow->measurementRun(), &MeasurementRun::cycleCompleted, peaksWindow, [](quint32 cycle) {
+        peaksWindow->refresh();
+        const quendra::SampleTable& samples = peaksWindow->session().samples();
+        const std::int64_t running = static_cast<std::int64_t>(cycle) + 1;
+        const QString now = quendra::runSamplesText(samples, running);
+        if (!now.isEmpty()) mainWindow->showSampleNews(now);
+        if (quendra::pauseBeforeCycle(samples.sequence, running)) {
+            mainWindow->pause();
+            mainWindow->showSampleNews(now + QStringLiteral(": paused for the sample change"));
+        }
+    });
+    // A run that starts or resumes tells at once what is measured now and next.
+    QObject::connect(&mainWindow->measurementRun(), &MeasurementRun::stateChanged, peaksWindow, [](RunStates state) {
+        peaksWindow->refresh();
+        if (state != kRunning) return;
+        const MeasurementRecord& r = mainWindow->record();
+        const QString now = quendra::runSamplesText(peaksWindow->session().samples(),
+                                                    cycleOfNextPoint(r.Points.count(), r.Period, r.CycleTime));
+        if (!now.isEmpty()) mainWindow->showSampleNews(now);
+    });
 }
 
 }  // namespace
@@ -111,7 +105,7 @@ void createWindows() {
     aboutDialog = new AboutDialog(mainWindow);
     printReportDialog = new PrintReportDialog(mainWindow);
     printProgressWindow = new PrintProgressWindow(mainWindow);
-    dataTextWindow = new DataTextWindow(mainWindow, mainWindow->Record, mainWindow->measurementSetup());
+    dataTextWindow = new DataTextWindow(mainWindow, mainWindow->record(), mainWindow->measurementSetup());
     graphColorsDialog = new GraphColorsDialog(mainWindow);
     deviceSetupWindow = new DeviceSetupWindow(mainWindow, *instrumentSession);
     // Current program steps are typed in the current unit of the measurement's setup.

@@ -66,7 +66,7 @@ void createWindowsHolding(const std::vector<double>& concentrations) {
     test::periodUnitCombo(*mainWindow)
         ->setCurrentIndex(test::periodUnitCombo(*mainWindow)->findText(QStringLiteral("ms")));
     test::cycleTimeEdit(*mainWindow)->setText(QStringLiteral("30"));
-    mainWindow->Record.Points.assignValues(cycles(concentrations), mainWindow->Record.Period);
+    test::record(*mainWindow).Points.assignValues(cycles(concentrations), test::record(*mainWindow).Period);
 }
 
 void typeSequence(PeaksWindow& w, const std::vector<std::array<const char*, 3>>& lines) {
@@ -177,7 +177,7 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
     {
         createWindowsHolding({1, 2});
         dialogs->saveNames = {plain};
-        mainWindow->onSave();
+        mainWindow->saveWithDialog();
         // Without samples the method alone is kept.
         EXPECT_TRUE(parseSampleFile(folder.readFile(QStringLiteral("plain.qnd.samples")).toStdString()).method);
 
@@ -186,7 +186,7 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         t.sequence = {{QStringLiteral("Std"), 1.0, 1}, {QStringLiteral("Unknown"), std::nullopt, 1}};
         peaksWindow->session().setSamples(t);
         dialogs->saveNames = {data};
-        mainWindow->onSave();
+        mainWindow->saveWithDialog();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         // The data file is byte for byte what it is without samples.
         EXPECT_EQ(folder.readFile(QStringLiteral("run.qnd")), folder.readFile(QStringLiteral("plain.qnd")));
@@ -199,7 +199,7 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         createWindows();
         mainWindow->onFirstShown();
         dialogs->openNames = {data};
-        mainWindow->onOpen();
+        mainWindow->openWithDialog();
         peaksWindow->refresh();
         EXPECT_EQ(peaksWindow->session().samples().unit, QStringLiteral("mM"));
         ASSERT_EQ(peaksWindow->resultTable->rowCount(), 2);
@@ -208,19 +208,19 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
 
         // Saved again, the samples file reads the same but for the rows the cycles filled.
         dialogs->saveNames = {data};
-        mainWindow->onSave();
+        mainWindow->saveWithDialog();
         const QByteArray again = folder.readFile(QStringLiteral("run.qnd.samples"));
         EXPECT_TRUE(again.startsWith(companion));
         EXPECT_TRUE(again.endsWith("[Rows]\r\nStd\t1\r\nUnknown\t\r\n"));
         EXPECT_EQ(parseSampleFile(again.toStdString()).sequence, parseSampleFile(companion.toStdString()).sequence);
 
         // New forgets them; saving a measurement without samples leaves none of the old ones.
-        mainWindow->DataSaved = true;
-        mainWindow->onNew();
+        test::dataSaved(*mainWindow) = true;
+        mainWindow->newMeasurement();
         EXPECT_TRUE(peaksWindow->session().samples().empty());
-        mainWindow->Record.Points.assignValues(cycles({1}), mainWindow->Record.Period);
+        test::record(*mainWindow).Points.assignValues(cycles({1}), test::record(*mainWindow).Period);
         dialogs->saveNames = {data};
-        mainWindow->onSave();
+        mainWindow->saveWithDialog();
         const SampleTable left = parseSampleFile(folder.readFile(QStringLiteral("run.qnd.samples")).toStdString());
         EXPECT_TRUE(left.sequence.empty());
         EXPECT_TRUE(
@@ -364,30 +364,30 @@ TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
     peaksWindow->setSamples(t);
     peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Nernstian));
     dialogs->saveNames = {nernst};
-    mainWindow->onSave();
+    mainWindow->saveWithDialog();
     // Another measurement evaluated with another model afterwards.
     peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Linear));
     dialogs->saveNames = {linear};
-    mainWindow->onSave();
+    mainWindow->saveWithDialog();
     EXPECT_EQ(peaksWindow->defaults().calibration.model, CalibrationModel::Linear);
 
     dialogs->openNames = {nernst};
-    mainWindow->onOpen();
+    mainWindow->openWithDialog();
     peaksWindow->refresh();
     EXPECT_EQ(peaksWindow->session().settings().calibration.model, CalibrationModel::Nernstian);
     EXPECT_EQ(peaksWindow->modelList->currentIndex(), static_cast<int>(CalibrationModel::Nernstian));
     EXPECT_EQ(peaksWindow->defaults().calibration.model, CalibrationModel::Linear);  // opening is no choice
-    EXPECT_TRUE(mainWindow->DataSaved);
+    EXPECT_TRUE(test::dataSaved(*mainWindow));
 
     // Changing the method of the opened measurement is an edit of it.
     peaksWindow->polarityList->setCurrentIndex(static_cast<int>(PeakPolarity::Positive));
-    EXPECT_FALSE(mainWindow->DataSaved);
+    EXPECT_FALSE(test::dataSaved(*mainWindow));
     EXPECT_TRUE(mainWindow->windowTitle().endsWith(u'*'));
 
     // The method last chosen is what a new measurement starts with.
     EXPECT_EQ(peaksWindow->defaults().evaluation.polarity, PeakPolarity::Positive);
-    mainWindow->DataSaved = true;
-    mainWindow->onNew();
+    test::dataSaved(*mainWindow) = true;
+    mainWindow->newMeasurement();
     EXPECT_EQ(peaksWindow->session().settings().method(), peaksWindow->defaults().method());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
     destroyWindows();
@@ -501,7 +501,7 @@ TEST(PeaksWindow, UnreadableLinesOfAnOpenedFileAreAGapNotAZero) {
     const QString data = folder.file(QStringLiteral("run.qnd"));
     createWindowsHolding({1, 2});
     dialogs->saveNames = {data};
-    mainWindow->onSave();
+    mainWindow->saveWithDialog();
     // The sixth point of the second cycle, in its start baseline, can no longer be read.
     QByteArray bytes = folder.readFile(QStringLiteral("run.qnd"));
     qsizetype at = bytes.indexOf("[Data]\r\n") + 8;
@@ -513,7 +513,7 @@ TEST(PeaksWindow, UnreadableLinesOfAnOpenedFileAreAGapNotAZero) {
     file.close();
 
     dialogs->openNames = {data};
-    mainWindow->onOpen();
+    mainWindow->openWithDialog();
     peaksWindow->refresh();
     ASSERT_EQ(peaksWindow->resultTable->rowCount(), 2);
     EXPECT_EQ(cell(peaksWindow->resultTable, 0, 10), QString());
@@ -576,8 +576,8 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     w.refresh();
     ASSERT_EQ(w.resultTable->rowCount(), 4);
     dialogs->saveNames = {data};
-    mainWindow->onSave();
-    ASSERT_TRUE(mainWindow->DataSaved);
+    mainWindow->saveWithDialog();
+    ASSERT_TRUE(test::dataSaved(*mainWindow));
     const int type = w.rowEditColumn(), dilution = type + 1, excluded = type + 2;
     EXPECT_EQ(w.resultTable->horizontalHeaderItem(excluded)->text(), QStringLiteral("Excluded because"));
 
@@ -592,7 +592,7 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     emit list->activated(list->currentIndex());
     QTest::qWait(10);
     EXPECT_EQ(w.session().samples().rows.at(3).type, SampleType::QcCheck);
-    EXPECT_FALSE(mainWindow->DataSaved) << "an edit leaves the measurement unsaved";
+    EXPECT_FALSE(test::dataSaved(*mainWindow)) << "an edit leaves the measurement unsaved";
     // Its nominal concentration, the dilution, and an exclusion with its reason.
     w.resultTable->item(3, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("3.1"));
     w.resultTable->item(3, dilution)->setText(QStringLiteral("0.5"));
@@ -659,13 +659,13 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
 
     // Saved and opened again, the history comes back as it was.
     dialogs->saveNames = {data};
-    mainWindow->onSave();
+    mainWindow->saveWithDialog();
     const QStringList saved = w.session().samples().history;
     EXPECT_TRUE(folder.readFile(QStringLiteral("day.qnd.samples")).contains("\r\n[History]\r\n"));
-    mainWindow->onNew();
+    mainWindow->newMeasurement();
     EXPECT_EQ(w.historyTable->rowCount(), 0);
     dialogs->openNames = {data};
-    mainWindow->onOpen();
+    mainWindow->openWithDialog();
     w.refresh();
     EXPECT_EQ(w.session().samples().history, saved);
     EXPECT_EQ(w.historyTable->rowCount(), expected.size());
@@ -676,9 +676,9 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     QByteArray file = folder.readFile(QStringLiteral("day.qnd.samples"));
     file.replace("excluded: air bubble\tcounted", "excluded: air bubble\texcluded: air");
     folder.writeFile(QStringLiteral("day.qnd.samples"), file);
-    mainWindow->onNew();
+    mainWindow->newMeasurement();
     dialogs->openNames = {data};
-    mainWindow->onOpen();
+    mainWindow->openWithDialog();
     w.refresh();
     ASSERT_EQ(dialogs->errors.size(), 2);
     EXPECT_TRUE(dialogs->errors[1].contains(QStringLiteral("day.qnd.samples:"))) << dialogs->errors[1].toStdString();
@@ -686,9 +686,9 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     EXPECT_NE(w.historyTable->item(3, 2)->foreground().color(), QColor(Qt::darkRed));
     EXPECT_EQ(w.historyTable->item(4, 2)->foreground().color(), QColor(Qt::darkRed));
     EXPECT_EQ(w.historyTable->item(10, 2)->foreground().color(), QColor(Qt::darkRed));
-    mainWindow->DataSaved = false;
+    test::dataSaved(*mainWindow) = false;
     dialogs->saveNames = {data};
-    mainWindow->onSave();
+    mainWindow->saveWithDialog();
     EXPECT_EQ(folder.readFile(QStringLiteral("day.qnd.samples")), file);
     destroyWindows();
 }

@@ -262,7 +262,7 @@ TEST(MainWindow, FirstStartGivesTheDefaultsAndClosingWritesEveryKey) {
         EXPECT_EQ(test::electrodesSpin(w)->value(), 2);
         EXPECT_TRUE(test::valveProgramEdit(w)->toPlainText().isEmpty());
         EXPECT_TRUE(test::infoTextEdit(w)->toPlainText().isEmpty());
-        EXPECT_FALSE(w.StartMaximized);
+        EXPECT_FALSE(test::startMaximized(w));
         run.close();
     }
     const QString ini = QString::fromUtf8(folder.readFile("quendra.ini"));
@@ -413,11 +413,11 @@ TEST(MainWindow, ClosingWhileZoomedStoresTheAxesFromBeforeTheZoom) {
     {
         ProgramRun run;
         MainWindow& w = *mainWindow;
-        w.View.Zoomed = true;
-        w.View.SavedXMinText = "0";
-        w.View.SavedXMaxText = "100";
-        w.View.SavedYMinText = "0";
-        w.View.SavedYMaxText = "100";
+        test::view(w).Zoomed = true;
+        test::view(w).SavedXMinText = "0";
+        test::view(w).SavedXMaxText = "100";
+        test::view(w).SavedYMinText = "0";
+        test::view(w).SavedYMaxText = "100";
         test::timeMinEdit(w)->setText("25.000");
         test::timeMaxEdit(w)->setText("50.000");
         test::signalMinEdit(w)->setText("51.220");
@@ -467,7 +467,7 @@ TEST(MainWindow, HelpIndexOpensTheHelpFileBesideTheProgramFromAnyFolder) {
     ProgramRun run;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(QDir::rootPath());
-    mainWindow->onHelpIndex();
+    test::trigger(*mainWindow, "Helpindex1");
     QDir::setCurrent(previous);
     auto* viewer = mainWindow->findChild<HelpWindow*>();
     ASSERT_NE(viewer, nullptr);
@@ -483,7 +483,7 @@ TEST(MainWindow, AboutBoxNamesTheProgramAndTheSettingsFolder) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
-    mainWindow->onAbout();
+    test::trigger(*mainWindow, "HelpAbout1");
     EXPECT_EQ(dialogs->modalsShown, 1);
     EXPECT_EQ(aboutDialog->windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(control<QLabel>(*aboutDialog, "ProductName")->text(), QStringLiteral("Quendra"));
@@ -561,7 +561,7 @@ TEST(MainWindow, EndingTheProgramLeavesThePumpWindowsTypedSpeedsUnstored) {
     ScopedScriptedDialogs dialogs;
     {
         ProgramRun run;
-        mainWindow->onPumpClicked();
+        test::control<QPushButton>(*mainWindow, QStringLiteral("Button2"))->click();
         ASSERT_TRUE(pumpWindow->isVisible());
         control<QLineEdit>(*pumpWindow, "Edit1")->setText(QStringLiteral("33"));
         run.close();
@@ -718,7 +718,7 @@ TEST(MainWindow, ReadOnlyProgramFolderSettingsAreReadThenCopied) {
         ProgramRun run;
         EXPECT_EQ(test::periodEdit(*mainWindow)->text(), "250");
         EXPECT_EQ(test::infoTextEdit(*mainWindow)->toPlainText(), "beside the program");
-        mainWindow->onAbout();
+        test::trigger(*mainWindow, "HelpAbout1");
         const QString about = control<QLabel>(*aboutDialog, "SettingsFiles")->text();
         EXPECT_TRUE(about.contains(program.file("quendra.ini"))) << about.toStdString();
         EXPECT_TRUE(about.contains(QStringLiteral("not writable"))) << about.toStdString();
@@ -784,7 +784,7 @@ TEST(MainWindow, APortFreedAfterTheStartIsTakenWhenDeviceSetupOpens) {
         ProgramRun program;
         EXPECT_FALSE(quendra::portDriverStatus().open);
         port.held = false;
-        mainWindow->onDeviceSetup();
+        test::trigger(*mainWindow, "Devicetest1");
         EXPECT_TRUE(quendra::portDriverStatus().open);
         EXPECT_EQ(control<QLabel>(*deviceSetupWindow, "Label4")->text(), QStringLiteral("OK"));
     }

@@ -6,6 +6,8 @@
 #include "app/main_window.h"
 #include "app/status_panel.h"
 #include "graph/paint_box.h"
+#include "journal/measurement_journal.h"
+#include "measurement/measurement_run.h"
 #include "tests/controls.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QString>
@@ -95,5 +98,45 @@ QUENDRA_MAIN_WINDOW_CONTROL(QLabel, journalWarningLabel, "journalWarningLabel")
 QUENDRA_MAIN_WINDOW_CONTROL(QTimer, acquisitionTimer, "Timer1")
 QUENDRA_MAIN_WINDOW_CONTROL(QTimer, redrawTimer, "Timer2")
 #undef QUENDRA_MAIN_WINDOW_CONTROL
+
+/// What tests set up or look at inside the main window, beyond its controls and its commands:
+/// the record and the graph's view as a measurement would leave them, the saved state, the
+/// journal, and the steps that the timers run.
+struct MainWindowInternals {
+    static MeasurementRecord& record(MainWindow& w) { return w.record_; }
+    static GraphView& view(MainWindow& w) { return w.view_; }
+    static bool& dataSaved(MainWindow& w) { return w.dataSaved_; }
+    static QString& dataFileName(MainWindow& w) { return w.dataFileName_; }
+    static bool startMaximized(const MainWindow& w) { return w.startMaximized_; }
+    static MeasurementJournal* journal(MainWindow& w) { return w.journal_.get(); }
+    static MeasurementRun* measurementRun(MainWindow& w) { return w.measurementRun_; }
+    static void applyAxes(MainWindow& w) { w.applyAxes(); }
+    static void notePointStored(MainWindow& w) { w.notePointStored(); }
+    static void journalTick(MainWindow& w) { w.onJournalTick(); }
+};
+
+inline MeasurementRecord& record(MainWindow& w) { return MainWindowInternals::record(w); }
+inline GraphView& view(MainWindow& w) { return MainWindowInternals::view(w); }
+inline bool& dataSaved(MainWindow& w) { return MainWindowInternals::dataSaved(w); }
+inline QString& dataFileName(MainWindow& w) { return MainWindowInternals::dataFileName(w); }
+inline bool startMaximized(const MainWindow& w) { return MainWindowInternals::startMaximized(w); }
+inline MeasurementJournal* journal(MainWindow& w) { return MainWindowInternals::journal(w); }
+inline MeasurementRun* measurementRun(MainWindow& w) { return MainWindowInternals::measurementRun(w); }
+inline void applyAxes(MainWindow& w) { MainWindowInternals::applyAxes(w); }
+inline void notePointStored(MainWindow& w) { MainWindowInternals::notePointStored(w); }
+inline void journalTick(MainWindow& w) { MainWindowInternals::journalTick(w); }
+
+/// The mouse on the signal graph, as the graph reports it (pixels of the graph).
+inline void signalGraphMouseDown(const MainWindow& w, Qt::MouseButton button, int x, int y) {
+    emit signalGraphBox(w)->mousePressed(button, x, y);
+}
+inline void signalGraphMouseMove(const MainWindow& w, int x, int y) { emit signalGraphBox(w)->mouseMoved(x, y); }
+inline void signalGraphMouseUp(const MainWindow& w, Qt::MouseButton button, int x, int y) {
+    emit signalGraphBox(w)->mouseReleased(button, x, y);
+}
+inline void signalGraphDoubleClick(const MainWindow& w) { emit signalGraphBox(w)->doubleClicked(); }
+
+/// A command of the menus as the operator gives it (a disabled one does nothing).
+inline void trigger(const MainWindow& w, const char* actionName) { action(w, actionName)->trigger(); }
 
 }  // namespace quendra::test

@@ -91,11 +91,11 @@ QList<QByteArray> cycleSummary(const QList<QByteArray>& trace) {
 TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
     const Outcome window = onFreshRig([](WindowRig&, Outcome& out) {
         MainWindow& form = *mainWindow;
-        form.onRunClicked();
-        for (int burst = 0; burst < 1000 && form.runState() != quendra::kStopped; ++burst) form.onAcquisitionTick();
+        form.run();
+        for (int burst = 0; burst < 1000 && form.runState() != quendra::kStopped; ++burst) form.acquisitionTick();
         ASSERT_EQ(form.runState(), quendra::kStopped);
-        out.times = form.Record.Points.times();
-        out.values = form.Record.Points.values();
+        out.times = form.record().Points.times();
+        out.values = form.record().Points.values();
     });
 
     QString journalPath;

@@ -42,14 +42,14 @@ public:
 };
 
 void setPoints(MainWindow& w, std::vector<double> volts) {
-    w.Record.Points.assignValues(std::move(volts), w.Record.Period);
+    test::record(w).Points.assignValues(std::move(volts), test::record(w).Period);
 }
 
 /// Points as a running measurement stores them: each one reaches the window.
 void storePoints(MainWindow& w, int count) {
     for (int i = 0; i < count; ++i) {
-        w.Record.Points.append(w.Record.NextPointTime, 0.001 * i);
-        w.notePointStored();
+        test::record(w).Points.append(test::record(w).NextPointTime, 0.001 * i);
+        test::notePointStored(w);
     }
 }
 
@@ -83,18 +83,18 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
     const Command commands[] = {
         {"New",
          [](MainWindow& w) {
-             w.onNew();
-             return w.Record.Points.count() == 0;
+             w.newMeasurement();
+             return test::record(w).Points.count() == 0;
          }},
         {"Exit",
          [](MainWindow& w) {
-             w.onExit();
+             w.close();
              return !quendra::portDriverStatus().open;  // closing the window closed the port driver
          }},
         {"Open",
          [](MainWindow& w) {
-             w.onOpen();
-             return w.DataFileName == dataFile(QStringLiteral("datafile_three_crlf.qnd"));
+             w.openWithDialog();
+             return test::dataFileName(w) == dataFile(QStringLiteral("datafile_three_crlf.qnd"));
          }},
         {"Run", [](MainWindow& w) { return w.askDataNotSaved(); }},
     };
@@ -105,13 +105,13 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
             ScopedScriptedDialogs dialogs;
             ProgramRun run;
             setPoints(run.w(), {0.01, 0.02});
-            run.w().DataSaved = false;
+            test::dataSaved(run.w()) = false;
             dialogs->answers = {script.answer};
             if (script.saveName) dialogs->saveNames = {folder.file(script.saveName)};
             dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
 
             EXPECT_EQ(command.runAndTellWhetherItWentOn(run.w()), script.goesOn);
-            if (!script.goesOn) EXPECT_EQ(run.w().Record.Points.count(), 2);
+            if (!script.goesOn) EXPECT_EQ(test::record(run.w()).Points.count(), 2);
             EXPECT_EQ(dialogs->questions, QStringList{QStringLiteral("Data not saved. Save?")});
             EXPECT_EQ(QFile::exists(folder.file("saved.qnd")), script.written);
             EXPECT_EQ(dialogs->errors.size(), script.saveName && !script.written ? 1 : 0);
@@ -130,12 +130,12 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
     };
     const auto save = [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
         dialogs->saveNames = {folder.file("kept.qnd")};
-        w.onSave();
-        ASSERT_TRUE(w.DataSaved);
+        w.saveWithDialog();
+        ASSERT_TRUE(test::dataSaved(w));
     };
     const State states[] = {
         {"nothing measured", [](MainWindow&, ScopedScriptedDialogs&) {}, false},
-        {"after New", [](MainWindow& w, ScopedScriptedDialogs&) { w.onNew(); }, false},
+        {"after New", [](MainWindow& w, ScopedScriptedDialogs&) { w.newMeasurement(); }, false},
         {"saved",
          [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
              storePoints(w, 3);
@@ -145,7 +145,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
         {"opened",
          [&](MainWindow& w, ScopedScriptedDialogs& dialogs) {
              dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-             w.onOpen();
+             w.openWithDialog();
          },
          false},
         {"unsaved", [](MainWindow& w, ScopedScriptedDialogs&) { storePoints(w, 3); }, true},
@@ -164,17 +164,18 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
     };
     const Way ways[] = {
         {"close box", [](MainWindow& w) { w.close(); }, [](MainWindow&) { return !quendra::portDriverStatus().open; }},
-        {"Exit", [](MainWindow& w) { w.onExit(); }, [](MainWindow&) { return !quendra::portDriverStatus().open; }},
-        {"New", [](MainWindow& w) { w.onNew(); }, [](MainWindow& w) { return w.Record.Points.count() == 0; }},
-        {"Open", [](MainWindow& w) { w.onOpen(); }, nullptr},
+        {"Exit", [](MainWindow& w) { w.close(); }, [](MainWindow&) { return !quendra::portDriverStatus().open; }},
+        {"New", [](MainWindow& w) { w.newMeasurement(); },
+         [](MainWindow& w) { return test::record(w).Points.count() == 0; }},
+        {"Open", [](MainWindow& w) { w.openWithDialog(); }, nullptr},
         {"Run",
          [](MainWindow& w) {
-             w.onRunClicked();
-             w.onStopClicked();
+             w.run();
+             w.stop();
          },
          // A fresh run may already have stored a point before Stop on a slow machine; what shows
          // that it started is the measurement it began: no file name, a start time of its own.
-         [](MainWindow& w) { return w.DataFileName.isEmpty() && !w.Record.StartText.isEmpty(); }},
+         [](MainWindow& w) { return test::dataFileName(w).isEmpty() && !test::record(w).StartText.isEmpty(); }},
     };
     for (const Way& way : ways) {
         for (const State& state : states) {
@@ -183,7 +184,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
             ProgramRun run;
             MainWindow& w = run.w();
             state.make(w, dialogs);
-            const int points = w.Record.Points.count();
+            const int points = test::record(w).Points.count();
             dialogs->questions.clear();
             dialogs->proposedNames.clear();
             dialogs->answers = {OperatorDialogs::Cancel};
@@ -191,7 +192,7 @@ TEST(FileCommands, EveryWayOutAsksOnlyAboutUnsavedPoints) {
             EXPECT_EQ(dialogs->questions.size(), state.asks ? 1 : 0);
             if (state.asks) {
                 // Cancelled: the measurement stays, and no file dialog was shown.
-                EXPECT_EQ(w.Record.Points.count(), points);
+                EXPECT_EQ(test::record(w).Points.count(), points);
                 EXPECT_TRUE(quendra::portDriverStatus().open);
                 EXPECT_TRUE(dialogs->proposedNames.isEmpty());
             } else if (way.wentOn) {
@@ -210,22 +211,22 @@ TEST(FileCommands, PointsAfterASaveMakeItUnsavedAgain) {
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
     MainWindow& w = run.w();
-    w.Record.StartText = QStringLiteral("15.12.2026 09:00:00");
+    test::record(w).StartText = QStringLiteral("15.12.2026 09:00:00");
     storePoints(w, 2);
-    EXPECT_FALSE(w.DataSaved);
+    EXPECT_FALSE(test::dataSaved(w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     dialogs->saveNames = {folder.file("run.qnd")};
-    w.onSave();
-    EXPECT_TRUE(w.DataSaved);
+    w.saveWithDialog();
+    EXPECT_TRUE(test::dataSaved(w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
 
     storePoints(w, 1);
-    EXPECT_FALSE(w.DataSaved);
+    EXPECT_FALSE(test::dataSaved(w));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]*"));
-    EXPECT_EQ(w.DataFileName, folder.file("run.qnd"));
+    EXPECT_EQ(test::dataFileName(w), folder.file("run.qnd"));
 
     dialogs->answers = {OperatorDialogs::No};
-    w.onNew();
+    w.newMeasurement();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     EXPECT_EQ(test::runTimePanel(w)->text(), QString());
     storePoints(w, 1);
@@ -240,7 +241,7 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     ProgramRun run;
     MainWindow& w = run.w();
     setPoints(w, {0.5, 0.25});
-    w.DataSaved = true;
+    test::dataSaved(w) = true;
     test::periodEdit(w)->setText(QStringLiteral("300"));
     test::infoTextEdit(w)->setPlainText(QStringLiteral("kept info"));
     folder.writeFile("lower.qnd", "[setup]\r\nPeriod=1\r\n[data]\r\n1\r\n");
@@ -249,10 +250,10 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
         SCOPED_TRACE(name);
         dialogs->errors.clear();
         dialogs->openNames = {folder.file(name)};
-        w.onOpen();
+        w.openWithDialog();
         ASSERT_EQ(dialogs->errors.size(), 1);
         EXPECT_TRUE(dialogs->errors.front().contains(folder.file(name)));
-        EXPECT_EQ(w.Record.Points.count(), 2);
+        EXPECT_EQ(test::record(w).Points.count(), 2);
         EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("300"));
         EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QStringLiteral("kept info"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
@@ -261,10 +262,10 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     folder.writeFile("odd.qnd", "[Setup]\r\nY units=V\r\n[Data]\r\n1,5\r\n2.5 \r\nx\r\n3\r\nnan\r\n1e309\r\n");
     dialogs->errors.clear();
     dialogs->openNames = {folder.file("odd.qnd")};
-    w.onOpen();
+    w.openWithDialog();
     EXPECT_EQ(dialogs->errors,
               QStringList{"3 lines of [Data] could not be read and were loaded as 0; the first is line 6"});
-    EXPECT_EQ(w.Record.Points.values(), (std::vector<double>{1.5, 2.5, 0, 3, 0, 0}));
+    EXPECT_EQ(test::record(w).Points.values(), (std::vector<double>{1.5, 2.5, 0, 3, 0, 0}));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [odd.qnd]"));
 }
 
@@ -339,20 +340,20 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         set(w, saved);
         test::infoTextEdit(w)->setPlainText(info);
         test::valveProgramEdit(w)->setPlainText(valves);
-        w.Record.StartText = QStringLiteral("14.03.2024 09:41:07");
-        w.applyAxes();
+        test::record(w).StartText = QStringLiteral("14.03.2024 09:41:07");
+        test::applyAxes(w);
         setPoints(w, volts);
-        w.DataSaved = false;
+        test::dataSaved(w) = false;
         test::statusStatePanel(w)->setText(QStringLiteral("Zoom"));
         dialogs->saveNames = {path};
-        w.onSave();
+        w.saveWithDialog();
         EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
-        EXPECT_TRUE(w.DataSaved);
-        EXPECT_EQ(w.DataFileName, path);
+        EXPECT_TRUE(test::dataSaved(w));
+        EXPECT_EQ(test::dataFileName(w), path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
         EXPECT_EQ(test::statusStatePanel(w)->text(), QStringLiteral("Zoom"));
-        writtenFactor = w.Record.YUnitFactor;
-        writtenDecimals = w.Record.SignalDecimals + 2;
+        writtenFactor = test::record(w).YUnitFactor;
+        writtenDecimals = test::record(w).SignalDecimals + 2;
     }
     {
         ProgramRun run;  // a new start: other settings, no points
@@ -360,28 +361,28 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         set(w, other);
         test::infoTextEdit(w)->setPlainText(QStringLiteral("other info"));
         test::valveProgramEdit(w)->setPlainText(QStringLiteral("V3=1"));
-        w.onNew();
+        w.newMeasurement();
         dialogs->openNames = {path};
-        w.onOpen();
+        w.openWithDialog();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         expectShows(w, saved);
         EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), info);
         EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), valves);
-        EXPECT_EQ(w.Record.StartText, QStringLiteral("14.03.2024 09:41:07"));
+        EXPECT_EQ(test::record(w).StartText, QStringLiteral("14.03.2024 09:41:07"));
         EXPECT_EQ(quendra::test::toolButton(w, "BitBtn1")->toolTip(),
                   QStringLiteral("Start of measurement: 14.03.2024 09:41:07"));
         EXPECT_EQ(test::runTimePanel(w)->text(), QStringLiteral("Run time: 14.03.2024 09:41:07"));
         EXPECT_EQ(test::statusStatePanel(w)->text(), QString());
-        EXPECT_EQ(w.DataFileName, path);
+        EXPECT_EQ(test::dataFileName(w), path);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [run.qnd]"));
-        EXPECT_TRUE(w.DataSaved);  // the file holds every point
-        ASSERT_EQ(w.Record.Points.count(), static_cast<int>(volts.size()));
-        ASSERT_EQ(w.Record.Points.times().size(), volts.size());
+        EXPECT_TRUE(test::dataSaved(w));  // the file holds every point
+        ASSERT_EQ(test::record(w).Points.count(), static_cast<int>(volts.size()));
+        ASSERT_EQ(test::record(w).Points.times().size(), volts.size());
         const double tolerance = 0.5 * std::pow(10.0, -writtenDecimals) * writtenFactor * (1 + 1e-9);
         for (std::size_t i = 0; i < volts.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(w.Record.Points.values()[i], volts[i], tolerance);
-            EXPECT_DOUBLE_EQ(w.Record.Points.times()[i], static_cast<double>(i) * w.Record.Period);
+            EXPECT_NEAR(test::record(w).Points.values()[i], volts[i], tolerance);
+            EXPECT_DOUBLE_EQ(test::record(w).Points.times()[i], static_cast<double>(i) * test::record(w).Period);
         }
     }
 }
@@ -396,15 +397,15 @@ TEST(FileCommands, EachDialogOffersTheNameItLastConfirmed) {
     quendra::writeFileAtomically(b, "[Data]\r\n1\r\n");
 
     dialogs->saveNames = {a};
-    w.onSave();
+    w.saveWithDialog();
     dialogs->openNames = {b};
-    w.onOpen();
-    EXPECT_EQ(w.DataFileName, b);
-    w.onSave();  // Save always shows its dialog; cancelled here
-    w.onOpen();  // cancelled: nothing happens
+    w.openWithDialog();
+    EXPECT_EQ(test::dataFileName(w), b);
+    w.saveWithDialog();  // Save always shows its dialog; cancelled here
+    w.openWithDialog();  // cancelled: nothing happens
     EXPECT_EQ(dialogs->proposedNames, (QStringList{QString(), QString(), a, b}));
-    EXPECT_EQ(w.DataFileName, b);
-    EXPECT_EQ(w.Record.Points.count(), 1);
+    EXPECT_EQ(test::dataFileName(w), b);
+    EXPECT_EQ(test::record(w).Points.count(), 1);
 }
 
 // A save that fails keeps the previous file and leaves the state of the measurement as it was.
@@ -421,15 +422,15 @@ TEST(FileCommands, FailedSaveChangesNothing) {
     ProgramRun run;
     MainWindow& w = run.w();
     dialogs->openNames = {path};
-    w.onOpen();
+    w.openWithDialog();
     setPoints(w, {0.5, 0.25});
-    w.DataSaved = false;
+    test::dataSaved(w) = false;
     test::statusStatePanel(w)->setText(QStringLiteral("Pause"));
     dialogs->saveNames = {path};
     EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File access denied")});
-    EXPECT_FALSE(w.DataSaved);
-    EXPECT_EQ(w.DataFileName, path);
+    EXPECT_FALSE(test::dataSaved(w));
+    EXPECT_EQ(test::dataFileName(w), path);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [old.qnd]"));
     EXPECT_EQ(test::statusStatePanel(w)->text(), QStringLiteral("Pause"));
     EXPECT_EQ(quendra::readWholeFile(path), old);
@@ -443,11 +444,11 @@ TEST(FileCommands, OpenThatFailsLeavesTheMeasurement) {
     setPoints(w, {0.5, 0.25});
     test::periodEdit(w)->setText(QStringLiteral("300"));
     dialogs->openNames = {folder.file("gone.qnd")};
-    w.onOpen();
+    w.openWithDialog();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
-    EXPECT_EQ(w.Record.Points.count(), 2);
+    EXPECT_EQ(test::record(w).Points.count(), 2);
     EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("300"));
-    EXPECT_TRUE(w.DataFileName.isEmpty());
+    EXPECT_TRUE(test::dataFileName(w).isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     EXPECT_EQ(test::statusStatePanel(w)->text(), QString());
 }
@@ -462,13 +463,13 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("500"));
         EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QStringLiteral("three points"));
         EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), QString());
-        EXPECT_EQ(w.Record.StartText, QStringLiteral("01.02.2024 10:00:00"));
-        ASSERT_EQ(w.Record.Points.count(), 3);
-        EXPECT_DOUBLE_EQ(w.Record.Period, 0.5);
-        EXPECT_EQ(w.Record.Points.times(), (std::vector<double>{0.0, 0.5, 1.0}));
-        EXPECT_DOUBLE_EQ(w.Record.Points.values()[0], 0.0125);
-        EXPECT_EQ(w.Record.Points.values()[1], 0.0);  // the empty line
-        EXPECT_DOUBLE_EQ(w.Record.Points.values()[2], -0.00325);
+        EXPECT_EQ(test::record(w).StartText, QStringLiteral("01.02.2024 10:00:00"));
+        ASSERT_EQ(test::record(w).Points.count(), 3);
+        EXPECT_DOUBLE_EQ(test::record(w).Period, 0.5);
+        EXPECT_EQ(test::record(w).Points.times(), (std::vector<double>{0.0, 0.5, 1.0}));
+        EXPECT_DOUBLE_EQ(test::record(w).Points.values()[0], 0.0125);
+        EXPECT_EQ(test::record(w).Points.values()[1], 0.0);  // the empty line
+        EXPECT_DOUBLE_EQ(test::record(w).Points.values()[2], -0.00325);
     };
     const Case cases[] = {
         {"datafile_three_lf.qnd", threePoints},
@@ -479,18 +480,18 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
              EXPECT_EQ(test::signalMaxEdit(w)->text(), QStringLiteral("7"));
              EXPECT_EQ(test::signalMinEdit(w)->text(), QStringLiteral("-1"));  // no key: kept
              EXPECT_EQ(test::electrodesSpin(w)->value(), 3);                   // "Electrodes=5": kept
-             EXPECT_EQ(w.Record.StartText, QStringLiteral("earlier start"));
+             EXPECT_EQ(test::record(w).StartText, QStringLiteral("earlier start"));
              EXPECT_EQ(test::runTimePanel(w)->text(), QStringLiteral("Run time: earlier start"));
              EXPECT_EQ(quendra::test::toolButton(w, "BitBtn1")->toolTip(),
                        QStringLiteral("Start of measurement: earlier start"));
              EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QString());
              EXPECT_EQ(test::valveProgramEdit(w)->toPlainText(), QString());  // no [Valves]: emptied
-             EXPECT_EQ(w.Record.Points.count(), 0);                           // no [Data]: no points
+             EXPECT_EQ(test::record(w).Points.count(), 0);                    // no [Data]: no points
          }},
         {"datafile_cp1252.qnd",
          [](MainWindow& w) {
              EXPECT_EQ(test::infoTextEdit(w)->toPlainText(), QStringLiteral("Temperatur 25 °C, Probe 5 µL"));
-             EXPECT_EQ(w.Record.Points.count(), 1);
+             EXPECT_EQ(test::record(w).Points.count(), 1);
          }},
     };
     ScopedSettingsFolder folder;
@@ -501,12 +502,12 @@ TEST(FileCommands, OpenReadsWhatTheFileHoldsAndKeepsTheRest) {
         MainWindow& w = run.w();
         test::signalMinEdit(w)->setText(QStringLiteral("-1"));
         test::electrodesSpin(w)->setValue(3);
-        w.Record.StartText = QStringLiteral("earlier start");
+        test::record(w).StartText = QStringLiteral("earlier start");
         test::infoTextEdit(w)->setPlainText(QStringLiteral("earlier info"));
         test::valveProgramEdit(w)->setPlainText(QStringLiteral("V1=1"));
         setPoints(w, {1, 2, 3, 4});
         dialogs->openNames = {dataFile(QString::fromLatin1(c.file))};
-        w.onOpen();
+        w.openWithDialog();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         c.check(w);
     }
@@ -517,14 +518,14 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
     MainWindow& w = run.w();
-    w.DataSaved = true;
-    w.onRunClicked();  // Run
+    test::dataSaved(w) = true;
+    w.run();  // Run
     ASSERT_TRUE(test::acquisitionTimer(w)->isActive());
     dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-    w.onOpen();
+    w.openWithDialog();
     EXPECT_FALSE(test::acquisitionTimer(w)->isActive());
     EXPECT_EQ(w.runState(), quendra::kStopped);
-    EXPECT_EQ(w.Record.Points.count(), 3);
+    EXPECT_EQ(test::record(w).Points.count(), 3);
 }
 
 // Saving through a symbolic link writes the link's target and keeps the link.
@@ -541,7 +542,7 @@ TEST(FileCommands, SaveThroughALinkWritesItsTarget) {
     MainWindow& w = run.w();
     setPoints(w, {0.01, 0.02});
     dialogs->saveNames = {link};
-    w.onSave();
+    w.saveWithDialog();
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
     const QByteArray written = folder.readFile("runs/target.qnd");

@@ -56,15 +56,15 @@ protected:
     void zoomExampleAxes() {
         test::signalGraphBox(*form)->setGeometry(test::signalGraphBox(*form)->x(), test::signalGraphBox(*form)->y(),
                                                  400, 164);
-        form->applyAxes();
-        ASSERT_DOUBLE_EQ(form->View.XScale, 4.0);
-        ASSERT_DOUBLE_EQ(form->View.YScale, 1640.0);
-        ASSERT_EQ(form->Record.TimeDecimals, 3);
-        ASSERT_EQ(form->Record.SignalDecimals, 3);
+        test::applyAxes(*form);
+        ASSERT_DOUBLE_EQ(test::view(*form).XScale, 4.0);
+        ASSERT_DOUBLE_EQ(test::view(*form).YScale, 1640.0);
+        ASSERT_EQ(test::record(*form).TimeDecimals, 3);
+        ASSERT_EQ(test::record(*form).SignalDecimals, 3);
     }
 
     void setPoints(const std::vector<double>& times, const std::vector<double>& values) {
-        form->Record.Points.assign(times, values);
+        test::record(*form).Points.assign(times, values);
     }
 
     QStringList axisTexts() const {
@@ -84,18 +84,18 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     const QStringList typed = axisTexts();
     ASSERT_EQ(typed, QStringList({"0", "100", "0", "100"}));
 
-    form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
+    test::signalGraphMouseDown(*form, Qt::RightButton, 100, 20);
     EXPECT_EQ(test::statusStatePanel(*form)->text(), "Zoom");
     EXPECT_EQ(test::statusTimePanel(*form)->text(), "25.0000 s");
     EXPECT_EQ(test::statusSignalPanel(*form)->text(), "87.805 mV");
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "");
-    form->onSignalGraphMouseMove(150, 50);
+    test::signalGraphMouseMove(*form, 150, 50);
     EXPECT_EQ(test::statusTimePanel(*form)->text(), "37.500 s");  // one decimal fewer than at the press
-    form->onSignalGraphMouseMove(200, 80);
-    form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
+    test::signalGraphMouseMove(*form, 200, 80);
+    test::signalGraphMouseUp(*form, Qt::RightButton, 200, 80);
     EXPECT_EQ(axisTexts(), QStringList({"25.000", "50.000", "51.220", "87.805"}));
-    EXPECT_TRUE(form->View.Zoomed);
-    EXPECT_FALSE(form->View.Zooming);
+    EXPECT_TRUE(test::view(*form).Zoomed);
+    EXPECT_FALSE(test::view(*form).Zooming);
     EXPECT_EQ(test::statusStatePanel(*form)->text(), "Zoom");
     for (StatusPanel* p : {test::statusTimePanel(*form), control<StatusPanel>(*form, QStringLiteral("Panel7")),
                            test::statusSignalPanel(*form), control<StatusPanel>(*form, QStringLiteral("Panel9"))})
@@ -103,17 +103,17 @@ TEST_F(GraphWindow, ZoomWorkedExampleZoomInsideZoomAndBack) {
     EXPECT_TRUE(test::redrawTimer(*form)->isActive());  // the text changes asked for one redraw
 
     // A zoom inside the zoom keeps the texts saved before the first one.
-    form->applyAxes();
-    form->onSignalGraphMouseDown(Qt::RightButton, 0, 0);
-    form->onSignalGraphMouseMove(200, 82);
-    form->onSignalGraphMouseUp(Qt::RightButton, 200, 82);
+    test::applyAxes(*form);
+    test::signalGraphMouseDown(*form, Qt::RightButton, 0, 0);
+    test::signalGraphMouseMove(*form, 200, 82);
+    test::signalGraphMouseUp(*form, Qt::RightButton, 200, 82);
     EXPECT_EQ(test::timeMinEdit(*form)->text(), "25.000");
     EXPECT_EQ(test::timeMaxEdit(*form)->text(), "37.500");
-    EXPECT_EQ(form->View.SavedXMaxText, "100");
+    EXPECT_EQ(test::view(*form).SavedXMaxText, "100");
 
-    form->onSignalGraphDoubleClicked();
+    test::signalGraphDoubleClick(*form);
     EXPECT_EQ(axisTexts(), typed);
-    EXPECT_FALSE(form->View.Zoomed);
+    EXPECT_FALSE(test::view(*form).Zoomed);
     EXPECT_EQ(test::statusStatePanel(*form)->text(), "");
 }
 
@@ -126,17 +126,17 @@ TEST(GraphWindowEqualBounds, NoReadOutOrZoomThroughAnAxisWithoutScale) {
     quendra::createWindows();
     MainWindow* form = mainWindow;
     form->onFirstShown();
-    form->applyAxes();
-    ASSERT_EQ(form->View.XScale, 0.0);
-    form->Record.Points.assign({0, 1}, {0.01, 0.02});
+    test::applyAxes(*form);
+    ASSERT_EQ(test::view(*form).XScale, 0.0);
+    test::record(*form).Points.assign({0, 1}, {0.01, 0.02});
 
-    form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
-    form->onSignalGraphMouseMove(200, 80);
-    form->onSignalGraphMouseUp(Qt::RightButton, 200, 80);
-    form->onSignalGraphMouseDown(Qt::LeftButton, 100, 20);
-    EXPECT_FALSE(form->View.Zooming);
-    EXPECT_FALSE(form->View.Zoomed);
-    EXPECT_FALSE(form->View.CursorShown);
+    test::signalGraphMouseDown(*form, Qt::RightButton, 100, 20);
+    test::signalGraphMouseMove(*form, 200, 80);
+    test::signalGraphMouseUp(*form, Qt::RightButton, 200, 80);
+    test::signalGraphMouseDown(*form, Qt::LeftButton, 100, 20);
+    EXPECT_FALSE(test::view(*form).Zooming);
+    EXPECT_FALSE(test::view(*form).Zoomed);
+    EXPECT_FALSE(test::view(*form).CursorShown);
     for (const QLineEdit* e :
          {test::timeMinEdit(*form), test::timeMaxEdit(*form), test::signalMinEdit(*form), test::signalMaxEdit(*form)})
         EXPECT_FALSE(e->text().contains(QStringLiteral("INF"))) << e->text().toStdString();
@@ -154,27 +154,27 @@ TEST_F(GraphWindow, DragLeftUpOrWithoutMovingDoesNotZoom) {
     const struct { int x, y; } releases[] = {{50, 80}, {200, 10}, {100, 20}};
     for (const auto& r : releases) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
-        form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
-        form->onSignalGraphMouseMove(r.x, r.y);
-        form->onSignalGraphMouseUp(Qt::RightButton, r.x, r.y);
+        test::signalGraphMouseDown(*form, Qt::RightButton, 100, 20);
+        test::signalGraphMouseMove(*form, r.x, r.y);
+        test::signalGraphMouseUp(*form, Qt::RightButton, r.x, r.y);
         EXPECT_EQ(axisTexts(), typed);
-        EXPECT_FALSE(form->View.Zoomed);
+        EXPECT_FALSE(test::view(*form).Zoomed);
         EXPECT_EQ(test::statusStatePanel(*form)->text(), "Zoom");
     }
     // A release without a drag in progress does nothing.
-    form->onSignalGraphMouseUp(Qt::RightButton, 300, 100);
+    test::signalGraphMouseUp(*form, Qt::RightButton, 300, 100);
     EXPECT_EQ(axisTexts(), typed);
 }
 
 TEST_F(GraphWindow, FocusRectangleFollowsTheDragAndLeavesNoTrace) {
     zoomExampleAxes();
     const QImage before = test::signalGraphBox(*form)->canvas().copy();
-    form->onSignalGraphMouseDown(Qt::RightButton, 100, 20);
+    test::signalGraphMouseDown(*form, Qt::RightButton, 100, 20);
     EXPECT_EQ(test::signalGraphBox(*form)->canvas(), before);  // nothing drawn at the press
-    form->onSignalGraphMouseMove(150, 60);
-    form->onSignalGraphMouseMove(220, 90);
+    test::signalGraphMouseMove(*form, 150, 60);
+    test::signalGraphMouseMove(*form, 220, 90);
     EXPECT_GT(differingPixels(test::signalGraphBox(*form)->canvas(), before), 50);
-    form->onSignalGraphMouseMove(100, 20);  // back to the press: the rectangle is empty again
+    test::signalGraphMouseMove(*form, 100, 20);  // back to the press: the rectangle is empty again
     EXPECT_EQ(test::signalGraphBox(*form)->canvas(), before);
 }
 
@@ -183,46 +183,46 @@ TEST_F(GraphWindow, CursorOnTheNearestPointWhileStopped) {
     form->drawGraph();
     const QImage drawn = test::signalGraphBox(*form)->canvas().copy();
     const int h = test::signalGraphBox(*form)->height();
-    const int x50 = quendra::roundToInt(50 * form->View.XScale);
+    const int x50 = quendra::roundToInt(50 * test::view(*form).XScale);
 
-    form->onSignalGraphMouseDown(Qt::LeftButton, x50 + 3, h / 2 + 7);
+    test::signalGraphMouseDown(*form, Qt::LeftButton, x50 + 3, h / 2 + 7);
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "1");
     EXPECT_EQ(test::statusTimePanel(*form)->text(), "50.000 s");
     EXPECT_EQ(test::statusSignalPanel(*form)->text(), "50.000 mV");
-    EXPECT_DOUBLE_EQ(form->View.CursorValue, 0.05);
-    EXPECT_TRUE(form->View.CursorShown);
-    EXPECT_EQ(form->View.CursorX, x50);
-    EXPECT_EQ(form->View.CursorY, h - quendra::roundToInt(0.05 * form->View.YScale));
+    EXPECT_DOUBLE_EQ(test::view(*form).CursorValue, 0.05);
+    EXPECT_TRUE(test::view(*form).CursorShown);
+    EXPECT_EQ(test::view(*form).CursorX, x50);
+    EXPECT_EQ(test::view(*form).CursorY, h - quendra::roundToInt(0.05 * test::view(*form).YScale));
     EXPECT_EQ(differingPixels(test::signalGraphBox(*form)->canvas(), drawn), 21);
     const QImage withCross = test::signalGraphBox(*form)->canvas().copy();
 
     // Another click on the same point erases the old cross and draws it again.
-    form->onSignalGraphMouseDown(Qt::LeftButton, x50, h / 2);
+    test::signalGraphMouseDown(*form, Qt::LeftButton, x50, h / 2);
     EXPECT_EQ(test::signalGraphBox(*form)->canvas(), withCross);
 
     // Paused or running: no cursor.
     for (quendra::RunStates state : {quendra::kPaused, quendra::kRunning}) {
-        emit form->measurementRun->stateChanged(state);
-        form->onSignalGraphMouseDown(Qt::LeftButton, 0, h);
+        emit test::measurementRun(*form)->stateChanged(state);
+        test::signalGraphMouseDown(*form, Qt::LeftButton, 0, h);
         EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "1");
     }
-    emit form->measurementRun->stateChanged(quendra::kStopped);
+    emit test::measurementRun(*form)->stateChanged(quendra::kStopped);
 
     // A double click clears the panels and redraws without the cross.
-    form->onSignalGraphDoubleClicked();
-    EXPECT_FALSE(form->View.CursorShown);
+    test::signalGraphDoubleClick(*form);
+    EXPECT_FALSE(test::view(*form).CursorShown);
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "");
     EXPECT_EQ(test::signalGraphBox(*form)->canvas(), drawn);
 }
 
 TEST_F(GraphWindow, CursorWithOnePointAndWithoutPoints) {
-    form->onSignalGraphMouseDown(Qt::LeftButton, 10, 10);
-    EXPECT_FALSE(form->View.CursorShown);
+    test::signalGraphMouseDown(*form, Qt::LeftButton, 10, 10);
+    EXPECT_FALSE(test::view(*form).CursorShown);
     setPoints({30}, {0.07});
     form->drawGraph();
-    form->onSignalGraphMouseDown(Qt::LeftButton, 400, 300);
+    test::signalGraphMouseDown(*form, Qt::LeftButton, 400, 300);
     EXPECT_EQ(control<StatusPanel>(*form, QStringLiteral("Panel9"))->text(), "0");
-    EXPECT_TRUE(form->View.CursorShown);
+    EXPECT_TRUE(test::view(*form).CursorShown);
 }
 
 TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
@@ -242,7 +242,7 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_EQ(quendra::test::valveBox(*form, 2)->y(), 62);
     EXPECT_TRUE(quendra::test::valveBox(*form, 3)->isHidden());
     // The signal graph is scaled for the height the layout gave it.
-    EXPECT_DOUBLE_EQ(form->View.YScale, test::signalGraphBox(*form)->height() / 0.1);
+    EXPECT_DOUBLE_EQ(test::view(*form).YScale, test::signalGraphBox(*form)->height() / 0.1);
     EXPECT_EQ(test::signalGraphBox(*form)->canvas().height(), test::signalGraphBox(*form)->height());
 
     test::showValvesBox(*form)->setChecked(false);
@@ -250,9 +250,9 @@ TEST_F(GraphWindow, ValveGraphLayoutFollowsTheProgram) {
     EXPECT_TRUE(test::valveGraphBox(*form)->isHidden());
     EXPECT_EQ(test::signalGraphBox(*form)->y(), 48);
     EXPECT_EQ(test::signalGraphBox(*form)->height(), frame - 28);
-    EXPECT_DOUBLE_EQ(form->View.YScale, test::signalGraphBox(*form)->height() / 0.1);
+    EXPECT_DOUBLE_EQ(test::view(*form).YScale, test::signalGraphBox(*form)->height() / 0.1);
     for (auto* box : test::valveBoxes(*form)) EXPECT_TRUE(box->isHidden());
-    EXPECT_EQ(form->Record.StopValves, 1);  // the program still runs
+    EXPECT_EQ(test::record(*form).StopValves, 1);  // the program still runs
 }
 
 TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
@@ -260,7 +260,7 @@ TEST_F(GraphWindow, ZeroMarkAndUnitLabel) {
     test::signalMaxEdit(*form)->setText("50");
     form->drawGraph();
     EXPECT_FALSE(control<QLabel>(*form, QStringLiteral("Label9"))->isHidden());
-    const int zeroY = test::signalGraphBox(*form)->y() + quendra::roundToInt(0.05 * form->View.YScale);
+    const int zeroY = test::signalGraphBox(*form)->y() + quendra::roundToInt(0.05 * test::view(*form).YScale);
     EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label9"))->y(), zeroY - 6);
     EXPECT_EQ(control<QLabel>(*form, QStringLiteral("Label11"))->text(), "mV");
     test::signalMinEdit(*form)->setText("0");
@@ -315,11 +315,11 @@ TEST_F(GraphWindow, ChosenColourDrawsAtOnceAndIsSavedOnlyByClose) {
     control<QPushButton>(*graphColorsDialog, "Button8")->click();
     EXPECT_EQ(graphColorsDialog->colors().Bkg, 16777215u);
 
-    form->onGraphSetup();
+    test::trigger(*form, "Graphsetup1");
     EXPECT_TRUE(test::redrawTimer(*form)->isActive());
     form->drawGraph();
     const QImage& canvas = test::signalGraphBox(*form)->canvas();
-    const int x = quendra::roundToInt(25 * form->View.XScale);
+    const int x = quendra::roundToInt(25 * test::view(*form).XScale);
     int red = 0;
     for (int y = 0; y < canvas.height(); ++y) red += canvas.pixel(x, y) == qRgb(255, 0, 0);
     EXPECT_GT(red, 0);
@@ -344,12 +344,12 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
         for (int i = 0; i < 300; ++i) v.push_back(0.05 + 0.01 * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
         return v;
     };
-    form->Record.Points.assignValues(cycle(), form->Record.Period);
+    test::record(*form).Points.assignValues(cycle(), test::record(*form).Period);
     form->drawGraph();
     const QImage& canvas = test::signalGraphBox(*form)->canvas();
     const auto pixelAt = [&](double t, double v) {
-        return canvas.pixel(quendra::roundToInt(t * form->View.XScale),
-                            canvas.height() - quendra::roundToInt(v * form->View.YScale));
+        return canvas.pixel(quendra::roundToInt(t * test::view(*form).XScale),
+                            canvas.height() - quendra::roundToInt(v * test::view(*form).YScale));
     };
     const QRgb mark = quendra::colorFromValue(quendra::peakMarkColor(graphColorsDialog->colors())).rgb();
     const auto marked = [&](const char* what) {
@@ -368,7 +368,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     test::redrawTimer(*form)->stop();
     std::vector<double> two = cycle();
     for (double v : cycle()) two.push_back(v);
-    form->Record.Points.assignValues(two, form->Record.Period);
+    test::record(*form).Points.assignValues(two, test::record(*form).Period);
     EXPECT_TRUE(peaksWindow->refresh());
     EXPECT_TRUE(test::redrawTimer(*form)->isActive());
     form->drawGraph();
@@ -383,7 +383,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
 
     // Peaks that change while the switch is off leave the graph alone.
     test::redrawTimer(*form)->stop();
-    form->Record.Points.assignValues(cycle(), form->Record.Period);
+    test::record(*form).Points.assignValues(cycle(), test::record(*form).Period);
     EXPECT_TRUE(peaksWindow->refresh());
     EXPECT_FALSE(test::redrawTimer(*form)->isActive());
 }
@@ -437,11 +437,11 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     form.resize(900, 620);
     form.show();
     form.onFirstShown();
-    form.onRunClicked();
+    form.run();
     ASSERT_EQ(form.runState(), quendra::kRunning);
     const double start = env.clock->now();
-    while (env.clock->now() - start < 95.0) form.onAcquisitionTick();
-    EXPECT_GT(form.Record.Points.count(), 900);
+    while (env.clock->now() - start < 95.0) form.acquisitionTick();
+    EXPECT_GT(test::record(form).Points.count(), 900);
     const QImage live = test::signalGraphBox(form)->canvas().copy();
     // The live line and a full redraw of the same points are the same picture.
     form.drawGraph();
@@ -451,7 +451,7 @@ TEST(GraphPicture, MeasurementOfFlowInjectionPeaksOnTheSimulatedRig) {
     QTest::qWait(300);
     const QString path = QDir(QUENDRA_PICTURE_DIR).filePath("graph-measurement.png");
     EXPECT_TRUE(form.grab().save(path)) << path.toStdString();
-    form.onStopClicked();
+    form.stop();
     quendra::setBurstWallClockForTesting({});
     quendra::destroyWindows();
 }

@@ -31,14 +31,15 @@ int main(int argc, char** argv) {
         ->setPlainText(QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
     form.findChild<QPlainTextEdit*>(QStringLiteral("Memo2"))->setPlainText(QStringLiteral("V1=1,1,SA\nV2=0,PA"));
     form.onFirstShown();
-    form.onRunClicked();
-    std::printf("S %s\n", form.Record.StartText.toUtf8().constData());
+    form.run();
+    std::printf("S %s\n", form.record().StartText.toUtf8().constData());
     std::fflush(stdout);
     for (std::int32_t printed = 0;;) {
-        form.onAcquisitionTick();
-        for (; printed < form.Record.Points.count(); ++printed) {
+        form.acquisitionTick();
+        for (; printed < form.record().Points.count(); ++printed) {
             const auto i = static_cast<std::size_t>(printed);
-            std::printf("P %d %.17g %.17g\n", printed, form.Record.Points.times()[i], form.Record.Points.values()[i]);
+            std::printf("P %d %.17g %.17g\n", printed, form.record().Points.times()[i],
+                        form.record().Points.values()[i]);
         }
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

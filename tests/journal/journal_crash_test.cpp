@@ -98,7 +98,7 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     env.dialogs->answers = {OperatorDialogs::Yes};
     form.offerJournalRecovery();
     ASSERT_EQ(env.dialogs->questions.size(), 1);
-    const auto recovered = static_cast<std::size_t>(form.Record.Points.count());
+    const auto recovered = static_cast<std::size_t>(test::record(form).Points.count());
     EXPECT_EQ(env.dialogs->questions[0], QStringLiteral("A measurement of %1 with %2 points was not saved. Recover it?")
                                              .arg(output.startText)
                                              .arg(recovered));
@@ -106,14 +106,14 @@ TEST(JournalCrash, AKilledRunIsRecoveredAtTheNextStart) {
     ASSERT_LE(recovered, output.points.size());  // nothing but what was stored
     for (std::size_t i = 0; i < recovered; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(form.Record.Points.times()[i], output.points[i].time);
-        EXPECT_EQ(form.Record.Points.values()[i], output.points[i].value);
+        EXPECT_EQ(test::record(form).Points.times()[i], output.points[i].time);
+        EXPECT_EQ(test::record(form).Points.values()[i], output.points[i].value);
     }
-    EXPECT_EQ(form.Record.StartText, output.startText);
+    EXPECT_EQ(test::record(form).StartText, output.startText);
     EXPECT_EQ(test::periodEdit(form)->text(), QStringLiteral("100"));
     EXPECT_EQ(test::infoTextEdit(form)->toPlainText(), QStringLiteral("Crash test\nflow cell 2, 25 \u00b0C"));
     EXPECT_EQ(test::valveProgramEdit(form)->toPlainText(), QStringLiteral("V1=1,1,SA\nV2=0,PA"));
-    EXPECT_FALSE(form.DataSaved);
+    EXPECT_FALSE(test::dataSaved(form));
     destroyWindows();
 }
 

@@ -42,7 +42,7 @@ public:
 
     QString directory() const { return state.path() + QStringLiteral("/quendra"); }
     QStringList journals() {
-        form.Journal->flush();
+        test::journal(form)->flush();
         return QDir(directory()).entryList({QStringLiteral("*.qjl")}, QDir::Files);
     }
     /// The window's journal as it is on the disk now; none when there is no journal file.
@@ -59,7 +59,7 @@ public:
         env.dialogs->answers.clear();
     }
     void ticks(int count) {
-        for (int i = 0; i < count; ++i) form.onAcquisitionTick();
+        for (int i = 0; i < count; ++i) form.acquisitionTick();
     }
     void leaveJournal(const QByteArray& info, int points, std::optional<std::uint32_t> saved = std::nullopt) {
         MeasurementJournal ended(directory());
@@ -110,25 +110,25 @@ public:
 
 TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
     test::infoTextEdit(form)->setPlainText(QStringLiteral("sample 7"));
-    form.onRunClicked();
+    form.run();
     ticks(20);
     test::infoTextEdit(form)->setPlainText(QStringLiteral("sample 7, edited during the run"));
-    form.onJournalTick();
-    form.onStopClicked();
+    test::journalTick(form);
+    form.stop();
     std::optional<JournalContents> c = onDisk();
     ASSERT_TRUE(c);
-    ASSERT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.Points.count()));
-    ASSERT_GT(form.Record.Points.count(), 10);
-    for (int i = 0; i < form.Record.Points.count(); ++i) {
-        EXPECT_EQ(c->times[i], form.Record.Points.times()[i]);
-        EXPECT_EQ(c->values[i], form.Record.Points.values()[i]);
+    ASSERT_EQ(c->pointCount(), static_cast<std::size_t>(test::record(form).Points.count()));
+    ASSERT_GT(test::record(form).Points.count(), 10);
+    for (int i = 0; i < test::record(form).Points.count(); ++i) {
+        EXPECT_EQ(c->times[i], test::record(form).Points.times()[i]);
+        EXPECT_EQ(c->values[i], test::record(form).Points.values()[i]);
     }
-    EXPECT_EQ(c->settings->startText, form.Record.StartText);
+    EXPECT_EQ(c->settings->startText, test::record(form).StartText);
     EXPECT_TRUE(c->settings->parameters.contains("sample 7, edited during the run"));
 
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
-    form.onSave();
-    EXPECT_TRUE(form.DataSaved);
+    form.saveWithDialog();
+    EXPECT_TRUE(test::dataSaved(form));
     EXPECT_FALSE(onDisk());
 }
 
@@ -139,17 +139,18 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     blocker.close();
     const auto check = [&](int count) {
         ticks(count);
-        form.Journal->flush();
-        form.onJournalTick();
+        test::journal(form)->flush();
+        test::journalTick(form);
     };
-    form.onRunClicked();
+    form.run();
     check(5);
     ASSERT_EQ(env.dialogs->notices.size(), 1);
-    EXPECT_TRUE(env.dialogs->notices[0].contains(form.Journal->lastError())) << env.dialogs->notices[0].toStdString();
+    EXPECT_TRUE(env.dialogs->notices[0].contains(test::journal(form)->lastError()))
+        << env.dialogs->notices[0].toStdString();
     EXPECT_TRUE(env.dialogs->notices[0].contains(directory()));
     EXPECT_FALSE(test::journalWarningLabel(form)->isHidden());
     EXPECT_EQ(test::journalWarningLabel(form)->text(),
-              QStringLiteral("Crash journal not written: ") + form.Journal->lastError());
+              QStringLiteral("Crash journal not written: ") + test::journal(form)->lastError());
     EXPECT_TRUE(env.dialogs->errors.isEmpty());  // nothing modal
 
     check(5);
@@ -161,35 +162,35 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsShownOnceAndClearedWhenItWork
     ASSERT_TRUE(QFile::remove(directory()));
     check(5);
     EXPECT_TRUE(test::journalWarningLabel(form)->isHidden());
-    form.onStopClicked();
+    form.stop();
     std::optional<JournalContents> c = onDisk();
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.Points.count()));
-    EXPECT_GT(form.Record.Points.count(), 10);
+    EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(test::record(form).Points.count()));
+    EXPECT_GT(test::record(form).Points.count(), 10);
 
     // A later failure is a new one and is told again; saving discards the journal, and the
     // warning goes with it.
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
-    form.onSave();
+    form.saveWithDialog();
     ASSERT_TRUE(QDir(directory()).removeRecursively());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    form.onRunClicked();
+    form.run();
     check(2);
     EXPECT_EQ(env.dialogs->notices.size(), 2);
     EXPECT_FALSE(test::journalWarningLabel(form)->isHidden());
-    form.onStopClicked();
+    form.stop();
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run2.qnd"))};
-    form.onSave();
-    EXPECT_TRUE(form.DataSaved);
+    form.saveWithDialog();
+    EXPECT_TRUE(test::dataSaved(form));
     EXPECT_TRUE(test::journalWarningLabel(form)->isHidden());
 }
 
 TEST_F(JournalWindow, SavedWhileRunningTheJournalGoesOnWithTheLaterPoints) {
-    form.onRunClicked();
+    form.run();
     ticks(5);
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
-    form.onSave();
+    form.saveWithDialog();
     ASSERT_TRUE(onDisk());
     EXPECT_FALSE(onDisk()->hasUnsavedPoints());
     ticks(5);
@@ -204,51 +205,52 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
         bool journalAfter;  // the measurement still runs, in a journal of its own
     };
     const Way ways[] = {
-        {"New, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onNew(); }); }, false},
+        {"New, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.newMeasurement(); }); },
+         false},
         {"New while running: refused, the run goes on", false,
          [](JournalWindow& t) {
-             t.answer(OperatorDialogs::No, [&] { t.form.onNew(); });
+             t.answer(OperatorDialogs::No, [&] { t.form.newMeasurement(); });
              t.ticks(2);
          },
          true},
         {"Open", false,
          [](JournalWindow& t) {
              t.env.dialogs->openNames = {test::dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-             t.answer(OperatorDialogs::No, [&] { t.form.onOpen(); });
+             t.answer(OperatorDialogs::No, [&] { t.form.openWithDialog(); });
          },
          false},
         // Yes, then the save dialog closed without a file: the command is cancelled as a whole.
         {"New, Yes, save dialog cancelled", true,
-         [](JournalWindow& t) { t.answer(OperatorDialogs::Yes, [&] { t.form.onNew(); }); }, true},
+         [](JournalWindow& t) { t.answer(OperatorDialogs::Yes, [&] { t.form.newMeasurement(); }); }, true},
         {"Open, Yes, save dialog cancelled", true,
          [](JournalWindow& t) {
              t.env.dialogs->openNames = {test::dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
-             t.answer(OperatorDialogs::Yes, [&] { t.form.onOpen(); });
+             t.answer(OperatorDialogs::Yes, [&] { t.form.openWithDialog(); });
              t.env.dialogs->openNames.clear();
          },
          true},
         {"Exit, Yes, save dialog cancelled", true,
          [](JournalWindow& t) {
-             t.answer(OperatorDialogs::Yes, [&] { t.form.onExit(); });
+             t.answer(OperatorDialogs::Yes, [&] { t.form.close(); });
              EXPECT_TRUE(quendra::portDriverStatus().open);  // the window stays open
          },
          true},
-        {"Exit, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.onExit(); }); }, false},
+        {"Exit, No", true, [](JournalWindow& t) { t.answer(OperatorDialogs::No, [&] { t.form.close(); }); }, false},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        form.onStopClicked();
-        answer(OperatorDialogs::No, [&] { form.onRunClicked(); });
+        form.stop();
+        answer(OperatorDialogs::No, [&] { form.run(); });
         ticks(5);
-        if (way.stopFirst) form.onStopClicked();
+        if (way.stopFirst) form.stop();
         ASSERT_TRUE(onDisk());
-        const int points = form.Record.Points.count();
+        const int points = test::record(form).Points.count();
         way.act(*this);
         const std::optional<JournalContents> c = onDisk();
         EXPECT_EQ(c.has_value(), way.journalAfter);
         if (c) {
-            EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(form.Record.Points.count()));
-            if (way.stopFirst) EXPECT_EQ(form.Record.Points.count(), points);  // nothing emptied
+            EXPECT_EQ(c->pointCount(), static_cast<std::size_t>(test::record(form).Points.count()));
+            if (way.stopFirst) EXPECT_EQ(test::record(form).Points.count(), points);  // nothing emptied
         }
     }
 }
@@ -263,7 +265,7 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     form.offerJournalRecovery();
     EXPECT_EQ(env.dialogs->questions, QStringList{question});
     EXPECT_EQ(journals().size(), 1);
-    EXPECT_EQ(form.Record.Points.count(), 0);
+    EXPECT_EQ(test::record(form).Points.count(), 0);
 
     // No: deleted.
     env.dialogs->answers = {OperatorDialogs::No};
@@ -282,15 +284,15 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     leaveJournal("left behind", 9);
     env.dialogs->answers = {OperatorDialogs::Yes};
     form.offerJournalRecovery();
-    ASSERT_EQ(form.Record.Points.count(), 9);
-    EXPECT_EQ(form.Record.Points.times()[8], 2.0);
-    EXPECT_EQ(form.Record.Points.values()[8], 0.008);
+    ASSERT_EQ(test::record(form).Points.count(), 9);
+    EXPECT_EQ(test::record(form).Points.times()[8], 2.0);
+    EXPECT_EQ(test::record(form).Points.values()[8], 0.008);
     EXPECT_EQ(form.runState(), kStopped);
-    EXPECT_EQ(form.Record.StartText, QStringLiteral("01.12.2026 08:00:00"));
+    EXPECT_EQ(test::record(form).StartText, QStringLiteral("01.12.2026 08:00:00"));
     EXPECT_EQ(test::periodEdit(form)->text(), QStringLiteral("250"));
     EXPECT_EQ(test::infoTextEdit(form)->toPlainText(), QStringLiteral("left behind"));
     EXPECT_EQ(test::valveProgramEdit(form)->toPlainText(), QStringLiteral("V1=0,1,SA"));
-    EXPECT_FALSE(form.DataSaved);
+    EXPECT_FALSE(test::dataSaved(form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quendra"));
     EXPECT_EQ(test::runTimePanel(form)->text(), QStringLiteral("Run time: 01.12.2026 08:00:00"));
     EXPECT_TRUE(findLeftJournals(directory()).empty());
@@ -298,7 +300,7 @@ TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
     EXPECT_EQ(onDisk()->pointCount(), 9u);
 
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("recovered.qnd"))};
-    form.onSave();
+    form.saveWithDialog();
     EXPECT_TRUE(journals().isEmpty());
 }
 
@@ -319,8 +321,8 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        form.Journal->discard();
-        form.Record.Points.clear();
+        test::journal(form)->discard();
+        test::record(form).Points.clear();
         const QString path = writeJournal(4711, settingsAt(QStringLiteral("01.12.2026 08:00:00")), 473, 47);
         std::string bytes = readWholeFile(path);
         std::string settingsRecord(kJournalMagic);
@@ -349,19 +351,19 @@ TEST_F(JournalWindow, ADamagedJournalLosesNothingReadable) {
         EXPECT_EQ(readWholeFile(path + QStringLiteral(".damaged")), bytes);
         EXPECT_TRUE(findLeftJournals(directory()).empty());
         if (k.reply == OperatorDialogs::Yes) {
-            ASSERT_EQ(form.Record.Points.count(), 473);
-            EXPECT_EQ(form.Record.Points.values()[472], 0.001 * 472);
+            ASSERT_EQ(test::record(form).Points.count(), 473);
+            EXPECT_EQ(test::record(form).Points.values()[472], 0.001 * 472);
             // Without its settings the period still follows the points, so that a saved file keeps their times.
             EXPECT_EQ(test::periodEdit(form)->text(), QStringLiteral("250"));
             int missing = 0;
-            for (const double v : form.Record.Points.values()) missing += std::isnan(v) ? 1 : 0;
+            for (const double v : test::record(form).Points.values()) missing += std::isnan(v) ? 1 : 0;
             EXPECT_EQ(missing, static_cast<int>(k.lost));
             std::optional<JournalContents> guarded = onDisk();
             ASSERT_TRUE(guarded);
             EXPECT_EQ(guarded->pointCount(), 473u);
             EXPECT_EQ(guarded->lostPoints, 0u);
         } else {
-            EXPECT_EQ(form.Record.Points.count(), 0);
+            EXPECT_EQ(test::record(form).Points.count(), 0);
             EXPECT_TRUE(journals().isEmpty());
         }
         QFile::remove(path + QStringLiteral(".damaged"));
@@ -405,8 +407,8 @@ TEST_F(JournalWindow, ManyLeftJournalsAreOfferedInOneQuestion) {
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("\n02.12.2026 12:00:00, 5 points, quendra-5002-1.qjl\nand 2 more\n")));
     EXPECT_FALSE(question.contains(QStringLiteral("quendra-5001-1.qjl")));
-    EXPECT_EQ(form.Record.Points.count(), 14);
-    EXPECT_EQ(form.Record.StartText, QStringLiteral("02.12.2026 21:00:00"));
+    EXPECT_EQ(test::record(form).Points.count(), 14);
+    EXPECT_EQ(test::record(form).StartText, QStringLiteral("02.12.2026 21:00:00"));
     EXPECT_EQ(findLeftJournals(directory()).size(), 11u);
 
     env.dialogs->answers = {OperatorDialogs::No};

@@ -84,24 +84,24 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     test::pumpProgramEdit(form)->setText(QStringLiteral("50(1),20"));
     test::valveProgramEdit(form)->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 open always
     form.onFirstShown();
-    form.onRunClicked();
+    form.run();
     ASSERT_EQ(form.runState(), quendra::kRunning);
     EXPECT_TRUE(env.rig->galvanostatOn());
     EXPECT_TRUE(env.rig->timerRunning());
 
     const double start = env.clock->now();
-    while (env.clock->now() - start < 10.2) form.onAcquisitionTick();
-    EXPECT_EQ(form.Record.CycleCount, 2u);  // wraps at the points due at 4 and 8 s
-    EXPECT_EQ(env.rig->valveMask(), 3);     // 2 s into the third cycle: V1 open again
+    while (env.clock->now() - start < 10.2) form.acquisitionTick();
+    EXPECT_EQ(test::record(form).CycleCount, 2u);  // wraps at the points due at 4 and 8 s
+    EXPECT_EQ(env.rig->valveMask(), 3);            // 2 s into the third cycle: V1 open again
 
     // Points at 0, one period, two periods, ...
-    ASSERT_GE(form.Record.Points.count(), 20);
+    ASSERT_GE(test::record(form).Points.count(), 20);
     double due = 0;
-    for (int i = 0; i < form.Record.Points.count(); ++i) {
-        EXPECT_EQ(form.Record.Points.times()[static_cast<std::size_t>(i)], due);
+    for (int i = 0; i < test::record(form).Points.count(); ++i) {
+        EXPECT_EQ(test::record(form).Points.times()[static_cast<std::size_t>(i)], due);
         due += 0.5;
     }
-    EXPECT_GT(form.Record.Points.values()[0], 0.0);  // the flow cell's baseline
+    EXPECT_GT(test::record(form).Points.values()[0], 0.0);  // the flow cell's baseline
 
     // Every valve and pump change comes within one pass of its step time in the cycle. Step 0 of
     // a cycle comes in the pass that wraps, which still read the clock of the cycle before (4 s).
@@ -125,11 +125,11 @@ TEST(RigRun, ProgramsActOnTheRigAtTheirStepTimes) {
     }
     EXPECT_NE(env.rig->pumpRunByte(), 0);
 
-    form.onPauseClicked();
+    form.pause();
     EXPECT_EQ(env.rig->valveMask(), 2);  // the pause mask
     EXPECT_EQ(env.rig->pumpRunByte(), 0);
     EXPECT_FALSE(env.rig->timerRunning());
-    form.onStopClicked();
+    form.stop();
     EXPECT_EQ(env.rig->valveMask(), 1);  // the stop mask
     EXPECT_FALSE(env.rig->galvanostatOn());
 
@@ -156,11 +156,11 @@ TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     };
     std::vector<BoardState> runs;
     for (int run = 0; run < 2; ++run) {
-        form.DataSaved = true;  // no prompt before the second run
-        form.onRunClicked();
+        test::dataSaved(form) = true;  // no prompt before the second run
+        form.run();
         ASSERT_EQ(form.runState(), quendra::kRunning);
         runs.push_back({env.rig->galvanostatOn(), env.rig->currentRange(), env.rig->currentCode()});
-        form.onStopClicked();
+        form.stop();
     }
     EXPECT_TRUE(runs[0].on);
     EXPECT_EQ(runs[0].range, 6);  // the range GalvanostatOn scaled the current code for
@@ -191,25 +191,25 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
         return int(QDialog::Rejected);
     };
 
-    form.onRunClicked();
+    form.run();
     ASSERT_EQ(form.runState(), quendra::kRunning);
     const double start = env.clock->now();
     auto runFor = [&](double seconds) {
-        while (env.clock->now() - start < seconds) form.onAcquisitionTick();
+        while (env.clock->now() - start < seconds) form.acquisitionTick();
     };
     runFor(1.2);
     for (const std::int32_t state : {quendra::kRunning, quendra::kPaused}) {
         SCOPED_TRACE(state);
         if (state == quendra::kPaused) {
-            form.onPauseClicked();
-            form.onRunClicked();  // resumed at once: the clock never stood still for long
+            form.pause();
+            form.run();  // resumed at once: the clock never stood still for long
         }
         EXPECT_FALSE(quendra::test::action(form, "Devicetest1")->isEnabled());
         EXPECT_TRUE(quendra::test::action(form, "Devicetest1")
                         ->toolTip()
                         .startsWith(QStringLiteral("Not while a measurement")));
         quendra::test::action(form, "Devicetest1")->trigger();
-        form.onDeviceSetup();
+        test::trigger(form, "Devicetest1");
         EXPECT_EQ(env.dialogs->modalsShown, 0);
     }
     runFor(3.2);
@@ -217,16 +217,16 @@ TEST(RigRun, DeviceSetupCannotReachARunningMeasurement) {
     // The timer counted on from Run, and the points kept their spacing.
     EXPECT_NEAR(env.rig->timerCount() * 1e-5, env.clock->now() - start, 0.01);
     EXPECT_TRUE(env.rig->galvanostatOn());
-    ASSERT_GE(form.Record.Points.count(), 6);
-    for (int i = 0; i < form.Record.Points.count(); ++i)
-        EXPECT_EQ(form.Record.Points.times()[static_cast<std::size_t>(i)], 0.5 * i);
+    ASSERT_GE(test::record(form).Points.count(), 6);
+    for (int i = 0; i < test::record(form).Points.count(); ++i)
+        EXPECT_EQ(test::record(form).Points.times()[static_cast<std::size_t>(i)], 0.5 * i);
 
-    form.onStopClicked();
+    form.stop();
     EXPECT_TRUE(quendra::test::action(form, "Devicetest1")->isEnabled());
     EXPECT_FALSE(
         quendra::test::action(form, "Devicetest1")->toolTip().startsWith(QStringLiteral("Not while a measurement")));
     env.dialogs->modalResult = {};
-    form.onDeviceSetup();
+    test::trigger(form, "Devicetest1");
     EXPECT_EQ(env.dialogs->modalsShown, 1);
 
     quendra::setBurstWallClockForTesting({});

@@ -67,11 +67,11 @@ TEST(RigTrace, TheBusTraceShowsTheProgramsAtTheirStepTimes) {
         test::pumpProgramEdit(form)->setText(QStringLiteral("50(1),20"));
         test::valveProgramEdit(form)->setPlainText(QStringLiteral("V1=2,1,SA\nV2=0,PA"));  // V1 open 2..3 s, V2 always
         form.onFirstShown();
-        form.onRunClicked();
+        form.run();
         const double start = env.clock->now();
-        while (env.clock->now() - start < 9.0) form.onAcquisitionTick();
-        form.onPauseClicked();
-        form.onStopClicked();
+        while (env.clock->now() - start < 9.0) form.acquisitionTick();
+        form.pause();
+        form.stop();
         quendra::setBurstWallClockForTesting({});
         quendra::destroyWindows();
         CloseTVicPort();  // writes out the trace

@@ -85,7 +85,7 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
         test::valveProgramEdit(form)->setPlainText(QStringLiteral("V1=0.2,0.3,SA\nV2=0,PA"));
         form.onFirstShown();
         ASSERT_EQ(quendra::runDrive(), quendra::RunDrive::Worker);
-        form.onRunClicked();
+        form.run();
         ASSERT_EQ(form.runState(), quendra::kRunning);
 
         QElapsedTimer clock;
@@ -97,8 +97,8 @@ TEST(RunStress, ValveBoxesAndThePumpWindowNeverBreakABusCycleOfTheWorker) {
             quendra::test::control<QPushButton>(*pumpWindow, i % 2 ? "Button2" : "Button6")->click();
             QCoreApplication::processEvents();
         }
-        form.onStopClicked();
-        points = form.Record.Points.count();
+        form.stop();
+        points = test::record(form).Points.count();
         quendra::destroyWindows();
         CloseTVicPort();  // writes out the trace
         quendra::setPortBackendForTesting(nullptr);

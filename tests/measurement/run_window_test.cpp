@@ -79,17 +79,17 @@ protected:
 TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     expectPattern(true, false, false, QString(), false);
 
-    form->onRunClicked();
+    form->run();
     expectPattern(false, true, true, QStringLiteral("Measuring"), true);
     EXPECT_EQ(form->runState(), quendra::kRunning);
     EXPECT_EQ(takeCommands(), (QStringList{"DeviceTest", "ValvesSet 1", "PumpRun 50", "TimerStart", "TimerReset",
                                            "GalvanostatOn 2 0 0.1 0"}));
     EXPECT_TRUE(test::runTimePanel(*form)->text().startsWith(QStringLiteral("Run time: ")));
-    EXPECT_EQ(test::runTimePanel(*form)->text().mid(10), form->Record.StartText);
+    EXPECT_EQ(test::runTimePanel(*form)->text().mid(10), test::record(*form).StartText);
     EXPECT_EQ(quendra::test::toolButton(*form, "BitBtn1")->toolTip(),
-              QStringLiteral("Start of measurement: ") + form->Record.StartText);
+              QStringLiteral("Start of measurement: ") + test::record(*form).StartText);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quendra"));
-    EXPECT_FALSE(form->DataSaved);
+    EXPECT_FALSE(test::dataSaved(*form));
     EXPECT_TRUE(quendra::test::valveBox(*form, 1)->isChecked());
     EXPECT_FALSE(quendra::test::valveBox(*form, 2)->isChecked());
 
@@ -99,9 +99,9 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     EXPECT_TRUE(quendra::test::valveBox(*form, 2)->isChecked());
 
     // Resume: the step in progress (here the one after 10 s), not the pause mask, not step 0.
-    form->Record.ValveStepIndex = 2;
-    form->Record.PumpStepIndex = 7;  // left beyond a rebuilt table: the last entry
-    form->onRunClicked();
+    test::record(*form).ValveStepIndex = 2;
+    test::record(*form).PumpStepIndex = 7;  // left beyond a rebuilt table: the last entry
+    form->run();
     expectPattern(false, true, true, QStringLiteral("Measuring"), true);
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 0", "TimerStart", "ValvesSet 3"}));
 
@@ -112,7 +112,7 @@ TEST_F(RunWindow, RunPauseResumeStopFollowTheStateTable) {
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
     EXPECT_EQ(form->runState(), quendra::kStopped);
 
-    form->onStopClicked();  // stop while stopped: nothing at all
+    form->stop();  // stop while stopped: nothing at all
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
@@ -120,9 +120,9 @@ TEST_F(RunWindow, PumpAndValveSwitchesOfTheRun) {
     test::runPumpIfPauseBox(*form)->setChecked(true);
     test::runPumpIfStopBox(*form)->setChecked(true);
     test::usingValvesBox(*form)->setChecked(false);
-    form->onRunClicked();
-    form->onPauseClicked();
-    form->onStopClicked();
+    form->run();
+    form->pause();
+    form->stop();
     // No valve command at all, and the pump runs on through pause and stop.
     EXPECT_EQ(takeCommands(), (QStringList{"DeviceTest", "PumpRun 50", "TimerStart", "TimerReset",
                                            "GalvanostatOn 2 0 0.1 0", "TimerStop", "GalvanostatOff"}));
@@ -131,49 +131,49 @@ TEST_F(RunWindow, PumpAndValveSwitchesOfTheRun) {
 TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
     QTest::keyClick(test::signalMinEdit(*form), Qt::Key_Escape);
     EXPECT_TRUE(takeCommands().isEmpty());
-    form->onRunClicked();
-    form->onPauseClicked();
+    form->run();
+    form->pause();
     QTest::keyClick(test::cycleTimeEdit(*form), Qt::Key_Escape);
     EXPECT_EQ(form->runState(), quendra::kStopped);
-    form->onRunClicked();
+    form->run();
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_EQ(form->runState(), quendra::kStopped);
 }
 
 TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     // Only points that no file holds are asked about.
-    form->Record.Points.assignValues({0.01}, form->Record.Period);
-    form->DataSaved = false;
-    form->DataFileName = QStringLiteral("/tmp/old.qnd");
+    test::record(*form).Points.assignValues({0.01}, test::record(*form).Period);
+    test::dataSaved(*form) = false;
+    test::dataFileName(*form) = QStringLiteral("/tmp/old.qnd");
     dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No, quendra::OperatorDialogs::Yes};
 
-    form->onRunClicked();  // Cancel: nothing changes
+    form->run();  // Cancel: nothing changes
     EXPECT_EQ(dialogs->questions, QStringList{"Data not saved. Save?"});
     EXPECT_EQ(form->runState(), quendra::kStopped);
-    EXPECT_EQ(form->DataFileName, QStringLiteral("/tmp/old.qnd"));
+    EXPECT_EQ(test::dataFileName(*form), QStringLiteral("/tmp/old.qnd"));
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 
-    form->onRunClicked();  // No: runs unsaved
+    form->run();  // No: runs unsaved
     EXPECT_EQ(form->runState(), quendra::kRunning);
-    EXPECT_TRUE(form->DataFileName.isEmpty());
-    form->onStopClicked();
-    form->Record.Points.assignValues({0.02}, form->Record.Period);
+    EXPECT_TRUE(test::dataFileName(*form).isEmpty());
+    form->stop();
+    test::record(*form).Points.assignValues({0.02}, test::record(*form).Period);
 
-    form->onRunClicked();  // Yes, and the save dialog cancelled: the run is cancelled, the points stay
+    form->run();  // Yes, and the save dialog cancelled: the run is cancelled, the points stay
     EXPECT_EQ(dialogs->questions.size(), 3);
     EXPECT_EQ(form->runState(), quendra::kStopped);
-    EXPECT_EQ(form->Record.Points.count(), 1);
+    EXPECT_EQ(test::record(*form).Points.count(), 1);
 }
 
 TEST_F(RunWindow, FailedDeviceTestRunsOnlyWhenTheDeviceWindowSaysOk) {
     rig.testPasses = false;
-    form->onRunClicked();
+    form->run();
     EXPECT_EQ(dialogs->modalsShown, 1);
     EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_EQ(takeCommands(), QStringList{"DeviceTest"});
 
     dialogs->modalResult = [](QDialog&) { return int(QDialog::Accepted); };
-    form->onRunClicked();
+    form->run();
     EXPECT_EQ(form->runState(), quendra::kRunning);
 }
 
@@ -181,24 +181,24 @@ TEST_F(RunWindow, DetectorOffDuringPauseAndRangeChangeDuringWork) {
     quendra::test::action(*form, "Detectoroff")->trigger();
     quendra::test::action(*form, "Changerange1")->trigger();
     test::currentProgramEdit(*form)->setText(QStringLiteral("100(5),200"));
-    form->onRunClicked();
-    form->Record.CurrentStepIndex = 1;
+    form->run();
+    test::record(*form).CurrentStepIndex = 1;
     takeCommands();
 
-    form->onPauseClicked();
+    form->pause();
     EXPECT_EQ(takeCommands(), (QStringList{"ValvesSet 2", "PumpStop", "TimerStop", "GalvanostatOff"}));
     test::signalMaxEdit(*form)->setText(QStringLiteral("150"));  // the range of 0.15 V is the one in force: nothing
-    form->applyAxes();
+    test::applyAxes(*form);
     EXPECT_TRUE(takeCommands().isEmpty());
-    form->onRunClicked();
+    form->run();
     EXPECT_EQ(takeCommands(), (QStringList{"PumpRun 50", "TimerStart", "ValvesSet 1", "GalvanostatOn 2 0 0.15 0.2"}));
 
     test::signalMaxEdit(*form)->setText(QStringLiteral("1000"));
-    form->applyAxes();
+    test::applyAxes(*form);
     EXPECT_EQ(takeCommands(), (QStringList{"GalvanostatOn 2 0 1 0.2"}));
     quendra::test::action(*form, "Changerange1")->trigger();
     test::signalMaxEdit(*form)->setText(QStringLiteral("100"));
-    form->applyAxes();
+    test::applyAxes(*form);
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
@@ -206,18 +206,18 @@ TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     quendra::test::action(*form, "Setzeroline1")->trigger();  // stopped without a cursor mark: nothing
     EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("0"));
 
-    form->onRunClicked();
-    form->Record.Points.append(0, 0.0123456);
+    form->run();
+    test::record(*form).Points.append(0, 0.0123456);
     quendra::test::action(*form, "Setzeroline1")->trigger();
     EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("12.3456"));  // mV with 3 + 1 decimals
-    form->applyAxes();  // what the redraw the edit asks for does first
-    EXPECT_DOUBLE_EQ(form->Record.ZeroLine, 0.0123456);
+    test::applyAxes(*form);  // what the redraw the edit asks for does first
+    EXPECT_DOUBLE_EQ(test::record(*form).ZeroLine, 0.0123456);
 
-    form->onPauseClicked();
+    form->pause();
     rig.clock = 0.02;
-    form->onAcquisitionTick();  // the live reading while paused
+    form->acquisitionTick();  // the live reading while paused
     EXPECT_EQ(test::statusSignalPanel(*form)->text(), QStringLiteral("7.654 mV"));
-    form->onZeroLinePanelDoubleClicked();
+    form->setZeroLine();
     EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("20.0000"));
 }
 
@@ -230,24 +230,24 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
     EXPECT_EQ(test::cycleTimeEdit(*form)->toolTip(),
               QStringLiteral("The cycle time 0.05 s is shorter than the period (0.1 s)."));
     EXPECT_TRUE(test::periodEdit(*form)->toolTip().isEmpty());
-    form->onRunClicked();
+    form->run();
     EXPECT_EQ(dialogs->errors, QStringList{"The cycle time 0.05 s is shorter than the period (0.1 s)."});
     EXPECT_EQ(form->runState(), quendra::kStopped);
     EXPECT_TRUE(takeCommands().isEmpty());
 
     test::cycleTimeEdit(*form)->setText(QStringLiteral("30"));
     EXPECT_TRUE(test::cycleTimeEdit(*form)->toolTip().isEmpty());
-    form->onRunClicked();
+    form->run();
     EXPECT_EQ(form->runState(), quendra::kRunning);
     for (const char* bad : {"0", "-1", "abc", "1e308"}) {
         SCOPED_TRACE(bad);
         test::periodEdit(*form)->setText(QString::fromLatin1(bad));
         EXPECT_FALSE(test::periodEdit(*form)->toolTip().isEmpty());
-        EXPECT_DOUBLE_EQ(form->Record.Period, 0.1);  // the run goes on with the period in force
+        EXPECT_DOUBLE_EQ(test::record(*form).Period, 0.1);  // the run goes on with the period in force
     }
     quendra::test::action(*form, "Pause1")->trigger();
     dialogs->errors.clear();
-    form->onRunClicked();  // no resume with a period the fields do not show
+    form->run();  // no resume with a period the fields do not show
     EXPECT_EQ(dialogs->errors, QStringList{"The period 1e308 ms is outside 1 ms to 3600 s."});
     EXPECT_EQ(form->runState(), quendra::kPaused);
     quendra::test::action(*form, "Stop1")->trigger();
@@ -256,11 +256,11 @@ TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
 TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
     test::pumpProgramEdit(*form)->setText(QStringLiteral("50(10),20"));
     test::cycleTimeEdit(*form)->setText(QStringLiteral("40"));
-    EXPECT_EQ(form->Record.CycleTime, 40.0);
-    EXPECT_EQ(form->Record.PumpStepTimes, (std::vector<double>{10, 40, 40}));
-    EXPECT_EQ(form->Record.CurrentStepTimes, (std::vector<double>{40, 40}));
+    EXPECT_EQ(test::record(*form).CycleTime, 40.0);
+    EXPECT_EQ(test::record(*form).PumpStepTimes, (std::vector<double>{10, 40, 40}));
+    EXPECT_EQ(test::record(*form).CurrentStepTimes, (std::vector<double>{40, 40}));
     test::cycleTimeEdit(*form)->setText(QStringLiteral("0"));
-    EXPECT_EQ(form->Record.CycleTime, 40.0);
+    EXPECT_EQ(test::record(*form).CycleTime, 40.0);
 }
 
 TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
@@ -273,16 +273,16 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
         }
     } silent;
     quendra::setRunInstrumentForTesting(&silent);
-    form->onRunClicked();
-    form->onAcquisitionTick();
+    form->run();
+    form->acquisitionTick();
     EXPECT_EQ(test::statusStatePanel(*form)->text(), QStringLiteral("Converter timeout"));
-    for (int i = 0; i < 200 && form->runState() != quendra::kStopped; ++i) form->onAcquisitionTick();
+    for (int i = 0; i < 200 && form->runState() != quendra::kStopped; ++i) form->acquisitionTick();
 
     expectPattern(true, false, false, QString(), false);
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The converter stopped answering at ")));
-    ASSERT_GT(form->Record.Points.count(), 0);
-    for (double v : form->Record.Points.values()) EXPECT_TRUE(std::isfinite(v));
+    ASSERT_GT(test::record(*form).Points.count(), 0);
+    for (double v : test::record(*form).Points.values()) EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(silent.commands().mid(silent.commands().size() - 3),
               (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
 }
@@ -291,38 +291,38 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
 // line, so the points kept still agree with the cycles (FakeRig reads its cycle clock as potential).
 TEST_F(RunWindow, NewIsRefusedWhileAMeasurementIsActive) {
     test::cycleTimeEdit(*form)->setText(QStringLiteral("2"));
-    form->onRunClicked();
-    for (int i = 0; i < 20; ++i) form->onAcquisitionTick();
-    const std::int32_t before = form->Record.Points.count();
+    form->run();
+    for (int i = 0; i < 20; ++i) form->acquisitionTick();
+    const std::int32_t before = test::record(*form).Points.count();
     ASSERT_GT(before, 0);
-    form->onNew();
-    form->onPauseClicked();
-    form->onNew();
+    form->newMeasurement();
+    form->pause();
+    form->newMeasurement();
     ASSERT_EQ(dialogs->errors.size(), 2);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("A measurement is running. Stop it before")));
-    EXPECT_EQ(form->Record.Points.count(), before);
-    form->onRunClicked();
-    for (int i = 0; i < 40; ++i) form->onAcquisitionTick();
-    form->onStopClicked();
-    ASSERT_GT(form->Record.Points.count(), before);
-    const double period = form->Record.Period;
-    for (std::int32_t i = 0; i < form->Record.Points.count(); ++i) {
+    EXPECT_EQ(test::record(*form).Points.count(), before);
+    form->run();
+    for (int i = 0; i < 40; ++i) form->acquisitionTick();
+    form->stop();
+    ASSERT_GT(test::record(*form).Points.count(), before);
+    const double period = test::record(*form).Period;
+    for (std::int32_t i = 0; i < test::record(*form).Points.count(); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        EXPECT_EQ(form->Record.Points.times()[at], i * period);
+        EXPECT_EQ(test::record(*form).Points.times()[at], i * period);
         // A point averages the readings of the period before its time.
-        EXPECT_NEAR(form->Record.Points.values()[at], std::fmod(form->Record.Points.times()[at] - period / 2, 2.0),
-                    period)
+        EXPECT_NEAR(test::record(*form).Points.values()[at],
+                    std::fmod(test::record(*form).Points.times()[at] - period / 2, 2.0), period)
             << i;
     }
 
     dialogs->answers = {quendra::OperatorDialogs::No};
-    form->onNew();  // stopped: New empties the measurement
-    EXPECT_EQ(form->Record.Points.count(), 0);
+    form->newMeasurement();  // stopped: New empties the measurement
+    EXPECT_EQ(test::record(*form).Points.count(), 0);
 }
 
 TEST_F(RunWindow, RunIsRefusedWithoutAPotentiostat) {
     quendra::test::control<QComboBox>(*deviceSetupWindow, "ComboBox1")->setCurrentIndex(0);
-    form->onRunClicked();
+    form->run();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("No potentiostat is chosen in Device setup.")));
     EXPECT_EQ(form->runState(), quendra::kStopped);
@@ -338,24 +338,25 @@ TEST_F(RunWindow, AGapIsToldAndCountedOrStopsTheRunWhenAskedTo) {
         dialogs->notices.clear();
         dialogs->answers = {quendra::OperatorDialogs::No};
         quendra::test::action(*form, "Stopongap")->setChecked(stopOnGap);
-        form->onRunClicked();
-        for (int i = 0; i < 10; ++i) form->onAcquisitionTick();
+        form->run();
+        for (int i = 0; i < 10; ++i) form->acquisitionTick();
         rig.clock += 0.5;  // held up for five periods of 100 ms
-        for (int i = 0; i < 10 && form->runState() != quendra::kStopped; ++i) form->onAcquisitionTick();
+        for (int i = 0; i < 10 && form->runState() != quendra::kStopped; ++i) form->acquisitionTick();
         if (stopOnGap) {
             EXPECT_EQ(form->runState(), quendra::kStopped);
             ASSERT_EQ(dialogs->errors.size(), 1);
             EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The measurement was interrupted for ")));
-            for (double v : form->Record.Points.values()) EXPECT_FALSE(std::isnan(v));
+            for (double v : test::record(*form).Points.values()) EXPECT_FALSE(std::isnan(v));
             continue;
         }
         EXPECT_EQ(form->runState(), quendra::kRunning);
         EXPECT_TRUE(test::statusStatePanel(*form)->text().startsWith(QStringLiteral("Gap of 0.")))
             << test::statusStatePanel(*form)->text().toStdString();
-        const auto missing = std::count_if(form->Record.Points.values().begin(), form->Record.Points.values().end(),
-                                           [](double v) { return std::isnan(v); });
+        const auto missing =
+            std::count_if(test::record(*form).Points.values().begin(), test::record(*form).Points.values().end(),
+                          [](double v) { return std::isnan(v); });
         EXPECT_GE(missing, 4);
-        form->onStopClicked();
+        form->stop();
         ASSERT_EQ(dialogs->notices.size(), 1);
         EXPECT_EQ(dialogs->notices[0], QStringLiteral("The measurement holds 1 gap of %1 missing points: the computer "
                                                       "held the acquisition up, and those points were not taken.")
@@ -376,11 +377,11 @@ TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
     // Ticks until the run has measured `seconds` or stops running.
     const auto runTo = [this](double seconds) {
         for (int i = 0; i < 5000 && form->runState() == quendra::kRunning &&
-                        form->Record.Points.count() * form->Record.Period < seconds;
+                        test::record(*form).Points.count() * test::record(*form).Period < seconds;
              ++i)
-            form->onAcquisitionTick();
+            form->acquisitionTick();
     };
-    form->onRunClicked();
+    form->run();
     EXPECT_EQ(told(), QStringLiteral("Now: S1 (Standard), next: S1 (Standard)"));
     runTo(1.5);
     EXPECT_EQ(told(), QStringLiteral("Now: S1 (Standard), next: QC (QC check) (pause before it)"));
@@ -388,14 +389,14 @@ TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
     EXPECT_EQ(peaksWindow->runSampleLabel->text(), told());
     runTo(2.5);
     ASSERT_EQ(form->runState(), quendra::kPaused);
-    EXPECT_LT(form->Record.Points.count() * form->Record.Period, 2.5);
+    EXPECT_LT(test::record(*form).Points.count() * test::record(*form).Period, 2.5);
     EXPECT_EQ(told(), QStringLiteral("Now: QC (QC check), next: River (Unknown): paused for the sample change"));
-    form->onRunClicked();  // resumed once the sample is changed
+    form->run();  // resumed once the sample is changed
     EXPECT_EQ(form->runState(), quendra::kRunning);
     EXPECT_EQ(told(), QStringLiteral("Now: QC (QC check), next: River (Unknown)"));
     runTo(3.5);
     EXPECT_EQ(form->runState(), quendra::kRunning);  // no line asks for another pause
     EXPECT_EQ(told(), QStringLiteral("Now: River (Unknown), next: end of the sequence"));
-    form->onStopClicked();
+    form->stop();
     EXPECT_TRUE(peaksWindow->runSampleLabel->isHidden());
 }

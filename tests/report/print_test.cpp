@@ -52,7 +52,7 @@ protected:
 
     // A measurement of 200 s: a slow wave with noise, axis 0..200 s and -50..50 mV, three valves.
     void measure() {
-        quendra::MeasurementRecord& r = mainWindow->Record;
+        quendra::MeasurementRecord& r = test::record(*mainWindow);
         r.XMin = 0;
         r.XMax = 200;
         r.YMin = -0.05;
@@ -85,10 +85,10 @@ std::optional<int> pdfPages(const QString& pdf) {
 
 TEST_F(PrintCommandTest, PrintsOnePdfPageUnderTheDataFilesName) {
     measure();
-    mainWindow->DataFileName = folder.file(QStringLiteral("series.b.qnd"));
+    test::dataFileName(*mainWindow) = folder.file(QStringLiteral("series.b.qnd"));
     const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
     dialogs->saveNames.push_back(pdf);
-    mainWindow->onPrint();
+    mainWindow->print();
 
     EXPECT_EQ(dialogs->proposedNames, QStringList{folder.file(QStringLiteral("series.b.pdf"))});
     EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -128,7 +128,7 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     for (double c : {1.0, 2.0, 1.5, 1.5})
         for (int i = 0; i < 300; ++i)
             values.push_back(0.01 + 0.01 * c * std::exp(-(i * 0.1 - 13.0) * (i * 0.1 - 13.0) / 2));
-    mainWindow->Record.Points.assignValues(values, mainWindow->Record.Period);
+    test::record(*mainWindow).Points.assignValues(values, test::record(*mainWindow).Period);
     quendra::SampleTable samples;
     samples.unit = QStringLiteral("mM");
     samples.sequence = {
@@ -145,7 +145,7 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
         };
         const QString pdf = folder.file(peaksPage ? QStringLiteral("two.pdf") : QStringLiteral("one.pdf"));
         dialogs->saveNames.push_back(pdf);
-        mainWindow->onPrint();
+        mainWindow->print();
         EXPECT_TRUE(dialogs->errors.isEmpty());
         ASSERT_TRUE(QFile::exists(pdf));
         const std::optional<int> pages = pdfPages(pdf);
@@ -193,8 +193,8 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
 }
 
 TEST_F(PrintCommandTest, AnUnsavedMeasurementProposesReportPdf) {
-    mainWindow->DataFileName.clear();
-    mainWindow->onPrint();  // the save dialog is cancelled
+    test::dataFileName(*mainWindow).clear();
+    mainWindow->print();  // the save dialog is cancelled
     EXPECT_EQ(dialogs->proposedNames, QStringList{QStringLiteral("report.pdf")});
     EXPECT_TRUE(printProgressWindow->isHidden());
     EXPECT_EQ(test::control<QLabel>(*printProgressWindow, "Status")->text(), QString());
@@ -206,7 +206,7 @@ TEST_F(PrintCommandTest, CancelInTheSetupDialogPrintsNothingButKeepsTheSettings)
         return int(QDialog::Rejected);
     };
     test::control<QLineEdit>(*printReportDialog, "Edit1")->setText(QStringLiteral("3.5"));
-    mainWindow->onPrint();
+    mainWindow->print();
     EXPECT_TRUE(dialogs->proposedNames.isEmpty());
     EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Left=3.5"));
 }
@@ -215,14 +215,14 @@ TEST_F(PrintCommandTest, APdfThatCannotBeWrittenIsReportedAndNothingStaysOpen) {
     measure();
     const QString pdf = folder.file(QStringLiteral("no such folder/report.pdf"));
     dialogs->saveNames.push_back(pdf);
-    mainWindow->onPrint();
+    mainWindow->print();
     EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("Unable to print to ") + pdf});
     EXPECT_TRUE(printProgressWindow->isHidden());
 
     // The printer is usable again at once.
     const QString good = folder.file(QStringLiteral("good.pdf"));
     dialogs->saveNames.push_back(good);
-    mainWindow->onPrint();
+    mainWindow->print();
     EXPECT_TRUE(QFile::exists(good));
     EXPECT_EQ(dialogs->errors.size(), 1);
 }

@@ -1,0 +1,73 @@
+#include "app/panel_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace quendra::panel {
+
+QFont arial(int pixels) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, int y, int w) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(arial(12));
+    return place(l, x, y, w, 16);
+}
+
+QLineEdit* edit(QWidget* parent, const QString& name, const QString& hint, int x, int y, int w) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setFont(arial(12));
+    e->setStatusTip(hint);
+    return place(e, x, y, w, 21);
+}
+
+QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, const QString& hint, int x, int y,
+                    int w) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setFont(arial(12));
+    c->addItems(items);
+    c->setCurrentIndex(-1);  // nothing selected until the settings select an entry
+    c->setStatusTip(hint);
+    return place(c, x, y, w, 21);
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, int x, int y, int w) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    c->setFont(arial(12));
+    return place(c, x, y, w, 17);
+}
+
+QGroupBox* group(QWidget* parent, const QString& name, int x, int y, int w, int h) {
+    auto* g = new QGroupBox(parent);
+    g->setObjectName(name);
+    return place(g, x, y, w, h);
+}
+
+QPlainTextEdit* memo(QWidget* parent, const QString& name, const QString& hint) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(name);
+    m->setFont(arial(11));
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setStatusTip(hint);
+    return m;
+}
+
+QStringList textLines(const QPlainTextEdit* memo) {
+    QString text = memo->toPlainText();
+    if (text.isEmpty()) return {};
+    if (text.endsWith(u'\n')) text.chop(1);
+    return text.split(u'\n');
+}
+
+}  // namespace quendra::panel

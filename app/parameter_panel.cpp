@@ -1,0 +1,315 @@
+// The controls of the parameter panel at the positions and sizes the operator knows, and what
+// they tell the window.
+#include "app/parameter_panel.h"
+
+#include "app/anchors.h"
+#include "app/panel_controls.h"
+#include "base/numbers.h"
+#include "graph/axis_scaling.h"
+#include "graph/signal_graph.h"
+#include "measurement/run_parameters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace quendra {
+
+using panel::checkBox;
+using panel::edit;
+using panel::group;
+using panel::label;
+using panel::pickList;
+using panel::place;
+
+namespace {
+
+void selectUnit(QComboBox* list, const QString& name) {
+    // Exact text, letter case included; no match leaves the list as it was.
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) == name) {
+            list->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+QString unitName(const QComboBox* list) { return list->currentIndex() < 0 ? QString() : list->currentText(); }
+
+}  // namespace
+
+ParameterPanel::ParameterPanel(QWidget* client) : QFrame(client) {
+    setObjectName(QStringLiteral("Panel1"));
+    place(this, 0, 0, 201, client->height());
+    buildTimingGroup();
+    buildAxisGroup();
+    buildCurrentGroup();
+    buildPumpGroup();
+    buildValveGroup();
+
+    // The captions that never change, beside the controls they name: group, object name, text,
+    // position and width (each 16 pixels high).
+    const struct {
+        QGroupBox* group;
+        const char* name;
+        const char* text;
+        int x, y, w;
+    } captions[] = {
+        {periodGroup_, "Label3", "Period", 8, 12, 80},
+        {periodGroup_, "Label4", "Damping", 8, 35, 80},
+        {periodGroup_, "Label18", "Cycle  time", 8, 58, 80},
+        {periodGroup_, "Label10", "Potential  zero", 8, 81, 80},
+        {axisGroup_, "Label1", "Potential axis", 8, 8, 120},
+        {axisGroup_, "Label2", "Time axis", 8, 50, 120},
+        {currentGroup_, "Label13", "Electrode current", 8, 8, 110},
+        {currentGroup_, "Label14", "Electrodes", 8, 53, 80},
+        {valveGroup_, "Label12", "Valves", 8, 8, 50},
+    };
+    for (const auto& c : captions)
+        label(c.group, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.w);
+
+    connectControls();
+}
+
+void ParameterPanel::buildTimingGroup() {
+    periodGroup_ = group(this, QStringLiteral("PeriodGroup"), 2, 0, 197, 106);
+    periodEdit_ =
+        edit(periodGroup_, QStringLiteral("Edit6"), QStringLiteral("Value of measurement period"), 88, 10, 52);
+    periodUnitCombo_ = pickList(periodGroup_, QStringLiteral("ComboBox3"), {QStringLiteral("ms"), QStringLiteral("s")},
+                                QStringLiteral("Units of measurement period"), 144, 10, 47);
+    dampingEdit_ = edit(periodGroup_, QStringLiteral("Edit7"), QStringLiteral("Value of noise damping"), 88, 33, 52);
+    dampingUnitCombo_ = pickList(periodGroup_, QStringLiteral("ComboBox4"),
+                                 {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
+                                 QStringLiteral("Units of noise damping"), 144, 33, 47);
+    cycleTimeEdit_ = edit(periodGroup_, QStringLiteral("Edit10"), QString(), 88, 56, 52);
+    cycleTimeUnitLabel_ = label(periodGroup_, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
+    zeroEdit_ = edit(periodGroup_, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88, 79, 52);
+    zeroUnitLabel_ = label(periodGroup_, QStringLiteral("Label11"), QString(), 146, 81, 40);
+}
+
+void ParameterPanel::buildAxisGroup() {
+    axisGroup_ = group(this, QStringLiteral("AxisGroup"), 2, 106, 197, 96);
+    signalMinEdit_ =
+        edit(axisGroup_, QStringLiteral("Edit2"), QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
+    signalMaxEdit_ =
+        edit(axisGroup_, QStringLiteral("Edit3"), QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
+    signalUnitCombo_ = pickList(axisGroup_, QStringLiteral("ComboBox1"),
+                                {QStringLiteral("uV"), QStringLiteral("mV"), QStringLiteral("V"), QStringLiteral("kV")},
+                                QStringLiteral("Units of signal axis"), 136, 24, 55);
+    timeMinEdit_ = edit(axisGroup_, QStringLiteral("Edit4"), QString(), 8, 66, 60);
+    timeMaxEdit_ = edit(axisGroup_, QStringLiteral("Edit5"), QString(), 72, 66, 60);
+    timeUnitCombo_ =
+        pickList(axisGroup_, QStringLiteral("ComboBox2"),
+                 {QStringLiteral("s"), QStringLiteral("min"), QStringLiteral("h")}, QString(), 136, 66, 55);
+}
+
+void ParameterPanel::buildCurrentGroup() {
+    currentGroup_ = group(this, QStringLiteral("CurrentGroup"), 2, 202, 197, 76);
+    showCurrentBox_ = checkBox(currentGroup_, QStringLiteral("ShowCurrent"), QStringLiteral("Show"), 130, 7, 60);
+    currentEdit_ = edit(currentGroup_, QStringLiteral("CurrentEdit"), QString(), 8, 26, 124);
+    currentUnitCombo_ = pickList(
+        currentGroup_, QStringLiteral("ComboBox5"),
+        {QStringLiteral("pA"), QStringLiteral("nA"), QStringLiteral("uA"), QStringLiteral("mA"), QStringLiteral("A")},
+        QString(), 136, 26, 55);
+    electrodesSpin_ = new QSpinBox(currentGroup_);
+    electrodesSpin_->setObjectName(QStringLiteral("Electrodes"));
+    electrodesSpin_->setFont(panel::arial(12));
+    electrodesSpin_->setRange(2, 4);
+    electrodesSpin_->setValue(2);
+    place(electrodesSpin_, 88, 50, 44, 21);
+}
+
+void ParameterPanel::buildPumpGroup() {
+    pumpGroup_ = group(this, QStringLiteral("PumpGroup"), 2, 278, 197, 88);
+    pumpButton_ = new QPushButton(QStringLiteral("Pump"), pumpGroup_);
+    pumpButton_->setObjectName(QStringLiteral("Button2"));
+    pumpButton_->setFont(panel::arial(12));
+    pumpButton_->setStatusTip(QStringLiteral("Pump direct control window"));
+    place(pumpButton_, 8, 8, 56, 21);
+    usingPumpBox_ = checkBox(pumpGroup_, QStringLiteral("UsingPump"), QStringLiteral("Using"), 72, 10, 58);
+    showPumpBox_ = checkBox(pumpGroup_, QStringLiteral("ShowPump"), QStringLiteral("Show"), 134, 10, 58);
+    runPumpIfStopBox_ = checkBox(pumpGroup_, QStringLiteral("RunPumpIfStop"), QStringLiteral("Run if stop"), 8, 34, 90);
+    runPumpIfPauseBox_ =
+        checkBox(pumpGroup_, QStringLiteral("RunPumpIfPause"), QStringLiteral("Run if pause"), 100, 34, 92);
+    pumpEdit_ = edit(pumpGroup_, QStringLiteral("PumpEdit"), QString(), 8, 58, 183);
+}
+
+void ParameterPanel::buildValveGroup() {
+    // The valve program grows with the window's height.
+    valveGroup_ = group(this, QStringLiteral("ValveGroup"), 2, 366, 197, height() - 368);
+    usingValvesBox_ = checkBox(valveGroup_, QStringLiteral("UsingValves"), QStringLiteral("Using"), 72, 7, 58);
+    showValvesBox_ = checkBox(valveGroup_, QStringLiteral("ShowValves"), QStringLiteral("Show"), 134, 7, 58);
+    valveProgramEdit_ =
+        panel::memo(valveGroup_, QStringLiteral("Memo2"), QStringLiteral("Text of the program for valves and pumps"));
+    place(valveProgramEdit_, 8, 28, 181, valveGroup_->height() - 34);
+}
+
+void ParameterPanel::connectControls() {
+    connect(periodEdit_, &QLineEdit::textChanged, this, &ParameterPanel::periodEdited);
+    connect(periodUnitCombo_, &QComboBox::activated, this, &ParameterPanel::periodEdited);
+    for (QLineEdit* e : {dampingEdit_, zeroEdit_, signalMinEdit_, signalMaxEdit_, timeMinEdit_, timeMaxEdit_})
+        connect(e, &QLineEdit::textChanged, this, &ParameterPanel::drawingEdited);
+    for (QComboBox* c : {dampingUnitCombo_, signalUnitCombo_, timeUnitCombo_})
+        connect(c, &QComboBox::activated, this, &ParameterPanel::drawingEdited);
+    connect(cycleTimeEdit_, &QLineEdit::textChanged, this, &ParameterPanel::cycleTimeEdited);
+    connect(currentEdit_, &QLineEdit::textChanged, this, &ParameterPanel::currentProgramEdited);
+    connect(pumpEdit_, &QLineEdit::textChanged, this, &ParameterPanel::pumpProgramEdited);
+    for (QCheckBox* c : {showCurrentBox_, showPumpBox_, showValvesBox_})
+        connect(c, &QCheckBox::toggled, this, &ParameterPanel::drawingEdited);
+    connect(valveProgramEdit_, &QPlainTextEdit::textChanged, this, &ParameterPanel::drawingEdited);
+    connect(pumpButton_, &QPushButton::clicked, this, &ParameterPanel::pumpClicked);
+    for (QLineEdit* e :
+         {signalMinEdit_, signalMaxEdit_, timeMinEdit_, timeMaxEdit_, periodEdit_, dampingEdit_, cycleTimeEdit_})
+        e->installEventFilter(this);
+
+    // After the signals above, so that whoever follows the whole setup sees the handlers' work.
+    for (QLineEdit* edit : {periodEdit_, dampingEdit_, cycleTimeEdit_, zeroEdit_, signalMinEdit_, signalMaxEdit_,
+                            timeMinEdit_, timeMaxEdit_, currentEdit_, pumpEdit_})
+        connect(edit, &QLineEdit::textChanged, this, &ParameterPanel::setupEdited);
+    for (QComboBox* list : {periodUnitCombo_, dampingUnitCombo_, signalUnitCombo_, timeUnitCombo_, currentUnitCombo_})
+        connect(list, &QComboBox::currentIndexChanged, this, &ParameterPanel::setupEdited);
+    for (QCheckBox* box : {showCurrentBox_, usingPumpBox_, showPumpBox_, runPumpIfStopBox_, runPumpIfPauseBox_,
+                           usingValvesBox_, showValvesBox_})
+        connect(box, &QCheckBox::toggled, this, &ParameterPanel::setupEdited);
+    connect(electrodesSpin_, &QSpinBox::valueChanged, this, &ParameterPanel::setupEdited);
+    connect(valveProgramEdit_, &QPlainTextEdit::textChanged, this, &ParameterPanel::setupEdited);
+
+    auto* anchors = new Anchors(this);
+    anchors->add(valveGroup_, Anchors::Left | Anchors::Top | Anchors::Bottom);
+    auto* valveAnchors = new Anchors(valveGroup_);
+    valveAnchors->add(valveProgramEdit_, Anchors::All);
+}
+
+bool ParameterPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched))
+        emit keyPressed(static_cast<QKeyEvent*>(event));
+    return QFrame::eventFilter(watched, event);
+}
+
+void ParameterPanel::showSetup(const MeasurementSetup& s) {
+    periodEdit_->setText(s.period);
+    selectUnit(periodUnitCombo_, s.periodUnits);
+    dampingEdit_->setText(s.damping);
+    selectUnit(dampingUnitCombo_, s.dampingUnits);
+    cycleTimeEdit_->setText(s.cycleTime);
+    zeroEdit_->setText(s.zero);
+    signalMinEdit_->setText(s.yMin);
+    signalMaxEdit_->setText(s.yMax);
+    selectUnit(signalUnitCombo_, s.yUnits);
+    timeMinEdit_->setText(s.xMin);
+    timeMaxEdit_->setText(s.xMax);
+    selectUnit(timeUnitCombo_, s.xUnits);
+    showCurrentBox_->setChecked(s.showCurrent);
+    currentEdit_->setText(s.current);
+    selectUnit(currentUnitCombo_, s.currentUnits);
+    usingPumpBox_->setChecked(s.usingPump);
+    showPumpBox_->setChecked(s.showPump);
+    runPumpIfStopBox_->setChecked(s.runPumpIfStop);
+    runPumpIfPauseBox_->setChecked(s.runPumpIfPause);
+    pumpEdit_->setText(s.pump);
+    usingValvesBox_->setChecked(s.usingValves);
+    showValvesBox_->setChecked(s.showValves);
+    electrodesSpin_->setValue(s.electrodes);
+    valveProgramEdit_->setPlainText(s.valveLines.join(u'\n'));
+}
+
+void ParameterPanel::takeSetup(MeasurementSetup& s) const {
+    s.period = periodEdit_->text();
+    s.periodUnits = unitName(periodUnitCombo_);
+    s.damping = dampingEdit_->text();
+    s.dampingUnits = unitName(dampingUnitCombo_);
+    s.cycleTime = cycleTimeEdit_->text();
+    s.zero = zeroEdit_->text();
+    s.yMin = signalMinEdit_->text();
+    s.yMax = signalMaxEdit_->text();
+    s.yUnits = unitName(signalUnitCombo_);
+    s.xMin = timeMinEdit_->text();
+    s.xMax = timeMaxEdit_->text();
+    s.xUnits = unitName(timeUnitCombo_);
+    s.showCurrent = showCurrentBox_->isChecked();
+    s.current = currentEdit_->text();
+    s.currentUnits = unitName(currentUnitCombo_);
+    s.usingPump = usingPumpBox_->isChecked();
+    s.showPump = showPumpBox_->isChecked();
+    s.runPumpIfStop = runPumpIfStopBox_->isChecked();
+    s.runPumpIfPause = runPumpIfPauseBox_->isChecked();
+    s.pump = pumpEdit_->text();
+    s.usingValves = usingValvesBox_->isChecked();
+    s.showValves = showValvesBox_->isChecked();
+    s.electrodes = electrodesSpin_->value();
+    s.valveLines = panel::textLines(valveProgramEdit_);
+}
+
+double ParameterPanel::periodSeconds() const {
+    return quendra::periodSeconds(periodEdit_->text(), periodUnitCombo_->currentIndex());
+}
+
+RunTiming ParameterPanel::checkedRunTiming() {
+    const RunTiming timing =
+        checkRunTiming(periodEdit_->text(), periodUnitCombo_->currentText(), cycleTimeEdit_->text());
+    // The field says what is wrong with it while it is wrong, not only when Run is pressed.
+    const auto mark = [](QLineEdit* edit, const QString& problem) {
+        edit->setToolTip(problem);
+        edit->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0; }"));
+    };
+    mark(periodEdit_, timing.periodProblem);
+    mark(cycleTimeEdit_, timing.cycleTimeProblem);
+    return timing;
+}
+
+void ParameterPanel::focusWrongTiming(const RunTiming& timing) {
+    (timing.periodProblem.isEmpty() ? cycleTimeEdit_ : periodEdit_)->setFocus();
+}
+
+double ParameterPanel::dampingFactor(double period) const {
+    return quendra::dampingFactor(numberValue(dampingEdit_->text()), dampingUnitCombo_->currentIndex(), period);
+}
+
+AxisTexts ParameterPanel::axisTexts() const {
+    AxisTexts texts;
+    texts.timeMin = timeMinEdit_->text();
+    texts.timeMax = timeMaxEdit_->text();
+    texts.timeUnit = timeUnitCombo_->currentIndex();
+    texts.signalMin = signalMinEdit_->text();
+    texts.signalMax = signalMaxEdit_->text();
+    texts.signalUnit = signalUnitCombo_->currentIndex();
+    texts.zero = zeroEdit_->text();
+    return texts;
+}
+
+void ParameterPanel::showAxisBounds(const QString& timeMin, const QString& timeMax, const QString& signalMin,
+                                    const QString& signalMax) {
+    timeMinEdit_->setText(timeMin);
+    timeMaxEdit_->setText(timeMax);
+    signalMinEdit_->setText(signalMin);
+    signalMaxEdit_->setText(signalMax);
+}
+
+QString ParameterPanel::timeUnitName() const { return timeUnitCombo_->currentText(); }
+QString ParameterPanel::signalUnitName() const { return signalUnitCombo_->currentText(); }
+
+void ParameterPanel::followSignalUnit() {
+    if (zeroUnitLabel_->text() != signalUnitCombo_->currentText())
+        zeroUnitLabel_->setText(signalUnitCombo_->currentText());
+}
+
+void ParameterPanel::setZeroText(const QString& text) { zeroEdit_->setText(text); }
+QString ParameterPanel::cycleTimeText() const { return cycleTimeEdit_->text(); }
+QString ParameterPanel::currentProgramText() const { return currentEdit_->text(); }
+QString ParameterPanel::pumpProgramText() const { return pumpEdit_->text(); }
+QStringList ParameterPanel::valveProgramLines() const { return valveProgramEdit_->toPlainText().split(u'\n'); }
+int ParameterPanel::electrodes() const { return electrodesSpin_->value(); }
+bool ParameterPanel::usesValves() const { return usingValvesBox_->isChecked(); }
+bool ParameterPanel::showsValves() const { return showValvesBox_->isChecked(); }
+bool ParameterPanel::showsPump() const { return showPumpBox_->isChecked(); }
+bool ParameterPanel::showsCurrent() const { return showCurrentBox_->isChecked(); }
+QString ParameterPanel::zeroUnitText() const { return zeroUnitLabel_->text(); }
+QString ParameterPanel::cycleTimeUnitText() const { return cycleTimeUnitLabel_->text(); }
+
+}  // namespace quendra
