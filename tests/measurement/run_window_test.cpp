@@ -221,6 +221,26 @@ TEST_F(RunWindow, ZeroLineCommandTakesTheValueShown) {
     EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("20.0000"));
 }
 
+// The operator's gestures on the panels reach the window: a double click on the zero line field
+// sets the zero line, Escape in a number field stops the run.
+TEST_F(RunWindow, GesturesOnThePanelsReachTheWindow) {
+    form->run();
+    test::record(*form).Points.append(0, 0.0123456);
+    QTest::mouseDClick(test::control<StatusPanel>(*form, "Panel7"), Qt::LeftButton);
+    EXPECT_EQ(test::zeroEdit(*form)->text(), QStringLiteral("12.3456"));
+
+    for (QLineEdit* field : {test::periodEdit(*form), test::signalMaxEdit(*form), test::cycleTimeEdit(*form)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        if (form->runState() == kStopped) {
+            test::dataSaved(*form) = true;  // no prompt before the next run
+            form->run();
+        }
+        ASSERT_EQ(form->runState(), kRunning);
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(form->runState(), kStopped);
+    }
+}
+
 // A period or cycle time the run cannot use is marked at its field as it is typed, refused at Run
 // with the reason, and, typed while measuring, not taken by the run.
 TEST_F(RunWindow, ABadPeriodOrCycleTimeIsMarkedAndRefusedAtRun) {
