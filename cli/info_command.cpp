@@ -71,9 +71,10 @@ QString infoText(const OpenedMeasurement& m) {
     const std::vector<PointGap> gaps = gapsOf(m);
     lines << QStringLiteral("Missing points: ") + QString::number(missingPointCount(m.record.Points.values()));
     for (const PointGap& gap : gaps)
-        lines << QStringLiteral("    gap of %1 s at %2 s (%3 points)")
+        lines << QStringLiteral("    gap of %1 s at %2 s (%3 %4)")
                      .arg(secondsAtPeriod(gap.length, m.record.Period), secondsAtPeriod(gap.start, m.record.Period))
-                     .arg(gap.points);
+                     .arg(gap.points)
+                     .arg(gap.points == 1 ? QStringLiteral("point") : QStringLiteral("points"));
     if (m.unreadableLines > 0)
         lines << QStringLiteral("Unreadable data lines (read as 0): ") + QString::number(m.unreadableLines);
     if (const auto kept = methodAndFit(m)) {

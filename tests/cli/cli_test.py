@@ -447,6 +447,21 @@ class Info(unittest.TestCase):
         self.assertIn("Points: 39", r.stdout)
         self.assertIn("Duration: 39 s", r.stdout)
 
+    def test_text_lists_each_gap_with_its_points(self):
+        with open(PLAIN, newline="", encoding="utf-8") as f:
+            head, data = f.read().split("[Data]\r\n")
+        lines = data.split("\r\n")
+        for i in (20, 30, 31):
+            lines[i] = "NaN"
+        with tempfile.TemporaryDirectory() as folder:
+            gaps = os.path.join(folder, "gaps.qnd")
+            with open(gaps, "w", newline="", encoding="utf-8") as f:
+                f.write(head + "[Data]\r\n" + "\r\n".join(lines))
+            r = run("info", gaps)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Missing points: 3\n    gap of 1 s at 20 s (1 point)\n    gap of 2 s at 30 s (2 points)\n",
+                      r.stdout)
+
     def test_an_unreadable_file_gives_status_1_and_the_others_are_still_shown(self):
         missing = os.path.join(tempfile.gettempdir(), "no-such-quendra-file.qnd")
         r = run("info", missing, PLAIN)
