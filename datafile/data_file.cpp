@@ -220,6 +220,18 @@ QStringList readTextSection(std::string_view bytes, std::string_view header, con
 
 [[noreturn]] void throwTooLarge() { throw IoError(EFBIG, "File too large"); }
 
+/// True for the line of a missing point: "NaN" as this program writes it, and as scripts and other
+/// programs write a value they do not have ("nan", "-nan", "NAN", blanks around it). Each is a
+/// point nobody measured, never a 0 V reading.
+bool isMissingLine(std::string_view line) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    if (!line.empty() && (line.front() == '-' || line.front() == '+')) line.remove_prefix(1);
+    return line.size() == kMissingLine.size() && std::equal(line.begin(), line.end(), kMissingLine.begin(),
+                                                            [](char a, char b) { return (a | 0x20) == (b | 0x20); });
+}
+
 void readData(std::string_view bytes, std::int64_t maxPoints, LoadedDataFile& out) {
     LineReader lines(bytes);
     if (!lines.skipPast(kDataHeader)) return;
@@ -227,7 +239,7 @@ void readData(std::string_view bytes, std::int64_t maxPoints, LoadedDataFile& ou
     while (auto line = lines.next()) {
         if (static_cast<std::int64_t>(out.values.size()) >= maxPoints) throwTooLarge();
         double value = 0.0;
-        if (*line == kMissingLine) {
+        if (isMissingLine(*line)) {
             value = kMissingValue;
         } else if (!line->empty() && !readNumberLine(*line, value)) {
             value = 0.0;

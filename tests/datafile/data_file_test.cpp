@@ -236,12 +236,11 @@ TEST(DataFile, DataLinesThatAreNotNumbersLoadAsZero) {
         bool readable;
     };
     const Case cases[] = {
-        {"", 0, true},         {"12.5", 12.5, true},   {"  -3e2", -300, true}, {"+1.5", 1.5, true},
-        {"1E-3", 0.001, true}, {"abc", 0, false},      {"1,5", 1.5, true},     {"-0,25", -0.25, true},
-        {"1,5e3", 1500, true}, {"12.5x", 0, false},    {"12.5 ", 12.5, true},  {"7.5 \t ", 7.5, true},
-        {"1e309", 0, false},   {"1e999", 0, false},    {"nan", 0, false},      {"NAN", 0, false},
-        {"inf", 0, false},     {"   ", 0, true},       {"1,234.5", 0, false},  {"1,2,3", 0, false},
-        {",", 0, false},       {"\x01\xff", 0, false},
+        {"", 0, true},         {"12.5", 12.5, true}, {"  -3e2", -300, true}, {"+1.5", 1.5, true},
+        {"1E-3", 0.001, true}, {"abc", 0, false},    {"1,5", 1.5, true},     {"-0,25", -0.25, true},
+        {"1,5e3", 1500, true}, {"12.5x", 0, false},  {"12.5 ", 12.5, true},  {"7.5 \t ", 7.5, true},
+        {"1e309", 0, false},   {"1e999", 0, false},  {"inf", 0, false},      {"   ", 0, true},
+        {"1,234.5", 0, false}, {"1,2,3", 0, false},  {",", 0, false},        {"\x01\xff", 0, false},
     };
     std::string bytes = "[Data]\r\n";
     for (const Case& c : cases) bytes += std::string(c.line) + "\r\n";
@@ -278,6 +277,27 @@ TEST(DataFile, MissingPointsAreWrittenAsNaNAndReadBackMissing) {
     double value = 1.0;
     EXPECT_FALSE(readNumberLine("NaN", value));                  // the reader before missing points: unreadable, 0
     EXPECT_EQ(parseNumber(std::string_view("NaN")).value, 0.0);  // the plain number rule
+}
+
+// Scripts and other programs write a value they do not have as "nan", "-nan" or "NAN": that is a
+// missing point too, never an unreadable line taken for 0 V.
+TEST(DataFile, EverySpellingOfNaNReadsAsAMissingPoint) {
+    struct Case {
+        const char* line;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"nan", true},   {"-nan", true}, {"+NaN", true},  {"NAN", true},    {" NaN\t ", true},
+        {"nana", false}, {"n/a", false}, {"NaN1", false}, {"- nan", false}, {"--nan", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const LoadedDataFile file = parse(std::string("[Data]\r\n1\r\n") + c.line + "\r\n2\r\n");
+        ASSERT_EQ(file.values.size(), 3u);
+        EXPECT_EQ(isMissing(file.values[1]), c.missing);
+        EXPECT_EQ(file.unreadableLines, c.missing ? 0 : 1);
+        EXPECT_EQ(file.values[2], 2.0);
+    }
 }
 
 TEST(DataFile, LineEndsAndTheLastLine) {

@@ -259,7 +259,7 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra"));
     }
 
-    folder.writeFile("odd.qnd", "[Setup]\r\nY units=V\r\n[Data]\r\n1,5\r\n2.5 \r\nx\r\n3\r\nnan\r\n1e309\r\n");
+    folder.writeFile("odd.qnd", "[Setup]\r\nY units=V\r\n[Data]\r\n1,5\r\n2.5 \r\nx\r\n3\r\nn/a\r\n1e309\r\n");
     dialogs->errors.clear();
     dialogs->openNames = {folder.file("odd.qnd")};
     w.openWithDialog();
