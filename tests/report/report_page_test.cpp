@@ -2,6 +2,7 @@
 // border, its pixels checked against the page geometry.
 #include "report/report_page.h"
 #include "measurement/measurement_record.h"
+#include "measurement/point_gaps.h"
 #include "report/page_geometry.h"
 
 #include <QImage>
@@ -144,6 +145,24 @@ TEST(ReportPage, DataGraphFrameGridZeroLineAndMaskedSignal) {
     EXPECT_GT(p.count(g.x(39), g.graphTop + 1, g.x(40) + 1, g.graphTop + 911, kSignal), 100);
     EXPECT_EQ(p.ink(0, 0, p.image.width(), g.graphTop), 0);
     EXPECT_EQ(p.count(g.x(45), g.graphTop, g.x(55), g.bottomEdge(), kSignal), 0);
+}
+
+// Missing points (20 s to 30 s) break the printed line, and the damping starts afresh at the first
+// point after them: that point is drawn at its own value, not pulled towards the one before the gap.
+TEST(ReportPage, MissingPointsBreakTheLineAndTheDampingStartsAfresh) {
+    ReportSettings s = settings();
+    s.valveGraph = false;
+    quendra::MeasurementRecord r = measurement();
+    r.DampingFactor = 0.9;
+    r.DampingGain = 0.1;
+    r.Points.clear();
+    for (int i = 0; i <= 100; ++i) r.Points.append(i, i < 20 ? 0.02 : (i <= 30 ? quendra::kMissingValue : 0.04));
+    const Page p = render(s, r);
+    const PageGeometry& g = p.g;
+    EXPECT_TRUE(p.is(g.x(10), g.y(0.02), kSignal));
+    EXPECT_EQ(p.count(g.x(19) + 2, g.graphTop, g.x(31) - 1, g.bottomEdge(), kSignal), 0);
+    EXPECT_TRUE(p.is(g.x(31), g.y(0.04), kSignal));
+    EXPECT_TRUE(p.is(g.x(80), g.y(0.04), kSignal));
 }
 
 TEST(ReportPage, ValveTraceFollowsTheDurationsInEveryCycle) {
