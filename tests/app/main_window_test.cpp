@@ -17,6 +17,7 @@
 #include "instrument/pump_window.h"
 #include "instrument/simulated_rig.h"
 #include "instrument/vicport.h"
+#include "measurement/real_time.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 #include "tests/app/window_controls.h"
@@ -491,6 +492,22 @@ TEST(MainWindow, AboutBoxNamesTheProgramAndTheSettingsFolder) {
     EXPECT_EQ(control<QPushButton>(*aboutDialog, "OKButton")->text(), QStringLiteral("OK"));
     EXPECT_TRUE(control<QLabel>(*aboutDialog, "SettingsFolder")->text().endsWith(folder.path()));
     EXPECT_FALSE(control<QLabel>(*aboutDialog, "PortDriver")->text().isEmpty());
+
+    // The tests turn real-time scheduling off. Wanted, the line tells when the box is shown whether
+    // this user may have it, and else how to allow it.
+    EXPECT_EQ(control<QLabel>(*aboutDialog, "RealTime")->text(), QStringLiteral("Real-time scheduling: turned off"));
+    qputenv("QUENDRA_NO_REALTIME", "0");
+    dialogs->modalResult = [](QDialog& box) {
+        box.show();
+        box.hide();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    test::trigger(*mainWindow, "HelpAbout1");
+    qputenv("QUENDRA_NO_REALTIME", "1");
+    const QString line = control<QLabel>(*aboutDialog, "RealTime")->text();
+    EXPECT_TRUE(quendra::realTimeAllowed() ? line == QStringLiteral("Real-time scheduling: allowed")
+                                           : line.contains(QStringLiteral("\"@lp - rtprio 20\"")))
+        << line.toStdString();
 }
 
 TEST(WindowTitles, AreExactlyTheCaptions) {
