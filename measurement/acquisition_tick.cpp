@@ -145,8 +145,7 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
     sink.storePoint(r, time, r.SampleSum);
     ++r.PointsTaken;
     r.LastPointTime = time;
-    sink.showPoint(formatFixedQ(time / r.XUnitFactor, r.TimeDecimals) + u' ' + options.timeUnitName,
-                   signalText(r, r.SampleSum, options.signalUnitName), QString::number(number));
+    sink.showStoredPoint(r, time, r.SampleSum, number, options);
     sink.drawPoint(time, r.SampleSum - r.ZeroLine);
     r.SampleSum = 0.0;
     r.SampleCount = 0;
@@ -260,6 +259,18 @@ QString signalText(const MeasurementRecord& record, double volts, const QString&
     return formatFixedQ((volts - record.ZeroLine) / record.YUnitFactor, record.SignalDecimals) + u' ' + unitName;
 }
 
+QString pointTimeText(const MeasurementRecord& record, double time, const QString& unitName) {
+    return formatFixedQ(time / record.XUnitFactor, record.TimeDecimals) + u' ' + unitName;
+}
+
+void TickSink::showStoredPoint(const MeasurementRecord& record, double time, double value, std::int32_t number,
+                               const TickOptions& options) {
+    showPoint(pointTimeText(record, time, options.timeUnitName), signalText(record, value, options.signalUnitName),
+              QString::number(number));
+}
+void TickSink::showLiveReading(const MeasurementRecord& record, double volts, const TickOptions& options) {
+    showLivePotential(volts, signalText(record, volts, options.signalUnitName));
+}
 void TickSink::abort(const QString&) { stop(); }
 void TickSink::storePoint(MeasurementRecord& record, double time, double value) { record.Points.append(time, value); }
 void TickSink::cycleCompleted(std::uint32_t) {}
@@ -279,7 +290,7 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
     if (r.RunState == kPaused) {
         const double v = device.GalvanostatGetPotential();
         if (std::isfinite(v)) {
-            sink.showLivePotential(v, signalText(r, v, options.signalUnitName));
+            sink.showLiveReading(r, v, options);
             sink.showConverterTimeouts(0);
         } else {
             ++r.ConverterTimeouts;

@@ -53,9 +53,15 @@ public:
     virtual void drawPoint(double time, double value) = 0;
     /// A point was stored: its time, its signal and its 0-based number, as shown.
     virtual void showPoint(const QString& time, const QString& signal, const QString& number) = 0;
+    /// A point was stored: `record` says how it looks; calls showPoint() with its texts. A sink
+    /// that must not allocate (a real-time worker) takes the numbers and makes the texts elsewhere.
+    virtual void showStoredPoint(const MeasurementRecord& record, double time, double value, std::int32_t number,
+                                 const TickOptions& options);
     /// While paused: one live reading, in volts as read and as shown; NaN and an empty text when
     /// the converter gave no reading.
     virtual void showLivePotential(double volts, const QString& signal) = 0;
+    /// While paused: one live reading (V as read); calls showLivePotential() with its text.
+    virtual void showLiveReading(const MeasurementRecord& record, double volts, const TickOptions& options);
     /// The burst ended on the real-time bound: the instrument clock is not counting.
     virtual void showClockNotCounting() = 0;
     /// Ends the run (the maximum time was reached).
@@ -97,6 +103,8 @@ bool burstWallClockReplaced();
 /// A signal value in volts as shown: less the zero line, in the signal unit with the signal
 /// decimals, then " " and the unit name.
 QString signalText(const MeasurementRecord& record, double volts, const QString& unitName);
+/// A point's time (s) as shown: in the time unit with the time decimals, then " " and the unit name.
+QString pointTimeText(const MeasurementRecord& record, double time, const QString& unitName);
 
 /// One burst of the acquisition. Paused: one live reading. Running: passes of sampling, storing
 /// points, wrapping the cycle and stepping the current, valve and pump programs until the

@@ -7,11 +7,16 @@
 #include "measurement/run_control.h"
 #include "measurement/stop_messages.h"
 
-#include <QMetaObject>
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace quendra {
 
@@ -56,7 +61,66 @@ void forgetPassSpacing(MeasurementRecord& r) {
     r.LastPassGap = kNaN;
 }
 
+/// News the owner has not taken yet before the worker puts news aside (allocating): at a 1 ms period
+/// several seconds of it.
+constexpr std::size_t kNewsRoom = 8192;
+
+/// How a record shows a point's time and signal.
+struct ShownAs {
+    double xUnitFactor = 1.0;
+    double yUnitFactor = 1.0;
+    double zeroLine = 0.0;
+    std::uint8_t timeDecimals = 0;
+    std::uint8_t signalDecimals = 0;
+
+    static ShownAs of(const MeasurementRecord& r) {
+        return {r.XUnitFactor, r.YUnitFactor, r.ZeroLine, r.TimeDecimals, r.SignalDecimals};
+    }
+    void applyTo(MeasurementRecord& r) const {
+        r.XUnitFactor = xUnitFactor;
+        r.YUnitFactor = yUnitFactor;
+        r.ZeroLine = zeroLine;
+        r.TimeDecimals = timeDecimals;
+        r.SignalDecimals = signalDecimals;
+    }
+};
+
 }  // namespace
+
+/// One piece of the run's news as it travels to the owner: numbers only, so that handing it over
+/// allocates nothing; the owner makes the texts (in the units in force when the point was stored).
+struct MeasurementRun::News {
+    enum class Kind : std::uint8_t {
+        State,              ///< number: the state
+        Point,              ///< number: index; time; value
+        PointShown,         ///< number: index; time; value; shownAs
+        Valves,             ///< number: the mask
+        LivePotential,      ///< value; withText: shownAs
+        ClockNotCounting,   ///<
+        ConverterTimeouts,  ///< number: in the burst; count: in all; time: the last pass
+        Gap,                ///< time: the first missing point; count: points missing; value: the length (s)
+        CycleCompleted,     ///< number: the cycle
+        Progress,           ///< progress
+        Stopped,            ///< the message waits in endMessage_
+        GapsAtEnd,          ///< count: gaps; number: points missing
+        UnitsApplied,       ///< count: the generation of the units
+    };
+    Kind kind = Kind::State;
+    bool withText = false;
+    std::int32_t number = 0;
+    std::int64_t count = 0;
+    double time = 0.0;
+    double value = 0.0;
+    ShownAs shownAs;
+    RunProgress progress;
+
+    static News of(Kind kind, std::int32_t number = 0) {
+        News news;
+        news.kind = kind;
+        news.number = number;
+        return news;
+    }
+};
 
 /// The run as the tick sees it: instrument commands go out at once, on the tick's thread; what
 /// the owner shows is queued for it; the points are counted, not kept.
@@ -68,15 +132,30 @@ public:
 
     void setValves(std::uint16_t mask) override { run_.setValves(mask); }
     void drawPoint(double, double) override {}
-    void showPoint(const QString& time, const QString& signal, const QString& number) override {
-        run_.post([&run = run_, time, signal, number] { emit run.pointShown(time, signal, number); });
+    // The texts are made by the owner (showStoredPoint, showLiveReading): no tick calls these with
+    // a text.
+    void showPoint(const QString&, const QString&, const QString&) override {}
+    void showStoredPoint(const MeasurementRecord& record, double time, double value, std::int32_t number,
+                         const TickOptions&) override {
+        News news = News::of(News::Kind::PointShown, number);
+        news.time = time;
+        news.value = value;
+        news.shownAs = ShownAs::of(record);
+        run_.post(news);
     }
-    void showLivePotential(double volts, const QString& signal) override {
-        run_.post([&run = run_, volts, signal] { emit run.livePotential(volts, signal); });
+    void showLivePotential(double volts, const QString&) override {
+        News news = News::of(News::Kind::LivePotential);
+        news.value = volts;
+        run_.post(news);
     }
-    void showClockNotCounting() override {
-        run_.post([&run = run_] { emit run.clockNotCounting(); });
+    void showLiveReading(const MeasurementRecord& record, double volts, const TickOptions&) override {
+        News news = News::of(News::Kind::LivePotential);
+        news.value = volts;
+        news.withText = true;
+        news.shownAs = ShownAs::of(record);
+        run_.post(news);
     }
+    void showClockNotCounting() override { run_.post(News::of(News::Kind::ClockNotCounting)); }
     void stop() override { ended = true; }
     void abort(const QString& why) override {
         ended = true;
@@ -85,30 +164,30 @@ public:
     void storePoint(MeasurementRecord& record, double time, double value) override {
         const StoredPoint point{record.PointsTaken, time, value};
         if (run_.observer_) run_.observer_(point);
-        run_.post([&run = run_, point] { emit run.pointStored(point.index, point.time, point.value); });
+        News news = News::of(News::Kind::Point, point.index);
+        news.time = time;
+        news.value = value;
+        run_.post(news);
     }
     void cycleCompleted(std::uint32_t cycle) override {
-        run_.post([&run = run_, cycle] { emit run.cycleCompleted(cycle); });
+        run_.post(News::of(News::Kind::CycleCompleted, static_cast<std::int32_t>(cycle)));
     }
     void gap(double firstTime, std::int64_t count) override {
         ++run_.gaps_;
         run_.missingPoints_ += count;
-        // Logged where the news is delivered: writing to standard error could hold up the worker.
-        const double length = static_cast<double>(count) * run_.work_.Period;
-        run_.post([&run = run_, firstTime, count, length] {
-            qCWarning(lcMeasurement).noquote() << gapStatusText(length, firstTime) << "of the run:" << count
-                                               << (count == 1 ? "point missing" : "points missing");
-            emit run.gapStored(firstTime, count);
-        });
+        News news = News::of(News::Kind::Gap);
+        news.time = firstTime;
+        news.count = count;
+        news.value = static_cast<double>(count) * run_.work_.Period;
+        run_.post(news);
     }
     void showConverterTimeouts(int count) override {
         if (count == run_.lastTimeouts_) return;
         run_.lastTimeouts_ = count;
-        if (count > 0)
-            qCWarning(lcMeasurement) << "converter timed out" << count << "times in a burst, at"
-                                     << run_.work_.LastPassTime << "s of the run;" << run_.work_.ConverterTimeouts
-                                     << "timeouts in all";
-        run_.post([&run = run_, count] { emit run.converterTimeouts(count); });
+        News news = News::of(News::Kind::ConverterTimeouts, count);
+        news.count = run_.work_.ConverterTimeouts;
+        news.time = run_.work_.LastPassTime;
+        run_.post(news);
     }
 
 private:
@@ -117,9 +196,15 @@ private:
 
 MeasurementRun::MeasurementRun(QObject* parent)
     : QObject(parent),
+      news_(std::make_unique<HandOff<News>>(kNewsRoom)),
+      wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       worker_([this] { return step(); }, realTimeWanted() ? RunWorker::Mode::RealTime : RunWorker::Mode::Normal) {}
 
-MeasurementRun::~MeasurementRun() { worker_.halt(); }
+MeasurementRun::~MeasurementRun() {
+    worker_.halt();
+    delete wakeNotifier_;
+    if (wakeFd_ >= 0) close(wakeFd_);
+}
 
 void MeasurementRun::setPointObserver(PointObserver observer) { observer_ = std::move(observer); }
 
@@ -128,6 +213,8 @@ void MeasurementRun::setPointLimit(std::int64_t limit) { pointLimit_ = limit; }
 bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, const RunSwitches& switches,
                            RunDrive drive) {
     if (state_ != kStopped) return false;
+    worker_.halt();  // a run that has ended by itself: its worker may still be handing over its last news
+    listenForNews();
     device_ = &device;
     drive_ = drive;
     wallClock_ = burstWallClock();
@@ -136,6 +223,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
         pending_.reset();
     }
     switches_ = switches;
+    post(unitsApplied(registerUnits(switches)));
     RunParameters::of(record, switches).applyTo(work_);
     work_.freshStart(record.StartText);
     work_.ValveStepIndex = 1;  // step 0 is applied right here
@@ -194,6 +282,7 @@ bool MeasurementRun::resume(const MeasurementRecord& record, const RunSwitches& 
         pending_.reset();
     }
     switches_ = switches;
+    post(unitsApplied(registerUnits(switches)));
     RunParameters::of(record, switches).applyTo(work_);
     RunProgress::of(record).applyTo(work_);
     forgetPassSpacing(work_);
@@ -224,7 +313,8 @@ bool MeasurementRun::stop() {
     qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointsTaken
                            << "points";
     logGaps();
-    post([this] { emit stopped(QString()); });
+    endMessage_.clear();
+    post(News::of(News::Kind::Stopped));
     deliver();
     return true;
 }
@@ -239,8 +329,10 @@ void MeasurementRun::halt() {
 
 void MeasurementRun::update(const MeasurementRecord& record, const RunSwitches& switches) {
     RunParameters parameters = RunParameters::of(record, switches);
+    const std::uint64_t generation = registerUnits(switches);
     std::lock_guard guard(pendingMutex_);
     pending_ = std::move(parameters);
+    pendingUnits_ = generation;
 }
 
 void MeasurementRun::tick() {
@@ -257,13 +349,74 @@ void MeasurementRun::switchGalvanostatOn(std::uint8_t electrodes, double maxPote
 }
 
 void MeasurementRun::deliver() {
-    std::vector<std::function<void()>> batch;
-    {
-        std::lock_guard guard(eventsMutex_);
-        batch.swap(events_);
-        deliveryPosted_ = false;
+    news_->take([this](const News& news) { tell(news); });
+}
+
+void MeasurementRun::tell(const News& news) {
+    switch (news.kind) {
+    case News::Kind::State: announce(static_cast<RunStates>(news.number)); break;
+    case News::Kind::Point: emit pointStored(news.number, news.time, news.value); break;
+    case News::Kind::PointShown:
+        news.shownAs.applyTo(shownAs_);
+        emit pointShown(pointTimeText(shownAs_, news.time, timeUnit_), signalText(shownAs_, news.value, signalUnit_),
+                        QString::number(news.number));
+        break;
+    case News::Kind::Valves: emit valvesApplied(static_cast<quint16>(news.number)); break;
+    case News::Kind::LivePotential:
+        news.shownAs.applyTo(shownAs_);
+        emit livePotential(news.value, news.withText ? signalText(shownAs_, news.value, signalUnit_) : QString());
+        break;
+    case News::Kind::ClockNotCounting: emit clockNotCounting(); break;
+    case News::Kind::ConverterTimeouts:
+        if (news.number > 0)
+            qCWarning(lcMeasurement) << "converter timed out" << news.number << "times in a burst, at" << news.time
+                                     << "s of the run;" << news.count << "timeouts in all";
+        emit converterTimeouts(news.number);
+        break;
+    case News::Kind::Gap:
+        // Logged here: writing to standard error could hold up the worker.
+        qCWarning(lcMeasurement).noquote() << gapStatusText(news.value, news.time) << "of the run:" << news.count
+                                           << (news.count == 1 ? "point missing" : "points missing");
+        emit gapStored(news.time, news.count);
+        break;
+    case News::Kind::CycleCompleted: emit cycleCompleted(static_cast<quint32>(news.number)); break;
+    case News::Kind::Progress: emit progressed(news.progress); break;
+    case News::Kind::Stopped: emit stopped(std::exchange(endMessage_, QString())); break;
+    case News::Kind::GapsAtEnd:
+        qCWarning(lcMeasurement).noquote() << "run ended with" << news.count << (news.count == 1 ? "gap," : "gaps,")
+                                           << news.number << "points missing";
+        break;
+    case News::Kind::UnitsApplied:
+        while (!units_.empty() && units_.front().generation < static_cast<std::uint64_t>(news.count))
+            units_.pop_front();
+        if (!units_.empty() && units_.front().generation == static_cast<std::uint64_t>(news.count)) {
+            timeUnit_ = units_.front().time;
+            signalUnit_ = units_.front().signal;
+            units_.pop_front();
+        }
+        break;
     }
-    for (const auto& event : batch) event();
+}
+
+std::uint64_t MeasurementRun::registerUnits(const RunSwitches& switches) {
+    units_.push_back({++unitGenerations_, switches.timeUnitName, switches.signalUnitName});
+    return unitGenerations_;
+}
+
+MeasurementRun::News MeasurementRun::unitsApplied(std::uint64_t generation) {
+    News news = News::of(News::Kind::UnitsApplied);
+    news.count = static_cast<std::int64_t>(generation);
+    return news;
+}
+
+void MeasurementRun::listenForNews() {
+    if (wakeNotifier_ || wakeFd_ < 0 || !QAbstractEventDispatcher::instance(thread())) return;
+    wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
+    connect(wakeNotifier_, &QSocketNotifier::activated, this, [this] {
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wakeFd_, &wakes, sizeof wakes);
+        deliver();
+    });
 }
 
 std::optional<RunWorker::Pause> MeasurementRun::step() {
@@ -292,8 +445,9 @@ void MeasurementRun::burst() {
     const bool running = work_.RunState == kRunning;
     runAcquisitionTick(work_, *device_, options, sink, wallClock_);
     if (running) {
-        const RunProgress now = RunProgress::of(work_);
-        post([this, now] { emit progressed(now); });
+        News news = News::of(News::Kind::Progress);
+        news.progress = RunProgress::of(work_);
+        post(news);
     }
     if (sink.ended) {
         stopSequence();
@@ -303,27 +457,30 @@ void MeasurementRun::burst() {
         else
             qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;
         logGaps();
-        post([this, message = sink.message] { emit stopped(message); });
+        endMessage_ = sink.message;
+        post(News::of(News::Kind::Stopped));
     }
 }
 
 void MeasurementRun::logGaps() {
     if (gaps_ == 0) return;
-    post([gaps = gaps_, missing = missingPoints_] {
-        qCWarning(lcMeasurement).noquote()
-            << "run ended with" << gaps << (gaps == 1 ? "gap," : "gaps,") << missing << "points missing";
-    });
+    News news = News::of(News::Kind::GapsAtEnd, static_cast<std::int32_t>(missingPoints_));
+    news.count = gaps_;
+    post(news);
 }
 
 void MeasurementRun::applyPending() {
     std::optional<RunParameters> parameters;
+    std::uint64_t units = 0;
     {
         std::lock_guard guard(pendingMutex_);
         parameters.swap(pending_);
+        units = pendingUnits_;
     }
     if (!parameters) return;
     switches_ = parameters->switches;
     parameters->applyTo(work_);
+    post(unitsApplied(units));
 }
 
 void MeasurementRun::stopSequence() {
@@ -338,13 +495,13 @@ void MeasurementRun::stopSequence() {
 
 void MeasurementRun::setValves(std::uint16_t mask) {
     device_->ValvesSet(mask);
-    post([this, mask] { emit valvesApplied(mask); });
+    post(News::of(News::Kind::Valves, mask));
 }
 
 void MeasurementRun::setState(RunStates state) {
     work_.RunState = state;
     state_ = state;
-    post([this, state] { announce(state); });
+    post(News::of(News::Kind::State, state));
 }
 
 void MeasurementRun::announce(RunStates state) {
@@ -353,17 +510,12 @@ void MeasurementRun::announce(RunStates state) {
     emit stateChanged(state);
 }
 
-void MeasurementRun::post(std::function<void()> event) {
-    bool notify = false;
-    {
-        std::lock_guard guard(eventsMutex_);
-        events_.push_back(std::move(event));
-        notify = !deliveryPosted_;
-        deliveryPosted_ = true;
-    }
-    if (notify)
-        QMetaObject::invokeMethod(
-            this, [this] { deliver(); }, Qt::QueuedConnection);
+void MeasurementRun::post(const News& news) {
+    // No lock and no allocation on the way (unless the owner has fallen a whole ring behind), and
+    // the owner is woken by a write to an eventfd, which takes no lock a thread of the owner holds.
+    if (!news_->push(news) || wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
 }
 
 RunProgress RunProgress::of(const MeasurementRecord& r) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/acquisition_tick.h"
+#include "measurement/hand_off.h"
 #include "measurement/measurement_record.h"
 #include "measurement/run_parameters.h"
 #include "measurement/run_worker.h"
@@ -10,10 +11,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <vector>
+
+class QSocketNotifier;
 
 namespace quendra {
 
@@ -157,6 +160,7 @@ signals:
 
 private:
     class Sink;
+    struct News;
 
     std::optional<RunWorker::Pause> step();
     void burst();
@@ -164,7 +168,16 @@ private:
     void stopSequence();
     /// Logs, with the run's other news, how many gaps the run that has just ended holds, if any.
     void logGaps();
-    void post(std::function<void()> event);
+    /// Hands `news` to the owner (from the worker, or from the owner while the worker is halted).
+    void post(const News& news);
+    /// Emits what `news` says, on the owner's thread.
+    void tell(const News& news);
+    /// Keeps the unit names of `switches` until the news says they are in force; returns their number.
+    std::uint64_t registerUnits(const RunSwitches& switches);
+    static News unitsApplied(std::uint64_t generation);
+    /// Lets the owner's event loop deliver the news as soon as the worker hands it over, where the
+    /// owner's thread has an event loop.
+    void listenForNews();
     void setValves(std::uint16_t mask);
     /// Sets the state of the run and its working record, and announces it through the news.
     void setState(RunStates state);
@@ -187,12 +200,29 @@ private:
     std::int64_t missingPoints_ = 0;  ///< points missing in them
     RunStates announced_ = kStopped;  ///< the state last emitted by stateChanged()
 
-    std::mutex pendingMutex_;
+    /// Shared with the owner, which holds it only for a moment; while the worker waits for it the
+    /// owner runs at the worker's priority, so no busy process can stretch that moment.
+    PriorityInheritingMutex pendingMutex_;
     std::optional<RunParameters> pending_;
+    std::uint64_t pendingUnits_ = 0;  ///< the units' number for pending_
 
-    std::mutex eventsMutex_;
-    std::vector<std::function<void()>> events_;
-    bool deliveryPosted_ = false;
+    // The news on its way from the worker (or the commands) to the owner.
+    std::unique_ptr<HandOff<News>> news_;
+    int wakeFd_ = -1;  ///< an eventfd: written when there is news, read by the owner's event loop
+    QSocketNotifier* wakeNotifier_ = nullptr;
+    QString endMessage_;  ///< why the run ended by itself, for the stopped() news handed over after it
+
+    // The owner's side: how the news' texts are made.
+    struct Units {
+        std::uint64_t generation = 0;
+        QString time;
+        QString signal;
+    };
+    std::deque<Units> units_;  ///< units handed to the worker, not yet in force
+    std::uint64_t unitGenerations_ = 0;
+    QString timeUnit_;
+    QString signalUnit_;
+    MeasurementRecord shownAs_;
 
     RunWorker worker_;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "instrument/device_ops.h"
+#include "measurement/measurement_record.h"
+#include "measurement/step_program.h"
+#include "measurement/valve_program.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,3 +70,17 @@ public:
         return out;
     }
 };
+
+/// A record of `period` s and `cycleTime` s cycles, shown up to `xMax` s, with its pump, current
+/// and valve programs compiled.
+inline quendra::MeasurementRecord programmedRecord(double period, double xMax, double cycleTime, const QString& pump,
+                                                   const QString& current, const QStringList& valves) {
+    quendra::MeasurementRecord r;
+    r.Period = period;
+    r.XMax = xMax;
+    r.CycleTime = cycleTime;
+    quendra::compilePumpProgram(pump, r);
+    quendra::compileCurrentProgram(current, r);
+    quendra::compileValveProgram(valves, r);
+    return r;
+}

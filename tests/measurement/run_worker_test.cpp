@@ -4,8 +4,6 @@
 #include "measurement/run_worker.h"
 #include "measurement/measurement_run.h"
 #include "measurement/real_time.h"
-#include "measurement/step_program.h"
-#include "measurement/valve_program.h"
 #include "tests/measurement/fake_rig.h"
 
 #include <gtest/gtest.h>
@@ -98,13 +96,8 @@ TEST(RunWorkerRelay, ARealTimeRelayStoresWhatTheCallerStores) {
     if (!quendra::realTimeAllowed() || CPU_COUNT(&set) < 2)
         GTEST_SKIP() << "needs real-time scheduling and two processors";
     quendra::setBurstWallClockForTesting([] { return 0.0; });
-    quendra::MeasurementRecord r;
-    r.Period = 0.1;
-    r.XMax = 20;
-    r.CycleTime = 4;
-    quendra::compilePumpProgram(QStringLiteral("50(1),20"), r);
-    quendra::compileCurrentProgram(QString(), r);
-    quendra::compileValveProgram({"V1=2,1,SA", "V2=0,PA"}, r);
+    const quendra::MeasurementRecord r =
+        programmedRecord(0.1, 20, 4, QStringLiteral("50(1),20"), QString(), {"V1=2,1,SA", "V2=0,PA"});
     quendra::RunSwitches switches;
     switches.usingValves = true;
     switches.usingPump = true;
