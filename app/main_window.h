@@ -167,7 +167,6 @@ private:
     void onDetectorOffToggled();
     void onKeyDown(QKeyEvent* event);
     void applyPeriod();
-    void switchValves(std::uint16_t mask);
     void onPumpProgramChanged();
     void onCurrentProgramChanged();
     void onCycleTimeChanged();

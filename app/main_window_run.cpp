@@ -217,12 +217,6 @@ void MainWindow::applyPeriod() {
     record_.Period = parameters_->periodSeconds();
 }
 
-void MainWindow::switchValves(std::uint16_t mask) {
-    if (!parameters_->usesValves()) return;
-    runDevice(instrument_).ValvesSet(mask);
-    graph_->showValveMask(mask);
-}
-
 void MainWindow::onPumpProgramChanged() {
     compilePumpProgram(parameters_->pumpProgramText(), record_);
     requestRedraw();

@@ -305,7 +305,6 @@ QString ParameterPanel::currentProgramText() const { return currentEdit_->text()
 QString ParameterPanel::pumpProgramText() const { return pumpEdit_->text(); }
 QStringList ParameterPanel::valveProgramLines() const { return valveProgramEdit_->toPlainText().split(u'\n'); }
 int ParameterPanel::electrodes() const { return electrodesSpin_->value(); }
-bool ParameterPanel::usesValves() const { return usingValvesBox_->isChecked(); }
 bool ParameterPanel::showsValves() const { return showValvesBox_->isChecked(); }
 bool ParameterPanel::showsPump() const { return showPumpBox_->isChecked(); }
 bool ParameterPanel::showsCurrent() const { return showCurrentBox_->isChecked(); }

@@ -64,7 +64,6 @@ public:
     /// The valve program, every line of the control (an empty last line included).
     QStringList valveProgramLines() const;
     int electrodes() const;
-    bool usesValves() const;
     bool showsValves() const;
     bool showsPump() const;
     bool showsCurrent() const;
