@@ -125,7 +125,11 @@ signals:
     /// while it is on. The graph redraws them.
     void marksChanged();
 
-public slots:
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Handlers of the window's buttons.
     void onCopyClicked();
     void onSaveCsvClicked();
     /// Writes the results table for a laboratory information system (with a byte-order mark).
@@ -138,10 +142,6 @@ public slots:
     /// Edits the acceptance criteria of the method in a dialog.
     void onAcceptanceClicked();
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-
-private:
     void buildControls();
     void showSettings(const PeaksSettings& s);
     void onSettingsEdited();

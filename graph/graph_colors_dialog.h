@@ -28,7 +28,6 @@ public:
     void setBrushColor(const QColor& color);
     QColor penColor() const { return pen_; }
     QColor brushColor() const { return brush_; }
-    bool filled() const { return filled_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
