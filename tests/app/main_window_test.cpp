@@ -370,6 +370,28 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
     }
 }
 
+// Four electrodes stay four whatever the other windows do: the Device setup window once lowered
+// the main window's spin box to 3 when a potentiostat was chosen, so a start, a run and the
+// settings written at the end all turned 4 into 3.
+TEST(MainWindow, FourElectrodesStayFourThroughDeviceSetupARunAndTheSettings) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    folder.writeFile("quendra.ini", "[Setup]\r\nElectrodes=4\r\n");
+    {
+        ProgramRun run;
+        MainWindow& w = *mainWindow;
+        w.onFirstShown();
+        auto* potentiostats = control<QComboBox>(*deviceSetupWindow, "ComboBox1");
+        for (int i = potentiostats->count() - 1; i >= 0; --i) potentiostats->setCurrentIndex(i);
+        w.run();
+        w.stop();
+        EXPECT_EQ(test::electrodesSpin(w)->value(), 4);
+        EXPECT_EQ(w.measurementSetup().setup().electrodes, 4);
+        run.close();
+    }
+    EXPECT_TRUE(folder.readFile("quendra.ini").contains("Electrodes=4\r\n")) << folder.readFile("quendra.ini").data();
+}
+
 TEST(MainWindow, TheOtherWindowsFollowTheSetupAsTyped) {
     ScopedSettingsFolder folder;
     ScopedScriptedDialogs dialogs;
