@@ -71,6 +71,14 @@ void passEndedSteps(const std::vector<double>& ends, std::int32_t count, std::in
     }
 }
 
+/// Sends the galvanostat the current of the step in force at `t` in the cycle, the current
+/// program having passed `most` of its ended steps at the most.
+void setCurrentStep(MeasurementRecord& r, DeviceOps& device, double t, int most) {
+    if (r.CurrentStepCount <= 0 || r.CurrentStepTimes.empty() || r.CurrentSteps.empty()) return;
+    passEndedSteps(r.CurrentStepTimes, r.CurrentStepCount, r.CurrentStepIndex, t, r.Period, true, most);
+    device.GalvanostatSetCurrent(stepElement(r.CurrentSteps, r.CurrentStepIndex));
+}
+
 /// True when the cycle in progress is the last one the run asks for.
 bool lastCycle(const MeasurementRecord& r, const TickOptions& options) {
     return options.cycleLimit > 0 && r.CycleCount + 1 >= options.cycleLimit;
@@ -131,13 +139,8 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
         r.LastPassTime = t + r.CycleCount * r.CycleTime;
     }
 
-    // The current advances one step per point, and after a gap to the step in force; an end time
-    // of 0 never advances it.
-    if (r.CurrentStepCount > 0 && !r.CurrentStepTimes.empty() && !r.CurrentSteps.empty()) {
-        passEndedSteps(r.CurrentStepTimes, r.CurrentStepCount, r.CurrentStepIndex, t, r.Period, true,
-                       afterGap ? kEveryDueStep : kOneStep);
-        device.GalvanostatSetCurrent(stepElement(r.CurrentSteps, r.CurrentStepIndex));
-    }
+    // The current advances one step per point; an end time of 0 never advances it.
+    setCurrentStep(r, device, t, afterGap ? kEveryDueStep : kOneStep);
 
     r.SampleSum /= r.SampleCount;
     const double time = r.NextPointTime;
@@ -154,8 +157,9 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
 }
 
 /// The pass at absolute time `T` (`t` in its cycle) was held up: stores the points due meanwhile
-/// as missing, up to the one this pass is at (it takes this pass's reading). The readings of
-/// before the gap are dropped: they cover too little of their point's period. A cycle that ended
+/// as missing, up to and with the one due by `T`, whose period lay in the gap too: this pass's
+/// reading, taken after that point's time, begins the next point. The readings of before the gap
+/// are dropped: they cover too little of their point's period. A cycle that ended
 /// in the gap is completed at its place among the points, and `t` then counts in the cycle in
 /// progress. False when the run ends here (the sink was told): at its end, not one point later.
 bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double T,
@@ -169,7 +173,7 @@ bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const TickOptio
     const auto tellGap = [&] {
         if (count > 0) sink.gap(first, count);
     };
-    while (count < most && timeReached(T, r.NextPointTime + r.Period, r.Period)) {
+    while (count < most && timeReached(T, r.NextPointTime, r.Period)) {
         if (timeReached(r.NextPointTime, (r.CycleCount + 1.0) * r.CycleTime, r.Period)) {
             if (lastCycle(r, options)) {
                 tellGap();
@@ -205,6 +209,9 @@ bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const TickOptio
         r.CycleClockCarry = T - r.CycleCount * r.CycleTime;
         t = r.CycleClockCarry;
     }
+    // No point is stored in this pass: the current takes the step in force now, as the points of
+    // the gap would have had it take.
+    if (count > 0) setCurrentStep(r, device, t, kEveryDueStep);
     return true;
 }
 

@@ -493,8 +493,9 @@ TEST_F(TickGap, AStepDueInAGapIsSentInOrderAsTheRunResumes) {
         ASSERT_EQ(r.Points.count(), static_cast<std::int32_t>(std::lround(end / 0.1)));
         for (std::size_t i = 0; i < times.size(); ++i) {
             EXPECT_EQ(times[i], static_cast<double>(i) * 0.1) << i;
-            // Missing: the points whose period ended in the gap.
-            const bool inGap = times[i] > c.from && times[i] + 0.1 <= c.to + 1e-9;
+            // Missing: the points due in the gap, whose period (the time up to the point's own)
+            // ended in it; the reading of the first pass after the gap is the next point's.
+            const bool inGap = times[i] > c.from && times[i] <= c.to + 1e-9;
             EXPECT_EQ(std::isnan(values[i]), inGap) << i;
         }
     }
