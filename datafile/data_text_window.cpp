@@ -80,8 +80,7 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QIcon& ic
 
 }  // namespace
 
-DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
-                               const quendra::MeasurementSetupModel& setup)
+DataTextWindow::DataTextWindow(QWidget* parent, const MeasurementRecord& record, const MeasurementSetupModel& setup)
     : QDialog(parent), record_(record), setup_(setup) {
     setObjectName(QStringLiteral("Viewdata"));
     setWindowTitle(QStringLiteral("View data text"));
@@ -103,7 +102,7 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
     headerEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     headerEdit_->setTabStopDistance(tabStop);
 
-    table_ = new quendra::DataTextModel(this);
+    table_ = new DataTextModel(this);
     tableView_ = new QListView(this);
     tableView_->setObjectName(QStringLiteral("Memo1"));
     // Every line is as high as the next: the view places ten million of them without asking each.
@@ -133,7 +132,7 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 
-    quendra::place({
+    place({
         {headerEdit_, 8, 8, 202, 22, small},
         {tableView_, 8, 32, 202, 150, small},
         {columnsGroup_, 8, 186, 120, 88},
@@ -158,7 +157,7 @@ DataTextWindow::DataTextWindow(QWidget* parent, const quendra::MeasurementRecord
 DataTextWindow::~DataTextWindow() { writeSettings(); }
 
 void DataTextWindow::readSettings() {
-    const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
+    const IniFile ini(settingsFilePath(QStringLiteral("quendra.ini")));
     initialDirectory_ = ini.readString(kSetup, kInitialDirectory, QString());
     pointNumberCheck_->setChecked(ini.readBool(kViewData, QStringLiteral("Point number"), true));
     timeCheck_->setChecked(ini.readBool(kViewData, QStringLiteral("Time"), true));
@@ -168,7 +167,7 @@ void DataTextWindow::readSettings() {
 }
 
 void DataTextWindow::writeSettings() {
-    quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
+    IniFile ini(settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         ini.writeString(kSetup, kInitialDirectory, initialDirectory_);
         ini.writeBool(kViewData, QStringLiteral("Point number"), pointNumberCheck_->isChecked());
@@ -176,26 +175,26 @@ void DataTextWindow::writeSettings() {
         ini.writeBool(kViewData, QStringLiteral("Current"), currentCheck_->isChecked());
         ini.writeBool(kViewData, QStringLiteral("Potential"), potentialCheck_->isChecked());
         ini.close();
-    } catch (const quendra::SettingsWriteError& error) {
-        quendra::dialogs().showError(parentWidget(), error.text());
+    } catch (const SettingsWriteError& error) {
+        dialogs().showError(parentWidget(), error.text());
     }
 }
 
 void DataTextWindow::refresh() {
-    quendra::DataTableColumns columns;
+    DataTableColumns columns;
     columns.pointNumber = pointNumberCheck_->isChecked();
     columns.time = timeCheck_->isChecked();
     columns.current = currentCheck_->isChecked();
     columns.potential = potentialCheck_->isChecked();
 
-    quendra::DataTableSource source;
+    DataTableSource source;
     source.values = record_.Points.values();
     source.period = record_.Period;
     source.timeUnitFactor = record_.XUnitFactor;
     source.timeDecimals = record_.TimeDecimals;
     source.signalUnitFactor = record_.YUnitFactor;
     source.signalDecimals = record_.SignalDecimals;
-    const quendra::MeasurementSetup& setup = setup_.setup();
+    const MeasurementSetup& setup = setup_.setup();
     source.timeUnit = setup.xUnits;
     source.currentUnit = setup.currentUnits;
     source.signalUnit = setup.yUnits;
@@ -225,17 +224,17 @@ void DataTextWindow::onCopyClicked() {
 }
 
 void DataTextWindow::onWriteFileClicked() {
-    const QString path = quendra::dialogs().getSaveFileName(this, QStringLiteral("Data text file (*.txt)"),
-                                                            QStringLiteral("txt"), initialDirectory_, false);
+    const QString path = dialogs().getSaveFileName(this, QStringLiteral("Data text file (*.txt)"),
+                                                   QStringLiteral("txt"), initialDirectory_, false);
     if (path.isEmpty()) return;
     std::optional<std::string> bytes = tableText("\r\n", true, QStringLiteral("Writing data to the text file"));
     if (!bytes) return;
     const QByteArray header = headerEdit_->toPlainText().toUtf8();
     bytes->insert(0, std::string(header.constData(), static_cast<std::size_t>(header.size())) + "\r\n");
     try {
-        quendra::writeFileAtomically(path, *bytes);
-    } catch (const quendra::IoError& error) {
-        quendra::dialogs().showError(this, error.text());
+        writeFileAtomically(path, *bytes);
+    } catch (const IoError& error) {
+        dialogs().showError(this, error.text());
     }
 }
 

@@ -37,8 +37,7 @@ public:
 
     /// The record and the setup's time, current and signal units are read, never changed; both
     /// must outlive the window. Reads the window's settings (section [View data]).
-    DataTextWindow(QWidget* parent, const quendra::MeasurementRecord& record,
-                   const quendra::MeasurementSetupModel& setup);
+    DataTextWindow(QWidget* parent, const MeasurementRecord& record, const MeasurementSetupModel& setup);
     /// Writes the window's settings.
     ~DataTextWindow() override;
 
@@ -57,20 +56,20 @@ private:
     /// or nothing when the operator cancelled the progress window titled `what`.
     std::optional<std::string> tableText(std::string_view lineEnd, bool endAfterLast, const QString& what);
 
-    const quendra::MeasurementRecord& record_;
-    const quendra::MeasurementSetupModel& setup_;
+    const MeasurementRecord& record_;
+    const MeasurementSetupModel& setup_;
 
-    QPlainTextEdit* headerEdit_ = nullptr;     // "Memo2": the header line
-    QListView* tableView_ = nullptr;           // "Memo1": the table, one line per row
-    quendra::DataTextModel* table_ = nullptr;  // the lines tableView_ shows
-    QGroupBox* columnsGroup_ = nullptr;        // "GroupBox1": " Show data "
-    QCheckBox* pointNumberCheck_ = nullptr;    // "CheckBox1": "Point number"
-    QCheckBox* timeCheck_ = nullptr;           // "CheckBox2": "Time"
-    QCheckBox* currentCheck_ = nullptr;        // "CheckBox3": "Current"
-    QCheckBox* potentialCheck_ = nullptr;      // "CheckBox4": "Potential"
-    QPushButton* copyButton_ = nullptr;        // "BitBtn1": copy to the clipboard
-    QPushButton* writeFileButton_ = nullptr;   // "BitBtn2": write to a text file
-    QPushButton* closeButton_ = nullptr;       // "Button1": "&Close"
+    QPlainTextEdit* headerEdit_ = nullptr;    // "Memo2": the header line
+    QListView* tableView_ = nullptr;          // "Memo1": the table, one line per row
+    DataTextModel* table_ = nullptr;          // the lines tableView_ shows
+    QGroupBox* columnsGroup_ = nullptr;       // "GroupBox1": " Show data "
+    QCheckBox* pointNumberCheck_ = nullptr;   // "CheckBox1": "Point number"
+    QCheckBox* timeCheck_ = nullptr;          // "CheckBox2": "Time"
+    QCheckBox* currentCheck_ = nullptr;       // "CheckBox3": "Current"
+    QCheckBox* potentialCheck_ = nullptr;     // "CheckBox4": "Potential"
+    QPushButton* copyButton_ = nullptr;       // "BitBtn1": copy to the clipboard
+    QPushButton* writeFileButton_ = nullptr;  // "BitBtn2": write to a text file
+    QPushButton* closeButton_ = nullptr;      // "Button1": "&Close"
 
     /// The folder the text file dialog opens in (empty: the system chooses); kept as read.
     QString initialDirectory_;

@@ -55,7 +55,7 @@ void ColorShape::setBrushColor(const QColor& color) {
 void ColorShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (filled_) painter.fillRect(rect(), brush_);
-    painter.setPen(quendra::pixelPen(pen_));
+    painter.setPen(pixelPen(pen_));
     painter.drawRect(0, 0, width() - 1, height() - 1);
 }
 
@@ -92,7 +92,7 @@ GraphColorsDialog::GraphColorsDialog(QWidget* parent) : QDialog(parent) {
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 
-    quendra::place({
+    place({
         {valveGraphGroup_, 8, 8, 281, 97},
         {valveBackgroundShape_, 8, 32, 145, 33},
         {valveLineShape_, 8, 56, 145, 1},
@@ -127,12 +127,11 @@ GraphColorsDialog::GraphColorsDialog(QWidget* parent) : QDialog(parent) {
         connect(b.button, &QPushButton::clicked, this, [this, &field = b.field] { chooseColor(field); });
     connect(closeButton_, &QPushButton::clicked, this, &GraphColorsDialog::onCloseClicked);
 
-    colors_ = quendra::readGraphColors(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
+    colors_ = readGraphColors(IniFile(settingsFilePath(QStringLiteral("quendra.ini"))));
     showColors();
 }
 
 void GraphColorsDialog::showColors() {
-    using quendra::colorFromValue;
     valveBackgroundShape_->setBrushColor(colorFromValue(colors_.ValveBkg));
     valveLineShape_->setPenColor(colorFromValue(colors_.ValveLine));
     valvePulseShape_->setPenColor(colorFromValue(colors_.ValveLine));
@@ -149,12 +148,12 @@ void GraphColorsDialog::paintEvent(QPaintEvent* event) {
 }
 
 void GraphColorsDialog::chooseColor(std::uint32_t& field) {
-    field = quendra::colorValue(quendra::dialogs().getColor(this, quendra::colorFromValue(field)));
+    field = colorValue(dialogs().getColor(this, colorFromValue(field)));
     showColors();
 }
 
 void GraphColorsDialog::onCloseClicked() {
-    quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
+    IniFile ini(settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         ini.writeInteger(kColors, kValvesKey, static_cast<int>(colors_.ValveLine));
         ini.writeInteger(kColors, kValveBkgKey, static_cast<int>(colors_.ValveBkg));
@@ -163,9 +162,9 @@ void GraphColorsDialog::onCloseClicked() {
         ini.writeInteger(kColors, kPumpKey, static_cast<int>(colors_.PumpLine));
         ini.writeInteger(kColors, kBkgKey, static_cast<int>(colors_.Bkg));
         ini.close();
-    } catch (const quendra::SettingsWriteError& error) {
+    } catch (const SettingsWriteError& error) {
         // The command ends at the failed write; the dialog stays open with the colours chosen.
-        quendra::dialogs().showError(this, error.text());
+        dialogs().showError(this, error.text());
         return;
     }
     accept();

@@ -48,7 +48,7 @@ public:
     explicit GraphColorsDialog(QWidget* parent = nullptr);
 
     /// The six colours as the drawing code takes them: as read, or as chosen since.
-    quendra::GraphColors colors() const { return colors_; }
+    GraphColors colors() const { return colors_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,7 +60,7 @@ private:
     /// Writes the colours and closes the dialog; a failed write leaves it open.
     void onCloseClicked();
 
-    quendra::GraphColors colors_;
+    GraphColors colors_;
 
     QGroupBox* valveGraphGroup_ = nullptr;                // "GroupBox1": "Valve graph"
     ColorShape* valveBackgroundShape_ = nullptr;          // "Shape1": valve graph background

@@ -69,50 +69,48 @@ QWidget* page(QWidget* parent, const QString& name) {
 /// The Potentiostat list: "none", then every board.
 QStringList potentiostatItems() {
     QStringList items{QStringLiteral("none")};
-    for (const quendra::PotentiostatBoard& board : quendra::potentiostatBoards())
-        items << QString::fromLatin1(board.name);
+    for (const PotentiostatBoard& board : potentiostatBoards()) items << QString::fromLatin1(board.name);
     return items;
 }
 
 /// The list item that shows a potentiostat choice (-1, no item, for Unchosen), and back.
-int potentiostatItem(quendra::PotentiostatChoice choice) {
-    if (choice == quendra::PotentiostatChoice::None) return 0;
-    const auto boards = quendra::potentiostatBoards();
+int potentiostatItem(PotentiostatChoice choice) {
+    if (choice == PotentiostatChoice::None) return 0;
+    const auto boards = potentiostatBoards();
     for (std::size_t i = 0; i < boards.size(); ++i)
         if (boards[i].choice == choice) return static_cast<int>(i) + 1;
     return -1;
 }
-quendra::PotentiostatChoice potentiostatOfItem(int item) {
-    const auto boards = quendra::potentiostatBoards();
-    if (item == 0) return quendra::PotentiostatChoice::None;
-    if (item < 1 || item > static_cast<int>(boards.size())) return quendra::PotentiostatChoice::Unchosen;
+PotentiostatChoice potentiostatOfItem(int item) {
+    const auto boards = potentiostatBoards();
+    if (item == 0) return PotentiostatChoice::None;
+    if (item < 1 || item > static_cast<int>(boards.size())) return PotentiostatChoice::Unchosen;
     return boards[static_cast<std::size_t>(item - 1)].choice;
 }
 
 /// The lists of the one-model modules: item 0 "none", item 1 the module.
-int fittedItem(quendra::ModuleFitted fitted) {
+int fittedItem(ModuleFitted fitted) {
     switch (fitted) {
-    case quendra::ModuleFitted::None: return 0;
-    case quendra::ModuleFitted::Fitted: return 1;
-    case quendra::ModuleFitted::Unchosen: break;
+    case ModuleFitted::None: return 0;
+    case ModuleFitted::Fitted: return 1;
+    case ModuleFitted::Unchosen: break;
     }
     return -1;
 }
-quendra::ModuleFitted fittedOfItem(int item) {
-    if (item == 0) return quendra::ModuleFitted::None;
-    if (item == 1) return quendra::ModuleFitted::Fitted;
-    return quendra::ModuleFitted::Unchosen;
+ModuleFitted fittedOfItem(int item) {
+    if (item == 0) return ModuleFitted::None;
+    if (item == 1) return ModuleFitted::Fitted;
+    return ModuleFitted::Unchosen;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- construction
 
-DeviceSetupWindow::DeviceSetupWindow(QWidget* parent, quendra::InstrumentSession& session)
-    : QDialog(parent), session_(session) {
+DeviceSetupWindow::DeviceSetupWindow(QWidget* parent, InstrumentSession& session) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Device"));
     setWindowTitle(QStringLiteral("Device setup"));
-    setFont(quendra::pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(313, kDesignHeight + kPortLineHeight);
     buildControls();
     placeControls();
@@ -216,9 +214,9 @@ void DeviceSetupWindow::buildControls() {
 }
 
 void DeviceSetupWindow::placeControls() {
-    const QFont pageFont = quendra::pixelFont(QStringLiteral("Arial"), 12);
+    const QFont pageFont = pixelFont(QStringLiteral("Arial"), 12);
     // The pages lie on the tab strip's page area, 8,30 from the strip's corner.
-    quendra::place({
+    place({
         {pageTabs_, 8, 8, 297, 22},
         {pageFrame_, 8, 29, 297, 132},
         {testPage_, 16, 38, 281, 113},
@@ -245,7 +243,7 @@ void DeviceSetupWindow::placeControls() {
         {potentialFactorLabel_, 8, 84},
         {potentialFactorEdit_, 104, 80, 65, 23},
         {readPotentialLabel_, 184, 52},
-        {potentialReading_, 176, 70, 97, 33, quendra::pixelFont(QStringLiteral("Arial"), 15, true)},
+        {potentialReading_, 176, 70, 97, 33, pixelFont(QStringLiteral("Arial"), 15, true)},
 
         {currentRangeLabel_, 8, 12},
         {currentRangeList_, 104, 8, 65, 23},
@@ -285,14 +283,14 @@ void DeviceSetupWindow::connectControls() {
 
 // ---------------------------------------------------------------- handlers
 
-quendra::Instrument& DeviceSetupWindow::instrument() { return session_.instrument(); }
+Instrument& DeviceSetupWindow::instrument() { return session_.instrument(); }
 
-quendra::ModuleChoice DeviceSetupWindow::listedModules() const {
+ModuleChoice DeviceSetupWindow::listedModules() const {
     return {potentiostatOfItem(potentiostatList_->currentIndex()), fittedOfItem(timerList_->currentIndex()),
             fittedOfItem(valveControllerList_->currentIndex()), fittedOfItem(pumpControllerList_->currentIndex())};
 }
 
-void DeviceSetupWindow::showModules(const quendra::ModuleChoice& choice) {
+void DeviceSetupWindow::showModules(const ModuleChoice& choice) {
     potentiostatList_->setCurrentIndex(potentiostatItem(choice.potentiostat));
     timerList_->setCurrentIndex(fittedItem(choice.timer));
     valveControllerList_->setCurrentIndex(fittedItem(choice.valveController));
@@ -358,7 +356,7 @@ void DeviceSetupWindow::onPotentialFactorChanged() {
 void DeviceSetupWindow::onElectrodesSwitched() {
     if (electrodesOn()) {
         const int i = potentialRangeList_->currentIndex();
-        instrument().GalvanostatOn(2, 0.0, quendra::PotentialRanges[static_cast<std::size_t>(i < 0 ? 0 : i)], 0.0);
+        instrument().GalvanostatOn(2, 0.0, PotentialRanges[static_cast<std::size_t>(i < 0 ? 0 : i)], 0.0);
     } else {
         instrument().GalvanostatOff();
         potentialReading_->setText(kNoReading);
@@ -381,11 +379,11 @@ void DeviceSetupWindow::onReadingTick() {
         potentialReading_->setText(kNoConverterReading);
         return;
     }
-    potentialReading_->setText(quendra::formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
+    potentialReading_->setText(formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
 }
 
 bool DeviceSetupWindow::testModules() {
-    const quendra::ModuleTestResults r = instrument().testModules();
+    const ModuleTestResults r = instrument().testModules();
     potentiostatState_->setText(r.potentiostat ? kOk : kNotReady);
     timerState_->setText(r.timer ? kOk : kNotReady);
     valveControllerState_->setText(r.valves ? kOk : kNotReady);
@@ -400,8 +398,8 @@ bool DeviceSetupWindow::testModules() {
 bool DeviceSetupWindow::electrodesOn() const { return electrodesOnButton_->isChecked(); }
 
 void DeviceSetupWindow::showPortDriver() {
-    QString line = QStringLiteral("Port driver: ") + quendra::portDriverStatusText();
-    if (noModuleAnswers_) line += u'\n' + quendra::noModuleAnswersText(quendra::portDriverStatus().readBack);
+    QString line = QStringLiteral("Port driver: ") + portDriverStatusText();
+    if (noModuleAnswers_) line += u'\n' + noModuleAnswersText(portDriverStatus().readBack);
     portDriverLine_->setText(line);
     // The reason a port did not open is what the operator has to act on: the line wraps, and the
     // window grows downwards until all of it shows.
@@ -416,8 +414,8 @@ void DeviceSetupWindow::showPortDriver() {
 void DeviceSetupWindow::done(int result) {
     try {
         session_.saveSettings();
-    } catch (const quendra::SettingsWriteError& error) {
-        quendra::dialogs().showError(this, error.text());
+    } catch (const SettingsWriteError& error) {
+        dialogs().showError(this, error.text());
     }
     QDialog::done(result);
 }

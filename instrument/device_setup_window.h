@@ -35,7 +35,7 @@ class DeviceSetupWindow : public QDialog {
     Q_OBJECT
 public:
     /// `session` must outlive the window.
-    DeviceSetupWindow(QWidget* parent, quendra::InstrumentSession& session);
+    DeviceSetupWindow(QWidget* parent, InstrumentSession& session);
     ~DeviceSetupWindow() override;
 
     /// Tests the four modules the lists choose and shows each result beside its list; true when
@@ -58,10 +58,10 @@ private:
     void showPortDriver();
 
     /// The module choice the lists show (an empty list: Unchosen), and showing one.
-    quendra::ModuleChoice listedModules() const;
-    void showModules(const quendra::ModuleChoice& choice);
+    ModuleChoice listedModules() const;
+    void showModules(const ModuleChoice& choice);
     bool electrodesOn() const;
-    quendra::Instrument& instrument();
+    Instrument& instrument();
 
     void onActivated();
     void onDeactivated();
@@ -73,7 +73,7 @@ private:
     void onElectrodesSwitched();
     void onReadingTick();
 
-    quendra::InstrumentSession& session_;
+    InstrumentSession& session_;
 
     QTabBar* pageTabs_ = nullptr;       // "TabControl1"
     QFrame* pageFrame_ = nullptr;       // the tab strip's page area

@@ -33,10 +33,10 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 }  // namespace
 
-PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device) : QDialog(parent), device_(device) {
+PumpWindow::PumpWindow(QWidget* parent, DeviceOps& device) : QDialog(parent), device_(device) {
     setObjectName(QStringLiteral("Pump"));
     setWindowTitle(QStringLiteral("Pump direct control"));
-    setFont(quendra::pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(242, 158);
     setModal(false);
 
@@ -55,7 +55,7 @@ PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device) : QDialog(pa
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 
-    quendra::place({
+    place({
         {speedPanel_, 8, 8, 145, 142},
         {speedEdits_[0], 8, 8, 49, 21},
         {setSpeedButtons_[0], 64, 8, 73, 20},
@@ -76,14 +76,14 @@ PumpWindow::PumpWindow(QWidget* parent, quendra::DeviceOps& device) : QDialog(pa
 }
 
 void PumpWindow::loadSpeeds() {
-    const quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
+    const IniFile ini(settingsFilePath(QStringLiteral("quendra.ini")));
     for (int n = 0; n < kPresets; ++n)
         speedEdits_[n]->setText(ini.readString(kSection, QString::fromLatin1(kPresetKeys[n].key),
                                                QString::fromLatin1(kPresetKeys[n].fallback)));
 }
 
 void PumpWindow::storeSpeeds() {
-    quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
+    IniFile ini(settingsFilePath(QStringLiteral("quendra.ini")));
     for (int n = 0; n < kPresets; ++n)
         ini.writeString(kSection, QString::fromLatin1(kPresetKeys[n].key), speedEdits_[n]->text());
     ini.close();
@@ -92,8 +92,8 @@ void PumpWindow::storeSpeeds() {
 void PumpWindow::done(int result) {
     try {
         if (!programEnding_) storeSpeeds();
-    } catch (const quendra::SettingsWriteError& error) {
-        quendra::dialogs().showError(this, error.text());
+    } catch (const SettingsWriteError& error) {
+        dialogs().showError(this, error.text());
     }
     QDialog::done(result);
 }
@@ -103,7 +103,7 @@ void PumpWindow::endWithProgram() {
     hide();
 }
 
-void PumpWindow::onSetSpeedClicked(int preset) { device_.PumpRun(quendra::numberValue(speedEdits_[preset]->text())); }
+void PumpWindow::onSetSpeedClicked(int preset) { device_.PumpRun(numberValue(speedEdits_[preset]->text())); }
 
 void PumpWindow::onStopPumpClicked() { device_.PumpStop(); }
 

@@ -22,7 +22,7 @@ class PumpWindow : public QDialog {
     Q_OBJECT
 public:
     /// Reads the four speed texts of section [Pump]; `device` must outlive the window.
-    PumpWindow(QWidget* parent, quendra::DeviceOps& device);
+    PumpWindow(QWidget* parent, DeviceOps& device);
 
     /// Closing the window, whatever closes it, stores the speed texts.
     void done(int result) override;
@@ -46,7 +46,7 @@ private:
     QPushButton* closeButton_ = nullptr;                    // "Button1": "&Close"
     bool programEnding_ = false;
 
-    quendra::DeviceOps& device_;
+    DeviceOps& device_;
 };
 
 }  // namespace quendra

@@ -21,7 +21,7 @@ PrintProgressWindow::PrintProgressWindow(QWidget* parent) : QDialog(parent) {
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
-    quendra::place({
+    place({
         {printingLabel_, 8, 8, 48, 16},
         {status_, 56, 8, 106, 16},
         {progressBar_, 8, 32, 150, 16},

@@ -15,7 +15,7 @@ namespace quendra {
 
 /// The printing progress window: which block of the report is being drawn, and how far the
 /// signal line has come. Shown without being modal while a page is drawn.
-class PrintProgressWindow : public QDialog, public quendra::ReportProgress {
+class PrintProgressWindow : public QDialog, public ReportProgress {
     Q_OBJECT
 public:
     explicit PrintProgressWindow(QWidget* parent = nullptr);

@@ -224,7 +224,7 @@ void PrintReportDialog::buildControls() {
     // The edits stand at 48 unless a label's text needs more room in the font at hand; the line
     // width at 184 likewise. The preview inside the page group follows the paper (refresh).
     const int marginEditX = besideLabels({marginLabels[0], marginLabels[1], marginLabels[2], marginLabels[3]}, 48);
-    quendra::place({
+    place({
         {pageGroup_, 8, 32, 209, 193},
         {marginsGroup_, 232, 32, 105, 129},
         {leftMarginEdit_, marginEditX, 24, 41, 21},
@@ -282,8 +282,7 @@ void PrintReportDialog::setTextSampleColor(const QColor& color) {
 }
 
 void PrintReportDialog::readSettings() {
-    const quendra::PageSetup p =
-        quendra::readPageSetup(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini"))));
+    const PageSetup p = readPageSetup(IniFile(settingsFilePath(QStringLiteral("quendra.ini"))));
     leftMarginEdit_->setText(p.left);
     rightMarginEdit_->setText(p.right);
     topMarginEdit_->setText(p.top);
@@ -302,29 +301,28 @@ void PrintReportDialog::readSettings() {
     infoTextCheck_->setChecked(p.report.infoText);
     valveTextCheck_->setChecked(p.report.valveText);
     drawGridCheck_->setChecked(p.report.drawGrid);
-    peaksPageCheck_->setChecked(quendra::IniFile(quendra::settingsFilePath(QStringLiteral("quendra.ini")))
+    peaksPageCheck_->setChecked(IniFile(settingsFilePath(QStringLiteral("quendra.ini")))
                                     .readBool(kPageSetup, QStringLiteral("Print peaks"), false));
 }
 
 void PrintReportDialog::refresh() {
-    QPrinter& printer = quendra::reportPrinter();
-    printerNameLabel_->setText(quendra::printerDisplayName(printer));
+    QPrinter& printer = reportPrinter();
+    printerNameLabel_->setText(printerDisplayName(printer));
     const bool landscape = pageOrientationIndex() != 0;
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     pageWidthCm_ = paper.width() * 2.54 / printer.logicalDpiX();
     pageHeightCm_ = paper.height() * 2.54 / printer.logicalDpiY();
-    pageGroup_->setTitle(QStringLiteral(" Page size: ") + quendra::formatFixedQ(pageWidthCm_, 1) +
-                         QStringLiteral(" x ") + quendra::formatFixedQ(pageHeightCm_, 1) + QStringLiteral(" cm "));
+    pageGroup_->setTitle(QStringLiteral(" Page size: ") + formatFixedQ(pageWidthCm_, 1) + QStringLiteral(" x ") +
+                         formatFixedQ(pageHeightCm_, 1) + QStringLiteral(" cm "));
 
-    margins_.left = quendra::numberValue(leftMarginEdit_->text());
-    margins_.right = quendra::numberValue(rightMarginEdit_->text());
-    margins_.top = quendra::numberValue(topMarginEdit_->text());
-    margins_.bottom = quendra::numberValue(bottomMarginEdit_->text());
+    margins_.left = numberValue(leftMarginEdit_->text());
+    margins_.right = numberValue(rightMarginEdit_->text());
+    margins_.top = numberValue(topMarginEdit_->text());
+    margins_.bottom = numberValue(bottomMarginEdit_->text());
 
-    const quendra::PreviewLayout layout =
-        quendra::previewLayout(pageWidthCm_, pageHeightCm_, landscape, margins_, pageGroup_->size());
+    const PreviewLayout layout = previewLayout(pageWidthCm_, pageHeightCm_, landscape, margins_, pageGroup_->size());
     placeInPreview(page_, layout.page);
     placeInPreview(pageArea_, layout.area);
     const int w = std::max(0, layout.area.width());
@@ -349,7 +347,7 @@ void PrintReportDialog::refresh() {
     signalLineSample_->setVisible(dataGraphCheck_->isChecked());
 }
 
-void PrintReportDialog::writeSettings(quendra::IniFile& ini) {
+void PrintReportDialog::writeSettings(IniFile& ini) {
     ini.writeBool(kPageSetup, QStringLiteral("Print graph"), dataGraphCheck_->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print valves"), valveGraphCheck_->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print info"), infoTextCheck_->isChecked());
@@ -357,13 +355,13 @@ void PrintReportDialog::writeSettings(quendra::IniFile& ini) {
     ini.writeBool(kPageSetup, QStringLiteral("Print grid"), drawGridCheck_->isChecked());
     ini.writeBool(kPageSetup, QStringLiteral("Print peaks"), peaksPageCheck_->isChecked());
     ini.writeInteger(kPageSetup, QStringLiteral("Line color"),
-                     static_cast<int>(quendra::colorValue(signalLineSample_->penColor())));
+                     static_cast<int>(colorValue(signalLineSample_->penColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Valve color"),
-                     static_cast<int>(quendra::colorValue(valveLineSample_->penColor())));
+                     static_cast<int>(colorValue(valveLineSample_->penColor())));
     const QFont font = printerFontSample_->font();
     ini.writeString(kPageSetup, QStringLiteral("Font name"), font.family());
     ini.writeInteger(kPageSetup, QStringLiteral("Font size"), font.pointSize());
-    ini.writeInteger(kPageSetup, QStringLiteral("Font color"), static_cast<int>(quendra::colorValue(pageFontColor())));
+    ini.writeInteger(kPageSetup, QStringLiteral("Font color"), static_cast<int>(colorValue(pageFontColor())));
     ini.writeInteger(kPageSetup, QStringLiteral("Orientation"), pageOrientationIndex());
     ini.writeInteger(kPageSetup, QStringLiteral("Line width"), lineWidthSpin_->value());
     // An underlined or struck-out font has no name in the settings: the stored style stays.
@@ -376,17 +374,17 @@ void PrintReportDialog::writeSettings(quendra::IniFile& ini) {
 }
 
 void PrintReportDialog::saveSettings() {
-    quendra::IniFile ini(quendra::settingsFilePath(QStringLiteral("quendra.ini")));
+    IniFile ini(settingsFilePath(QStringLiteral("quendra.ini")));
     try {
         writeSettings(ini);
         ini.close();
-    } catch (const quendra::SettingsWriteError& error) {
-        quendra::dialogs().showError(this, error.text());
+    } catch (const SettingsWriteError& error) {
+        dialogs().showError(this, error.text());
     }
 }
 
-quendra::ReportSettings PrintReportDialog::reportSettings() const {
-    quendra::ReportSettings s;
+ReportSettings PrintReportDialog::reportSettings() const {
+    ReportSettings s;
     s.margins = margins_;
     s.lineWidth = lineWidthSpin_->value();
     s.lineColor = signalLineSample_->penColor();
@@ -404,37 +402,37 @@ quendra::ReportSettings PrintReportDialog::reportSettings() const {
 }
 
 void PrintReportDialog::onSignalLineSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, signalLineSample_->penColor());
+    const QColor c = dialogs().getColor(this, signalLineSample_->penColor());
     signalLineSample_->setPenColor(c);
     signalLineSample_->setBrushColor(c);
 }
 
 void PrintReportDialog::onValveLineSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, valveLineSample_->penColor());
+    const QColor c = dialogs().getColor(this, valveLineSample_->penColor());
     valveLineSample_->setPenColor(c);
     valveLineSample_->setBrushColor(c);
 }
 
 void PrintReportDialog::onFrameSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, dataGraphFrame_->penColor());
+    const QColor c = dialogs().getColor(this, dataGraphFrame_->penColor());
     dataGraphFrame_->setPenColor(c);
     valveGraphFrame_->setPenColor(c);
 }
 
 void PrintReportDialog::onTextSampleClicked() {
-    const QColor c = quendra::dialogs().getColor(this, infoTextSample_->palette().color(QPalette::WindowText));
+    const QColor c = dialogs().getColor(this, infoTextSample_->palette().color(QPalette::WindowText));
     setTextSampleColor(c);
     setPageFontColor(c);
 }
 
 void PrintReportDialog::onChangeFontClicked() {
-    printerFontSample_->setFont(quendra::dialogs().getFont(this, printerFontSample_->font()));
+    printerFontSample_->setFont(dialogs().getFont(this, printerFontSample_->font()));
     setTextSampleColor(pageFontColor());
 }
 
 void PrintReportDialog::onPrinterSetupClicked() {
-    QPrinter& printer = quendra::reportPrinter();
-    quendra::dialogs().printerSetup(this, printer);
+    QPrinter& printer = reportPrinter();
+    dialogs().printerSetup(this, printer);
     setPageOrientationIndex(printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
     refresh();
 }

@@ -35,7 +35,7 @@ public:
     explicit PrintReportDialog(QWidget* parent = nullptr);
 
     /// Everything the report needs from this dialog, as it stands after the last refresh.
-    quendra::ReportSettings reportSettings() const;
+    ReportSettings reportSettings() const;
 
     /// Print, Cancel and the close box all write the settings.
     void done(int result) override;
@@ -52,7 +52,7 @@ private:
     /// Rebuilds the preview and puts the printer into the chosen orientation.
     void refresh();
     void saveSettings();
-    void writeSettings(quendra::IniFile& ini);
+    void writeSettings(IniFile& ini);
     /// 0 portrait, 1 landscape.
     int pageOrientationIndex() const;
     void setPageOrientationIndex(int index);
@@ -109,7 +109,7 @@ private:
     double pageWidthCm_ = 0.0;
     double pageHeightCm_ = 0.0;
     /// The margin edits as numbers, cm; set at every refresh.
-    quendra::ReportMargins margins_;
+    ReportMargins margins_;
 };
 
 }  // namespace quendra
