@@ -47,6 +47,11 @@ namespace {
 
 const QString kCommand = QStringLiteral("run");
 
+/// "1 point", "8 points".
+QString pointsText(std::int32_t points) {
+    return QStringLiteral("%1 %2").arg(points).arg(points == 1 ? QStringLiteral("point") : QStringLiteral("points"));
+}
+
 /// Why `path` could not be written now, or nothing when it could: its folder must exist and be
 /// writable, and a file that is there must be one the user may write.
 std::optional<QString> outputProblem(const QString& path) {
@@ -301,8 +306,8 @@ int runCommand(const QStringList& arguments) {
     } catch (const IoError& error) {
         journal.flush();
         reportMessage(error.text());
-        reportMessage(QStringLiteral("the %1 points stay in the crash journal %2; the window offers to recover them")
-                          .arg(points)
+        reportMessage(QStringLiteral("the %1 stay in the crash journal %2; the window offers to recover them")
+                          .arg(pointsText(points))
                           .arg(journal.path()));
         return kWorkFailed;
     }
@@ -314,14 +319,14 @@ int runCommand(const QStringList& arguments) {
     const std::int64_t missing = missingPointCount(record.Points.values());
     const QString gapsTold = runEndMessage(QString(), gaps, missing);
     if (!fault.isEmpty()) {
-        reportProblem(outputPath, QStringLiteral("written with %1 points; the measurement ended early: %2")
-                                      .arg(points)
+        reportProblem(outputPath, QStringLiteral("written with %1; the measurement ended early: %2")
+                                      .arg(pointsText(points))
                                       .arg(runEndMessage(fault, gaps, missing)));
         return kWorkFailed;
     }
-    reportMessage(QStringLiteral("%1: %2 points written%3")
+    reportMessage(QStringLiteral("%1: %2 written%3")
                       .arg(outputPath)
-                      .arg(points)
+                      .arg(pointsText(points))
                       .arg(stopRequested ? QStringLiteral(" (stopped by a signal)") : QString()));
     if (!gapsTold.isEmpty()) reportMessage(gapsTold);
     return kSuccess;

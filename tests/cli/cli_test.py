@@ -307,9 +307,13 @@ class Run(unittest.TestCase):
 
     def test_duration_keeps_the_points_due_before_it_and_info_gives_it_at_the_periods_resolution(self):
         out = os.path.join(self.dir, "run.qnd")
-        r = self.run_cli("run", "--settings", self.settings(self.FAST), "--duration", "1", "--output", out)
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(len(data_values(out)), 10)  # 0 .. 0.9 s
+        for duration, points, written in (("0.1", 1, "1 point written"), ("1", 10, "10 points written")):
+            with self.subTest(duration=duration):
+                r = self.run_cli("run", "--settings", self.settings(self.FAST), "--duration", duration, "--output",
+                                 out, "--overwrite")
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn(written, r.stderr)
+                self.assertEqual(len(data_values(out)), points)  # the point at 0 alone; 0 .. 0.9 s
         r = self.run_cli("info", out)
         self.assertIn("Duration: 1 s\n", r.stdout)
         self.assertIn("Missing points: 0\n", r.stdout)
