@@ -101,7 +101,7 @@ struct MeasurementRun::News {
         Gap,                ///< time: the first missing point; count: points missing; value: the length (s)
         CycleCompleted,     ///< number: the cycle
         Progress,           ///< progress
-        Stopped,            ///< the message waits in endMessage_
+        Stopped,            ///< the message waits in endMessages_
         GapsAtEnd,          ///< count: gaps; number: points missing
         UnitsApplied,       ///< count: the generation of the units
     };
@@ -313,8 +313,7 @@ bool MeasurementRun::stop() {
     qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointsTaken
                            << "points";
     logGaps();
-    endMessage_.clear();
-    post(News::of(News::Kind::Stopped));
+    postStopped(QString());
     deliver();
     return true;
 }
@@ -381,7 +380,18 @@ void MeasurementRun::tell(const News& news) {
         break;
     case News::Kind::CycleCompleted: emit cycleCompleted(static_cast<quint32>(news.number)); break;
     case News::Kind::Progress: emit progressed(news.progress); break;
-    case News::Kind::Stopped: emit stopped(std::exchange(endMessage_, QString())); break;
+    case News::Kind::Stopped: {
+        QString message;
+        {
+            std::lock_guard guard(endMessagesMutex_);
+            if (!endMessages_.empty()) {
+                message = std::move(endMessages_.front());
+                endMessages_.pop_front();
+            }
+        }
+        emit stopped(message);
+        break;
+    }
     case News::Kind::GapsAtEnd:
         qCWarning(lcMeasurement).noquote() << "run ended with" << news.count << (news.count == 1 ? "gap," : "gaps,")
                                            << news.number << "points missing";
@@ -457,8 +467,7 @@ void MeasurementRun::burst() {
         else
             qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;
         logGaps();
-        endMessage_ = sink.message;
-        post(News::of(News::Kind::Stopped));
+        postStopped(sink.message);
     }
 }
 
@@ -508,6 +517,14 @@ void MeasurementRun::announce(RunStates state) {
     if (announced_ == state) return;
     announced_ = state;
     emit stateChanged(state);
+}
+
+void MeasurementRun::postStopped(const QString& message) {
+    {
+        std::lock_guard guard(endMessagesMutex_);
+        endMessages_.push_back(message);
+    }
+    post(News::of(News::Kind::Stopped));
 }
 
 void MeasurementRun::post(const News& news) {

@@ -170,6 +170,8 @@ private:
     void logGaps();
     /// Hands `news` to the owner (from the worker, or from the owner while the worker is halted).
     void post(const News& news);
+    /// Hands the news of the run's end over, with `message` for stopped().
+    void postStopped(const QString& message);
     /// Emits what `news` says, on the owner's thread.
     void tell(const News& news);
     /// Keeps the unit names of `switches` until the news says they are in force; returns their number.
@@ -210,7 +212,11 @@ private:
     std::unique_ptr<HandOff<News>> news_;
     int wakeFd_ = -1;  ///< an eventfd: written when there is news, read by the owner's event loop
     QSocketNotifier* wakeNotifier_ = nullptr;
-    QString endMessage_;  ///< why the run ended by itself, for the stopped() news handed over after it
+    /// Why each run ended, for the stopped() news in order (empty: by Stop, or at its limit). Taken
+    /// once at a run's end, under a priority-inheriting mutex: a run's end may be handed over while
+    /// the owner still delivers the end of the run before.
+    PriorityInheritingMutex endMessagesMutex_;
+    std::deque<QString> endMessages_;
 
     // The owner's side: how the news' texts are made.
     struct Units {
