@@ -163,10 +163,10 @@ void AcceptanceDialog::check() {
 }
 
 void PeaksWindow::addAcceptanceButton(QWidget* box, QGridLayout* grid, int row) {
-    acceptanceButton = new QPushButton(QStringLiteral("Acce&ptance criteria..."), box);
-    acceptanceButton->setObjectName(QStringLiteral("acceptanceButton"));
-    grid->addWidget(acceptanceButton, row, 0, 1, 4, Qt::AlignLeft);
-    connect(acceptanceButton, &QPushButton::clicked, this, &PeaksWindow::onAcceptanceClicked);
+    acceptanceButton_ = new QPushButton(QStringLiteral("Acce&ptance criteria..."), box);
+    acceptanceButton_->setObjectName(QStringLiteral("acceptanceButton"));
+    grid->addWidget(acceptanceButton_, row, 0, 1, 4, Qt::AlignLeft);
+    connect(acceptanceButton_, &QPushButton::clicked, this, &PeaksWindow::onAcceptanceClicked);
 }
 
 void PeaksWindow::onAcceptanceClicked() {

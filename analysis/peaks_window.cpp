@@ -85,11 +85,11 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), sour
     session_.setSettings(defaults_);
     session_.setEditor(readLaboratory(ini).operatorName);
     showSettings(defaults_);
-    refreshTimer = new QTimer(this);
-    refreshTimer->setObjectName(QStringLiteral("refreshTimer"));
-    refreshTimer->setInterval(kRefreshInterval);
-    connect(refreshTimer, &QTimer::timeout, this, [this] { refresh(); });
-    refreshTimer->start();
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setObjectName(QStringLiteral("refreshTimer"));
+    refreshTimer_->setInterval(kRefreshInterval);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] { refresh(); });
+    refreshTimer_->start();
 }
 
 PeaksWindow::~PeaksWindow() {
@@ -106,47 +106,47 @@ PeaksWindow::~PeaksWindow() {
 void PeaksWindow::buildControls() {
     auto* settingsBox = new QGroupBox(QStringLiteral("Evaluation"), this);
     auto* grid = new QGridLayout(settingsBox);
-    startFromEdit = numberEdit(settingsBox, QStringLiteral("startFromEdit"));
-    startToEdit = numberEdit(settingsBox, QStringLiteral("startToEdit"));
-    endFromEdit = numberEdit(settingsBox, QStringLiteral("endFromEdit"));
-    endToEdit = numberEdit(settingsBox, QStringLiteral("endToEdit"));
-    windowFromEdit = numberEdit(settingsBox, QStringLiteral("windowFromEdit"));
-    windowToEdit = numberEdit(settingsBox, QStringLiteral("windowToEdit"));
-    windowFromEdit->setPlaceholderText(QStringLiteral("auto"));
-    windowToEdit->setPlaceholderText(QStringLiteral("auto"));
+    startFromEdit_ = numberEdit(settingsBox, QStringLiteral("startFromEdit"));
+    startToEdit_ = numberEdit(settingsBox, QStringLiteral("startToEdit"));
+    endFromEdit_ = numberEdit(settingsBox, QStringLiteral("endFromEdit"));
+    endToEdit_ = numberEdit(settingsBox, QStringLiteral("endToEdit"));
+    windowFromEdit_ = numberEdit(settingsBox, QStringLiteral("windowFromEdit"));
+    windowToEdit_ = numberEdit(settingsBox, QStringLiteral("windowToEdit"));
+    windowFromEdit_->setPlaceholderText(QStringLiteral("auto"));
+    windowToEdit_->setPlaceholderText(QStringLiteral("auto"));
     int row = 0;
-    for (auto [label, from, to] : {std::tuple{"Start baseline (s)", startFromEdit, startToEdit},
-                                   std::tuple{"End baseline (s)", endFromEdit, endToEdit},
-                                   std::tuple{"Peak window (s)", windowFromEdit, windowToEdit}}) {
+    for (auto [label, from, to] : {std::tuple{"Start baseline (s)", startFromEdit_, startToEdit_},
+                                   std::tuple{"End baseline (s)", endFromEdit_, endToEdit_},
+                                   std::tuple{"Peak window (s)", windowFromEdit_, windowToEdit_}}) {
         grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), row, 0);
         grid->addWidget(from, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("to"), settingsBox), row, 2);
         grid->addWidget(to, row, 3);
         ++row;
     }
-    polarityList = new QComboBox(settingsBox);
-    polarityList->setObjectName(QStringLiteral("polarityList"));
-    polarityList->addItems({QStringLiteral("Automatic"), QStringLiteral("Positive"), QStringLiteral("Negative")});
-    noPeakFactorEdit = numberEdit(settingsBox, QStringLiteral("noPeakFactorEdit"));
-    quantityList = new QComboBox(settingsBox);
-    quantityList->setObjectName(QStringLiteral("quantityList"));
-    quantityList->addItems({QStringLiteral("Height"), QStringLiteral("Area")});
-    modelList = new QComboBox(settingsBox);
-    modelList->setObjectName(QStringLiteral("modelList"));
-    modelList->addItems({QStringLiteral("Linear"), QStringLiteral("Nernstian"), QStringLiteral("Quadratic")});
-    weightingList = new QComboBox(settingsBox);
-    weightingList->setObjectName(QStringLiteral("weightingList"));
-    weightingList->addItems({QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x²")});
-    chargeEdit = numberEdit(settingsBox, QStringLiteral("chargeEdit"));
-    temperatureEdit = numberEdit(settingsBox, QStringLiteral("temperatureEdit"));
-    unitEdit = numberEdit(settingsBox, QStringLiteral("unitEdit"));
-    marksCheck = new QCheckBox(QStringLiteral("Mark peaks on the graph"), settingsBox);
-    marksCheck->setObjectName(QStringLiteral("marksCheck"));
+    polarityList_ = new QComboBox(settingsBox);
+    polarityList_->setObjectName(QStringLiteral("polarityList"));
+    polarityList_->addItems({QStringLiteral("Automatic"), QStringLiteral("Positive"), QStringLiteral("Negative")});
+    noPeakFactorEdit_ = numberEdit(settingsBox, QStringLiteral("noPeakFactorEdit"));
+    quantityList_ = new QComboBox(settingsBox);
+    quantityList_->setObjectName(QStringLiteral("quantityList"));
+    quantityList_->addItems({QStringLiteral("Height"), QStringLiteral("Area")});
+    modelList_ = new QComboBox(settingsBox);
+    modelList_->setObjectName(QStringLiteral("modelList"));
+    modelList_->addItems({QStringLiteral("Linear"), QStringLiteral("Nernstian"), QStringLiteral("Quadratic")});
+    weightingList_ = new QComboBox(settingsBox);
+    weightingList_->setObjectName(QStringLiteral("weightingList"));
+    weightingList_->addItems({QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x²")});
+    chargeEdit_ = numberEdit(settingsBox, QStringLiteral("chargeEdit"));
+    temperatureEdit_ = numberEdit(settingsBox, QStringLiteral("temperatureEdit"));
+    unitEdit_ = numberEdit(settingsBox, QStringLiteral("unitEdit"));
+    marksCheck_ = new QCheckBox(QStringLiteral("Mark peaks on the graph"), settingsBox);
+    marksCheck_->setObjectName(QStringLiteral("marksCheck"));
     const std::pair<const char*, QWidget*> right[] = {
-        {"Polarity", polarityList},       {"No peak below (× noise)", noPeakFactorEdit},
-        {"Quantity", quantityList},       {"Calibration", modelList},
-        {"Charge z", chargeEdit},         {"Temperature (°C)", temperatureEdit},
-        {"Concentration unit", unitEdit}, {"Weighting", weightingList}};
+        {"Polarity", polarityList_},       {"No peak below (× noise)", noPeakFactorEdit_},
+        {"Quantity", quantityList_},       {"Calibration", modelList_},
+        {"Charge z", chargeEdit_},         {"Temperature (°C)", temperatureEdit_},
+        {"Concentration unit", unitEdit_}, {"Weighting", weightingList_}};
     int r = 0, c = 4;
     for (const auto& [label, widget] : right) {
         grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), r, c);
@@ -156,126 +156,126 @@ void PeaksWindow::buildControls() {
             c += 2;
         }
     }
-    grid->addWidget(marksCheck, 3, 0, 1, 4);
-    keepFlaggedCheck = new QCheckBox(QStringLiteral("Calibrate with clipped, gap and drift rows"), settingsBox);
-    keepFlaggedCheck->setObjectName(QStringLiteral("keepFlaggedCheck"));
-    grid->addWidget(keepFlaggedCheck, 3, 4, 1, 4);
+    grid->addWidget(marksCheck_, 3, 0, 1, 4);
+    keepFlaggedCheck_ = new QCheckBox(QStringLiteral("Calibrate with clipped, gap and drift rows"), settingsBox);
+    keepFlaggedCheck_->setObjectName(QStringLiteral("keepFlaggedCheck"));
+    grid->addWidget(keepFlaggedCheck_, 3, 4, 1, 4);
     addAcceptanceButton(settingsBox, grid, 4);
 
     auto* sequenceBox = new QGroupBox(QStringLiteral("Sequence"), this);
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
-    sequenceTable = new QTableWidget(0, kSequenceColumns, sequenceBox);
-    sequenceTable->setObjectName(QStringLiteral("sequenceTable"));
-    sequenceTable->setHorizontalHeaderLabels(sequenceHeaders());
-    sequenceTable->horizontalHeader()->setStretchLastSection(true);
-    sequenceTable->setItemDelegate(new SampleCellDelegate(sequenceTable, {kSequenceType}));
-    addSequenceButton = new QPushButton(QStringLiteral("&Add"), sequenceBox);
-    addSequenceButton->setObjectName(QStringLiteral("addSequenceButton"));
-    removeSequenceButton = new QPushButton(QStringLiteral("&Remove"), sequenceBox);
-    removeSequenceButton->setObjectName(QStringLiteral("removeSequenceButton"));
+    sequenceTable_ = new QTableWidget(0, kSequenceColumns, sequenceBox);
+    sequenceTable_->setObjectName(QStringLiteral("sequenceTable"));
+    sequenceTable_->setHorizontalHeaderLabels(sequenceHeaders());
+    sequenceTable_->horizontalHeader()->setStretchLastSection(true);
+    sequenceTable_->setItemDelegate(new SampleCellDelegate(sequenceTable_, {kSequenceType}));
+    addSequenceButton_ = new QPushButton(QStringLiteral("&Add"), sequenceBox);
+    addSequenceButton_->setObjectName(QStringLiteral("addSequenceButton"));
+    removeSequenceButton_ = new QPushButton(QStringLiteral("&Remove"), sequenceBox);
+    removeSequenceButton_->setObjectName(QStringLiteral("removeSequenceButton"));
     auto* sequenceButtons = new QHBoxLayout;
-    sequenceButtons->addWidget(addSequenceButton);
-    sequenceButtons->addWidget(removeSequenceButton);
+    sequenceButtons->addWidget(addSequenceButton_);
+    sequenceButtons->addWidget(removeSequenceButton_);
     addSequenceFileButtons(sequenceBox, sequenceButtons);
-    sequenceLayout->addWidget(sequenceTable);
+    sequenceLayout->addWidget(sequenceTable_);
     sequenceLayout->addLayout(sequenceButtons);
 
-    resultTable = new QTableWidget(this);
-    resultTable->setObjectName(QStringLiteral("resultTable"));
-    resultTable->verticalHeader()->hide();
+    resultTable_ = new QTableWidget(this);
+    resultTable_->setObjectName(QStringLiteral("resultTable"));
+    resultTable_->verticalHeader()->hide();
     // The sample columns of the peak table are followed by those that edit the row's sample.
     rowEditColumn_ =
         static_cast<int>(peakTableCells({}, PeakSummary{}, QString(), CalibrationSettings{}).front().size());
-    resultTable->setItemDelegate(new SampleCellDelegate(resultTable, {rowEditColumn_}));
-    historyTable = new EditHistoryTable(this);
+    resultTable_->setItemDelegate(new SampleCellDelegate(resultTable_, {rowEditColumn_}));
+    historyTable_ = new EditHistoryTable(this);
 
-    methodWarningLabel = new QLabel(this);
-    methodWarningLabel->setObjectName(QStringLiteral("methodWarningLabel"));
-    methodWarningLabel->setStyleSheet(QStringLiteral("color: darkred"));
-    methodWarningLabel->setWordWrap(true);
-    methodWarningLabel->hide();
+    methodWarningLabel_ = new QLabel(this);
+    methodWarningLabel_->setObjectName(QStringLiteral("methodWarningLabel"));
+    methodWarningLabel_->setStyleSheet(QStringLiteral("color: darkred"));
+    methodWarningLabel_->setWordWrap(true);
+    methodWarningLabel_->hide();
 
-    calibrationLabel = new QLabel(this);
-    calibrationLabel->setObjectName(QStringLiteral("calibrationLabel"));
-    calibrationLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    calibrationLabel->setTextFormat(Qt::RichText);
-    plotBox = new CalibrationPlotBox(session_, this);
+    calibrationLabel_ = new QLabel(this);
+    calibrationLabel_->setObjectName(QStringLiteral("calibrationLabel"));
+    calibrationLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    calibrationLabel_->setTextFormat(Qt::RichText);
+    plotBox_ = new CalibrationPlotBox(session_, this);
 
-    copyButton = new QPushButton(QStringLiteral("&Copy"), this);
-    copyButton->setObjectName(QStringLiteral("copyButton"));
-    saveCsvButton = new QPushButton(QStringLiteral("&Save CSV..."), this);
-    saveCsvButton->setObjectName(QStringLiteral("saveCsvButton"));
-    saveResultsButton = new QPushButton(QStringLiteral("Save r&esults..."), this);
-    saveResultsButton->setObjectName(QStringLiteral("saveResultsButton"));
-    closeButton = new QPushButton(QStringLiteral("C&lose"), this);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
+    copyButton_ = new QPushButton(QStringLiteral("&Copy"), this);
+    copyButton_->setObjectName(QStringLiteral("copyButton"));
+    saveCsvButton_ = new QPushButton(QStringLiteral("&Save CSV..."), this);
+    saveCsvButton_->setObjectName(QStringLiteral("saveCsvButton"));
+    saveResultsButton_ = new QPushButton(QStringLiteral("Save r&esults..."), this);
+    saveResultsButton_->setObjectName(QStringLiteral("saveResultsButton"));
+    closeButton_ = new QPushButton(QStringLiteral("C&lose"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(settingsBox, 3);
     top->addWidget(sequenceBox, 2);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(calibrationLabel, 1);
-    bottom->addWidget(plotBox, 1);
+    bottom->addWidget(calibrationLabel_, 1);
+    bottom->addWidget(plotBox_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(copyButton);
-    buttons->addWidget(saveCsvButton);
-    buttons->addWidget(saveResultsButton);
-    buttons->addWidget(closeButton);
+    buttons->addWidget(copyButton_);
+    buttons->addWidget(saveCsvButton_);
+    buttons->addWidget(saveResultsButton_);
+    buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buildRunSampleLabel());
-    layout->addWidget(methodWarningLabel);
-    layout->addWidget(resultTable, 3);
+    layout->addWidget(methodWarningLabel_);
+    layout->addWidget(resultTable_, 3);
     layout->addLayout(bottom, 2);
     auto* historyBox = new QGroupBox(QStringLiteral("Edit history"), this);
-    (new QVBoxLayout(historyBox))->addWidget(historyTable);
+    (new QVBoxLayout(historyBox))->addWidget(historyTable_);
     layout->addWidget(historyBox, 1);
     layout->addLayout(buttons);
     resize(1000, 700);
 
-    for (QLineEdit* e : {startFromEdit, startToEdit, endFromEdit, endToEdit, windowFromEdit, windowToEdit,
-                         noPeakFactorEdit, chargeEdit, temperatureEdit, unitEdit})
+    for (QLineEdit* e : {startFromEdit_, startToEdit_, endFromEdit_, endToEdit_, windowFromEdit_, windowToEdit_,
+                         noPeakFactorEdit_, chargeEdit_, temperatureEdit_, unitEdit_})
         connect(e, &QLineEdit::editingFinished, this, &PeaksWindow::onSettingsEdited);
-    for (QComboBox* l : {polarityList, quantityList, modelList, weightingList})
+    for (QComboBox* l : {polarityList_, quantityList_, modelList_, weightingList_})
         connect(l, &QComboBox::currentIndexChanged, this, &PeaksWindow::onSettingsEdited);
-    connect(marksCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
-    connect(keepFlaggedCheck, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
-    connect(sequenceTable, &QTableWidget::cellChanged, this, &PeaksWindow::onSequenceEdited);
-    connect(addSequenceButton, &QPushButton::clicked, this,
-            [this] { sequenceTable->insertRow(sequenceTable->rowCount()); });
-    connect(removeSequenceButton, &QPushButton::clicked, this, [this] {
-        const int row = sequenceTable->currentRow();
+    connect(marksCheck_, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
+    connect(keepFlaggedCheck_, &QCheckBox::toggled, this, &PeaksWindow::onSettingsEdited);
+    connect(sequenceTable_, &QTableWidget::cellChanged, this, &PeaksWindow::onSequenceEdited);
+    connect(addSequenceButton_, &QPushButton::clicked, this,
+            [this] { sequenceTable_->insertRow(sequenceTable_->rowCount()); });
+    connect(removeSequenceButton_, &QPushButton::clicked, this, [this] {
+        const int row = sequenceTable_->currentRow();
         if (row < 0) return;
-        sequenceTable->removeRow(row);
+        sequenceTable_->removeRow(row);
         onSequenceEdited();
     });
-    connect(resultTable, &QTableWidget::cellChanged, this, &PeaksWindow::onResultEdited);
-    connect(copyButton, &QPushButton::clicked, this, &PeaksWindow::onCopyClicked);
-    connect(saveCsvButton, &QPushButton::clicked, this, &PeaksWindow::onSaveCsvClicked);
-    connect(saveResultsButton, &QPushButton::clicked, this, &PeaksWindow::onSaveResultsClicked);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
+    connect(resultTable_, &QTableWidget::cellChanged, this, &PeaksWindow::onResultEdited);
+    connect(copyButton_, &QPushButton::clicked, this, &PeaksWindow::onCopyClicked);
+    connect(saveCsvButton_, &QPushButton::clicked, this, &PeaksWindow::onSaveCsvClicked);
+    connect(saveResultsButton_, &QPushButton::clicked, this, &PeaksWindow::onSaveResultsClicked);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::hide);
 }
 
 void PeaksWindow::showSettings(const PeaksSettings& s) {
     filling_ = true;
     const EvaluationSettings& e = s.evaluation;
-    startFromEdit->setText(numberText(e.startBaseline.from));
-    startToEdit->setText(numberText(e.startBaseline.to));
-    endFromEdit->setText(numberText(e.endBaseline.from));
-    endToEdit->setText(numberText(e.endBaseline.to));
-    windowFromEdit->setText(e.peakWindow ? numberText(e.peakWindow->from) : QString());
-    windowToEdit->setText(e.peakWindow ? numberText(e.peakWindow->to) : QString());
-    polarityList->setCurrentIndex(static_cast<int>(e.polarity));
-    noPeakFactorEdit->setText(numberText(e.noPeakFactor));
-    quantityList->setCurrentIndex(static_cast<int>(s.calibration.quantity));
-    modelList->setCurrentIndex(static_cast<int>(s.calibration.model));
-    weightingList->setCurrentIndex(static_cast<int>(s.calibration.weighting));
-    chargeEdit->setText(numberText(s.calibration.charge));
-    temperatureEdit->setText(numberText(s.calibration.celsius));
-    marksCheck->setChecked(s.showMarks);
-    keepFlaggedCheck->setChecked(s.calibration.keepFlaggedRows);
-    unitEdit->setText(session_.samples().unit);
+    startFromEdit_->setText(numberText(e.startBaseline.from));
+    startToEdit_->setText(numberText(e.startBaseline.to));
+    endFromEdit_->setText(numberText(e.endBaseline.from));
+    endToEdit_->setText(numberText(e.endBaseline.to));
+    windowFromEdit_->setText(e.peakWindow ? numberText(e.peakWindow->from) : QString());
+    windowToEdit_->setText(e.peakWindow ? numberText(e.peakWindow->to) : QString());
+    polarityList_->setCurrentIndex(static_cast<int>(e.polarity));
+    noPeakFactorEdit_->setText(numberText(e.noPeakFactor));
+    quantityList_->setCurrentIndex(static_cast<int>(s.calibration.quantity));
+    modelList_->setCurrentIndex(static_cast<int>(s.calibration.model));
+    weightingList_->setCurrentIndex(static_cast<int>(s.calibration.weighting));
+    chargeEdit_->setText(numberText(s.calibration.charge));
+    temperatureEdit_->setText(numberText(s.calibration.celsius));
+    marksCheck_->setChecked(s.showMarks);
+    keepFlaggedCheck_->setChecked(s.calibration.keepFlaggedRows);
+    unitEdit_->setText(session_.samples().unit);
     filling_ = false;
 }
 
@@ -287,23 +287,23 @@ void PeaksWindow::onSettingsEdited() {
         const TimeWindow read{numberOf(from).value_or(w.from), numberOf(to).value_or(w.to)};
         if (read.from <= read.to) w = read;
     };
-    window(startFromEdit, startToEdit, e.startBaseline);
-    window(endFromEdit, endToEdit, e.endBaseline);
-    const auto wFrom = numberOf(windowFromEdit), wTo = numberOf(windowToEdit);
+    window(startFromEdit_, startToEdit_, e.startBaseline);
+    window(endFromEdit_, endToEdit_, e.endBaseline);
+    const auto wFrom = numberOf(windowFromEdit_), wTo = numberOf(windowToEdit_);
     e.peakWindow = wFrom && wTo && *wFrom <= *wTo ? std::optional(TimeWindow{*wFrom, *wTo}) : std::nullopt;
-    e.polarity = static_cast<PeakPolarity>(std::max(0, polarityList->currentIndex()));
-    if (const auto f = numberOf(noPeakFactorEdit); f && *f >= 0) e.noPeakFactor = *f;
-    s.calibration.quantity = static_cast<PeakQuantity>(std::max(0, quantityList->currentIndex()));
-    s.calibration.model = static_cast<CalibrationModel>(std::max(0, modelList->currentIndex()));
-    s.calibration.weighting = static_cast<CalibrationWeighting>(std::max(0, weightingList->currentIndex()));
-    if (const auto z = numberOf(chargeEdit); z && *z != 0) s.calibration.charge = *z;
-    if (const auto t = numberOf(temperatureEdit); t && *t > -273.15) s.calibration.celsius = *t;
-    s.calibration.keepFlaggedRows = keepFlaggedCheck->isChecked();
-    const bool marks = s.showMarks != marksCheck->isChecked();
-    s.showMarks = marksCheck->isChecked();
-    const bool edited = s.method() != session_.settings().method() || unitEdit->text() != session_.samples().unit;
+    e.polarity = static_cast<PeakPolarity>(std::max(0, polarityList_->currentIndex()));
+    if (const auto f = numberOf(noPeakFactorEdit_); f && *f >= 0) e.noPeakFactor = *f;
+    s.calibration.quantity = static_cast<PeakQuantity>(std::max(0, quantityList_->currentIndex()));
+    s.calibration.model = static_cast<CalibrationModel>(std::max(0, modelList_->currentIndex()));
+    s.calibration.weighting = static_cast<CalibrationWeighting>(std::max(0, weightingList_->currentIndex()));
+    if (const auto z = numberOf(chargeEdit_); z && *z != 0) s.calibration.charge = *z;
+    if (const auto t = numberOf(temperatureEdit_); t && *t > -273.15) s.calibration.celsius = *t;
+    s.calibration.keepFlaggedRows = keepFlaggedCheck_->isChecked();
+    const bool marks = s.showMarks != marksCheck_->isChecked();
+    s.showMarks = marksCheck_->isChecked();
+    const bool edited = s.method() != session_.settings().method() || unitEdit_->text() != session_.samples().unit;
     defaults_.showMarks = s.showMarks;
-    session_.setUnit(unitEdit->text());
+    session_.setUnit(unitEdit_->text());
     if (!changeMethod(s) && edited) emit samplesEdited();  // the unit alone changed
     if (marks) emit marksChanged();
     const std::vector<WindowProblem> beyond = windowsBeyondCycle(s.evaluation, cycleTime_);
@@ -352,18 +352,18 @@ void PeaksWindow::showTable() {
     const std::vector<std::vector<std::string>> cells = peakTableCells(
         session_.results(), session_.summary(), session_.samples().unit, session_.settings().calibration);
     const auto columns = static_cast<int>(cells.front().size());
-    resultTable->setColumnCount(columns + kRowEditColumns);  // the row-edit columns stay through a refresh
-    resultTable->setRowCount(static_cast<int>(cells.size()) - 1);
+    resultTable_->setColumnCount(columns + kRowEditColumns);  // the row-edit columns stay through a refresh
+    resultTable_->setRowCount(static_cast<int>(cells.size()) - 1);
     for (int c = 0; c < columns; ++c)
-        resultTable->setHorizontalHeaderItem(
+        resultTable_->setHorizontalHeaderItem(
             c, new QTableWidgetItem(QString::fromStdString(cells[0][static_cast<std::size_t>(c)])));
     for (std::size_t r = 1; r < cells.size(); ++r) {
         for (int c = 0; c < columns; ++c) {
             const QString text = QString::fromStdString(cells[r][static_cast<std::size_t>(c)]);
-            QTableWidgetItem* item = resultTable->item(static_cast<int>(r) - 1, c);
+            QTableWidgetItem* item = resultTable_->item(static_cast<int>(r) - 1, c);
             if (!item) {
                 item = new QTableWidgetItem;
-                resultTable->setItem(static_cast<int>(r) - 1, c, item);
+                resultTable_->setItem(static_cast<int>(r) - 1, c, item);
             }
             if (item->text() != text) item->setText(text);
             const bool editable = c == kSampleColumn || c == kConcentrationColumn;
@@ -371,8 +371,8 @@ void PeaksWindow::showTable() {
             if (c == 10) item->setForeground(text.isEmpty() ? QBrush() : QBrush(Qt::darkRed));
         }
     }
-    showRowEditCells(*resultTable, rowEditColumn_, session_);
-    historyTable->showHistory(session_.samples().history);
+    showRowEditCells(*resultTable_, rowEditColumn_, session_);
+    historyTable_->showHistory(session_.samples().history);
     // The calibration, its acceptance and the detection limits; what fails is shown in red.
     const CalibrationSettings& calibration = session_.settings().calibration;
     const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), calibration);
@@ -387,8 +387,8 @@ void PeaksWindow::showTable() {
     for (QString& l : lines)
         if (l.contains(QStringLiteral("fail")))
             l = QStringLiteral("<span style=\"color:#c00000\">") + l + QStringLiteral("</span>");
-    calibrationLabel->setText(lines.join(QStringLiteral("<br>")));
-    plotBox->update();
+    calibrationLabel_->setText(lines.join(QStringLiteral("<br>")));
+    plotBox_->update();
     filling_ = false;
     showMethodWarning();
 }
@@ -401,25 +401,25 @@ void PeaksWindow::showTableAfterEdit() {
 }
 
 bool PeaksWindow::editingResult() const {
-    const auto* delegate = dynamic_cast<const SampleCellDelegate*>(resultTable->itemDelegate());
+    const auto* delegate = dynamic_cast<const SampleCellDelegate*>(resultTable_->itemDelegate());
     return delegate && delegate->open() > 0;
 }
 
 void PeaksWindow::showMethodWarning() {
     QStringList lines;
     for (const WindowProblem& p : windowsBeyondCycle(session_.settings().evaluation, cycleTime_)) lines << p.text;
-    methodWarningLabel->setText(lines.join(u'\n'));
-    methodWarningLabel->setVisible(!lines.isEmpty());
+    methodWarningLabel_->setText(lines.join(u'\n'));
+    methodWarningLabel_->setVisible(!lines.isEmpty());
 }
 
 void PeaksWindow::showSequence() {
     filling_ = true;
-    showSequenceCells(*sequenceTable, session_.samples().sequence);
+    showSequenceCells(*sequenceTable_, session_.samples().sequence);
     filling_ = false;
 }
 
 void PeaksWindow::showSequenceAfterEdit() {
-    const auto* delegate = dynamic_cast<const SampleCellDelegate*>(sequenceTable->itemDelegate());
+    const auto* delegate = dynamic_cast<const SampleCellDelegate*>(sequenceTable_->itemDelegate());
     if (delegate && delegate->open() > 0)
         QTimer::singleShot(kRefreshInterval, this, [this] { showSequenceAfterEdit(); });
     else
@@ -428,7 +428,8 @@ void PeaksWindow::showSequenceAfterEdit() {
 
 void PeaksWindow::onSequenceEdited() {
     if (filling_) return;
-    const TypedCells<std::vector<SequenceEntry>> typed = readSequenceCells(*sequenceTable, session_.samples().sequence);
+    const TypedCells<std::vector<SequenceEntry>> typed =
+        readSequenceCells(*sequenceTable_, session_.samples().sequence);
     // The cells show the sequence in force once the edit's handler is left: a refused value is
     // undone, and an untyped line shows the type its concentration gives it.
     QTimer::singleShot(0, this, [this] { showSequenceAfterEdit(); });
@@ -438,7 +439,7 @@ void PeaksWindow::onSequenceEdited() {
     }
     if (typed.value == session_.samples().sequence) return;
     session_.setSequence(typed.value);
-    historyTable->showHistory(session_.samples().history);
+    historyTable_->showHistory(session_.samples().history);
     emit samplesEdited();
 }
 
@@ -448,7 +449,7 @@ void PeaksWindow::onResultEdited(int row, int column) {
     const SampleRow current =
         sampleForCycle(session_.samples(), session_.results()[static_cast<std::size_t>(row)].cycle);
     const TypedCells<SampleRow> typed =
-        readRowCells(*resultTable, row, kSampleColumn, kConcentrationColumn, rowEditColumn_, current);
+        readRowCells(*resultTable_, row, kSampleColumn, kConcentrationColumn, rowEditColumn_, current);
     // Leave the edit's own handler before the items are rewritten; a refused value shows the one
     // in force again.
     QTimer::singleShot(0, this, [this] { showTableAfterEdit(); });

@@ -74,42 +74,6 @@ public:
     /// The method new measurements start with, kept in the settings' [Peaks] section.
     const PeaksSettings& defaults() const { return defaults_; }
 
-    // Controls.
-    QLineEdit* startFromEdit = nullptr;
-    QLineEdit* startToEdit = nullptr;
-    QLineEdit* endFromEdit = nullptr;
-    QLineEdit* endToEdit = nullptr;
-    QLineEdit* windowFromEdit = nullptr;
-    QLineEdit* windowToEdit = nullptr;
-    QComboBox* polarityList = nullptr;
-    QLineEdit* noPeakFactorEdit = nullptr;
-    QComboBox* quantityList = nullptr;
-    QComboBox* modelList = nullptr;
-    QComboBox* weightingList = nullptr;
-    QLineEdit* chargeEdit = nullptr;
-    QLineEdit* temperatureEdit = nullptr;
-    QLineEdit* unitEdit = nullptr;
-    QCheckBox* marksCheck = nullptr;
-    QCheckBox* keepFlaggedCheck = nullptr;
-    QLabel* methodWarningLabel = nullptr;
-    QTableWidget* sequenceTable = nullptr;
-    QPushButton* addSequenceButton = nullptr;
-    QPushButton* removeSequenceButton = nullptr;
-    QPushButton* saveSequenceButton = nullptr;
-    QPushButton* loadSequenceButton = nullptr;
-    QPushButton* acceptanceButton = nullptr;
-    /// During a run: the sample of the cycle being measured and the next one.
-    QLabel* runSampleLabel = nullptr;
-    QTableWidget* resultTable = nullptr;
-    EditHistoryTable* historyTable = nullptr;  ///< the measurement's edit history, read only
-    QLabel* calibrationLabel = nullptr;
-    CalibrationPlotBox* plotBox = nullptr;
-    QPushButton* copyButton = nullptr;
-    QPushButton* saveCsvButton = nullptr;
-    QPushButton* saveResultsButton = nullptr;
-    QPushButton* closeButton = nullptr;
-    QTimer* refreshTimer = nullptr;
-
     /// Column of the sample name and of the concentration in the result table.
     static constexpr int kSampleColumn = 2;
     static constexpr int kConcentrationColumn = 3;
@@ -164,6 +128,42 @@ private:
     void showSequence();
     void showSequenceAfterEdit();
     void writeSettings();
+
+    // Controls; tests reach them by object name.
+    QLineEdit* startFromEdit_ = nullptr;
+    QLineEdit* startToEdit_ = nullptr;
+    QLineEdit* endFromEdit_ = nullptr;
+    QLineEdit* endToEdit_ = nullptr;
+    QLineEdit* windowFromEdit_ = nullptr;
+    QLineEdit* windowToEdit_ = nullptr;
+    QComboBox* polarityList_ = nullptr;
+    QLineEdit* noPeakFactorEdit_ = nullptr;
+    QComboBox* quantityList_ = nullptr;
+    QComboBox* modelList_ = nullptr;
+    QComboBox* weightingList_ = nullptr;
+    QLineEdit* chargeEdit_ = nullptr;
+    QLineEdit* temperatureEdit_ = nullptr;
+    QLineEdit* unitEdit_ = nullptr;
+    QCheckBox* marksCheck_ = nullptr;
+    QCheckBox* keepFlaggedCheck_ = nullptr;
+    QLabel* methodWarningLabel_ = nullptr;
+    QTableWidget* sequenceTable_ = nullptr;
+    QPushButton* addSequenceButton_ = nullptr;
+    QPushButton* removeSequenceButton_ = nullptr;
+    QPushButton* saveSequenceButton_ = nullptr;
+    QPushButton* loadSequenceButton_ = nullptr;
+    QPushButton* acceptanceButton_ = nullptr;
+    /// During a run: the sample of the cycle being measured and the next one.
+    QLabel* runSampleLabel_ = nullptr;
+    QTableWidget* resultTable_ = nullptr;
+    EditHistoryTable* historyTable_ = nullptr;  ///< the measurement's edit history, read only
+    QLabel* calibrationLabel_ = nullptr;
+    CalibrationPlotBox* plotBox_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* saveCsvButton_ = nullptr;
+    QPushButton* saveResultsButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
 
     Source source_;
     PeaksSession session_;

@@ -22,16 +22,16 @@ const QString kSequenceFilter = QStringLiteral("Sequence files (*.%1);;All files
 }  // namespace
 
 void PeaksWindow::addSequenceFileButtons(QWidget* box, QBoxLayout* buttons) {
-    saveSequenceButton = new QPushButton(QStringLiteral("Sa&ve sequence..."), box);
-    saveSequenceButton->setObjectName(QStringLiteral("saveSequenceButton"));
-    saveSequenceButton->setToolTip(QStringLiteral("Save the sequence, its unit and the method to a file of its own"));
-    loadSequenceButton = new QPushButton(QStringLiteral("Loa&d sequence..."), box);
-    loadSequenceButton->setObjectName(QStringLiteral("loadSequenceButton"));
-    loadSequenceButton->setToolTip(QStringLiteral("Take the sequence of a sequence file"));
-    buttons->addWidget(saveSequenceButton);
-    buttons->addWidget(loadSequenceButton);
-    connect(saveSequenceButton, &QPushButton::clicked, this, &PeaksWindow::onSaveSequenceClicked);
-    connect(loadSequenceButton, &QPushButton::clicked, this, &PeaksWindow::onLoadSequenceClicked);
+    saveSequenceButton_ = new QPushButton(QStringLiteral("Sa&ve sequence..."), box);
+    saveSequenceButton_->setObjectName(QStringLiteral("saveSequenceButton"));
+    saveSequenceButton_->setToolTip(QStringLiteral("Save the sequence, its unit and the method to a file of its own"));
+    loadSequenceButton_ = new QPushButton(QStringLiteral("Loa&d sequence..."), box);
+    loadSequenceButton_->setObjectName(QStringLiteral("loadSequenceButton"));
+    loadSequenceButton_->setToolTip(QStringLiteral("Take the sequence of a sequence file"));
+    buttons->addWidget(saveSequenceButton_);
+    buttons->addWidget(loadSequenceButton_);
+    connect(saveSequenceButton_, &QPushButton::clicked, this, &PeaksWindow::onSaveSequenceClicked);
+    connect(loadSequenceButton_, &QPushButton::clicked, this, &PeaksWindow::onLoadSequenceClicked);
 }
 
 void PeaksWindow::onSaveSequenceClicked() {
@@ -103,11 +103,11 @@ void PeaksWindow::onLoadSequenceClicked() {
 }
 
 QLabel* PeaksWindow::buildRunSampleLabel() {
-    runSampleLabel = new QLabel(this);
-    runSampleLabel->setObjectName(QStringLiteral("runSampleLabel"));
-    runSampleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    runSampleLabel->hide();
-    return runSampleLabel;
+    runSampleLabel_ = new QLabel(this);
+    runSampleLabel_->setObjectName(QStringLiteral("runSampleLabel"));
+    runSampleLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    runSampleLabel_->hide();
+    return runSampleLabel_;
 }
 
 void PeaksWindow::showRunSample(const MeasurementView& view) {
@@ -115,8 +115,8 @@ void PeaksWindow::showRunSample(const MeasurementView& view) {
                                                        cycleOfNextPoint(static_cast<std::int64_t>(view.values.size()),
                                                                         view.period, view.cycleTime))
                                       : QString();
-    if (runSampleLabel->text() != text) runSampleLabel->setText(text);
-    runSampleLabel->setVisible(!text.isEmpty());
+    if (runSampleLabel_->text() != text) runSampleLabel_->setText(text);
+    runSampleLabel_->setVisible(!text.isEmpty());
 }
 
 }  // namespace quendra

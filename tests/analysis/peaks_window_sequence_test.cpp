@@ -4,20 +4,24 @@
 #include "analysis/peaks_window.h"
 #include "analysis/sequence_file.h"
 #include "base/ini_file.h"
+#include "tests/controls.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace quendra;
+using quendra::test::control;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 
@@ -77,11 +81,11 @@ TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
     const QString path = folder.file(QStringLiteral("day.qseq"));
     {
         PeaksWindow w(nullptr, m.source());
-        w.refreshTimer->stop();
+        control<QTimer>(w, "refreshTimer")->stop();
         w.setSamples(daySequence());
         w.refresh();
         dialogs->saveNames = {path};
-        w.saveSequenceButton->click();
+        control<QPushButton>(w, "saveSequenceButton")->click();
         ASSERT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
         // What quendra-cli run --samples is tested with, byte for byte: the unit, the method and
         // the sequence, none of the rows the cycles filled.
@@ -97,13 +101,13 @@ TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
 
     // Another measurement, its rows from another sequence, one of them typed after the run.
     PeaksWindow w(nullptr, m.source());
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     SampleTable other;
     other.unit = QStringLiteral("mg/L");
     other.sequence = {{QStringLiteral("Old"), 2.0, 5}};
     w.setSamples(other);
     w.refresh();
-    ASSERT_EQ(w.resultTable->rowCount(), 5);
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 5);
     w.session().setRow(1, {QStringLiteral("Typed"), 3.0});
     int edits = 0;
     QObject::connect(&w, &PeaksWindow::samplesEdited, [&edits] { ++edits; });
@@ -112,7 +116,7 @@ TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
     // Asked before the typed lines go; No keeps them.
     dialogs->openNames = {path};
     dialogs->answers = {OperatorDialogs::No};
-    w.loadSequenceButton->click();
+    control<QPushButton>(w, "loadSequenceButton")->click();
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0], QStringLiteral("Replace the 1 line(s) of the sequence with the 4 of day.qseq?"));
     EXPECT_EQ(w.session().samples().sequence, other.sequence);
@@ -121,14 +125,14 @@ TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
     // Yes takes the sequence and its unit; the method only when asked for.
     dialogs->openNames = {path};
     dialogs->answers = {OperatorDialogs::Yes, OperatorDialogs::No};
-    w.loadSequenceButton->click();
+    control<QPushButton>(w, "loadSequenceButton")->click();
     ASSERT_EQ(dialogs->questions.size(), 3);
     EXPECT_TRUE(dialogs->questions[2].startsWith(QStringLiteral("day.qseq also holds a method")))
         << dialogs->questions[2].toStdString();
     EXPECT_EQ(w.session().samples().sequence, daySequence().sequence);
     EXPECT_EQ(w.session().samples().unit, QStringLiteral("mM"));
-    EXPECT_EQ(w.unitEdit->text(), QStringLiteral("mM"));
-    EXPECT_EQ(w.sequenceTable->rowCount(), 4);
+    EXPECT_EQ(control<QLineEdit>(w, "unitEdit")->text(), QStringLiteral("mM"));
+    EXPECT_EQ(control<QTableWidget>(w, "sequenceTable")->rowCount(), 4);
     EXPECT_EQ(w.session().settings().method(), before);
     EXPECT_EQ(edits, 1);
     // Rows as the old sequence gave them follow the new one; the typed row stays.
@@ -145,11 +149,11 @@ TEST(PeaksWindowSequence, SavedAsAFileOfItsOwnAndLoadedIntoAnotherMeasurement) {
     // Loaded again with its method: the measurement is evaluated by it, and it is the default.
     dialogs->openNames = {path};
     dialogs->answers = {OperatorDialogs::Yes};
-    w.loadSequenceButton->click();
+    control<QPushButton>(w, "loadSequenceButton")->click();
     ASSERT_EQ(dialogs->questions.size(), 4);  // the same sequence: nothing typed is lost
     EXPECT_EQ(w.session().settings().method(), oneSecondCycle());
     EXPECT_EQ(w.defaults().method(), oneSecondCycle());
-    EXPECT_EQ(w.endFromEdit->text(), QStringLiteral("0.75"));
+    EXPECT_EQ(control<QLineEdit>(w, "endFromEdit")->text(), QStringLiteral("0.75"));
     EXPECT_EQ(edits, 2);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
 }
@@ -159,13 +163,13 @@ TEST(PeaksWindowSequence, AFileThatCannotBeUsedIsRefusedWhole) {
     ScopedScriptedDialogs dialogs;
     Measurement m(1, [](int) { return 1.0; });
     PeaksWindow w(nullptr, m.source());
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     folder.writeFile(QStringLiteral("bad.qseq"), "[Sequence]\r\nStd\t1\t1\r\nS2\t4 mg/L\t1\r\n");
     for (const QString& name : {QStringLiteral("bad.qseq"), QStringLiteral("missing.qseq")}) {
         SCOPED_TRACE(name.toStdString());
         dialogs->errors.clear();
         dialogs->openNames = {folder.file(name)};
-        w.loadSequenceButton->click();
+        control<QPushButton>(w, "loadSequenceButton")->click();
         ASSERT_EQ(dialogs->errors.size(), 1);
         EXPECT_TRUE(dialogs->errors[0].startsWith(folder.file(name) + u':')) << dialogs->errors[0].toStdString();
         EXPECT_TRUE(w.session().samples().sequence.empty());
@@ -179,7 +183,7 @@ TEST(PeaksWindowSequence, AcceptanceCriteriaAreCheckedAsTypedAndChangeTheMethod)
     Measurement m(4, [](int k) { return std::array{1.0, 2.0, 4.0, 3.0}[static_cast<std::size_t>(k)]; });
     {
         PeaksWindow w(nullptr, m.source());
-        w.refreshTimer->stop();
+        control<QTimer>(w, "refreshTimer")->stop();
         SampleTable t;
         t.method = oneSecondCycle();
         t.sequence = {{QStringLiteral("A"), 1.0, 1},
@@ -188,8 +192,8 @@ TEST(PeaksWindowSequence, AcceptanceCriteriaAreCheckedAsTypedAndChangeTheMethod)
                       {QStringLiteral("River"), std::nullopt, 1}};
         w.setSamples(t);
         w.refresh();
-        ASSERT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: pass")))
-            << w.calibrationLabel->text().toStdString();
+        ASSERT_TRUE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("Acceptance: pass")))
+            << control<QLabel>(w, "calibrationLabel")->text().toStdString();
         int edits = 0;
         QObject::connect(&w, &PeaksWindow::samplesEdited, [&edits] { ++edits; });
 
@@ -231,14 +235,14 @@ TEST(PeaksWindowSequence, AcceptanceCriteriaAreCheckedAsTypedAndChangeTheMethod)
                 return QDialog::Accepted;  // refused unless it can be taken
             };
             const AcceptanceCriteria before = w.session().settings().calibration.acceptance;
-            w.acceptanceButton->click();
+            control<QPushButton>(w, "acceptanceButton")->click();
             if (c.problem) EXPECT_EQ(w.session().settings().calibration.acceptance, before);
         }
         dialogs->modalResult = [](QDialog& d) {
             d.findChild<QLineEdit*>(QStringLiteral("minRSquaredEdit"))->setText(QStringLiteral("0.2"));
             return QDialog::Rejected;
         };
-        w.acceptanceButton->click();
+        control<QPushButton>(w, "acceptanceButton")->click();
         const AcceptanceCriteria& now = w.session().settings().calibration.acceptance;
         EXPECT_EQ(now.maxBlank, 0.05);
         EXPECT_EQ(now.slopeMin, std::nullopt);
@@ -255,9 +259,9 @@ TEST(PeaksWindowSequence, AcceptanceCriteriaAreCheckedAsTypedAndChangeTheMethod)
             d.findChild<QLineEdit*>(QStringLiteral("slopeMinEdit"))->setText(QStringLiteral("0.5"));
             return QDialog::Accepted;
         };
-        w.acceptanceButton->click();
-        EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: fail: slope")))
-            << w.calibrationLabel->text().toStdString();
+        control<QPushButton>(w, "acceptanceButton")->click();
+        EXPECT_TRUE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("Acceptance: fail: slope")))
+            << control<QLabel>(w, "calibrationLabel")->text().toStdString();
         EXPECT_EQ(w.defaults().calibration.acceptance.slopeMin, 0.5);
         EXPECT_EQ(edits, 3);
     }
@@ -273,18 +277,20 @@ TEST(PeaksWindowSequence, TheSampleOfTheMomentShowsWhileARunGoesOn) {
     Measurement m(1, [](int) { return 1.0; });
     m.values.resize(15);  // halfway through the second cycle
     PeaksWindow w(nullptr, m.source());
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     w.setSamples(daySequence());
     m.running = true;
     w.refresh();
-    EXPECT_FALSE(w.runSampleLabel->isHidden());
-    EXPECT_EQ(w.runSampleLabel->text(), QStringLiteral("Now: Std (Standard), next: QC (QC check) (pause before it)"));
+    EXPECT_FALSE(control<QLabel>(w, "runSampleLabel")->isHidden());
+    EXPECT_EQ(control<QLabel>(w, "runSampleLabel")->text(),
+              QStringLiteral("Now: Std (Standard), next: QC (QC check) (pause before it)"));
     m.values.resize(20);  // the second cycle is complete: the third is measured
     w.refresh();
-    EXPECT_EQ(w.runSampleLabel->text(), QStringLiteral("Now: QC (QC check), next: River (Unknown)"));
+    EXPECT_EQ(control<QLabel>(w, "runSampleLabel")->text(),
+              QStringLiteral("Now: QC (QC check), next: River (Unknown)"));
     m.running = false;
     w.refresh();
-    EXPECT_TRUE(w.runSampleLabel->isHidden());
+    EXPECT_TRUE(control<QLabel>(w, "runSampleLabel")->isHidden());
 }
 
 TEST(PeaksWindowSequence, StandardsTheWeightingLeavesOutAreCountedWithTheCalibration) {
@@ -292,7 +298,7 @@ TEST(PeaksWindowSequence, StandardsTheWeightingLeavesOutAreCountedWithTheCalibra
     ScopedScriptedDialogs dialogs;
     Measurement m(4, [](int k) { return 1.0 + k; });
     PeaksWindow w(nullptr, m.source());
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     SampleTable t;
     t.method = oneSecondCycle();
     t.sequence = {{QStringLiteral("S0"), 0.0, 1},
@@ -301,9 +307,11 @@ TEST(PeaksWindowSequence, StandardsTheWeightingLeavesOutAreCountedWithTheCalibra
                   {QStringLiteral("River"), std::nullopt, 1}};
     w.setSamples(t);
     w.refresh();
-    EXPECT_FALSE(w.calibrationLabel->text().contains(QStringLiteral("Left out")));
-    w.weightingList->setCurrentIndex(static_cast<int>(CalibrationWeighting::InverseX));
-    EXPECT_TRUE(w.calibrationLabel->text().contains(
-        QStringLiteral("Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x)")))
-        << w.calibrationLabel->text().toStdString();
+    EXPECT_FALSE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("Left out")));
+    control<QComboBox>(w, "weightingList")->setCurrentIndex(static_cast<int>(CalibrationWeighting::InverseX));
+    EXPECT_TRUE(control<QLabel>(w, "calibrationLabel")
+                    ->text()
+                    .contains(QStringLiteral(
+                        "Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x)")))
+        << control<QLabel>(w, "calibrationLabel")->text().toStdString();
 }

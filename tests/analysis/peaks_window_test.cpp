@@ -36,6 +36,7 @@
 #include <cmath>
 
 using namespace quendra;
+using quendra::test::control;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 
@@ -71,9 +72,11 @@ void createWindowsHolding(const std::vector<double>& concentrations) {
 
 void typeSequence(PeaksWindow& w, const std::vector<std::array<const char*, 3>>& lines) {
     for (const auto& line : lines) {
-        w.addSequenceButton->click();
-        const int row = w.sequenceTable->rowCount() - 1;
-        for (int c = 0; c < 3; ++c) w.sequenceTable->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(line[c])));
+        control<QPushButton>(w, "addSequenceButton")->click();
+        const int row = control<QTableWidget>(w, "sequenceTable")->rowCount() - 1;
+        for (int c = 0; c < 3; ++c)
+            control<QTableWidget>(w, "sequenceTable")
+                ->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(line[c])));
     }
 }
 
@@ -96,51 +99,52 @@ TEST(PeaksWindow, RowsFollowTheRunAndTheSequence) {
         v.running = running;
         return v;
     });
-    w.refreshTimer->stop();  // the test decides when the window looks
+    control<QTimer>(w, "refreshTimer")->stop();  // the test decides when the window looks
     typeSequence(w, {{"A", "1", "2"}, {"B", "2", "2"}, {"C", "4", "2"}, {"Sample", "", "2"}});
     ASSERT_EQ(w.session().samples().sequence.size(), 4u);
 
     // Nothing until the first cycle is complete; then one row per cycle, named by the sequence.
     stored = 299;
     EXPECT_FALSE(w.refresh());
-    EXPECT_EQ(w.resultTable->rowCount(), 0);
+    EXPECT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 0);
     stored = 300;
     EXPECT_TRUE(w.refresh());
-    ASSERT_EQ(w.resultTable->rowCount(), 1);
-    EXPECT_EQ(cell(w.resultTable, 0, PeaksWindow::kSampleColumn), QStringLiteral("A"));
-    EXPECT_EQ(cell(w.resultTable, 0, 5), QStringLiteral("0.010000"));
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 1);
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 0, PeaksWindow::kSampleColumn), QStringLiteral("A"));
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 0, 5), QStringLiteral("0.010000"));
     stored = 5 * 300 + 100;  // stopped inside the sixth cycle
     w.refresh();
-    EXPECT_EQ(w.resultTable->rowCount(), 5);
+    EXPECT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 5);
     running = false;
     w.refresh();
-    ASSERT_EQ(w.resultTable->rowCount(), 6);
-    EXPECT_EQ(cell(w.resultTable, 5, 10), QStringLiteral("incomplete, no baseline"));
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 6);
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 5, 10), QStringLiteral("incomplete, no baseline"));
     running = true;  // resumed: the cut-off cycle is evaluated again once whole
     stored = all.size();
     w.refresh();
-    ASSERT_EQ(w.resultTable->rowCount(), 8);
-    EXPECT_EQ(cell(w.resultTable, 5, 10), QString());
-    EXPECT_EQ(cell(w.resultTable, 6, 15), QStringLiteral("3"));  // the sample read off the line
-    EXPECT_NE(w.calibrationLabel->text().indexOf(QStringLiteral("r² 1.00000")), -1)
-        << w.calibrationLabel->text().toStdString();
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 8);
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 5, 10), QString());
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 6, 15),
+              QStringLiteral("3"));  // the sample read off the line
+    EXPECT_NE(control<QLabel>(w, "calibrationLabel")->text().indexOf(QStringLiteral("r² 1.00000")), -1)
+        << control<QLabel>(w, "calibrationLabel")->text().toStdString();
 
     // A row renamed after the run leaves its replicate group.
     int edited = 0;
     QObject::connect(&w, &PeaksWindow::samplesEdited, [&] { ++edited; });
-    w.resultTable->item(1, PeaksWindow::kSampleColumn)->setText(QStringLiteral("A2"));
+    control<QTableWidget>(w, "resultTable")->item(1, PeaksWindow::kSampleColumn)->setText(QStringLiteral("A2"));
     EXPECT_EQ(edited, 1);
     EXPECT_EQ(w.session().summary().groups.size(), 5u);
     EXPECT_EQ(w.session().samples().rows[1].name, QStringLiteral("A2"));
 
-    w.copyButton->click();
+    control<QPushButton>(w, "copyButton")->click();
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Cycle\tStart (s)\tSample\t")));
     EXPECT_EQ(copied.count(u'\n'), 9);
 
     const QString csv = folder.file(QStringLiteral("peaks.csv"));
     dialogs->saveNames = {csv};
-    w.saveCsvButton->click();
+    control<QPushButton>(w, "saveCsvButton")->click();
     EXPECT_TRUE(folder.readFile(QStringLiteral("peaks.csv")).startsWith("Cycle,Start (s),Sample,"));
 
     // The calibration plot: black standards, red unknown, on white.
@@ -202,9 +206,10 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         mainWindow->openWithDialog();
         peaksWindow->refresh();
         EXPECT_EQ(peaksWindow->session().samples().unit, QStringLiteral("mM"));
-        ASSERT_EQ(peaksWindow->resultTable->rowCount(), 2);
-        EXPECT_EQ(cell(peaksWindow->resultTable, 1, PeaksWindow::kSampleColumn), QStringLiteral("Unknown"));
-        EXPECT_EQ(peaksWindow->sequenceTable->rowCount(), 2);
+        ASSERT_EQ(control<QTableWidget>(*peaksWindow, "resultTable")->rowCount(), 2);
+        EXPECT_EQ(cell(control<QTableWidget>(*peaksWindow, "resultTable"), 1, PeaksWindow::kSampleColumn),
+                  QStringLiteral("Unknown"));
+        EXPECT_EQ(control<QTableWidget>(*peaksWindow, "sequenceTable")->rowCount(), 2);
 
         // Saved again, the samples file reads the same but for the rows the cycles filled.
         dialogs->saveNames = {data};
@@ -342,9 +347,9 @@ TEST(PeaksWindow, EndsWithoutHarmWhileShownWithAnEditInFocus) {
     });
     w->show();
     w->activateWindow();
-    w->startFromEdit->setFocus();
+    control<QLineEdit>(*w, "startFromEdit")->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    ASSERT_TRUE(w->startFromEdit->hasFocus());
+    ASSERT_TRUE(control<QLineEdit>(*w, "startFromEdit")->hasFocus());
     ending = true;
     delete w;
     EXPECT_EQ(askedWhileEnding, 0);
@@ -362,11 +367,11 @@ TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
                   {QStringLiteral("S3"), 100.0, 1},
                   {QStringLiteral("River"), std::nullopt, 1}};
     peaksWindow->setSamples(t);
-    peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Nernstian));
+    control<QComboBox>(*peaksWindow, "modelList")->setCurrentIndex(static_cast<int>(CalibrationModel::Nernstian));
     dialogs->saveNames = {nernst};
     mainWindow->saveWithDialog();
     // Another measurement evaluated with another model afterwards.
-    peaksWindow->modelList->setCurrentIndex(static_cast<int>(CalibrationModel::Linear));
+    control<QComboBox>(*peaksWindow, "modelList")->setCurrentIndex(static_cast<int>(CalibrationModel::Linear));
     dialogs->saveNames = {linear};
     mainWindow->saveWithDialog();
     EXPECT_EQ(peaksWindow->defaults().calibration.model, CalibrationModel::Linear);
@@ -375,12 +380,13 @@ TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
     mainWindow->openWithDialog();
     peaksWindow->refresh();
     EXPECT_EQ(peaksWindow->session().settings().calibration.model, CalibrationModel::Nernstian);
-    EXPECT_EQ(peaksWindow->modelList->currentIndex(), static_cast<int>(CalibrationModel::Nernstian));
+    EXPECT_EQ(control<QComboBox>(*peaksWindow, "modelList")->currentIndex(),
+              static_cast<int>(CalibrationModel::Nernstian));
     EXPECT_EQ(peaksWindow->defaults().calibration.model, CalibrationModel::Linear);  // opening is no choice
     EXPECT_TRUE(test::dataSaved(*mainWindow));
 
     // Changing the method of the opened measurement is an edit of it.
-    peaksWindow->polarityList->setCurrentIndex(static_cast<int>(PeakPolarity::Positive));
+    control<QComboBox>(*peaksWindow, "polarityList")->setCurrentIndex(static_cast<int>(PeakPolarity::Positive));
     EXPECT_FALSE(test::dataSaved(*mainWindow));
     EXPECT_TRUE(mainWindow->windowTitle().endsWith(u'*'));
 
@@ -406,16 +412,16 @@ TEST(PeaksWindow, TypedSamplesSurviveTheRefreshAndBadOnesAreRefused) {
         v.decimals = 4;
         return v;
     });
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     w.show();
     EXPECT_TRUE(w.refresh());
-    ASSERT_EQ(w.resultTable->rowCount(), 3);
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 3);
 
     // An editor open on a name keeps what is typed in it through the window's refreshes.
-    QTableWidgetItem* name = w.resultTable->item(0, PeaksWindow::kSampleColumn);
-    w.resultTable->setCurrentItem(name);
-    w.resultTable->editItem(name);
-    QPointer<QLineEdit> editor = w.resultTable->viewport()->findChild<QLineEdit*>();
+    QTableWidgetItem* name = control<QTableWidget>(w, "resultTable")->item(0, PeaksWindow::kSampleColumn);
+    control<QTableWidget>(w, "resultTable")->setCurrentItem(name);
+    control<QTableWidget>(w, "resultTable")->editItem(name);
+    QPointer<QLineEdit> editor = control<QTableWidget>(w, "resultTable")->viewport()->findChild<QLineEdit*>();
     ASSERT_TRUE(editor);
     editor->setText(QStringLiteral("Typed"));
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(w.refresh());
@@ -427,15 +433,17 @@ TEST(PeaksWindow, TypedSamplesSurviveTheRefreshAndBadOnesAreRefused) {
     EXPECT_EQ(w.session().samples().rows.at(0).name, QStringLiteral("Typed"));
 
     // A decimal comma reads; a unit typed with the number is refused at the cell.
-    w.resultTable->item(0, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("0,5"));
+    control<QTableWidget>(w, "resultTable")->item(0, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("0,5"));
     EXPECT_EQ(w.session().samples().rows.at(0).concentration, 0.5);
     EXPECT_TRUE(dialogs->errors.isEmpty());
-    w.resultTable->item(1, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("4 mg/L"));
+    control<QTableWidget>(w, "resultTable")
+        ->item(1, PeaksWindow::kConcentrationColumn)
+        ->setText(QStringLiteral("4 mg/L"));
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("\"4 mg/L\" is not a concentration")));
     EXPECT_FALSE(w.session().samples().rows.at(1).concentration);
     QTest::qWait(10);
-    EXPECT_EQ(cell(w.resultTable, 1, PeaksWindow::kConcentrationColumn), QString());
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 1, PeaksWindow::kConcentrationColumn), QString());
 }
 
 TEST(PeaksWindow, WindowsBeyondTheCycleAreCaughtWhereTheyAreSet) {
@@ -449,19 +457,20 @@ TEST(PeaksWindow, WindowsBeyondTheCycleAreCaughtWhereTheyAreSet) {
         v.cycleTime = 20.0;
         return v;
     });
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     w.refresh();
     // The default end window (27-30 s) lies beyond a 20 s cycle: said above the table.
-    EXPECT_FALSE(w.methodWarningLabel->isHidden());
-    EXPECT_EQ(w.methodWarningLabel->text(), QStringLiteral("End baseline 27-30 s lies beyond the 20 s cycle"));
-    w.endFromEdit->setText(QStringLiteral("19"));
-    w.endToEdit->setText(QStringLiteral("22"));
-    emit w.endToEdit->editingFinished();
+    EXPECT_FALSE(control<QLabel>(w, "methodWarningLabel")->isHidden());
+    EXPECT_EQ(control<QLabel>(w, "methodWarningLabel")->text(),
+              QStringLiteral("End baseline 27-30 s lies beyond the 20 s cycle"));
+    control<QLineEdit>(w, "endFromEdit")->setText(QStringLiteral("19"));
+    control<QLineEdit>(w, "endToEdit")->setText(QStringLiteral("22"));
+    emit control<QLineEdit>(w, "endToEdit")->editingFinished();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_EQ(dialogs->errors[0], QStringLiteral("End baseline 19-22 s reaches beyond the 20 s cycle"));
-    w.endToEdit->setText(QStringLiteral("20"));
-    emit w.endToEdit->editingFinished();
-    EXPECT_TRUE(w.methodWarningLabel->isHidden());
+    control<QLineEdit>(w, "endToEdit")->setText(QStringLiteral("20"));
+    emit control<QLineEdit>(w, "endToEdit")->editingFinished();
+    EXPECT_TRUE(control<QLabel>(w, "methodWarningLabel")->isHidden());
     EXPECT_EQ(dialogs->errors.size(), 1);
 }
 
@@ -515,10 +524,10 @@ TEST(PeaksWindow, UnreadableLinesOfAnOpenedFileAreAGapNotAZero) {
     dialogs->openNames = {data};
     mainWindow->openWithDialog();
     peaksWindow->refresh();
-    ASSERT_EQ(peaksWindow->resultTable->rowCount(), 2);
-    EXPECT_EQ(cell(peaksWindow->resultTable, 0, 10), QString());
-    EXPECT_EQ(cell(peaksWindow->resultTable, 1, 10), QStringLiteral("gap"));
-    EXPECT_NEAR(cell(peaksWindow->resultTable, 1, 5).toDouble(), 0.02, 0.001);
+    ASSERT_EQ(control<QTableWidget>(*peaksWindow, "resultTable")->rowCount(), 2);
+    EXPECT_EQ(cell(control<QTableWidget>(*peaksWindow, "resultTable"), 0, 10), QString());
+    EXPECT_EQ(cell(control<QTableWidget>(*peaksWindow, "resultTable"), 1, 10), QStringLiteral("gap"));
+    EXPECT_NEAR(cell(control<QTableWidget>(*peaksWindow, "resultTable"), 1, 5).toDouble(), 0.02, 0.001);
     destroyWindows();
 }
 
@@ -536,25 +545,25 @@ TEST(PeaksWindow, WeightingAcceptanceInRedAndResultsForTheLaboratory) {
         v.startText = QStringLiteral("2026-03-14T09:05:00+01:00");
         return v;
     });
-    w.refreshTimer->stop();
+    control<QTimer>(w, "refreshTimer")->stop();
     typeSequence(w, {{"A", "1", "1"}, {"B", "2", "1"}, {"C", "4", "1"}, {"River", "", "1"}});
     w.refresh();
-    ASSERT_EQ(w.resultTable->rowCount(), 4);
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 4);
 
-    w.weightingList->setCurrentIndex(1);
+    control<QComboBox>(w, "weightingList")->setCurrentIndex(1);
     EXPECT_EQ(w.session().settings().calibration.weighting, CalibrationWeighting::InverseX);
-    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: pass")))
-        << w.calibrationLabel->text().toStdString();
-    EXPECT_FALSE(w.calibrationLabel->text().contains(QStringLiteral("#c00000")));
+    EXPECT_TRUE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("Acceptance: pass")))
+        << control<QLabel>(w, "calibrationLabel")->text().toStdString();
+    EXPECT_FALSE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("#c00000")));
     // Peaks in proportion to c are no Nernstian electrode: the slope fails, in red.
-    w.modelList->setCurrentIndex(1);
-    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("Acceptance: fail: slope × z")))
-        << w.calibrationLabel->text().toStdString();
-    EXPECT_TRUE(w.calibrationLabel->text().contains(QStringLiteral("#c00000")));
-    w.modelList->setCurrentIndex(0);
+    control<QComboBox>(w, "modelList")->setCurrentIndex(1);
+    EXPECT_TRUE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("Acceptance: fail: slope × z")))
+        << control<QLabel>(w, "calibrationLabel")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "calibrationLabel")->text().contains(QStringLiteral("#c00000")));
+    control<QComboBox>(w, "modelList")->setCurrentIndex(0);
 
     dialogs->saveNames = {folder.file(QStringLiteral("lims.csv"))};
-    w.saveResultsButton->click();
+    control<QPushButton>(w, "saveResultsButton")->click();
     EXPECT_TRUE(dialogs->errors.isEmpty());
     const QByteArray csv = folder.readFile(QStringLiteral("lims.csv"));
     EXPECT_TRUE(
@@ -574,19 +583,20 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     createWindowsHolding({1, 2, 4, 3});
     PeaksWindow& w = *peaksWindow;
     w.refresh();
-    ASSERT_EQ(w.resultTable->rowCount(), 4);
+    ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 4);
     dialogs->saveNames = {data};
     mainWindow->saveWithDialog();
     ASSERT_TRUE(test::dataSaved(*mainWindow));
     const int type = w.rowEditColumn(), dilution = type + 1, excluded = type + 2;
-    EXPECT_EQ(w.resultTable->horizontalHeaderItem(excluded)->text(), QStringLiteral("Excluded because"));
+    EXPECT_EQ(control<QTableWidget>(w, "resultTable")->horizontalHeaderItem(excluded)->text(),
+              QStringLiteral("Excluded because"));
 
     // The type is chosen from a list; the choice is taken at once.
-    QTableWidgetItem* typeCell = w.resultTable->item(3, type);
+    QTableWidgetItem* typeCell = control<QTableWidget>(w, "resultTable")->item(3, type);
     EXPECT_EQ(typeCell->text(), QStringLiteral("Unknown"));
-    w.resultTable->setCurrentItem(typeCell);
-    w.resultTable->editItem(typeCell);
-    auto* list = w.resultTable->viewport()->findChild<QComboBox*>(QStringLiteral("typeList"));
+    control<QTableWidget>(w, "resultTable")->setCurrentItem(typeCell);
+    control<QTableWidget>(w, "resultTable")->editItem(typeCell);
+    auto* list = control<QTableWidget>(w, "resultTable")->viewport()->findChild<QComboBox*>(QStringLiteral("typeList"));
     ASSERT_TRUE(list);
     list->setCurrentIndex(list->findText(QStringLiteral("QC check")));
     emit list->activated(list->currentIndex());
@@ -594,41 +604,45 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     EXPECT_EQ(w.session().samples().rows.at(3).type, SampleType::QcCheck);
     EXPECT_FALSE(test::dataSaved(*mainWindow)) << "an edit leaves the measurement unsaved";
     // Its nominal concentration, the dilution, and an exclusion with its reason.
-    w.resultTable->item(3, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("3.1"));
-    w.resultTable->item(3, dilution)->setText(QStringLiteral("0.5"));
+    control<QTableWidget>(w, "resultTable")->item(3, PeaksWindow::kConcentrationColumn)->setText(QStringLiteral("3.1"));
+    control<QTableWidget>(w, "resultTable")->item(3, dilution)->setText(QStringLiteral("0.5"));
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("\"0.5\" is not a dilution factor")));
     QTest::qWait(10);
-    EXPECT_EQ(cell(w.resultTable, 3, dilution), QStringLiteral("1")) << "the refused value is undone";
-    w.resultTable->item(3, dilution)->setText(QStringLiteral("10"));
-    w.resultTable->item(1, excluded)->setText(QStringLiteral("air bubble"));
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 3, dilution), QStringLiteral("1"))
+        << "the refused value is undone";
+    control<QTableWidget>(w, "resultTable")->item(3, dilution)->setText(QStringLiteral("10"));
+    control<QTableWidget>(w, "resultTable")->item(1, excluded)->setText(QStringLiteral("air bubble"));
     QTest::qWait(10);
     const SampleRow qc = w.session().samples().rows.at(3);
     EXPECT_EQ(qc, (SampleRow{QString(), 3.1, SampleType::QcCheck, 10.0, {}}));
     EXPECT_EQ(w.session().samples().rows.at(1).excluded, QStringLiteral("air bubble"));
-    EXPECT_EQ(cell(w.resultTable, 1, excluded), QStringLiteral("air bubble"));
-    w.resultTable->item(1, excluded)->setText(QStringLiteral("  "));  // no reason: it counts again
+    EXPECT_EQ(cell(control<QTableWidget>(w, "resultTable"), 1, excluded), QStringLiteral("air bubble"));
+    control<QTableWidget>(w, "resultTable")
+        ->item(1, excluded)
+        ->setText(QStringLiteral("  "));  // no reason: it counts again
     QTest::qWait(10);
     EXPECT_TRUE(w.session().samples().rows.at(1).excluded.isEmpty());
 
     // The sequence: type, dilution, pause mark and comment of a line.
-    w.addSequenceButton->click();
-    w.sequenceTable->setItem(0, kSequenceName, new QTableWidgetItem(QStringLiteral("Check")));
+    control<QPushButton>(w, "addSequenceButton")->click();
+    control<QTableWidget>(w, "sequenceTable")->setItem(0, kSequenceName, new QTableWidgetItem(QStringLiteral("Check")));
     QTest::qWait(10);
     ASSERT_EQ(w.session().samples().sequence.size(), 1u);
-    w.sequenceTable->item(0, kSequenceType)->setText(QStringLiteral("QC check"));
-    w.sequenceTable->item(0, kSequenceConcentration)->setText(QStringLiteral("2"));
-    w.sequenceTable->item(0, kSequenceDilution)->setText(QStringLiteral("5"));
-    w.sequenceTable->item(0, kSequencePause)->setCheckState(Qt::Checked);
-    w.sequenceTable->item(0, kSequenceComment)->setText(QStringLiteral("from the fridge"));
+    control<QTableWidget>(w, "sequenceTable")->item(0, kSequenceType)->setText(QStringLiteral("QC check"));
+    control<QTableWidget>(w, "sequenceTable")->item(0, kSequenceConcentration)->setText(QStringLiteral("2"));
+    control<QTableWidget>(w, "sequenceTable")->item(0, kSequenceDilution)->setText(QStringLiteral("5"));
+    control<QTableWidget>(w, "sequenceTable")->item(0, kSequencePause)->setCheckState(Qt::Checked);
+    control<QTableWidget>(w, "sequenceTable")->item(0, kSequenceComment)->setText(QStringLiteral("from the fridge"));
     QTest::qWait(10);
     EXPECT_EQ(w.session().samples().sequence.at(0), (SequenceEntry{QStringLiteral("Check"), 2.0, 1, SampleType::QcCheck,
                                                                    5.0, true, QStringLiteral("from the fridge")}));
 
     // The method and the unit, through the controls above the table.
-    w.modelList->setCurrentIndex(w.modelList->findText(QStringLiteral("Nernstian")));
-    w.unitEdit->setText(QStringLiteral("mmol/L"));
-    emit w.unitEdit->editingFinished();
+    control<QComboBox>(w, "modelList")
+        ->setCurrentIndex(control<QComboBox>(w, "modelList")->findText(QStringLiteral("Nernstian")));
+    control<QLineEdit>(w, "unitEdit")->setText(QStringLiteral("mmol/L"));
+    emit control<QLineEdit>(w, "unitEdit")->editingFinished();
 
     // Every committed change is a record, in the order made, read only in the window.
     const QStringList expected = {
@@ -646,7 +660,7 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
         "Method: Calibration: Linear → Nernstian",
         "Concentration unit:  → mmol/L",
     };
-    const QTableWidget* history = w.historyTable;
+    const QTableWidget* history = control<EditHistoryTable>(w, "historyTable");
     ASSERT_EQ(history->rowCount(), expected.size());
     for (int r = 0; r < history->rowCount(); ++r) {
         EXPECT_EQ(cell(history, r, 1), QStringLiteral("Anna"));
@@ -663,12 +677,12 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     const QStringList saved = w.session().samples().history;
     EXPECT_TRUE(folder.readFile(QStringLiteral("day.qnd.samples")).contains("\r\n[History]\r\n"));
     mainWindow->newMeasurement();
-    EXPECT_EQ(w.historyTable->rowCount(), 0);
+    EXPECT_EQ(control<EditHistoryTable>(w, "historyTable")->rowCount(), 0);
     dialogs->openNames = {data};
     mainWindow->openWithDialog();
     w.refresh();
     EXPECT_EQ(w.session().samples().history, saved);
-    EXPECT_EQ(w.historyTable->rowCount(), expected.size());
+    EXPECT_EQ(control<EditHistoryTable>(w, "historyTable")->rowCount(), expected.size());
     EXPECT_EQ(dialogs->errors.size(), 1) << dialogs->errors.join(u'\n').toStdString();
 
     // A record changed by hand is said when the file is opened and shown in red from there on;
@@ -683,9 +697,9 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     ASSERT_EQ(dialogs->errors.size(), 2);
     EXPECT_TRUE(dialogs->errors[1].contains(QStringLiteral("day.qnd.samples:"))) << dialogs->errors[1].toStdString();
     EXPECT_TRUE(dialogs->errors[1].contains(QStringLiteral("changed outside the program")));
-    EXPECT_NE(w.historyTable->item(3, 2)->foreground().color(), QColor(Qt::darkRed));
-    EXPECT_EQ(w.historyTable->item(4, 2)->foreground().color(), QColor(Qt::darkRed));
-    EXPECT_EQ(w.historyTable->item(10, 2)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_NE(control<EditHistoryTable>(w, "historyTable")->item(3, 2)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_EQ(control<EditHistoryTable>(w, "historyTable")->item(4, 2)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_EQ(control<EditHistoryTable>(w, "historyTable")->item(10, 2)->foreground().color(), QColor(Qt::darkRed));
     test::dataSaved(*mainWindow) = false;
     dialogs->saveNames = {data};
     mainWindow->saveWithDialog();

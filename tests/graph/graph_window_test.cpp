@@ -359,7 +359,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     EXPECT_EQ(marked("switch off"), std::pair(false, false));
 
     test::redrawTimer(*form)->stop();
-    peaksWindow->marksCheck->setChecked(true);
+    control<QCheckBox>(*peaksWindow, "marksCheck")->setChecked(true);
     EXPECT_TRUE(test::redrawTimer(*form)->isActive());  // the switch asks for a redraw
     form->drawGraph();
     EXPECT_EQ(marked("switch on"), std::pair(true, true));
@@ -375,7 +375,7 @@ TEST_F(GraphWindow, PeakMarksFollowTheSwitchAndNewCycles) {
     EXPECT_EQ(pixelAt(43.0, 0.06), mark);
 
     test::redrawTimer(*form)->stop();
-    peaksWindow->marksCheck->setChecked(false);
+    control<QCheckBox>(*peaksWindow, "marksCheck")->setChecked(false);
     EXPECT_TRUE(test::redrawTimer(*form)->isActive());
     form->drawGraph();
     EXPECT_EQ(marked("switched off again"), std::pair(false, false));

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <limits>
 
+using quendra::test::control;
 using quendra::test::ScopedScriptedDialogs;
 using quendra::test::ScopedSettingsFolder;
 using namespace quendra;
@@ -406,7 +407,7 @@ TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
     runTo(1.5);
     EXPECT_EQ(told(), QStringLiteral("Now: S1 (Standard), next: QC (QC check) (pause before it)"));
     // The Peaks window tells the same.
-    EXPECT_EQ(peaksWindow->runSampleLabel->text(), told());
+    EXPECT_EQ(control<QLabel>(*peaksWindow, "runSampleLabel")->text(), told());
     runTo(2.5);
     ASSERT_EQ(form->runState(), quendra::kPaused);
     EXPECT_LT(test::record(*form).Points.count() * test::record(*form).Period, 2.5);
@@ -418,5 +419,5 @@ TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
     EXPECT_EQ(form->runState(), quendra::kRunning);  // no line asks for another pause
     EXPECT_EQ(told(), QStringLiteral("Now: River (Unknown), next: end of the sequence"));
     form->stop();
-    EXPECT_TRUE(peaksWindow->runSampleLabel->isHidden());
+    EXPECT_TRUE(control<QLabel>(*peaksWindow, "runSampleLabel")->isHidden());
 }
