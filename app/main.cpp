@@ -9,23 +9,53 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTimer>
 
-int main(int argc, char* argv[]) {
-    quendra::startLogging(quendra::OtherMessages::All);
-    QApplication application(argc, argv);
-    quendra::nameApplication();
-    QApplication::setApplicationDisplayName(QStringLiteral("Quendra"));
-    QApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+#include <cstring>
 
-    QCommandLineParser parser;
+namespace {
+
+void describeCommandLine(QCommandLineParser& parser, const QCommandLineOption& verbose) {
     parser.setApplicationDescription(QStringLiteral("Runs the flow-analysis rig and records what it measures."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption verbose = quendra::verboseOption();
     parser.addOption(verbose);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file (*.qnd) to open at start."),
                                  QStringLiteral("[file.qnd]"));
+}
+
+// A window program cannot start without a display, but its help and version texts need none: they
+// are answered by a program without windows, so that a terminal or a script without a display
+// gets them (and exit status 0) instead of an abort.
+bool asksOnlyForTexts(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    quendra::startLogging(quendra::OtherMessages::All);
+    const QCommandLineOption verbose = quendra::verboseOption();
+    if (asksOnlyForTexts(argc, argv)) {
+        QCoreApplication texts(argc, argv);
+        quendra::nameApplication();
+        QCoreApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+        QCommandLineParser parser;
+        describeCommandLine(parser, verbose);
+        parser.process(texts);  // prints the text asked for and ends the program
+        return 0;
+    }
+    QApplication application(argc, argv);
+    quendra::nameApplication();
+    QApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+
+    QCommandLineParser parser;
+    describeCommandLine(parser, verbose);
     parser.process(application);
     quendra::setVerboseLogging(parser.isSet(verbose));
     qCDebug(quendra::lcApp) << "Quendra" << QUENDRA_VERSION << "started, settings"

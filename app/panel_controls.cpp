@@ -59,6 +59,9 @@ QPlainTextEdit* memo(QWidget* parent, const QString& name, const QString& hint) 
     m->setObjectName(name);
     m->setFont(arial(11));
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Neither the valve program nor the info text holds tabs: Tab moves on to the next control,
+    // as it does from every other field, instead of typing a character into the program.
+    m->setTabChangesFocus(true);
     m->setStatusTip(hint);
     return m;
 }

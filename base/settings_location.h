@@ -11,13 +11,20 @@ struct SettingsFolders {
     QString program;              ///< the program's own folder (from the executable's path)
     bool programWritable = true;  ///< whether new files can be made there
     QString user;                 ///< the user's folder: $XDG_CONFIG_HOME/quendra
+    /// The program is an installed one (its help lies in ../share/quendra, not beside it): its
+    /// settings are the user's, whoever runs it, root included, even where its folder is writable.
+    bool installed = false;
 };
+
+/// The folders for a program in `programFolder`, with `user` as the user's folder.
+SettingsFolders settingsFoldersFor(const QString& programFolder, const QString& user);
 
 /// The folders in force: the system's, or those a test put in place.
 SettingsFolders currentSettingsFolders();
 
-/// The folder of the settings files: the program's own folder when it is writable, otherwise the
-/// user's folder. The files beside a read-only program are still read (settingsSeedFile).
+/// The folder of the settings files: the program's own folder when it is writable and not an
+/// installed program (a build or a portable folder), otherwise the user's folder. The files beside a read-only program
+/// are still read (settingsSeedFile).
 QString settingsDirectory();
 
 /// settingsDirectory() followed by "/" and the name.

@@ -13,7 +13,7 @@ packages=(
   fonts-liberation locales
   xvfb xauth poppler-utils python3
   clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file
+  desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file lintian
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(llvm)

@@ -538,6 +538,7 @@ TEST(WindowTitles, AreExactlyTheCaptions) {
     const QString testName = QCoreApplication::applicationName();
     quendra::nameApplication();
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Quendra"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.quendra.Quendra"));
     // No display name of the program's own: it follows the application name. A display name set
     // would be appended by the platform to every title that does not already end with it.
     QCoreApplication::setApplicationName(QStringLiteral("title probe"));

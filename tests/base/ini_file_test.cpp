@@ -313,6 +313,50 @@ TEST(IniFile, ReadOnlyProgramFolderIsReadAndCopiedAtTheFirstWrite) {
               QStringLiteral("0.5"));
 }
 
+// Run as root, an installed program's folder is writable too; its settings must still be the
+// user's, or /usr/bin/quendra.ini outlives the package and seeds every other user's settings.
+TEST(IniFile, AnInstalledProgramKeepsItsSettingsInTheUsersFolderWhoeverRunsIt) {
+    struct Case {
+        const char* name;
+        const char* helpAt;  // relative to the prefix
+        bool installed;
+    };
+    const Case cases[] = {
+        {"installed under a prefix", "share/quendra/quendra.hlp", true},
+        {"a build folder, help beside the program", "bin/quendra.hlp", false},
+        {"a portable folder without help", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedSettingsFolder prefix;
+        ScopedSettingsFolder home;
+        QDir().mkpath(prefix.file("bin"));
+        if (c.helpAt) {
+            QDir().mkpath(QFileInfo(prefix.file(c.helpAt)).absolutePath());
+            prefix.writeFile(c.helpAt, "help");
+        }
+        prefix.writeFile("bin/quendra.ini", "[Setup]\r\nPeriod=7\r\n");
+        const QString user = home.file("config/quendra");
+        const quendra::SettingsFolders folders = quendra::settingsFoldersFor(prefix.file("bin"), user);
+        EXPECT_TRUE(folders.programWritable);
+        EXPECT_EQ(folders.installed, c.installed);
+        quendra::overrideSettingsFolders(folders);
+        const QString path = quendra::settingsFilePath("quendra.ini");
+        EXPECT_EQ(path, (c.installed ? user : prefix.file("bin")) + "/quendra.ini");
+        // The file beside an installed program seeds nobody's settings.
+        EXPECT_EQ(quendra::settingsSeedFile(path).has_value(), false);
+        if (c.installed) {
+            IniFile ini(path);
+            EXPECT_EQ(ini.readString("Setup", "Period", "first start"), QStringLiteral("first start"));
+            ini.writeString("Setup", "Period", "5");
+            ini.close();
+            EXPECT_TRUE(QFileInfo::exists(user + "/quendra.ini"));
+            EXPECT_EQ(prefix.readFile("bin/quendra.ini"), QByteArray("[Setup]\r\nPeriod=7\r\n"));
+        }
+        quendra::overrideSettingsFolders(std::nullopt);
+    }
+}
+
 TEST(IniFile, ACloseOnADiskThatFillsUpKeepsTheOldFile) {
     quendra::test::ScopedTmpfs disk("size=64k");
     if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";

@@ -27,6 +27,7 @@ installed=(
   share/man/man1/quendra.1.gz
   share/man/man1/quendra-cli.1.gz
   share/doc/quendra/copyright
+  share/doc/quendra/changelog.gz
 )
 for f in "${installed[@]}"; do [ -f "$usr/$f" ] || fail "not installed: /usr/$f"; done
 limits=etc/security/limits.d/95-quendra.conf
@@ -46,6 +47,15 @@ grep -q '^[0-9]*:application/x-quendra-data:\*\.qnd$' "$work/mime/globs2" || fai
 grep -q '^[0-9]*:application/x-quendra-sequence:\*\.qseq$' "$work/mime/globs2" || fail "*.qseq not in the MIME globs"
 grep -q '^MimeType=application/x-quendra-data;$' "$usr/share/applications/$id.desktop" || fail "no MIME handler"
 grep -q '^Exec=quendra %f$' "$usr/share/applications/$id.desktop" || fail "Exec line"
+# The running window's class ("Quendra", from the application name) matches the desktop entry.
+grep -q '^StartupWMClass=Quendra$' "$usr/share/applications/$id.desktop" || fail "StartupWMClass line"
+
+# The window program answers --version and --help without a display.
+for option in --version --help; do
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/quendra" $option 2>&1) ||
+    fail "quendra $option without a display: exit $?: $out"
+  grep -q 'Quendra\|quendra' <<<"$out" || fail "quendra $option printed: $out"
+done
 
 # PNG icons are pictures of their size; manual pages are readable.
 file "$usr/share/icons/hicolor/48x48/apps/$id.png" | grep -q 'PNG image data, 48 x 48' || fail "48x48 icon"
@@ -62,6 +72,17 @@ grep -q "^License: $license\$" "$usr/share/doc/quendra/copyright" || fail "copyr
 # The installed command-line program runs from the staging folder.
 "$usr/bin/quendra-cli" --version | grep -q '^quendra-cli ' || fail "installed quendra-cli --version"
 
+# Every option a command takes is in its manual page.
+page=$(zcat "$usr/share/man/man1/quendra-cli.1.gz")
+for command in run info export peaks; do
+  options=$("$usr/bin/quendra-cli" $command --help | grep -o -E '^ +(-[a-z], )?--[a-z-]+' | grep -o -E -- '--[a-z-]+' | sort -u)
+  [ -n "$options" ] || fail "quendra-cli $command --help lists no option"
+  for option in $options; do
+    case $option in --help | --help-all) continue ;; esac
+    grep -q -F -- "$(sed 's/-/\\-/g' <<<"$option")" <<<"$page" || fail "manual page lacks $command $option"
+  done
+done
+
 # The Debian package.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/*.deb)
@@ -73,7 +94,15 @@ grep -q "^-rw-r--r-- root/root .* \./$limits\$" <<<"$listing" || fail "not in th
 dpkg-deb -e "$deb" "$work/control"
 [ "$(cat "$work/control/conffiles")" = "/$limits" ] || fail "conffiles: $(cat "$work/control/conffiles" 2>&1)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for dep in libc6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-liberation; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+
+# Debian's own checks of the package: no error or warning, and the programs built hardened
+# (read-only relocations resolved at start, checked string functions).
+status=0
+tags=$(lintian --tag-display-limit 0 --display-info "$deb" 2>&1) || status=$?
+[ "$status" -le 2 ] || fail "lintian did not run (exit $status): $tags"
+bad=$(grep -E '^(E|W): |^I: .*hardening-' <<<"$tags" || true)
+[ -z "$bad" ] || fail "lintian: $bad"
 echo "packaging: $(basename "$deb") holds $(wc -l <<<"$listing") entries; Depends: $depends"
