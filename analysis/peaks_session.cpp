@@ -4,11 +4,25 @@
 #include "analysis/converter_range.h"
 #include "analysis/sample_edits.h"
 #include "analysis/saved_values.h"
+#include "measurement/measurement_record.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace quendra {
+
+MeasurementView measurementView(const MeasurementRecord& r, bool running) {
+    MeasurementView view;
+    view.axisBound = signalAxisBound(r);
+    view.values = r.Points.values();
+    view.period = r.Period;
+    view.cycleTime = r.CycleTime;
+    view.unitFactor = r.YUnitFactor;
+    view.decimals = r.SignalDecimals + 2;  // as the data file writes its lines
+    view.startText = r.StartText;
+    view.running = running;
+    return view;
+}
 
 bool PeaksSession::update(const MeasurementView& view) {
     const auto n = static_cast<std::int64_t>(view.values.size());
@@ -23,7 +37,8 @@ bool PeaksSession::update(const MeasurementView& view) {
     pointsStored_ = n > 0;
     const bool redo = stale_ || newStart || n < static_cast<std::int64_t>(saved_.size()) ||
                       view.period != last_.period || view.cycleTime != last_.cycleTime ||
-                      view.unitFactor != last_.unitFactor || view.decimals != last_.decimals;
+                      view.unitFactor != last_.unitFactor || view.decimals != last_.decimals ||
+                      view.asSaved != last_.asSaved;
     // Nothing new: the table stays as it is (a cut-off last cycle is not evaluated again each
     // time it is asked, which would rebuild the table under an edit).
     if (!redo && n == static_cast<std::int64_t>(saved_.size()) && view.running == last_.running) return false;
@@ -43,8 +58,9 @@ bool PeaksSession::update(const MeasurementView& view) {
     // Only points not yet converted are written and read as the file would.
     if (n > static_cast<std::int64_t>(saved_.size())) {
         const auto from = static_cast<std::int64_t>(saved_.size());
-        const std::vector<double> added =
-            valuesAsSaved(view.values.subspan(saved_.size()), view.unitFactor, view.decimals);
+        const std::span<const double> fresh = view.values.subspan(saved_.size());
+        const std::vector<double> added = view.asSaved ? std::vector<double>(fresh.begin(), fresh.end())
+                                                       : valuesAsSaved(fresh, view.unitFactor, view.decimals);
         saved_.insert(saved_.end(), added.begin(), added.end());
         if (view.startText == missingStart_)
             for (auto i = std::lower_bound(missing_.begin(), missing_.end(), from); i != missing_.end() && *i < n; ++i)

@@ -25,10 +25,20 @@ struct MeasurementView {
     int decimals = 2;                ///< digits of a data file line
     QString startText;               ///< start of the measurement: a new one restarts the table
     bool running = false;            ///< the last cycle may still grow
+    /// The values are the ones a data file holds (an opened file): taken as they are, not
+    /// written and read again at `decimals`.
+    bool asSaved = false;
     /// V, the larger end of the signal axis from zero (signalAxisBound): the converter range the
     /// "clipped" flag is judged by. None: no such flag.
     std::optional<double> axisBound;
 };
+
+struct MeasurementRecord;
+
+/// The view of `record` (its stored points, timing, signal axis and start) that the peak table
+/// is evaluated from: the converter range follows from the signal axis, the values are taken as
+/// the data file writes them. `running`: the last cycle may still grow.
+MeasurementView measurementView(const MeasurementRecord& record, bool running);
 
 /// The peak table of the measurement in hand: the results of its cycles, its samples and what
 /// they sum up to. Cycles are evaluated once each, when they are complete, on the values as the

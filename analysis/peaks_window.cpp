@@ -3,6 +3,7 @@
 #include "analysis/calibration_plot.h"
 #include "analysis/edit_history_view.h"
 #include "analysis/iso_time.h"
+#include "analysis/measurement_peaks.h"
 #include "analysis/number_text.h"
 #include "analysis/results_csv.h"
 #include "analysis/results_report.h"
@@ -498,24 +499,19 @@ void PeaksWindow::onSaveResultsClicked() {
     }
 }
 
-void PeaksWindow::openSamplesOf(const QString& dataFile) {
+void PeaksWindow::takeSamplesOf(const QString& dataFile, const CompanionSamples& samples) {
     dataFile_ = dataFile;
-    SampleTable table;
-    std::vector<SampleFileProblem> problems;
-    try {
-        table = readSamplesBeside(dataFile, &problems);
-    } catch (const IoError& error) {
-        dialogs().showError(this, error.text());
-    }
-    setSamples(table);
-    if (!problems.empty()) dialogs().showError(this, sampleFileProblemText(sampleFileName(dataFile), problems));
+    if (samples.error) dialogs().showError(this, samples.error->text());
+    setSamples(samples.table);
+    if (!samples.problems.empty())
+        dialogs().showError(this, sampleFileProblemText(sampleFileName(dataFile), samples.problems));
 }
 
 void PeaksWindow::setSamples(const SampleTable& samples) {
     // A measurement that brings no method of its own (a new one, or one saved before the method
     // was kept with it) is evaluated by the defaults.
     SampleTable table = samples;
-    if (!table.method) table.method = defaults_.method();
+    table.method = chooseMethod(samples, MethodChoice{.defaults = defaults_}, dataFile_);
     session_.setSamples(table);
     showSettings(session_.settings());
     showSequence();

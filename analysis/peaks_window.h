@@ -24,6 +24,8 @@ class QTimer;
 
 namespace quendra {
 
+struct CompanionSamples;
+
 class EditHistoryTable;
 
 /// The calibration plot of the Peaks window.
@@ -64,10 +66,10 @@ public:
     /// Takes the samples and method of another measurement and shows them; without a method the
     /// measurement is evaluated by the defaults (the [Peaks] settings as last chosen).
     void setSamples(const SampleTable& samples);
-    /// Takes the samples kept beside the data file `dataFile`, or none when there is no such
-    /// file; what the file holds that cannot be read is shown by file and line. Throws IoError
-    /// when it exists but cannot be read.
-    void openSamplesOf(const QString& dataFile);
+    /// Takes the samples kept beside the data file `dataFile` as it was opened (none when there
+    /// is no such file); a samples file that could not be read, and what it holds that cannot be
+    /// used (by file and line), are shown.
+    void takeSamplesOf(const QString& dataFile, const CompanionSamples& samples);
     /// Writes the samples and the method beside the data file `dataFile` atomically. Throws
     /// IoError.
     void saveSamplesOf(const QString& dataFile);

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 
+#include <cmath>
 #include <string>
 
 namespace quendra {
@@ -11,6 +12,11 @@ std::vector<double> valuesAsSaved(std::span<const double> volts, double unitFact
     out.reserve(volts.size());
     std::string text;
     for (double v : volts) {
+        // A missing point is written "NaN" and read back as missing, never as 0 V.
+        if (std::isnan(v)) {
+            out.push_back(v);
+            continue;
+        }
         text.clear();
         appendFixed(text, v / unitFactor, decimals);
         out.push_back(parseNumber(text).value * unitFactor);

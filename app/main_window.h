@@ -40,6 +40,7 @@ class ParameterPanel;
 struct DataFileContents;
 struct JournalSettings;
 struct LoadedDataFile;
+struct OpenedMeasurement;
 struct OrphanJournal;
 struct ReportTexts;
 struct RunSwitches;
@@ -209,8 +210,8 @@ private:
     void measurementSaved(const QString& path);
     /// New: the points are given up (after the prompt); parameters and texts stay.
     void measurementCleared();
-    /// Open: the measurement is replaced by the file read from `path`.
-    void measurementLoaded(const QString& path, LoadedDataFile file);
+    /// Open: the measurement is replaced by the opened file.
+    void measurementLoaded(OpenedMeasurement opened);
     /// The Run button's tips and the run time field name the start of the measurement.
     void showStartText();
 

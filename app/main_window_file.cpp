@@ -3,6 +3,7 @@
 // controls and the file.
 #include "app/main_window.h"
 
+#include "analysis/opened_measurement.h"
 #include "analysis/peaks_window.h"
 #include "app/graph_panel.h"
 #include "app/main_actions.h"
@@ -53,20 +54,21 @@ void MainWindow::openDataFile(const QString& path) {
     if (acquisitionTimer_->isActive() || runState() != kStopped) stop();
     // Reading a large file takes a moment: the field says so at once.
     graph_->showStatusAtOnce(QStringLiteral("Loading"));
-    LoadedDataFile file;
+    OpenedMeasurement opened;
     try {
         // The whole file is read before anything changes, so a file that cannot be read, or is no
-        // data file, leaves the parameters, the texts and the points as they were.
-        file = readDataFile(path);
+        // data file, leaves the parameters, the texts and the points as they were. What the file
+        // lacks keeps the value in force.
+        opened = openMeasurement(path, setupOfControls(), record_.StartText);
     } catch (const IoError& error) {
         graph_->setStatus(QString());
         dialogs().showError(this, error.text());
         return;
     }
-    const std::int64_t unreadable = file.unreadableLines;
-    const std::int64_t firstUnreadable = file.firstUnreadableLine;
-    const bool cut = file.cut;
-    measurementLoaded(path, std::move(file));
+    const std::int64_t unreadable = opened.unreadableLines;
+    const std::int64_t firstUnreadable = opened.firstUnreadableLine;
+    const bool cut = opened.cut;
+    measurementLoaded(std::move(opened));
     discardJournal();
     if (cut) dialogs().showError(this, cutFileMessage(path));
     if (unreadable > 0) dialogs().showError(this, unreadableLinesMessage(unreadable, firstUnreadable));
@@ -139,28 +141,24 @@ void MainWindow::measurementCleared() {
     graph_->setRunTime(QString());
 }
 
-void MainWindow::measurementLoaded(const QString& path, LoadedDataFile file) {
-    applyFileSettings(file);
-
+void MainWindow::measurementLoaded(OpenedMeasurement opened) {
+    // Setting a control runs its change handler, as typing the value would.
+    record_.StartText = opened.startText;
+    showSetup(opened.setup);
+    applyPeriod();
     // The axes of the file give the unit its values were written in, and the period their spacing.
     applyAxes();
-    std::vector<double> values = std::move(file.values);
-    for (double& value : values) value *= record_.YUnitFactor;
-    record_.Points.assignValues(std::move(values), record_.Period);
+    record_.Points = std::move(opened.record.Points);
 
     graph_->setStatus(QString());
     drawGraph();
     showStartText();
     // The file holds every point now in memory.
-    measurementSaved(path);
+    measurementSaved(opened.path);
     if (peaksWindow) {
-        try {
-            peaksWindow->openSamplesOf(path);
-            // Unreadable lines were loaded as 0: the peaks pass over them instead.
-            peaksWindow->session().setMissingPoints(file.unreadablePoints, record_.StartText);
-        } catch (const IoError& error) {
-            dialogs().showError(this, error.text());
-        }
+        peaksWindow->takeSamplesOf(opened.path, opened.samples);
+        // Unreadable lines were loaded as 0: the peaks pass over them instead.
+        peaksWindow->session().setMissingPoints(opened.unreadablePoints, record_.StartText);
     }
 }
 

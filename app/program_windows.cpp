@@ -1,6 +1,6 @@
 #include "app/program_windows.h"
 
-#include "analysis/converter_range.h"
+#include "analysis/peaks_session.h"
 #include "analysis/peaks_window.h"
 #include "analysis/run_samples.h"
 #include "app/about_dialog.h"
@@ -42,17 +42,7 @@ namespace {
 /// The measurement in hand as the Peaks window evaluates it. The converter range follows from
 /// the signal axis, as it does for a file opened again or evaluated on the command line.
 MeasurementView measurementInHand() {
-    const MeasurementRecord& r = mainWindow->record();
-    MeasurementView view;
-    view.axisBound = signalAxisBound(r);
-    view.values = r.Points.values();
-    view.period = r.Period;
-    view.cycleTime = r.CycleTime;
-    view.unitFactor = r.YUnitFactor;
-    view.decimals = r.SignalDecimals + 2;  // as the data file writes its lines
-    view.startText = r.StartText;
-    view.running = mainWindow->runState() != kStopped;
-    return view;
+    return measurementView(mainWindow->record(), mainWindow->runState() != kStopped);
 }
 
 /// The Peaks window with its menu item in Work and its toolbar button.

@@ -62,7 +62,7 @@ struct ExportChoice {
 /// Writes the chosen exports of one file; the first failure ends this file with IoError.
 void exportFile(const QString& path, const ExportChoice& choice, const GraphColors& colors, const PageSetup& page,
                 const MethodChoice& method, const QString& outputBase) {
-    OpenedMeasurement m = openMeasurement(path, choice.acceptCut);
+    OpenedMeasurement m = openForCommand(path, choice.acceptCut);
     if (m.unreadableLines > 0) reportProblem(path, unreadableLinesMessage(m.unreadableLines, m.firstUnreadableLine));
     if (choice.csv) {
         const std::string csv = encodePointsCsv(m.record.Points.times(), m.fileValues, m.setup.yUnits);
@@ -75,9 +75,9 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
     if (choice.pdf) {
         const QString name = QFileInfo(path).fileName();
         ReportPageDrawer peaksPages;
-        std::optional<EvaluatedFile> peaks;
+        std::optional<MeasurementPeaks> peaks;
         if (choice.peaks) {
-            peaks = evaluatePeaks(m, method);
+            peaks = evaluateForCommand(m, method);
             peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
                 drawPeaksAndResultsPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples,
                                          peaks->method, choice.laboratory, name, m.startText);

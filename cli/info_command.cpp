@@ -31,8 +31,8 @@ double durationSeconds(const OpenedMeasurement& m) { return m.record.Points.coun
 /// The method kept with the measurement and the calibration it gives, as "Method" and
 /// "Calibration" sections of key and value; none when no method is kept beside the file.
 std::optional<std::vector<std::vector<std::string>>> methodAndFit(const OpenedMeasurement& m) {
-    if (!readSamplesBeside(m.path).method) return std::nullopt;
-    const EvaluatedFile f = evaluatePeaks(m, MethodChoice{});
+    if (!m.samples.tableOrThrow().method) return std::nullopt;
+    const MeasurementPeaks f = evaluateForCommand(m, MethodChoice{});
     return methodAndFitCells(f.summary, f.method, f.samples.unit);
 }
 
@@ -217,7 +217,7 @@ int infoCommand(const QStringList& arguments) {
     bool first = true;
     for (const QString& path : files) {
         try {
-            const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
+            const OpenedMeasurement m = openForCommand(path, parser.isSet(acceptCut));
             if (parser.isSet(json)) {
                 all.append(infoJson(m));
             } else {

@@ -2,6 +2,7 @@
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/measurement_peaks.h"
+#include "cli/opened_measurement.h"
 #include "cli/output_files.h"
 
 #include "analysis/calibration_plot.h"
@@ -19,7 +20,7 @@ namespace quendra::cli {
 namespace {
 
 /// The calibration as a person reads it, after the table on standard output.
-void printCalibration(const EvaluatedFile& f) {
+void printCalibration(const MeasurementPeaks& f) {
     writeOut(calibrationText(f.summary, f.method.calibration, f.samples.unit).join(u'\n') + u'\n');
 }
 
@@ -71,7 +72,7 @@ int peaksCommand(const QStringList& arguments) {
     MethodChoice choice;
     choice.settingsPath = *settingsPath;
     choice.defaults = readPeaksSettings(IniFile(*settingsPath));
-    if (parser.isSet(settings)) choice.override = choice.defaults;
+    if (parser.isSet(settings)) choice.imposed = choice.defaults;
 
     OutputNames names(parser.value(outputDir));
     if (!names.prepare()) return kWorkFailed;
@@ -87,8 +88,8 @@ int peaksCommand(const QStringList& arguments) {
                     continue;
                 }
             }
-            const OpenedMeasurement m = openMeasurement(path, parser.isSet(acceptCut));
-            const EvaluatedFile f = evaluatePeaks(m, choice);
+            const OpenedMeasurement m = openForCommand(path, parser.isSet(acceptCut));
+            const MeasurementPeaks f = evaluateForCommand(m, choice);
             if (files.size() > 1) writeOut(path + u'\n');
             if (base) {
                 writeOutput(*base + QStringLiteral(".peaks.csv"),

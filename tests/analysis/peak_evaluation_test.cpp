@@ -277,6 +277,21 @@ TEST(PeakEvaluation, PointsWithoutAValueMakeAGapNotAZero) {
     EXPECT_NEAR(r[1].height, r[0].height, 1e-12);
     EXPECT_NEAR(r[1].baselineLevel1, 0.35, 1e-12);
     EXPECT_EQ(r[0].flags, 0u);
+
+    // The table of the measurement in hand sees the same missing point while it runs: it is
+    // written "NaN" and read back as missing, not as 0 V.
+    PeaksSession session;
+    MeasurementView view;
+    view.values = v;
+    view.period = kPeriod;
+    view.cycleTime = kCycle;
+    view.unitFactor = 0.001;
+    view.decimals = 4;
+    view.running = true;
+    session.update(view);
+    ASSERT_EQ(session.results().size(), 3u);
+    EXPECT_EQ(session.results()[1].flags, kGap);
+    EXPECT_NEAR(session.results()[1].baselineLevel1, 0.35, 1e-7);
 }
 
 TEST(PeakEvaluation, ConverterRangeFollowsTheSignalAxis) {
