@@ -9,6 +9,7 @@ namespace quendra {
 
 EditHistoryTable::EditHistoryTable(QWidget* parent) : QTableWidget(0, 5, parent) {
     setObjectName(QStringLiteral("historyTable"));
+    setAccessibleName(QStringLiteral("Edit history"));
     setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Operator"), QStringLiteral("Change"),
                                QStringLiteral("Old value"), QStringLiteral("New value")});
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -167,6 +167,7 @@ void PeaksWindow::buildControls() {
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
     sequenceTable_ = new QTableWidget(0, kSequenceColumns, sequenceBox);
     sequenceTable_->setObjectName(QStringLiteral("sequenceTable"));
+    sequenceTable_->setAccessibleName(QStringLiteral("Sequence"));
     sequenceTable_->setHorizontalHeaderLabels(sequenceHeaders());
     sequenceTable_->horizontalHeader()->setStretchLastSection(true);
     sequenceTable_->setItemDelegate(new SampleCellDelegate(sequenceTable_, {kSequenceType}));
@@ -183,6 +184,7 @@ void PeaksWindow::buildControls() {
 
     resultTable_ = new QTableWidget(this);
     resultTable_->setObjectName(QStringLiteral("resultTable"));
+    resultTable_->setAccessibleName(QStringLiteral("Peak table"));
     resultTable_->verticalHeader()->hide();
     // The sample columns of the peak table are followed by those that edit the row's sample.
     rowEditColumn_ =

@@ -33,6 +33,7 @@ GraphPanel::GraphPanel(QWidget* client) : QFrame(client) {
     buildGraphs();
     buildAxisLabels();
     infoTextEdit_ = panel::memo(this, QStringLiteral("Memo1"), QStringLiteral("Description of the experiment"));
+    infoTextEdit_->setAccessibleName(QStringLiteral("Info text"));
     infoTextEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(infoTextEdit_, 8, 419, 557, 57);
 
@@ -106,6 +107,7 @@ void GraphPanel::buildGraphs() {
         box->setObjectName(QStringLiteral("CheckBox%1").arg(v + 3));
         box->setFont(arial(11));
         box->setStatusTip(QStringLiteral("Valve %1 on/off").arg(v + 1));
+        box->setAccessibleName(QStringLiteral("Valve %1").arg(v + 1));
         place(box, 14, 48 + 14 * v, 46, 14);
         box->hide();
         valveBoxes_[static_cast<std::size_t>(v)] = box;

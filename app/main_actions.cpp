@@ -31,6 +31,10 @@ void MainActions::showRunPattern(const RunPattern& pattern) {
     pauseAction->setEnabled(pattern.pause);
     stopButton->setEnabled(pattern.stop);
     stopAction->setEnabled(pattern.stop);
+    // Alt+S is the Setup menu's key and the Stop button's. While a measurement can be stopped the
+    // key stops it (two owners of one key would make Qt do neither); the menu opens with Alt+S
+    // again once it is stopped, and by mouse or F10 meanwhile.
+    setupMenu_->setTitle(pattern.stop ? QStringLiteral("Setup") : QStringLiteral("&Setup"));
 }
 
 void MainActions::showDeviceSetupAvailable(bool available) {
@@ -69,8 +73,10 @@ void MainActions::buildActions() {
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     saveAsAction = action(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."),
                           QStringLiteral("Save As|Save current file with different name"), QIcon());
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     exitAction =
         action(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), QStringLiteral("Exit|Exit application"), QIcon());
+    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     cutAction = action(QStringLiteral("EditCut1"), QStringLiteral("Cu&t"),
                        QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
                        QIcon::fromTheme(QStringLiteral("edit-cut"), st->standardIcon(QStyle::SP_DialogDiscardButton)));
@@ -95,6 +101,7 @@ void MainActions::buildActions() {
     printAction = action(QStringLiteral("Print1"), QStringLiteral("&Print"),
                          QStringLiteral("Printing of report from measurements|Printing of report from measurements"),
                          st->standardIcon(QStyle::SP_FileDialogListView));
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     viewDataTextAction = action(QStringLiteral("Viewdatatext1"), QStringLiteral("&View data text"), QString(),
                                 st->standardIcon(QStyle::SP_FileDialogInfoView));
     viewDataTextAction->setToolTip(QString());
@@ -132,6 +139,7 @@ void MainActions::buildToolBar() {
     toolBar_->addSeparator();
     printButton = new QToolButton(toolBar_);
     printButton->setObjectName(QStringLiteral("ToolButton8"));
+    printButton->setAccessibleName(QStringLiteral("Print"));
     printButton->setIcon(printAction->icon());
     printButton->setAutoRaise(true);
     printButton->setToolTip(QStringLiteral("Printing of report from measurements"));
@@ -139,6 +147,7 @@ void MainActions::buildToolBar() {
     toolBar_->addWidget(printButton);
     dataTextButton = new QToolButton(toolBar_);
     dataTextButton->setObjectName(QStringLiteral("ToolButton13"));
+    dataTextButton->setAccessibleName(QStringLiteral("View data text"));
     dataTextButton->setIcon(viewDataTextAction->icon());
     dataTextButton->setAutoRaise(true);
     toolBar_->addWidget(dataTextButton);
@@ -219,11 +228,11 @@ void MainActions::buildMenus() {
     for (QAction* a : {stopAtMaxTimeAction, changeRangeAction, detectorOffAction, stopOnGapAction})
         a->setCheckable(true);
 
-    QMenu* setupMenu = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
-    graphSetupAction = item(setupMenu, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
-    deviceSetupAction = item(setupMenu, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
+    setupMenu_ = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
+    graphSetupAction = item(setupMenu_, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
+    deviceSetupAction = item(setupMenu_, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
     // The tip of the item says why it is unavailable during a measurement.
-    setupMenu->setToolTipsVisible(true);
+    setupMenu_->setToolTipsVisible(true);
 
     QMenu* helpMenu = menu(QStringLiteral("Help1"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
     helpIndexAction = item(helpMenu, QStringLiteral("Helpindex1"), QStringLiteral("&Help index"));

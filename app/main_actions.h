@@ -87,6 +87,7 @@ private:
     QMainWindow& window_;
     QToolBar* toolBar_ = nullptr;
     QMenu* workMenu_ = nullptr;
+    QMenu* setupMenu_ = nullptr;
 };
 
 }  // namespace quendra

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <utility>
+
 namespace quendra {
 
 using panel::checkBox;
@@ -74,7 +76,40 @@ ParameterPanel::ParameterPanel(QWidget* client) : QFrame(client) {
     for (const auto& c : captions)
         label(c.group, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.w);
 
+    nameControls();
     connectControls();
+}
+
+void ParameterPanel::nameControls() {
+    // What a screen reader calls each field: the captions stand beside groups of fields, and a
+    // box captioned "Show" or "Using" says what it shows or uses only by where it stands.
+    const std::pair<QWidget*, const char*> names[] = {
+        {periodEdit_, "Measurement period"},
+        {periodUnitCombo_, "Unit of the measurement period"},
+        {dampingEdit_, "Damping"},
+        {dampingUnitCombo_, "Unit of the damping"},
+        {cycleTimeEdit_, "Cycle time in s"},
+        {zeroEdit_, "Potential zero"},
+        {signalMinEdit_, "Potential axis minimum"},
+        {signalMaxEdit_, "Potential axis maximum"},
+        {signalUnitCombo_, "Unit of the potential axis"},
+        {timeMinEdit_, "Time axis minimum"},
+        {timeMaxEdit_, "Time axis maximum"},
+        {timeUnitCombo_, "Unit of the time axis"},
+        {showCurrentBox_, "Show current"},
+        {currentEdit_, "Current program"},
+        {currentUnitCombo_, "Unit of the current"},
+        {electrodesSpin_, "Electrodes"},
+        {usingPumpBox_, "Using pump"},
+        {showPumpBox_, "Show pump"},
+        {runPumpIfStopBox_, "Run pump if stop"},
+        {runPumpIfPauseBox_, "Run pump if pause"},
+        {pumpEdit_, "Pump program"},
+        {usingValvesBox_, "Using valves"},
+        {showValvesBox_, "Show valves"},
+        {valveProgramEdit_, "Valve program"},
+    };
+    for (const auto& [control, name] : names) control->setAccessibleName(QString::fromUtf8(name));
 }
 
 void ParameterPanel::buildTimingGroup() {

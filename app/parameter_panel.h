@@ -96,6 +96,7 @@ private:
     void buildCurrentGroup();
     void buildPumpGroup();
     void buildValveGroup();
+    void nameControls();
     void connectControls();
 
     QGroupBox* periodGroup_ = nullptr;

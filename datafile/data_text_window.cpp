@@ -128,6 +128,14 @@ DataTextWindow::DataTextWindow(QWidget* parent, const MeasurementRecord& record,
         this, QStringLiteral("BitBtn2"),
         QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
         QStringLiteral("Write data to text file"));
+    // What a screen reader calls the controls whose caption alone does not say it.
+    headerEdit_->setAccessibleName(QStringLiteral("Column headings"));
+    tableView_->setAccessibleName(QStringLiteral("Data text"));
+    timeCheck_->setAccessibleName(QStringLiteral("Time column"));
+    currentCheck_->setAccessibleName(QStringLiteral("Current column"));
+    potentialCheck_->setAccessibleName(QStringLiteral("Potential column"));
+    copyButton_->setAccessibleName(QStringLiteral("Copy data to clipboard"));
+    writeFileButton_->setAccessibleName(QStringLiteral("Write data to text file"));
     closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);

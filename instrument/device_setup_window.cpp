@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quendra {
 
@@ -187,6 +188,19 @@ void DeviceSetupWindow::buildControls() {
     currentFactorEdit_ = edit(currentPage_, QStringLiteral("Edit5"));
     setCurrentLabel_ = label(currentPage_, QStringLiteral("Label16"), QStringLiteral("Set current"));
     setCurrentEdit_ = edit(currentPage_, QStringLiteral("Edit3"));
+    // A screen reader names each field by the label beside it.
+    for (auto [caption, field] : {std::pair<QLabel*, QWidget*>{potentialRangeLabel_, potentialRangeList_},
+                                  {potentialZeroLabel_, potentialZeroEdit_},
+                                  {potentialFactorLabel_, potentialFactorEdit_},
+                                  {currentRangeLabel_, currentRangeList_},
+                                  {currentZeroLabel_, currentZeroEdit_},
+                                  {currentFactorLabel_, currentFactorEdit_},
+                                  {setCurrentLabel_, setCurrentEdit_}})
+        caption->setBuddy(field);
+    potentialZeroEdit_->setAccessibleName(QStringLiteral("Potential zero (-100..100)"));
+    potentialFactorEdit_->setAccessibleName(QStringLiteral("Potential factor (0.9..1.1)"));
+    currentZeroEdit_->setAccessibleName(QStringLiteral("Current zero (-100..100)"));
+    currentFactorEdit_->setAccessibleName(QStringLiteral("Current factor (0.9..1.1)"));
 
     electrodesGroup_ = new QGroupBox(QStringLiteral(" Electrodes "), this);
     electrodesGroup_->setObjectName(QStringLiteral("RadioGroup1"));

@@ -46,6 +46,7 @@ PumpWindow::PumpWindow(QWidget* parent, DeviceOps& device) : QDialog(parent), de
     for (int n = 0; n < kPresets; ++n) {
         speedEdits_[n] = new QLineEdit(speedPanel_);
         speedEdits_[n]->setObjectName(QStringLiteral("Edit%1").arg(n + 1));
+        speedEdits_[n]->setAccessibleName(QStringLiteral("Speed %1 in %").arg(n + 1));
         setSpeedButtons_[n] =
             button(speedPanel_, QStringLiteral("Button%1").arg(n + 2), QStringLiteral("Set speed %1").arg(n + 1));
         connect(setSpeedButtons_[n], &QPushButton::clicked, this, [this, n] { onSetSpeedClicked(n); });

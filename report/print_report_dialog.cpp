@@ -208,6 +208,7 @@ void PrintReportDialog::buildControls() {
     lineWidthLabel_->setObjectName(QStringLiteral("Label6"));
     lineWidthSpin_ = new QSpinBox(this);
     lineWidthSpin_->setObjectName(QStringLiteral("LineWidth"));
+    lineWidthLabel_->setBuddy(lineWidthSpin_);
     lineWidthSpin_->setRange(INT_MIN, INT_MAX);
 
     printerFontSample_ = new QLabel(QStringLiteral("Printer font"), this);

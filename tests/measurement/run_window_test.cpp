@@ -141,6 +141,21 @@ TEST_F(RunWindow, EscStopsFromTheWindowAndItsEditsOnlyWhileStopIsEnabled) {
     EXPECT_EQ(form->runState(), quendra::kStopped);
 }
 
+// Alt+S belongs to the Setup menu and to Stop: while a run can be stopped it stops it.
+TEST_F(RunWindow, AltSStopsARunAndIsTheSetupMenusKeyOtherwise) {
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QMenu* setup = quendra::test::menu(*form, "Setup1");
+    EXPECT_EQ(setup->title(), QStringLiteral("&Setup"));
+    form->run();
+    EXPECT_EQ(setup->title(), QStringLiteral("Setup"));
+    QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+    // A button's key clicks it as the mouse does, after a short press.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->runState() == quendra::kStopped; }, 5000));
+    EXPECT_EQ(setup->title(), QStringLiteral("&Setup"));
+}
+
 TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     // Only points that no file holds are asked about.
     test::record(*form).Points.assignValues({0.01}, test::record(*form).Period);
