@@ -39,6 +39,8 @@ double CalibrationFit::responseAt(double x) const {
     return centred[0] + u * (centred[1] + u * centred[2]);
 }
 
+double CalibrationFit::slopeAt(double x) const { return centred[1] + 2.0 * centred[2] * (x - meanX); }
+
 namespace {
 
 /// Inverts a symmetric positive definite matrix of size n (2 or 3) stored row-major in 3 × 3.
@@ -70,11 +72,10 @@ bool invertNormal(std::array<double, 9> m, int n, std::array<double, 9>& inv) {
     return true;
 }
 
-/// gᵀ M⁻¹ g for g = (1, u, u²) cut to the fit's coefficients: the variance of the fitted response
-/// at u over s(y/x)².
-double responseVarianceFactor(const CalibrationFit& fit, double u) {
+/// gᵀ M⁻¹ g cut to the fit's coefficients: the variance over s(y/x)² of the combination g of the
+/// centred coefficients.
+double varianceFactor(const CalibrationFit& fit, const std::array<double, 3>& g) {
     const int n = fit.coefficients();
-    const std::array<double, 3> g = {1.0, u, u * u};
     double sum = 0.0;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c)
@@ -82,6 +83,9 @@ double responseVarianceFactor(const CalibrationFit& fit, double u) {
                    g[static_cast<std::size_t>(c)];
     return sum;
 }
+
+/// The variance of the fitted response at u over s(y/x)².
+double responseVarianceFactor(const CalibrationFit& fit, double u) { return varianceFactor(fit, {1.0, u, u * u}); }
 
 }  // namespace
 
@@ -170,23 +174,86 @@ CalibrationFit fitCalibration(CalibrationModel model, std::span<const Calibratio
     fit.rSquared = syy > 0.0 ? 1.0 - ssres / syy : 1.0;
     if (fit.count > terms) {
         fit.residualSd = std::sqrt(ssres / (n - terms));
-        // The slope at x = 0 is c1 − 2 m c2: its variance from the covariance of (c1, c2).
-        const auto& v = fit.inverseNormal;
-        const double factor = terms == 3 ? v[4] - 4.0 * m * v[5] + 4.0 * m * m * v[8] : v[4];
-        fit.slopeError = fit.residualSd * std::sqrt(std::max(0.0, factor));
+        // Each coefficient at x = 0 is a combination of the centred ones: the intercept
+        // c0 − m c1 + m² c2, the slope c1 − 2 m c2, the curvature c2.
+        const auto error = [&fit](const std::array<double, 3>& g) {
+            return fit.residualSd * std::sqrt(std::max(0.0, varianceFactor(fit, g)));
+        };
+        fit.interceptError = error({1.0, -m, m * m});
+        fit.slopeError = error({0.0, 1.0, -2.0 * m});
+        if (terms == 3) fit.curvatureError = error({0.0, 0.0, 1.0});
     }
     fit.valid = true;
     return fit;
 }
 
+namespace {
+
+/// The continued fraction of the incomplete beta function (modified Lentz), for x below
+/// (a + 1)/(a + b + 2) where it converges fast.
+double betaFraction(double a, double b, double x) {
+    constexpr double tiny = 1e-300;
+    const auto guard = [](double v) { return std::fabs(v) < tiny ? tiny : v; };
+    double c = 1.0;
+    double d = 1.0 / guard(1.0 - (a + b) * x / (a + 1.0));
+    double h = d;
+    for (int m = 1; m <= 100000; ++m) {
+        const double md = m;
+        const double even = md * (b - md) * x / ((a + 2.0 * md - 1.0) * (a + 2.0 * md));
+        d = 1.0 / guard(1.0 + even * d);
+        c = guard(1.0 + even / c);
+        h *= d * c;
+        const double odd = -(a + md) * (a + b + md) * x / ((a + 2.0 * md) * (a + 2.0 * md + 1.0));
+        d = 1.0 / guard(1.0 + odd * d);
+        c = guard(1.0 + odd / c);
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < 1e-16) break;
+    }
+    return h;
+}
+
+/// The regularized incomplete beta function I_x(a, b).
+double regularizedBeta(double a, double b, double x) {
+    if (!(x > 0.0)) return 0.0;
+    if (!(x < 1.0)) return 1.0;
+    const double front =
+        std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaFraction(a, b, x) / a;
+    return 1.0 - front * betaFraction(b, a, 1.0 - x) / b;
+}
+
+}  // namespace
+
+double studentTwoSidedTail(double t, double df) {
+    if (!(df > 0.0) || std::isnan(t)) return std::numeric_limits<double>::quiet_NaN();
+    t = std::fabs(t);
+    if (std::isinf(t)) return 0.0;
+    return regularizedBeta(df / 2.0, 0.5, df / (df + t * t));
+}
+
 double studentT975(std::int64_t df) {
-    static constexpr std::array<double, 30> kTable = {
-        12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228, 2.201, 2.179, 2.160, 2.145, 2.131,
-        2.120,  2.110, 2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
     if (df < 1) return std::numeric_limits<double>::quiet_NaN();
-    if (df <= 30) return kTable[static_cast<std::size_t>(df - 1)];
-    // Beyond the table the quantile is close to linear in 1/df: 2.042 at 30, 1.960 at infinity.
-    return 1.960 + (2.042 - 1.960) * 30.0 / static_cast<double>(df);
+    const auto nu = static_cast<double>(df);
+    if (nu > 1e5) {
+        // The logarithms of the beta function lose digits to cancellation here, while the
+        // expansion about the normal quantile is exact to far below a double's rounding.
+        constexpr double z = 1.959963984540054;
+        const double z2 = z * z;
+        return z + z * (z2 + 1.0) / (4.0 * nu) + z * ((5.0 * z2 + 16.0) * z2 + 3.0) / (96.0 * nu * nu) +
+               z * (((3.0 * z2 + 19.0) * z2 + 17.0) * z2 - 15.0) / (384.0 * nu * nu * nu);
+    }
+    // The tail falls as t grows: bracket the quantile, then halve the bracket.
+    double low = 0.0, high = 16.0;
+    while (studentTwoSidedTail(high, nu) > 0.05) {
+        low = high;
+        high *= 2.0;
+    }
+    for (int i = 0; i < 200 && high - low > 1e-13 * high; ++i) {
+        const double mid = 0.5 * (low + high);
+        (studentTwoSidedTail(mid, nu) > 0.05 ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
 }
 
 namespace {
@@ -215,7 +282,7 @@ UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::i
     UnknownResult u;
     if (!fit.valid || !std::isfinite(meanResponse) || replicates < 1) return u;
     const double u0 = centredAbscissa(fit, meanResponse);
-    const double b = fit.centred[1] + 2.0 * fit.centred[2] * u0;  // slope at the found abscissa
+    const double b = fit.slopeAt(fit.meanX + u0);  // slope at the found abscissa
     if (!std::isfinite(u0) || b == 0.0) return u;
     const double x0 = fit.meanX + u0;
     const auto back = [&](double x) { return fit.model == CalibrationModel::Nernstian ? std::pow(10.0, x) : x; };
@@ -224,17 +291,18 @@ UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::i
     u.extrapolated = x0 < fit.minX || x0 > fit.maxX;
     const double w0 = rawWeight(fit.weighting, x0) * fit.weightScale;
     if (fit.count > fit.coefficients() && std::isfinite(fit.residualSd) && std::isfinite(w0) && w0 > 0.0) {
-        // The unknown's own term assumes it scatters like the standards; where its replicates
-        // scatter more, their SD stands in for s(y/x) in that term.
-        double own = fit.residualSd;
-        if (replicates > 1 && std::isfinite(replicateSd) && replicateSd > fit.residualSd) {
-            own = replicateSd;
+        // The unknown's own term assumes it scatters like the standards, whose spread at x0 the
+        // weighting gives as s(y/x)/√w0. Where its replicates scatter more, their SD is measured at
+        // x0 already and stands in for that spread as it is: dividing it by w0 as well would
+        // count the weighting twice.
+        const double s2 = fit.residualSd * fit.residualSd;
+        double single = s2 / w0;
+        if (replicates > 1 && std::isfinite(replicateSd) && replicateSd * replicateSd > single) {
+            single = replicateSd * replicateSd;
             u.ownScatter = true;
         }
-        const double s2 = fit.residualSd * fit.residualSd;
         const double sx0 =
-            std::sqrt(own * own / (static_cast<double>(replicates) * w0) + s2 * responseVarianceFactor(fit, u0)) /
-            std::fabs(b);
+            std::sqrt(single / static_cast<double>(replicates) + s2 * responseVarianceFactor(fit, u0)) / std::fabs(b);
         const double half = studentT975(fit.count - fit.coefficients()) * sx0;
         u.low = back(x0 - half);
         u.high = back(x0 + half);

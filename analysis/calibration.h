@@ -51,8 +51,11 @@ struct CalibrationFit {
     double slope = 0.0;        ///< response per concentration unit, or per decade; at c = 0 for the parabola
     double intercept = 0.0;
     double curvature = 0.0;  ///< response per concentration unit squared (quadratic model only)
-    double rSquared = std::numeric_limits<double>::quiet_NaN();    ///< weighted
-    double slopeError = std::numeric_limits<double>::quiet_NaN();  ///< standard error of the slope
+    double rSquared = std::numeric_limits<double>::quiet_NaN();        ///< weighted
+    double slopeError = std::numeric_limits<double>::quiet_NaN();      ///< standard error of the slope
+    double interceptError = std::numeric_limits<double>::quiet_NaN();  ///< standard error of the intercept
+    /// Standard error of the curvature (quadratic model only; NaN for the others).
+    double curvatureError = std::numeric_limits<double>::quiet_NaN();
     /// s(y/x): sqrt(Σ w (y − ŷ)² / (n − p)), p = 2 coefficients (3 for the parabola).
     double residualSd = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> residuals;  ///< response − fitted response, one per standard used
@@ -68,6 +71,8 @@ struct CalibrationFit {
 
     /// The fitted response at abscissa x.
     double responseAt(double x) const;
+    /// The slope of the fitted response at abscissa x (the slope itself for a straight line).
+    double slopeAt(double x) const;
     /// Number of fitted coefficients: 3 for the parabola, else 2.
     int coefficients() const { return model == CalibrationModel::Quadratic ? 3 : 2; }
 };
@@ -98,20 +103,23 @@ struct UnknownResult {
 
 /// Reads the concentration of an unknown whose `replicates` responses average `meanResponse`
 /// and scatter with SD `replicateSd` (NaN with one replicate). The interval is the usual one of
-/// inverse prediction: x0 ± t(0.975, n − 2) × sqrt(s²/(m w0) + s(y/x)² × (1/n + (ȳ0 − ȳ)² /
-/// (b² Sxx))) / |b|, with the weighted means, Sxx and s(y/x), w0 the scaled weight at x0 (1
-/// unweighted), s = s(y/x), or the replicates' own SD where that is larger (ownScatter), taken
-/// back through 10^x for the Nernstian model. For the parabola, b is its slope at x0 and
-/// 1/n + (ȳ0 − ȳ)²/(b² Sxx) becomes the variance of the fitted response at x0 over s(y/x)², with
-/// t at n − 3 degrees of freedom; of its two roots, the one in the standards' range (else the
-/// nearer one) is taken. The interval needs one standard more than the model has coefficients;
-/// without it the interval is NaN. A slope of zero (responses equal within their rounding) reads
-/// nothing.
+/// inverse prediction: x0 ± t(0.975, n − 2) × sqrt(v0/m + s(y/x)² × (1/n + (ȳ0 − ȳ)² /
+/// (b² Sxx))) / |b|, with the weighted means, Sxx and s(y/x), and v0 the variance of one response
+/// at x0: s(y/x)²/w0, w0 the scaled weight at x0 (1 unweighted), or the replicates' own SD² where
+/// their SD is above s(y/x)/√w0 (ownScatter), taken back through 10^x for the Nernstian model. For the parabola, b is
+/// its slope at x0 and 1/n + (ȳ0 − ȳ)²/(b² Sxx) becomes the variance of the fitted response at x0 over s(y/x)², with t
+/// at n − 3 degrees of freedom; of its two roots, the one in the standards' range (else the nearer one) is taken. The
+/// interval needs one standard more than the model has coefficients; without it the interval is NaN. A slope of zero
+/// (responses equal within their rounding) reads nothing.
 UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::int64_t replicates,
                           double replicateSd = std::numeric_limits<double>::quiet_NaN());
 
-/// The two-sided 95 % quantile of Student's t with `df` degrees of freedom (df ≥ 1).
+/// The two-sided 95 % quantile of Student's t with `df` degrees of freedom (df ≥ 1), computed
+/// from the distribution to about 1e-12; NaN for df < 1.
 double studentT975(std::int64_t df);
+
+/// The probability that |T| exceeds `t` (≥ 0) for Student's t with `df` degrees of freedom (> 0).
+double studentTwoSidedTail(double t, double df);
 
 /// The ideal Nernstian slope in mV per decade: 1000 × ln(10) × R × T / (z × F), T in kelvin from
 /// `celsius`. 59.16 mV for z = 1 at 25 °C. z must not be 0.

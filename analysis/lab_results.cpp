@@ -48,7 +48,7 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
             continue;
         }
         r.reportedValue = r.found.concentration * g.dilution;
-        r.belowLoq = std::isfinite(e.limits.loq) && r.found.concentration < e.limits.loq;
+        r.belowLoq = r.found.concentration < e.limits.quantificationLevel();
         // A blank is expected below the standards; a result under the LOQ is reported as such.
         if (g.type != SampleType::Blank && r.found.extrapolated) {
             const bool above = calibrationAbscissa(fit.model, r.found.concentration) > fit.maxX;
@@ -78,7 +78,7 @@ QString acceptanceLine(const Verdict& calibration) {
 }
 
 QString detectionLimitText(const DetectionLimits& limits, const QString& unit) {
-    if (limits.source == DetectionLimitSource::None) return QStringLiteral("LOD and LOQ ") + limits.description();
+    if (!limits.valid()) return QStringLiteral("LOD and LOQ ") + limits.description();
     return QStringLiteral("LOD %1 %3, LOQ %2 %3, ")
                .arg(criterionNumber(limits.lod), criterionNumber(limits.loq), unit) +
            limits.description();

@@ -36,7 +36,7 @@ TEST(Calibration, LinearFitByHand) {
     // At the standards' centre: x0 = 2.5 ± 4.303 × s(y/x)/b × sqrt(1 + 1/4).
     const UnknownResult middle = readUnknown(fit, 5.0, 1);
     EXPECT_NEAR(middle.concentration, 2.5, 1e-12);
-    const double half = 4.303 * std::sqrt(0.041) / 1.94 * std::sqrt(1.25);
+    const double half = studentT975(2) * std::sqrt(0.041) / 1.94 * std::sqrt(1.25);
     EXPECT_NEAR(middle.low, 2.5 - half, 1e-9);
     EXPECT_NEAR(middle.high, 2.5 + half, 1e-9);
     EXPECT_FALSE(middle.extrapolated);
@@ -77,9 +77,21 @@ TEST(Calibration, TooFewStandards) {
 }
 
 TEST(Calibration, StudentAndNernst) {
-    EXPECT_DOUBLE_EQ(studentT975(1), 12.706);
-    EXPECT_DOUBLE_EQ(studentT975(10), 2.228);
-    EXPECT_NEAR(studentT975(1000), 1.962, 1e-3);
+    // t(1) = tan(0.475 π) and t(2) = 0.95 / sqrt(2 × 0.975 × 0.025) in closed form; the others
+    // from the distribution's tables to ten digits, and 1.959964 at infinity.
+    const std::pair<std::int64_t, double> quantiles[] = {{1, std::tan(0.475 * 3.14159265358979323846)},
+                                                         {2, 0.95 / std::sqrt(2 * 0.975 * 0.025)},
+                                                         {3, 3.182446305},
+                                                         {10, 2.228138852},
+                                                         {30, 2.042272456},
+                                                         {1000, 1.962339081},
+                                                         {1000000000, 1.959963987}};
+    for (const auto& [df, t] : quantiles) {
+        SCOPED_TRACE(df);
+        EXPECT_NEAR(studentT975(df), t, 1e-9);
+        if (df <= 1000) EXPECT_NEAR(studentTwoSidedTail(t, static_cast<double>(df)), 0.05, 1e-10);
+    }
+    EXPECT_TRUE(std::isnan(studentT975(0)));
     EXPECT_NEAR(theoreticalNernstSlope(1, 25), 59.16, 0.005);
     EXPECT_NEAR(theoreticalNernstSlope(2, 25), 29.58, 0.005);
     EXPECT_NEAR(theoreticalNernstSlope(-1, 25), -59.16, 0.005);
@@ -99,7 +111,7 @@ TEST(Calibration, UnknownThatScattersMoreThanTheStandards) {
     // t(3) × sqrt(sd²/2 + s(y/x)² × (1/5 + (3.5 − 3)²/(b² Sxx))) / b
     const double dy = 3.5 - fit.meanY;
     const double half =
-        3.182 *
+        studentT975(3) *
         std::sqrt(sd * sd / 2 + fit.residualSd * fit.residualSd * (0.2 + dy * dy / (fit.slope * fit.slope * fit.sxx))) /
         fit.slope;
     EXPECT_NEAR(own.high - own.concentration, half, 1e-9);
@@ -141,9 +153,20 @@ TEST(Calibration, InverseXWeightingByHand) {
     const UnknownResult u = readUnknown(fit, 4.0, 1);
     EXPECT_NEAR(u.concentration, 44.0 / 17.0, 1e-12);
     const double b = 17.0 / 13.0, dy = 4.0 - 20.0 / 7.0;
-    const double half = 12.706 * s / b * std::sqrt(77.0 / 51.0 + 1.0 / 3.0 + dy * dy / (b * b * 156.0 / 49.0));
+    const double half = studentT975(1) * s / b * std::sqrt(77.0 / 51.0 + 1.0 / 3.0 + dy * dy / (b * b * 156.0 / 49.0));
     EXPECT_NEAR(u.low, 44.0 / 17.0 - half, 1e-9);
     EXPECT_NEAR(u.high, 44.0 / 17.0 + half, 1e-9);
+
+    // Two replicates of SD 1 at x0 scatter more than the line gives there, s/√w0 = 0.3155: their
+    // mean has the variance 1/2, not 1/(2 w0), which would count the weighting twice.
+    const double factor = 1.0 / 3.0 + dy * dy / (b * b * 156.0 / 49.0);
+    const UnknownResult own = readUnknown(fit, 4.0, 2, 1.0);
+    EXPECT_TRUE(own.ownScatter);
+    EXPECT_NEAR(own.high - own.concentration, studentT975(1) * std::sqrt(0.5 + s * s * factor) / b, 1e-9);
+    // SD 0.3 lies above s(y/x) = 0.2568 but below the 0.3155 expected at x0: the line's own term.
+    const UnknownResult near = readUnknown(fit, 4.0, 2, 0.3);
+    EXPECT_FALSE(near.ownScatter);
+    EXPECT_NEAR(near.high - near.concentration, studentT975(1) * s / b * std::sqrt(77.0 / 102.0 + factor), 1e-9);
 }
 
 TEST(Calibration, InverseXSquaredWeightingAndZeroStandards) {
@@ -189,7 +212,7 @@ TEST(Calibration, QuadraticByOrthogonalPolynomials) {
     const UnknownResult u = readUnknown(fit, 4.25, 2);
     EXPECT_NEAR(u.concentration, 1.5 + u0, 1e-12);
     const double p2 = u0 * u0 - 1.25, d = 2.7 + 1.5 * u0;
-    const double half = 12.706 * std::sqrt(0.05) / d * std::sqrt(0.5 + 0.25 + u0 * u0 / 5 + p2 * p2 / 4);
+    const double half = studentT975(1) * std::sqrt(0.05) / d * std::sqrt(0.5 + 0.25 + u0 * u0 / 5 + p2 * p2 / 4);
     EXPECT_NEAR(u.low, 1.5 + u0 - half, 1e-9);
     EXPECT_NEAR(u.high, 1.5 + u0 + half, 1e-9);
     // A response the parabola never reaches (its minimum is near 0.88) has no concentration.

@@ -36,37 +36,96 @@ const LabResult& resultNamed(const LabEvaluation& e, const char* name) {
 
 }  // namespace
 
-TEST(DetectionLimits, FromBlanksOrFromTheCalibration) {
-    const CalibrationFit fit = handFit();
-    // Blanks 0.20, 0.25, 0.30: mean 0.25, SD 0.05; 0.40 and 0.75 read off the line.
+TEST(DetectionLimits, FromBlanksNetOfWhatTheBlankReads) {
+    const CalibrationFit line = handFit();  // b = 1.94, a = 0.15
+    // Blanks 0.20, 0.25, 0.30: mean 0.25, SD 0.05; the blank reads 0.10 / 1.94.
     const std::vector<double> blanks = {0.20, 0.25, 0.30};
-    const DetectionLimits fromBlanks = detectionLimits(fit, blanks);
+    const DetectionLimits fromBlanks = detectionLimits(line, blanks);
     EXPECT_EQ(fromBlanks.source, DetectionLimitSource::Blanks);
     EXPECT_EQ(fromBlanks.blankCount, 3);
-    EXPECT_NEAR(fromBlanks.lod, 0.25 / 1.94, 1e-12);
-    EXPECT_NEAR(fromBlanks.loq, 0.60 / 1.94, 1e-12);
+    EXPECT_NEAR(fromBlanks.lod, 0.15 / 1.94, 1e-12);
+    EXPECT_NEAR(fromBlanks.loq, 0.50 / 1.94, 1e-12);
+    EXPECT_NEAR(fromBlanks.blankReads, 0.10 / 1.94, 1e-12);
+    // A result is below the LOD where its response lies less than 3 SD above the blank's.
+    EXPECT_NEAR(fromBlanks.detectionLevel(), 0.25 / 1.94, 1e-12);
+    EXPECT_NEAR(fromBlanks.quantificationLevel(), 0.60 / 1.94, 1e-12);
     EXPECT_TRUE(fromBlanks.description().contains(QStringLiteral("3 blank injections")));
 
+    // Blanks below the intercept: read off the line, blank + 3 SD gave a negative LOD; net of the
+    // blank the limits are the same as above.
+    const DetectionLimits under = detectionLimits(line, std::vector<double>{-0.25, -0.20, -0.15});
+    EXPECT_NEAR(under.lod, 0.15 / 1.94, 1e-12);
+    EXPECT_NEAR(under.loq, 0.50 / 1.94, 1e-12);
+
+    // A falling calibration takes the blanks' SD downwards: mirrored line, same limits.
+    const std::vector<CalibrationPoint> falling = {{1, -2.1}, {2, -3.9}, {3, -6.2}, {4, -7.8}};
+    const std::vector<double> negativeBlanks = {-0.20, -0.25, -0.30};
+    EXPECT_NEAR(detectionLimits(fitCalibration(CalibrationModel::Linear, falling), negativeBlanks).lod, 0.15 / 1.94,
+                1e-12);
+
+    // Nernstian, 59 mV per decade with intercept 0.336: blanks 0.039, 0.041, 0.043 (SD 0.002) read
+    // 1e-5; the limits lie 6 and 20 mV above, less 1e-5.
+    const std::vector<CalibrationPoint> nernst = {{1e-4, 0.100}, {1e-3, 0.159}, {1e-2, 0.218}};
+    const DetectionLimits ise =
+        detectionLimits(fitCalibration(CalibrationModel::Nernstian, nernst), std::vector<double>{0.039, 0.041, 0.043});
+    EXPECT_EQ(ise.source, DetectionLimitSource::Blanks);
+    EXPECT_TRUE(ise.curve);
+    EXPECT_NEAR(ise.blankReads, 1e-5, 1e-15);
+    EXPECT_NEAR(ise.lod, 1e-5 * (std::pow(10.0, 0.006 / 0.059) - 1), 1e-15);
+    EXPECT_NEAR(ise.loq, 1e-5 * (std::pow(10.0, 0.020 / 0.059) - 1), 1e-15);
+
+    // Quadratic 0.95 + 0.45 c + 0.75 c²: blanks of mean 1.00 and SD 0.01 read the root at 1.00.
+    const CalibrationFit parabola =
+        fitCalibration(CalibrationModel::Quadratic, std::vector<CalibrationPoint>{{0, 1}, {1, 2}, {2, 5}, {3, 9}});
+    const auto root = [](double y) { return (-0.45 + std::sqrt(0.45 * 0.45 + 3.0 * (y - 0.95))) / 1.5; };
+    const DetectionLimits curved = detectionLimits(parabola, std::vector<double>{0.99, 1.00, 1.01});
+    EXPECT_NEAR(curved.blankReads, root(1.00), 1e-9);
+    EXPECT_NEAR(curved.lod, root(1.03) - root(1.00), 1e-9);
+    EXPECT_NEAR(curved.loq, root(1.10) - root(1.00), 1e-9);
+}
+
+TEST(DetectionLimits, FromTheCalibrationOrRefusedWithTheReason) {
+    const CalibrationFit fit = handFit();
     // Two blanks are too few: 3.3 and 10 × s(y/x) / |b|.
     const DetectionLimits fromFit = detectionLimits(fit, std::vector<double>{0.2, 0.3});
     EXPECT_EQ(fromFit.source, DetectionLimitSource::Calibration);
     EXPECT_NEAR(fromFit.lod, 3.3 * std::sqrt(0.041) / 1.94, 1e-12);
     EXPECT_NEAR(fromFit.loq, 10 * std::sqrt(0.041) / 1.94, 1e-12);
+    EXPECT_NEAR(fromFit.detectionLevel(), fromFit.lod, 1e-15);
     EXPECT_TRUE(fromFit.description().contains(QStringLiteral("s(y/x)")));
 
-    // A falling calibration takes the blanks' SD downwards: mirrored line, same limits.
-    const std::vector<CalibrationPoint> falling = {{1, -2.1}, {2, -3.9}, {3, -6.2}, {4, -7.8}};
-    const std::vector<double> negativeBlanks = {-0.20, -0.25, -0.30};
-    EXPECT_NEAR(detectionLimits(fitCalibration(CalibrationModel::Linear, falling), negativeBlanks).lod, 0.25 / 1.94,
-                1e-12);
-
-    // A Nernstian abscissa is a logarithm: limits from blanks only, else none with the reason.
+    struct Case {
+        const char* what;
+        CalibrationFit fit;
+        std::vector<double> blanks;
+        const char* why;
+    };
+    const std::vector<CalibrationPoint> exact = {{1, 1}, {2, 2}, {3, 3}};
     const std::vector<CalibrationPoint> nernst = {{1e-4, 0.100}, {1e-3, 0.160}, {1e-2, 0.217}};
-    const DetectionLimits none = detectionLimits(fitCalibration(CalibrationModel::Nernstian, nernst), {});
-    EXPECT_EQ(none.source, DetectionLimitSource::None);
-    EXPECT_TRUE(std::isnan(none.loq));
-    EXPECT_TRUE(none.description().startsWith(QStringLiteral("not available: ")));
-    EXPECT_EQ(detectionLimits(CalibrationFit{}, blanks).source, DetectionLimitSource::None);
+    const Case cases[] = {
+        {"blanks that do not scatter",
+         fit,
+         {0.25, 0.25, 0.25},
+         "from 3 blank injections: the LOD comes to 0, not above zero"},
+        {"a calibration without scatter",
+         fitCalibration(CalibrationModel::Linear, exact),
+         {},
+         "from the calibration: the LOD comes to 0, not above zero"},
+        {"Nernstian without blanks",
+         fitCalibration(CalibrationModel::Nernstian, nernst),
+         {},
+         "a Nernstian calibration needs at least 3 blank injections"},
+        {"no calibration", CalibrationFit{}, {0.2, 0.25, 0.3}, "no calibration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DetectionLimits d = detectionLimits(c.fit, c.blanks);
+        EXPECT_FALSE(d.valid());
+        EXPECT_EQ(d.why, QString::fromUtf8(c.why));
+        EXPECT_TRUE(std::isnan(d.detectionLevel()));
+        EXPECT_TRUE(d.description().startsWith(QStringLiteral("not available: ")));
+        EXPECT_EQ(detectionLimitText(d, QStringLiteral("mg/L")), QStringLiteral("LOD and LOQ not available: ") + d.why);
+    }
 }
 
 TEST(Acceptance, CalibrationCriteria) {

@@ -67,7 +67,8 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
     EXPECT_EQ(rows[0], resultsColumns());
     // found 2.5258 (mean 5.05), interval from t(2) = 4.303 with m = 2.
     const double b = 1.94, x0 = (5.05 - 0.15) / b;
-    const double half = 4.303 * std::sqrt(0.041) / b * std::sqrt(0.5 + 0.25 + std::pow(5.05 - 5.0, 2) / (b * b * 5));
+    const double half =
+        studentT975(2) * std::sqrt(0.041) / b * std::sqrt(0.5 + 0.25 + std::pow(5.05 - 5.0, 2) / (b * b * 5));
     const std::vector<std::string> unknown = {"Río 1.qnd",
                                               "2026-03-14T09:05:00+01:00",
                                               "Linear, height",
@@ -87,6 +88,6 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
                                               ""};
     EXPECT_EQ(rows[1], unknown);
     EXPECT_EQ(rows[2], (std::vector<std::string>{"Río 1.qnd", "2026-03-14T09:05:00+01:00", "Linear, height", "QC, mid",
-                                                 "qc", "1", "4.03", "", "2", "1.4879", "2.5121", "mg/L", "1", "2",
+                                                 "qc", "1", "4.03", "", "2", "1.488", "2.512", "mg/L", "1", "2",
                                                  "100.0", "pass", ""}));
 }
