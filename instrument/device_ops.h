@@ -8,6 +8,25 @@ namespace quendra {
 
 class BusLock;
 
+/// Why the rig cannot be reached or trusted any more. `module` names the one module that stopped
+/// answering while the rest still do ("valve controller", "timer module"); it is empty when the
+/// port failed or nothing on the bus answers. `why` says what was seen, for the operator; empty
+/// while the rig answers.
+struct RigFailure {
+    QString module;
+    QString why;
+    explicit operator bool() const { return !why.isEmpty(); }
+};
+
+/// The state a rig is left in when a measurement ends: the galvanostat off, the valves as the stop
+/// mask says (when the run drives them), the pump stopped (when the run drives it and it is not to
+/// run on).
+struct SafeState {
+    bool valves = false;
+    std::uint16_t valveMask = 0;
+    bool pump = false;
+};
+
 /// The instrument operations the rest of the program uses, at the units of the instrument
 /// interface: potentials in volts, times in seconds, currents in amperes (range bounds) or in the
 /// stored unit of the current program (steps), pump speed in percent with the sign as direction.
@@ -45,9 +64,26 @@ public:
     virtual bool DeviceTest() = 0;
 
     /// Why the rig cannot be reached any more: the port failed ("/dev/parport0: No such device"),
-    /// or nothing answers on the bus. Empty while the rig answers. A measurement asks after the
-    /// readings of every pass and stores nothing read while it is set.
-    virtual QString failure() { return {}; }
+    /// nothing answers on the bus, or one module fell silent (a valve or pump controller that a
+    /// check found silent, a timer whose count reads 0xFF while the rest answers). Empty while the
+    /// rig answers. A measurement asks after the readings of every pass and stores nothing read
+    /// while it is set.
+    virtual RigFailure failure() { return {}; }
+
+    /// One read of the valve (pump) controller's identification, as a run's check that it still
+    /// answers: one that does not (twice in a row) makes failure() name it until a module test
+    /// finds it again. Nothing when the controller is not fitted.
+    virtual void checkValveController() {}
+    virtual void checkPumpController() {}
+
+    /// Called right after a stop sequence has sent `state`: true when the rig confirmed it (the
+    /// port works and every module the sequence reached gives its identification). A stop that
+    /// could not be confirmed is remembered, and the state is sent again as soon as the rig
+    /// answers (see Instrument::sendPendingSafeState).
+    virtual bool confirmSafeState(const SafeState& state) {
+        (void)state;
+        return true;
+    }
 
     /// The lock that keeps the bus cycles of different threads apart, or nullptr when the
     /// operations need none (a scripted instrument used by one thread at a time).

@@ -398,6 +398,9 @@ void DeviceSetupWindow::onReadingTick() {
 
 bool DeviceSetupWindow::testModules() {
     const ModuleTestResults r = instrument().testModules();
+    // The test has just sent the safe state of a stop that had not reached the rig.
+    if (const QString notice = instrument().takeSafeStateNotice(); !notice.isEmpty())
+        dialogs().showNotice(isVisible() ? static_cast<QWidget*>(this) : parentWidget(), notice);
     potentiostatState_->setText(r.potentiostat ? kOk : kNotReady);
     timerState_->setText(r.timer ? kOk : kNotReady);
     valveControllerState_->setText(r.valves ? kOk : kNotReady);

@@ -39,7 +39,8 @@ public:
     ~DeviceSetupWindow() override;
 
     /// Tests the four modules the lists choose and shows each result beside its list; true when
-    /// every chosen module answers.
+    /// every chosen module answers. When the test has sent the safe state of a stop that had not
+    /// reached the rig, the operator is told so.
     bool testModules();
 
     /// Closing the window, whatever closes it, writes both files.

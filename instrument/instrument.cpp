@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace quendra {
 
@@ -136,23 +137,32 @@ double Instrument::GetTime() {
     // three bytes are read before and after the low byte; when both reads agree, no carry
     // reached them meanwhile and the low byte belongs to them.
     bool answered = false;
+    bool attemptAnswered = false;
     const auto read = [&](std::uint8_t address) {
         const std::uint8_t b = ReadPort(address);
-        answered = answered || b != 0xFF;
+        attemptAnswered = attemptAnswered || b != 0xFF;
         return b;
     };
     for (int attempt = 0; attempt < kTimeReadAttempts; ++attempt) {
+        attemptAnswered = false;
         const std::uint8_t b1 = read(bus::kTimerStart);
         const std::uint8_t b2 = read(bus::kTimerReset);
         const std::uint8_t b3 = read(bus::kTimerByte3);
         const std::uint8_t b0 = read(bus::kTimerStop);
         const bool same = read(bus::kTimerStart) == b1 && read(bus::kTimerReset) == b2 && read(bus::kTimerByte3) == b3;
+        answered = answered || attemptAnswered;
         if (same) {
-            lastTimerCount_ = timerCount(b0, b1, b2, b3);
+            // Seven bytes of 0xFF agree with each other, but they are an empty bus (a cable pulled
+            // in the middle of the read), not a count: the count before stands.
+            answered = attemptAnswered;
+            if (attemptAnswered) lastTimerCount_ = timerCount(b0, b1, b2, b3);
             break;
         }
     }
-    deadBus_ = !answered;
+    timerSilent_ = !answered;
+    // A timer alone that reads 0xFF is told apart from a bus on which nothing answers by the
+    // identification of another module: read only while the count reads nothing.
+    busSilent_ = timerSilent_ && !anotherModuleAnswers();
     // Without an agreeing read the clock stands still for once rather than jump.
     return timerSeconds(lastTimerCount_);
 }
@@ -190,8 +200,11 @@ void Instrument::ValveSet(std::uint8_t valve, bool open) {
 
 bool Instrument::ValveTest() {
     const std::lock_guard bus(bus_);
+    valvesSilent_.reset();
     if (!isFitted(selection_.modules().valveController)) return true;
-    return ReadPort(bus::kValves1to4) == kValveIdentity;
+    const std::uint8_t id = ReadPort(bus::kValves1to4);
+    if (id != kValveIdentity) valvesSilent_ = id;
+    return !valvesSilent_;
 }
 
 void Instrument::PumpRun(double speed) {
@@ -209,20 +222,96 @@ void Instrument::PumpStop() {
 
 bool Instrument::PumpTest() {
     const std::lock_guard bus(bus_);
+    pumpSilent_.reset();
     if (!isFitted(selection_.modules().pumpController)) return true;
-    return ReadPort(bus::kPumpSpeed) == kPumpIdentity;
+    const std::uint8_t id = ReadPort(bus::kPumpSpeed);
+    if (id != kPumpIdentity) pumpSilent_ = id;
+    return !pumpSilent_;
 }
 
-QString Instrument::failure() {
+// A single read that went wrong on the cable is no silence: a check that fails reads once more.
+void Instrument::checkValveController() {
     const std::lock_guard bus(bus_);
-    QString port = io_.failure();
-    if (!port.isEmpty()) return port;
-    if (deadBus_) return QStringLiteral("every bus read gives 0xFF (is the rig switched off, or its cable pulled?)");
+    if (!ValveTest()) ValveTest();
+}
+
+void Instrument::checkPumpController() {
+    const std::lock_guard bus(bus_);
+    if (!PumpTest()) PumpTest();
+}
+
+bool Instrument::anotherModuleAnswers() {
+    const ModuleChoice modules = selection_.modules();
+    if (const PotentiostatBoard* board = potentiostatBoard(modules.potentiostat))
+        if (std::ranges::find(board->identities, ReadPort(board->switchRegister)) != board->identities.end())
+            return true;
+    if (isFitted(modules.valveController) && ReadPort(bus::kValves1to4) == kValveIdentity) return true;
+    return isFitted(modules.pumpController) && ReadPort(bus::kPumpSpeed) == kPumpIdentity;
+}
+
+RigFailure Instrument::failure() {
+    const std::lock_guard bus(bus_);
+    if (QString port = io_.failure(); !port.isEmpty()) return {QString(), port};
+    if (timerSilent_ && busSilent_)
+        return {QString(), QStringLiteral("every bus read gives 0xFF (is the rig switched off, or its cable pulled?)")};
+    if (timerSilent_)
+        return {QStringLiteral("timer module"),
+                QStringLiteral("every byte of its count reads 0xFF while the other modules still answer (its cable, "
+                               "address switch or supply)")};
+    const auto silent = [](const std::optional<std::uint8_t>& read, std::uint8_t identity) {
+        return QStringLiteral("its identification reads %1 instead of %2").arg(*read).arg(identity);
+    };
+    if (valvesSilent_) return {QStringLiteral("valve controller"), silent(valvesSilent_, kValveIdentity)};
+    if (pumpSilent_) return {QStringLiteral("pump controller"), silent(pumpSilent_, kPumpIdentity)};
     return {};
+}
+
+bool Instrument::answersAfter(const SafeState& state) {
+    if (!io_.failure().isEmpty()) return false;
+    bool answers = GalvanostatTest();
+    if (state.valves) answers = ValveTest() && answers;
+    if (state.pump) answers = PumpTest() && answers;
+    return answers;
+}
+
+bool Instrument::confirmSafeState(const SafeState& state) {
+    const std::lock_guard bus(bus_);
+    if (!answersAfter(state)) {
+        pendingSafe_ = state;
+        return false;
+    }
+    pendingSafe_.reset();
+    return true;
+}
+
+bool Instrument::bringToSafeState(const SafeState& state) {
+    const std::lock_guard bus(bus_);
+    GalvanostatOff();
+    if (state.valves) ValvesSet(state.valveMask);
+    if (state.pump) PumpStop();
+    return confirmSafeState(state);
+}
+
+bool Instrument::sendPendingSafeState() {
+    const std::lock_guard bus(bus_);
+    // Nothing sent over a port that has failed reaches the rig.
+    if (!pendingSafe_ || !io_.failure().isEmpty()) return false;
+    const SafeState kept = *pendingSafe_;
+    if (!bringToSafeState(kept)) return false;
+    safeStateNotice_ = QStringLiteral(
+        "The rig answers again. The stop of the last measurement had not reached it; the galvanostat has now been "
+        "switched off, the valves set to their stop state and the pump stopped.");
+    return true;
+}
+
+QString Instrument::takeSafeStateNotice() {
+    const std::lock_guard bus(bus_);
+    return std::exchange(safeStateNotice_, QString());
 }
 
 ModuleTestResults Instrument::testModules() {
     const std::lock_guard bus(bus_);
+    sendPendingSafeState();
     ModuleTestResults r;
     r.potentiostat = GalvanostatTest();
     r.timer = TimerTest();

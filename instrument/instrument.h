@@ -8,6 +8,7 @@
 #include "instrument/rig_clock.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace quendra {
 
@@ -98,11 +99,32 @@ public:
     void PumpStop() override;
     bool PumpTest() override;
 
-    /// The port's failure, or "every bus read gives 0xFF ..." when the last GetTime read nothing
-    /// but 0xFF: a counting timer never shows that count, so no module drives the lines.
-    QString failure() override;
+    /// The port's failure; "every bus read gives 0xFF ..." when the last GetTime read nothing but
+    /// 0xFF (a counting timer never shows that count) and no other module fitted gives its
+    /// identification either; the timer module by name when another one does; a valve or pump
+    /// controller that the last check or test found silent.
+    RigFailure failure() override;
+    void checkValveController() override;
+    void checkPumpController() override;
+    /// Reads the identification of the potentiostat and of the controllers `state` reached; a
+    /// state not confirmed is kept for sendPendingSafeState(). A confirmed one replaces any kept.
+    bool confirmSafeState(const SafeState& state) override;
 
-    /// All four tests, in order, each always run.
+    /// Sends `state` (galvanostat off, the valve mask, the pump stopped) and confirms it as
+    /// confirmSafeState() does: program start makes sure of it this way.
+    bool bringToSafeState(const SafeState& state);
+    /// A stop that could not be confirmed is kept until the rig answers: then this sends its safe
+    /// state again. True when it was sent and confirmed now (safeStateNotice() then says so);
+    /// false when none was kept or the rig still does not answer. Every testModules() calls it
+    /// first.
+    bool sendPendingSafeState();
+    /// True while a stop not confirmed is kept.
+    bool safeStatePending() const { return pendingSafe_.has_value(); }
+    /// What the operator is told once the kept safe state reached the rig; empty otherwise.
+    /// Taking it empties it.
+    QString takeSafeStateNotice();
+
+    /// All four tests, in order, each always run (after a kept safe state has been sent).
     ModuleTestResults testModules();
     bool DeviceTest() override { return testModules().all(); }
 
@@ -123,8 +145,20 @@ private:
     BusLock bus_;
     /// The timer count of the last agreeing read.
     std::uint32_t lastTimerCount_ = 0;
-    /// The last GetTime read nothing but 0xFF.
-    bool deadBus_ = false;
+    /// The last GetTime read nothing but 0xFF, and no other module fitted answered either.
+    bool timerSilent_ = false;
+    bool busSilent_ = false;
+    /// What the identification of a controller found silent read (nullopt: it answers).
+    std::optional<std::uint8_t> valvesSilent_;
+    std::optional<std::uint8_t> pumpSilent_;
+    /// The safe state of a stop that could not be confirmed.
+    std::optional<SafeState> pendingSafe_;
+    QString safeStateNotice_;
+
+    /// True when a fitted module other than the timer gives its identification.
+    bool anotherModuleAnswers();
+    /// The port works, and the potentiostat and the controllers `state` names answer.
+    bool answersAfter(const SafeState& state);
     SteadyClock steadyClock_;
     ComputerTimer computerTimer_{steadyClock_};
 };

@@ -120,6 +120,8 @@ bool PpdevPort::open(QString& error) {
     if (const int rc = system_->ioctl(fd, PPWCONTROL, &lines); rc != 0) return refuse("PPWCONTROL", rc);
     fd_ = fd;
     reverse_ = false;
+    releaseFailed_ = false;
+    zeroReads_ = 0;
     control_ = 12;
     failure_.clear();
     return true;
@@ -133,12 +135,31 @@ void PpdevPort::close() {
     fd_ = -1;
 }
 
+void PpdevPort::checkPortStillThere() {
+    // The kernel tells the modes only of a port it still knows; a removed port's node answers
+    // ENODEV here while its register calls go on succeeding.
+    unsigned int modes = 0;
+    const int rc = system_->ioctl(fd_, PPGETMODES, &modes);
+    if (rc != -ENODEV && rc != -ENXIO) return;
+    if (!failure_.isEmpty()) return;
+    failure_ = path_ + QStringLiteral(
+                           ": the port is gone (the kernel no longer knows it: a USB adapter pulled, a port card "
+                           "removed or its driver unloaded); every read since gave 0x00");
+    qCWarning(lcInstrument).noquote() << failure_;
+}
+
 std::uint8_t PpdevPort::read(std::uint16_t port) {
     if (fd_ < 0) return 0xFF;
     unsigned char value = 0xFF;
     switch (port) {
     case kDataRegister:
+        // Lines the port could not let go of carry its own output, not a module's answer.
+        if ((control_ & kDirection) && !reverse_) return 0xFF;
         if (!call(PPRDATA, &value)) return 0xFF;
+        // A port the kernel has removed reads 0x00 on every call and fails none: a long run of
+        // zeros, which no rig in order gives, makes the port ask whether the kernel still has it.
+        zeroReads_ = value == 0 ? zeroReads_ + 1 : 0;
+        if (zeroReads_ >= kZeroReadsBeforeCheck && zeroReads_ % kZeroReadsBeforeCheck == 0) checkPortStillThere();
         break;
     case kStatusRegister:
         if (!call(PPRSTATUS, &value)) return 0xFF;
@@ -161,13 +182,21 @@ void PpdevPort::write(std::uint16_t port, std::uint8_t value) {
     const bool reverse = (value & kDirection) != 0;
     unsigned char lines = value & kControlLines;
     int direction = reverse ? 1 : 0;
-    // The port must stop driving the data lines before a module is selected to drive them, and a
-    // module must be deselected before the port drives them again.
-    if (reverse && !reverse_) call(PPDATADIR, &direction);
-    call(PPWCONTROL, &lines);
-    if (!reverse && reverse_) call(PPDATADIR, &direction);
-    reverse_ = reverse;
     control_ = value;
+    // The port must stop driving the data lines before a module is selected to drive them, and a
+    // module must be deselected before the port drives them again. Lines that could not be let go
+    // of get no read select or strobe: a module would drive against the port.
+    if (reverse && !reverse_) {
+        if (releaseFailed_) return;
+        if (!call(PPDATADIR, &direction)) {
+            releaseFailed_ = true;
+            return;
+        }
+        reverse_ = true;
+    }
+    if (!reverse) releaseFailed_ = false;
+    call(PPWCONTROL, &lines);
+    if (!reverse && reverse_ && call(PPDATADIR, &direction)) reverse_ = false;
 }
 
 }  // namespace quendra

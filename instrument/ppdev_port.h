@@ -30,9 +30,15 @@ std::unique_ptr<PpdevSystem> makeSystemPpdev();
 /// the port lets go of the data lines before a read strobe begins, and the strobe has ended
 /// before the port drives them again.
 ///
-/// Every kernel call is checked. The first one that fails after the open (the port vanished,
-/// ENODEV; an I/O error, EIO) becomes failure(); the calls after it are still made, so that
-/// whatever still reaches the rig does, and a failed read gives 0xFF.
+/// Every kernel call is checked. The first one that fails after the open (an I/O error, EIO)
+/// becomes failure(); the calls after it are still made, so that whatever still reaches the rig
+/// does, and a failed read gives 0xFF. A direction change that fails leaves the lines driven by
+/// the port, and the read select and strobe that would follow it are not sent.
+///
+/// A port that is removed while claimed (a USB adapter pulled, a card removed, parport_pc
+/// unloaded) fails no call: the kernel lets every register call succeed and every read give 0x00,
+/// and the node disappears. So a run of zeros read makes the port ask the kernel for its modes
+/// (PPGETMODES), which only a port the kernel still knows has; ENODEV there is failure().
 class PpdevPort final : public PortBackend {
 public:
     PpdevPort(QString path, std::unique_ptr<PpdevSystem> system);
@@ -54,12 +60,20 @@ public:
 private:
     /// One kernel call on the open node; a failure is kept as failure() when none is kept yet.
     bool call(unsigned long request, void* argument);
+    /// Asks the kernel whether the port is still there; failure() when it is not.
+    void checkPortStillThere();
+
+    /// Zeros read in a row before the port asks whether the kernel still has it: more than a
+    /// timer count and a conversion of a rig in order read as 0x00 (a count below 256 has seven).
+    static constexpr int kZeroReadsBeforeCheck = 8;
 
     QString path_;
     std::unique_ptr<PpdevSystem> system_;
     int fd_ = -1;
-    std::uint8_t control_ = 0;  ///< last control value written, direction bit included
-    bool reverse_ = false;      ///< data lines are inputs
+    std::uint8_t control_ = 0;    ///< last control value written, direction bit included
+    bool reverse_ = false;        ///< data lines are inputs
+    bool releaseFailed_ = false;  ///< the direction change of the read under way failed
+    int zeroReads_ = 0;           ///< data reads in a row that gave 0x00
     QString failure_;
     QString readBack_;
 };

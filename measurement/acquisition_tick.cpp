@@ -228,8 +228,8 @@ bool heldUp(const MeasurementRecord& r, double T) {
 /// True when the rig cannot be reached any more: the run ends at the last pass that read well,
 /// and nothing of this pass is stored.
 bool rigStopped(const MeasurementRecord& r, DeviceOps& device, TickSink& sink) {
-    const QString why = device.failure();
-    if (why.isEmpty()) return false;
+    const RigFailure why = device.failure();
+    if (!why) return false;
     sink.abort(rigStoppedMessage(std::isfinite(r.LastPassTime) ? r.LastPassTime : r.LastPointTime, why));
     return true;
 }

@@ -170,6 +170,9 @@ public:
         run_.post(news);
     }
     void cycleCompleted(std::uint32_t cycle) override {
+        // The pump controller is asked once a cycle whether it still answers (its steps are sent
+        // every pass, and a read every pass would slow the acquisition).
+        if (run_.switches_.usingPump) run_.device_->checkPumpController();
         run_.post(News::of(News::Kind::CycleCompleted, static_cast<std::int32_t>(cycle)));
     }
     void gap(double firstTime, std::int64_t count) override {
@@ -309,11 +312,11 @@ bool MeasurementRun::stop() {
         return false;
     }
     applyPending();
-    stopSequence();
+    const bool confirmed = stopSequence();
     qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointsTaken
                            << "points";
     logGaps();
-    postStopped(QString());
+    postStopped(QString(), confirmed);
     deliver();
     return true;
 }
@@ -389,6 +392,10 @@ void MeasurementRun::tell(const News& news) {
                 endMessages_.pop_front();
             }
         }
+        if (news.number != 0) {
+            qCWarning(lcMeasurement).noquote() << "the stop sequence was not confirmed by the rig";
+            message = message.isEmpty() ? stopNotConfirmedMessage() : message + u'\n' + stopNotConfirmedMessage();
+        }
         emit stopped(message);
         break;
     }
@@ -460,14 +467,14 @@ void MeasurementRun::burst() {
         post(news);
     }
     if (sink.ended) {
-        stopSequence();
+        const bool confirmed = stopSequence();
         if (sink.message.isEmpty())
             qCDebug(lcMeasurement) << "run ended at its limit at" << work_.LastPointTime << "s," << work_.PointsTaken
                                    << "points";
         else
             qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;
         logGaps();
-        postStopped(sink.message);
+        postStopped(sink.message, confirmed);
     }
 }
 
@@ -492,18 +499,28 @@ void MeasurementRun::applyPending() {
     post(unitsApplied(units));
 }
 
-void MeasurementRun::stopSequence() {
+bool MeasurementRun::stopSequence() {
     const SequenceGuard bus(*device_);
     device_->GalvanostatOff();
     galvanostatOn_ = false;
     detectorOffForPause_ = false;
-    if (switches_.usingValves) setValves(work_.StopValves);
-    if (switches_.usingPump && !switches_.runPumpIfStop) device_->PumpStop();
+    SafeState safe;
+    safe.valves = switches_.usingValves;
+    safe.valveMask = work_.StopValves;
+    safe.pump = switches_.usingPump && !switches_.runPumpIfStop;
+    // The confirmation reads the controllers' identifications: no check of its own here.
+    if (safe.valves) setValves(safe.valveMask, false);
+    if (safe.pump) device_->PumpStop();
+    const bool confirmed = device_->confirmSafeState(safe);
     setState(kStopped);
+    return confirmed;
 }
 
-void MeasurementRun::setValves(std::uint16_t mask) {
+void MeasurementRun::setValves(std::uint16_t mask, bool check) {
     device_->ValvesSet(mask);
+    // One read of the controller's identification with every valve step: a controller that fell
+    // silent ends the run at the next pass instead of leaving a valve as it stood.
+    if (check) device_->checkValveController();
     post(News::of(News::Kind::Valves, mask));
 }
 
@@ -519,12 +536,12 @@ void MeasurementRun::announce(RunStates state) {
     emit stateChanged(state);
 }
 
-void MeasurementRun::postStopped(const QString& message) {
+void MeasurementRun::postStopped(const QString& message, bool confirmed) {
     {
         std::lock_guard guard(endMessagesMutex_);
         endMessages_.push_back(message);
     }
-    post(News::of(News::Kind::Stopped));
+    post(News::of(News::Kind::Stopped, confirmed ? 0 : 1));
 }
 
 void MeasurementRun::post(const News& news) {

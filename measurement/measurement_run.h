@@ -165,13 +165,15 @@ private:
     std::optional<RunWorker::Pause> step();
     void burst();
     void applyPending();
-    void stopSequence();
+    /// Galvanostat off, the stop valves, the pump stopped; true when the rig confirmed it.
+    bool stopSequence();
     /// Logs, with the run's other news, how many gaps the run that has just ended holds, if any.
     void logGaps();
     /// Hands `news` to the owner (from the worker, or from the owner while the worker is halted).
     void post(const News& news);
-    /// Hands the news of the run's end over, with `message` for stopped().
-    void postStopped(const QString& message);
+    /// Hands the news of the run's end over, with `message` for stopped(); a stop the rig did not
+    /// `confirm` adds that to the message.
+    void postStopped(const QString& message, bool confirmed);
     /// Emits what `news` says, on the owner's thread.
     void tell(const News& news);
     /// Keeps the unit names of `switches` until the news says they are in force; returns their number.
@@ -180,7 +182,8 @@ private:
     /// Lets the owner's event loop deliver the news as soon as the worker hands it over, where the
     /// owner's thread has an event loop.
     void listenForNews();
-    void setValves(std::uint16_t mask);
+    /// Sends `mask` to the valves and, with `check`, asks the controller whether it still answers.
+    void setValves(std::uint16_t mask, bool check = true);
     /// Sets the state of the run and its working record, and announces it through the news.
     void setState(RunStates state);
     /// Emits stateChanged() unless `state` is the one last announced.

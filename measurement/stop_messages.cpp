@@ -59,8 +59,17 @@ QString pointLimitMessage(std::int64_t limit, double lastPoint) {
         .arg(seconds(lastPoint));
 }
 
-QString rigStoppedMessage(double lastAnswer, const QString& why) {
-    return QStringLiteral("The rig stopped answering at %1: %2").arg(seconds(lastAnswer), why);
+QString rigStoppedMessage(double lastAnswer, const RigFailure& why) {
+    if (why.module.isEmpty())
+        return QStringLiteral("The rig stopped answering at %1: %2").arg(seconds(lastAnswer), why.why);
+    return QStringLiteral("The %1 stopped answering at %2: %3").arg(why.module, seconds(lastAnswer), why.why);
+}
+
+QString stopNotConfirmedMessage() {
+    return QStringLiteral(
+        "The stop could not be confirmed by the rig: the valves, the pump and the galvanostat may still be on. "
+        "They are switched off as soon as the rig answers again (Device setup, the next Run, or the next start of "
+        "the program); until then, switch the rig off or close the valves and stop the pump by hand.");
 }
 
 QString outOfMemoryMessage(double lastPoint) {

@@ -7,6 +7,7 @@
 namespace quendra {
 
 class ModuleSelection;
+struct RigFailure;
 
 /// Why a measurement may not start with the modules `selection` names; empty when it may.
 QString runRefusedMessage(const ModuleSelection& selection);
@@ -29,8 +30,12 @@ QString interruptedMessage(double gap, double lastPoint);
 QString converterStoppedMessage(double since);
 /// The run holds `limit` points, the most a measurement may have; the last is at `lastPoint`.
 QString pointLimitMessage(std::int64_t limit, double lastPoint);
-/// The rig could not be reached after the pass at `lastAnswer`; `why` is what failed.
-QString rigStoppedMessage(double lastAnswer, const QString& why);
+/// The rig could not be reached after the pass at `lastAnswer`; `why` is what failed: "The rig
+/// stopped answering at 3.2 s: ...", or "The valve controller stopped answering at 3.2 s: ..."
+/// when one module fell silent.
+QString rigStoppedMessage(double lastAnswer, const RigFailure& why);
+/// Added to the message of a run whose stop sequence the rig did not confirm.
+QString stopNotConfirmedMessage();
 /// Memory for the next point could not be had; the last point stored is at `lastPoint`.
 QString outOfMemoryMessage(double lastPoint);
 

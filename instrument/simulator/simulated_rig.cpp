@@ -82,7 +82,18 @@ void SimulatedRig::control(std::uint8_t value) {
     }
 }
 
+bool SimulatedRig::silentAt(std::uint8_t address) const {
+    const auto silent = [this](RigModule m) { return silent_[static_cast<int>(m)]; };
+    if (address >= bus::kValves1to4 && address <= bus::kValves5to8) return silent(RigModule::ValveController);
+    if (address == bus::kPumpSpeed || address == bus::kPumpRun) return silent(RigModule::PumpController);
+    if (address >= bus::kTimerStop && address <= bus::kTimerByte3) return silent(RigModule::Timer);
+    if (address == bus::kKrvSwitch || address == bus::kHobRange || address >= bus::kCurrentHigh)
+        return silent(RigModule::Potentiostat);
+    return false;
+}
+
 std::uint8_t SimulatedRig::moduleRead(std::uint8_t address) {
+    if (silentAt(address)) return kEmptyBus;
     const bool potentiostat = settings_.potentiostat != kPotentiostatNone;
     switch (address) {
     case bus::kValves1to4: return settings_.valveController ? kValveIdentity : kEmptyBus;
@@ -118,6 +129,7 @@ void SimulatedRig::moduleWrite(std::uint8_t address, std::uint8_t value) {
     // it. A run's first injection carries the first sample of the list, whatever came before.
     const bool afterTimerStart = lastWriteStartedTimer_;
     lastWriteStartedTimer_ = address == bus::kTimerStart;
+    if (silentAt(address)) return;
     switch (address) {
     case bus::kValves1to4:
     case bus::kValves5to8:

@@ -11,6 +11,9 @@
 
 namespace quendra {
 
+/// The modules of the rig, as a fault may silence them one by one.
+enum class RigModule { Potentiostat, Timer, ValveController, PumpController };
+
 /// The whole rig behind the parallel port, as the bus sees it: the potentiostat/galvanostat with
 /// its converter, the timer module, the valve controller and the pump controller, over a flow
 /// cell that gives the potential a meaning. It decodes the port-level protocol as the modules do:
@@ -51,6 +54,9 @@ public:
     /// A converter that stops answering: from the next start command on, no conversion finishes
     /// (the busy bits stay set) until it answers again.
     void setConverterAnswering(bool answering) { converterAnswering_ = answering; }
+    /// A module that stops answering altogether (its cable, supply or address switch): its
+    /// registers read as an empty bus (0xFF) and take no writes until it answers again.
+    void setModuleAnswering(RigModule module, bool answering) { silent_[static_cast<int>(module)] = !answering; }
     /// Volts the converter sees at this moment (flow cell plus imposed current, no noise);
     /// 0 while the cell is switched off.
     double cellPotential();
@@ -86,6 +92,9 @@ private:
     int shownResult_ = 2048;  ///< converter result shown while a conversion runs
     double conversionDone_ = 0.0;
     bool converterAnswering_ = true;
+    bool silent_[4] = {false, false, false, false};  ///< by RigModule
+    /// True when the module behind a bus address has been silenced.
+    bool silentAt(std::uint8_t address) const;
 
     // Timer.
     bool timerRunning_ = false;

@@ -271,15 +271,20 @@ TEST(Timer, CommandsAndCountBytes) {
     struct Case {
         std::uint8_t b0, b1, b2, b3;
         double seconds;
-    } cases[] = {{0x10, 0x27, 0x00, 0x00, 0.1}, {0xFF, 0xFF, 0xFF, 0xFF, 42949.67295}, {0, 0, 0, 0, 0.0}};
+        // Seven bytes of 0xFF are an empty bus, not a count of 42949.67295 s: the count before stands,
+        // and the other modules' identifications tell a silent timer from a silent bus.
+    } cases[] = {{0x10, 0x27, 0x00, 0x00, 0.1}, {0xFF, 0xFF, 0xFF, 0xFF, 0.1}, {0, 0, 0, 0, 0.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
+        SCOPED_TRACE(c.b0);
         rig.port.clear();
         rig.port.replies = {{132, {c.b0}}, {133, {c.b1}}, {134, {c.b2}}, {135, {c.b3}}};
         EXPECT_DOUBLE_EQ(rig.device.GetTime(), c.seconds);
         // The upper bytes, the low byte, the upper bytes again.
-        EXPECT_EQ(rig.port.cycles(), (Cycles{R(133, c.b1), R(134, c.b2), R(135, c.b3), R(132, c.b0), R(133, c.b1),
-                                             R(134, c.b2), R(135, c.b3)}));
+        Cycles expected{R(133, c.b1), R(134, c.b2), R(135, c.b3), R(132, c.b0),
+                        R(133, c.b1), R(134, c.b2), R(135, c.b3)};
+        if (c.b0 == 0xFF) expected.insert(expected.end(), {R(116, 0xFF), R(112, 0xFF), R(128, 0xFF)});
+        EXPECT_EQ(rig.port.cycles(), expected);
+        EXPECT_EQ(rig.device.failure().why.startsWith(QStringLiteral("every bus read gives 0xFF")), c.b0 == 0xFF);
     }
 }
 

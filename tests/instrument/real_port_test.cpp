@@ -50,14 +50,18 @@ struct Outcome {
     QString openError;
     QStringList notReady;
     QString message = QStringLiteral("not finished");
+    QString portLine;  ///< the port driver's line after the run, as Device setup shows it
     std::vector<double> times, values;
     std::vector<BusCycle> traced;  ///< the program's own bus trace, decoded
 };
 
+/// What a test does with the rig after the run, before the port closes.
+using Afterwards = std::function<void(quendra::cli::SettingsInstrument&)>;
+
 /// One unattended run of `seconds` on the back end installed by `install`, in the virtual time
 /// of `clock`.
 Outcome measure(const std::function<std::unique_ptr<quendra::PortBackend>()>& make, quendra::ManualClock& clock,
-                double seconds = 2.0) {
+                double seconds = 2.0, const Afterwards& afterwards = {}) {
     Outcome out;
     quendra::test::ScopedSettingsFolder folder;
     folder.writeFile(QStringLiteral("quendra.ini"), kSettings);
@@ -79,6 +83,8 @@ Outcome measure(const std::function<std::unique_ptr<quendra::PortBackend>()>& ma
             for (int burst = 0; burst < 100000 && run.running(); ++burst) run.tick();
             out.times = run.record().Points.times();
             out.values = run.record().Points.values();
+            out.portLine = quendra::portDriverStatusText();
+            if (afterwards) afterwards(rig);
         }
     }  // the port driver closes: the trace is complete
     quendra::setBurstWallClockForTesting({});
@@ -166,50 +172,106 @@ TEST(RealPortRun, BothBackEndsTurnTheLinesAroundAlike) {
 
 // ---------------------------------------------------------------- a rig that fails
 
-TEST(RealPortRun, ARigThatStopsAnsweringEndsTheRunByName) {
+TEST(RealPortRun, AFailingRigEndsTheRunByNameAndIsLeftSafeWhereItAnswers) {
+    using quendra::RigModule;
+    constexpr double kFailAt = 1.25;
+    constexpr double kBackAt = 3.25;  // a cable put back, a module that answers again
+    constexpr std::uint16_t kStopValves = 0x0001;
     struct Case {
         const char* name;
-        int error;         // the kernel fails every call with this from 1.25 s on (0: it does not)
-        bool switchedOff;  // the rig is switched off at 1.25 s (reads see 0xFF)
-        const char* says;
+        std::function<void(RigUnderPort&, RigKernel&)> fault;
+        const char* says;     // the run's message begins so
+        const char* names;    // and names this in what failed
+        double stopsBy;       // s: the run ends by then
+        bool stopConfirmed;   // the rig took the stop sequence at once
+        bool leftSafeAtLast;  // after the rig answers again (a module test), it is safe
+        bool toldSafeAtLast;  // and the operator is told that it now is
     } cases[] = {
-        {"the port vanishes", ENODEV, false, "/dev/parport0: No such device"},
-        {"an I/O error", EIO, false, "/dev/parport0: Input/output error"},
-        {"the rig is switched off", 0, true, "every bus read gives 0xFF"},
+        {"the port is removed", [](RigUnderPort&, RigKernel& k) { k.removedAt = kFailAt; },
+         "The rig stopped answering at", "/dev/parport0: the port is gone", kFailAt + 0.05, false, false, false},
+        {"an I/O error", [](RigUnderPort&, RigKernel& k) { k.failAt = kFailAt; }, "The rig stopped answering at",
+         "/dev/parport0: Input/output error", kFailAt + 0.05, false, false, false},
+        // Writes still reach the rig, so the stop does too; but no read confirms it.
+        {"the lines cannot be let go of", [](RigUnderPort&, RigKernel& k) { k.dataDirFailAt = kFailAt; },
+         "The rig stopped answering at", "/dev/parport0: Input/output error", kFailAt + 0.05, false, true, false},
+        {"the cable is pulled and put back",
+         [](RigUnderPort& u, RigKernel&) {
+             u.offAt = kFailAt;
+             u.onAt = kBackAt;
+         },
+         "The rig stopped answering at", "every bus read gives 0xFF", kFailAt + 0.05, false, true, true},
+        {"the timer alone falls silent",
+         [](RigUnderPort& u, RigKernel&) {
+             u.silences.push_back({RigModule::Timer, kFailAt});
+         },
+         "The timer module stopped answering at", "every byte of its count reads 0xFF", kFailAt + 0.05, true, true,
+         false},
+        {"the valve controller falls silent",
+         [](RigUnderPort& u, RigKernel&) {
+             u.silences.push_back({RigModule::ValveController, kFailAt, kBackAt});
+         },
+         "The valve controller stopped answering at", "its identification reads 255 instead of 212", 1.55, false, true,
+         true},
+        {"the pump controller falls silent",
+         [](RigUnderPort& u, RigKernel&) {
+             u.silences.push_back({RigModule::PumpController, kFailAt, kBackAt});
+         },
+         "The pump controller stopped answering at", "its identification reads 255 instead of 28", 2.05, false, true,
+         true},
     };
-    constexpr double kFailAt = 1.25;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RigUnderPort under(rigSettings());
         RigKernel* kernel = nullptr;
+        QString notice;
+        bool safeAfterwards = false;
         const Outcome pp = measure(
             [&] {
                 auto port = ppdev(under, &kernel);
-                if (c.error) {
-                    kernel->failAt = kFailAt;
-                    kernel->failError = c.error;
-                }
-                if (c.switchedOff) under.offAt = kFailAt;
+                c.fault(under, *kernel);
                 return port;
             },
-            *under.clock, 5.0);
+            *under.clock, 5.0,
+            [&](quendra::cli::SettingsInstrument& rig) {
+                // The next module test (Device setup, the next Run) once the rig answers again.
+                under.clock->set(kBackAt + 0.1);
+                rig.session().retryPort();
+                rig.modulesNotReady();
+                notice = rig.instrument().takeSafeStateNotice();
+                safeAfterwards = under.leftSafe(kStopValves);
+            });
         ASSERT_EQ(pp.openError, QString());
-        const QRegularExpression named(QStringLiteral("^The rig stopped answering at (\\d+\\.\\d) s: (.*)$"));
+        EXPECT_TRUE(pp.message.startsWith(QString::fromLatin1(c.says))) << pp.message.toStdString();
+        const QRegularExpression named(QStringLiteral("^[^\\n]* at (\\d+\\.\\d) s: ([^\\n]*)"));
         const QRegularExpressionMatch m = named.match(pp.message);
         ASSERT_TRUE(m.hasMatch()) << pp.message.toStdString();
-        EXPECT_TRUE(m.captured(2).startsWith(QString::fromLatin1(c.says))) << pp.message.toStdString();
-        // The run started a little after the rig's clock did; it stops within a pass of the failure.
+        EXPECT_TRUE(m.captured(2).startsWith(QString::fromLatin1(c.names))) << pp.message.toStdString();
+        // The run started a little after the rig's clock did; it stops within a pass of the failure
+        // (a controller at its next check).
         const double stoppedAt = m.captured(1).toDouble();
         EXPECT_GT(stoppedAt, 1.0);
-        EXPECT_LT(stoppedAt, kFailAt + 0.05);
+        EXPECT_LT(stoppedAt, c.stopsBy);
 
-        // Every point measured until then is kept as the simulated rig gave it (points at 0 to
-        // 1.2 s), and none formed from the dead readings.
+        // Every point measured until the failure is kept as the simulated rig gave it (points at 0
+        // to 1.2 s; a pump that no longer answers changes the flow after it), and none is formed
+        // from dead readings.
         const Outcome& sim = simulated();
-        ASSERT_EQ(pp.times.size(), 13u);
-        EXPECT_TRUE(std::equal(pp.values.begin(), pp.values.end(), sim.values.begin()));
-        if (c.error) EXPECT_GT(under.callsAfterFailure, 0);  // the stop sequence was still tried
+        ASSERT_GE(pp.times.size(), 13u);
+        EXPECT_LE(pp.times.back(), stoppedAt + 0.05);
+        EXPECT_TRUE(std::equal(pp.values.begin(), pp.values.begin() + 13, sim.values.begin()));
         EXPECT_EQ(under.protocolErrors, std::vector<std::string>());
+        EXPECT_EQ(under.lines.violations, std::vector<std::string>());
+
+        // A stop the rig did not take is told, and sent again as soon as the rig answers.
+        EXPECT_EQ(pp.message.contains(QStringLiteral("the valves, the pump and the galvanostat may still be on")),
+                  !c.stopConfirmed)
+            << pp.message.toStdString();
+        EXPECT_EQ(!notice.isEmpty(), c.toldSafeAtLast) << notice.toStdString();
+        EXPECT_EQ(safeAfterwards, c.leftSafeAtLast);
+        if (c.stopConfirmed) EXPECT_TRUE(under.leftSafe(kStopValves));
+        // Device setup's port line does not call a port that failed "open".
+        if (c.names[0] == '/')
+            EXPECT_TRUE(pp.portLine.contains(QStringLiteral("failed: "))) << pp.portLine.toStdString();
     }
 }
 

@@ -34,20 +34,45 @@ struct RigUnderPort {
     /// Kernel calls made after the kernel began to fail them.
     int callsAfterFailure = 0;
 
-    /// From this rig time on the rig is switched off: reads see an empty bus, writes reach nothing.
+    /// From `offAt` until `onAt` (rig time) the rig is switched off, or its cable pulled: reads
+    /// see an empty bus, writes reach nothing.
     double offAt = std::numeric_limits<double>::infinity();
-    bool off() const { return clock->now() >= offAt; }
+    double onAt = std::numeric_limits<double>::infinity();
+    bool off() const { return clock->now() >= offAt && clock->now() < onAt; }
+
+    /// One module falls silent from `from` until `until` (rig time).
+    struct Silence {
+        RigModule module;
+        double from;
+        double until = std::numeric_limits<double>::infinity();
+    };
+    std::vector<Silence> silences;
 
     std::uint8_t read(std::uint16_t port) {
+        silence();
         const std::uint8_t value = rig.read(port);
         return off() ? 0xFF : value;
     }
     void write(std::uint16_t port, std::uint8_t value) {
+        silence();
         if (!off())
             rig.write(port, value);
         else
             clock->spend(rig.settings().accessDelay);
     }
+
+    /// The rig's end state: the galvanostat off, `valves` open, the pump stopped.
+    bool leftSafe(std::uint16_t valves) const {
+        return !rig.galvanostatOn() && rig.valveMask() == valves && rig.pumpRunByte() == 0;
+    }
+
+private:
+    void silence() {
+        const double now = clock->now();
+        for (const Silence& s : silences) rig.setModuleAnswering(s.module, now < s.from || now >= s.until);
+    }
+
+public:
 };
 
 /// The kernel's ppdev node over a rig. Calls that no claimed port may take are kept as
@@ -60,14 +85,22 @@ public:
     unsigned int modes = PARPORT_MODE_PCSPP | PARPORT_MODE_TRISTATE;
     int modesResult = 0;  ///< what PPGETMODES answers
     int claimResult = 0;  ///< what PPCLAIM answers
-    /// From this rig time on every call fails with `failError` (the port vanished, say).
+    /// From this rig time on every call fails with `failError` (an I/O error, say).
     double failAt = std::numeric_limits<double>::infinity();
-    int failError = ENODEV;
+    int failError = EIO;
+    /// From this rig time on a change of the data lines to input fails with `failError`.
+    double dataDirFailAt = std::numeric_limits<double>::infinity();
+    /// From this rig time on the port is removed from the system, as Linux removes one (a USB
+    /// adapter pulled, a card removed, parport_pc unloaded): the claimed node's register calls all
+    /// succeed and reach nothing, every read gives 0x00, only PPGETMODES (which looks the port
+    /// up) fails with ENODEV, and the node is gone for the next open.
+    double removedAt = std::numeric_limits<double>::infinity();
+    bool removed() const { return u_.clock->now() >= removedAt; }
 
     bool claimed = false;
     bool released = false;
 
-    int open(const QString&) override { return openResult; }
+    int open(const QString&) override { return removed() ? -ENOENT : openResult; }
     void close(int) override { claimed = false; }
 
     int ioctl(int, unsigned long request, void* argument) override {
@@ -75,6 +108,7 @@ public:
             ++u_.callsAfterFailure;
             return -failError;
         }
+        if (removed()) return removedPort(request, argument);
         switch (request) {
         case PPEXCL: excl_ = true; return 0;
         case PPGETMODES:
@@ -108,6 +142,10 @@ public:
             u_.lines.control(lines_, reverse_);
             return 0;
         case PPDATADIR:
+            if (*static_cast<int*>(argument) != 0 && u_.clock->now() >= dataDirFailAt) {
+                ++u_.callsAfterFailure;
+                return -failError;
+            }
             // A port that cannot tristate keeps driving its lines whatever it is told.
             reverse_ = *static_cast<int*>(argument) != 0 && (modes & PARPORT_MODE_TRISTATE);
             u_.write(kControlRegister, registerValue());
@@ -125,6 +163,17 @@ public:
     }
 
 private:
+    int removedPort(unsigned long request, void* argument) {
+        ++u_.callsAfterFailure;
+        u_.clock->spend(u_.rig.settings().accessDelay);
+        switch (request) {
+        case PPGETMODES: return -ENODEV;
+        case PPRDATA:
+        case PPRSTATUS: *static_cast<unsigned char*>(argument) = 0x00; return 0;
+        default: return 0;
+        }
+    }
+
     std::uint8_t registerValue() const { return static_cast<std::uint8_t>(lines_ | (reverse_ ? 0x20 : 0)); }
 
     RigUnderPort& u_;
