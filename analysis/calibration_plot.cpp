@@ -209,15 +209,24 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
         model += QStringLiteral(", weighted ") + weightingName(s.fit.weighting);
     lines << model + QStringLiteral(", %1 standards").arg(s.fit.count);
     if (!leftOut.isEmpty()) lines << leftOut;
-    QString slope = QStringLiteral("Slope ") + significant(s.fit.slope * 1000, 5) + u' ' + q + per;
-    // Two standards fit exactly and leave no spread to estimate the error from.
-    if (std::isfinite(s.fit.slopeError))
-        slope += QStringLiteral(" ± ") + significant(s.fit.slopeError * 1000, 3) + QStringLiteral(" (standard error)");
-    lines << slope;
-    QString intercept = QStringLiteral("Intercept ") + significant(s.fit.intercept * 1000, 5) + u' ' + q +
+    // Every coefficient of the equation with its standard error (two standards fit exactly and
+    // leave no spread to estimate one from), its zeros kept among the significant digits.
+    const auto coefficient = [](const QString& name, double value, double error, const QString& unitText) {
+        QString text = name + u' ' + QString::fromStdString(significantFiguresText(value * 1000, 5)) + u' ' + unitText;
+        if (std::isfinite(error))
+            text += QStringLiteral(" ± ") + QString::fromStdString(significantFiguresText(error * 1000, 3)) +
+                    QStringLiteral(" (standard error)");
+        return text;
+    };
+    lines << coefficient(QStringLiteral("Slope"), s.fit.slope, s.fit.slopeError, q + per);
+    if (s.fit.model == CalibrationModel::Quadratic)
+        lines << coefficient(QStringLiteral("Curvature"), s.fit.curvature, s.fit.curvatureError,
+                             q + QStringLiteral(" per (") + unit + QStringLiteral(")²"));
+    QString intercept = coefficient(QStringLiteral("Intercept"), s.fit.intercept, s.fit.interceptError, q) +
                         QStringLiteral(", r² ") + QString::fromStdString(fixedOrEmpty(s.fit.rSquared, 5));
     if (std::isfinite(s.fit.residualSd))
-        intercept += QStringLiteral(", s(y/x) ") + significant(s.fit.residualSd * 1000, 3) + u' ' + q;
+        intercept += QStringLiteral(", s(y/x) ") +
+                     QString::fromStdString(significantFiguresText(s.fit.residualSd * 1000, 3)) + u' ' + q;
     lines << intercept;
     if (nernst && !area)
         lines << QStringLiteral("Ideal slope at z = ") + significant(settings.charge) + QStringLiteral(" and ") +

@@ -40,9 +40,9 @@ inline constexpr unsigned kUnknownColor = 0xD01010;
 void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummary& summary,
                          const CalibrationSettings& settings, const QString& unit);
 
-/// The lines of text that describe a calibration: the model, slope, intercept, r², standard
-/// error of the slope, and for the Nernstian model the slope in mV per decade beside the ideal
-/// one at the settings' charge and temperature.
+/// The lines of text that describe a calibration: the model, every coefficient (slope, for the
+/// parabola its curvature, intercept) with its standard error, r², s(y/x), and for the Nernstian model the slope in mV
+/// per decade beside the ideal one at the settings' charge and temperature.
 QStringList calibrationText(const PeakSummary& summary, const CalibrationSettings& settings, const QString& unit);
 
 }  // namespace quendra

@@ -23,6 +23,21 @@ std::string significantText(double value, int digits) {
     return std::string(buffer, result.ptr);
 }
 
+std::string significantFiguresText(double value, int digits) {
+    if (!std::isfinite(value)) return {};
+    digits = std::clamp(digits, 1, 17);
+    char buffer[64];
+    // The exponent as the value rounds to the digits asked (9.99996 to 5 digits is 10.000).
+    const auto scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    const std::string text(buffer, scientific.ptr);
+    const int exponent = value == 0.0 ? 0 : std::stoi(text.substr(text.find('e') + 1));
+    if (exponent < -4 || exponent >= digits) return text;
+    const auto fixed =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits - 1 - exponent);
+    return std::string(buffer, fixed.ptr);
+}
+
 std::string fixedOrEmpty(double value, int decimals) {
     if (!std::isfinite(value)) return {};
     return formatFixed(value, decimals);

@@ -168,7 +168,13 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
     constexpr int digits = 7;
     cells.push_back({"Slope (" + per + ")", significantText(fit.slope, digits)});
     cells.push_back({"Slope standard error (" + per + ")", significantText(fit.slopeError, digits)});
+    if (fit.model == CalibrationModel::Quadratic) {
+        const std::string squared = response + " per (" + unit.toStdString() + ")²";
+        cells.push_back({"Curvature (" + squared + ")", significantText(fit.curvature, digits)});
+        cells.push_back({"Curvature standard error (" + squared + ")", significantText(fit.curvatureError, digits)});
+    }
     cells.push_back({"Intercept (" + response + ")", significantText(fit.intercept, digits)});
+    cells.push_back({"Intercept standard error (" + response + ")", significantText(fit.interceptError, digits)});
     cells.push_back({"r²", fixedOrEmpty(fit.rSquared, 6)});
     cells.push_back({"s(y/x) (" + response + ")", significantText(fit.residualSd, digits)});
     if (nernst && !area)

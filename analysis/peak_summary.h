@@ -70,7 +70,8 @@ std::string peakTableText(std::span<const PeakResult> results, const PeakSummary
 /// The method a table was evaluated by and the calibration it gave, as rows of a key and a value:
 /// a row "Method", its keys (times in s), the concentration unit, an empty row, a row
 /// "Calibration", then the model, the number of standards used and left out, slope, its standard error,
-/// intercept, r², s(y/x) and for the Nernstian model of heights the ideal slope (V, V s).
+/// for the quadratic model the curvature and its standard error, intercept, its standard error, r², s(y/x) and for the
+/// Nernstian model of heights the ideal slope (V, V s).
 std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summary, const AnalysisMethod& method,
                                                         const QString& unit);
 

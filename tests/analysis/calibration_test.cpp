@@ -1,5 +1,7 @@
 // Replicate statistics and calibration against figures worked out by hand.
 #include "analysis/calibration.h"
+#include "analysis/calibration_plot.h"
+#include "analysis/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,8 @@ TEST(Calibration, LinearFitByHand) {
     EXPECT_NEAR(fit.intercept, 0.15, 1e-12);
     EXPECT_NEAR(fit.rSquared, 1.0 - 0.082 / 18.9, 1e-12);
     EXPECT_NEAR(fit.slopeError, std::sqrt(0.041 / 5.0), 1e-12);
+    EXPECT_NEAR(fit.interceptError, std::sqrt(0.041 * (1.0 / 4.0 + 2.5 * 2.5 / 5.0)), 1e-12);
+    EXPECT_TRUE(std::isnan(fit.curvatureError));
     const std::vector<double> residuals = {0.01, -0.13, 0.23, -0.11};
     ASSERT_EQ(fit.residuals.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(fit.residuals[i], residuals[i], 1e-12);
@@ -206,6 +210,9 @@ TEST(Calibration, QuadraticByOrthogonalPolynomials) {
     EXPECT_NEAR(fit.rSquared, 1.0 - 0.05 / 38.75, 1e-12);
     // The slope at x = 0 is c1 − 3 c2, and c1, c2 are uncorrelated with variances s²/5 and s²/4.
     EXPECT_NEAR(fit.slopeError, std::sqrt(0.05) * std::sqrt(1.0 / 5.0 + 9.0 / 4.0), 1e-12);
+    // The curvature is 0.75 P2 over Σ P2² = 4; the intercept is the fit at u = −1.5, where P2 = 1.
+    EXPECT_NEAR(fit.curvatureError, std::sqrt(0.05) / 2.0, 1e-12);
+    EXPECT_NEAR(fit.interceptError, std::sqrt(0.05 * (1.0 / 4.0 + 2.25 / 5.0 + 1.0 / 4.0)), 1e-12);
 
     // y0 = 4.25 at u0 with 0.75 u0² + 2.7 u0 − 0.9375 = 0, the root inside 0..3.
     const double u0 = (-2.7 + std::sqrt(2.7 * 2.7 + 4 * 0.75 * 0.9375)) / 1.5;
@@ -230,4 +237,27 @@ TEST(Calibration, QuadraticThroughExactPointsReadsBack) {
     ASSERT_TRUE(fit.valid);
     EXPECT_NEAR(fit.curvature, 0.5, 1e-6);
     EXPECT_NEAR(readUnknown(fit, 1 + 2 * 1002.5 + 0.5 * 1002.5 * 1002.5, 1).concentration, 1002.5, 1e-6);
+}
+
+TEST(Calibration, TheTextGivesEveryCoefficientWithItsErrorAndItsSignificantZeros) {
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } figures[] = {{58.9996, 5, "59.000"}, {0.00012345, 3, "0.000123"}, {9.99996, 5, "10.000"}, {123456, 3, "1.23e+05"},
+                   {0, 3, "0.00"},         {-0.5, 2, "-0.50"},          {1e-5, 2, "1.0e-05"}};
+    for (const auto& f : figures) EXPECT_EQ(significantFiguresText(f.value, f.digits), f.text) << f.value;
+
+    // 0.95 + 0.45 c + 0.75 c² (see above), in mV: every coefficient with its standard error.
+    PeakSummary summary;
+    summary.fit =
+        fitCalibration(CalibrationModel::Quadratic, std::vector<CalibrationPoint>{{0, 1}, {1, 2}, {2, 5}, {3, 9}});
+    CalibrationSettings settings;
+    settings.model = CalibrationModel::Quadratic;
+    const QStringList lines = calibrationText(summary, settings, QStringLiteral("mg/L"));
+    EXPECT_EQ(lines.mid(0, 4),
+              QStringList({QStringLiteral("Quadratic: response = intercept + slope × c + curvature × c², 4 standards"),
+                           QStringLiteral("Slope 450.00 mV per mg/L ± 350 (standard error)"),
+                           QStringLiteral("Curvature 750.00 mV per (mg/L)² ± 112 (standard error)"),
+                           QStringLiteral("Intercept 950.00 mV ± 218 (standard error), r² 0.99871, s(y/x) 224 mV")}));
 }

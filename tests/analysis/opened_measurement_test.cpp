@@ -1,8 +1,8 @@
 // A data file opened as a measurement, with its samples file, and its peaks evaluated as the
 // Peaks window evaluates the measurement in hand.
+#include "analysis/opened_measurement.h"
 #include "analysis/converter_range.h"
 #include "analysis/measurement_peaks.h"
-#include "analysis/opened_measurement.h"
 #include "analysis/peaks_session.h"
 #include "tests/test_support.h"
 
@@ -37,8 +37,9 @@ const QByteArray kMethod =
 
 TEST(OpenedMeasurement, TheFileIsLaidOverTheParametersItIsOpenedOver) {
     test::ScopedSettingsFolder folder;
-    folder.writeFile(QStringLiteral("m.qnd"), "[Setup]\r\nPeriod=500\r\nY units=V\r\nElectrodes=5\r\n[Data]\r\n"
-                                              "1.5\r\nn/a\r\n-2\r\nNaN\r\n");
+    folder.writeFile(QStringLiteral("m.qnd"),
+                     "[Setup]\r\nPeriod=500\r\nY units=V\r\nElectrodes=5\r\n[Data]\r\n"
+                     "1.5\r\nn/a\r\n-2\r\nNaN\r\n");
     MeasurementSetup over;
     over.xMax = QStringLiteral("77");
     over.electrodes = 3;

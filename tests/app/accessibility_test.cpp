@@ -11,9 +11,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QSet>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,16 @@ TEST(Accessibility, EveryControlOfEveryWindowHasAName) {
             const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                                  qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                                  qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w);
-            if (!control || qobject_cast<QLineEdit*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()) ||
-                qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            if (!control || qobject_cast<QLineEdit*>(w->parentWidget()) ||
+                qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
                 continue;  // the parts of a list or spin box are named with it
             if (w->objectName().startsWith(QStringLiteral("qt_"))) continue;
             const QString name = accessibleName(w);
             const bool vague = qobject_cast<QCheckBox*>(w) && name.count(u' ') == 0 && name.size() < 8;
             if (name.trimmed().isEmpty() || vague)
                 unnamed << QStringLiteral("%1 %2 (%3): \"%4\"")
-                               .arg(w->window()->objectName(), w->objectName(), QString::fromLatin1(w->metaObject()->className()), name);
+                               .arg(w->window()->objectName(), w->objectName(),
+                                    QString::fromLatin1(w->metaObject()->className()), name);
         }
     }
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();

@@ -767,7 +767,8 @@ class Peaks(unittest.TestCase):
         self.assertAlmostEqual(fit["Slope (V per mg/L)"], 0.045, delta=0.005)
         self.assertIsInstance(fit["Intercept (V)"], float)
         self.assertEqual(set(fit), {"Model", "Standards", "Standards left out", "Slope (V per mg/L)",
-                                    "Slope standard error (V per mg/L)", "Intercept (V)", "r²", "s(y/x) (V)"})
+                                    "Slope standard error (V per mg/L)", "Intercept (V)",
+                                    "Intercept standard error (V)", "r²", "s(y/x) (V)"})
         # The text keeps the start as the file writes it; peaks counts the standard it left out.
         self.assertIn("Start of measurement: 15.12.2026 09:30:00\n", run("info", path).stdout)
         r = run("peaks", path)
