@@ -14,6 +14,7 @@
 #include "instrument/pump_window.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_setup.h"
+#include "measurement/run_control.h"
 #include "measurement/units.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
@@ -98,6 +99,9 @@ void createWindows() {
     dataTextWindow = new DataTextWindow(mainWindow, mainWindow->record(), mainWindow->measurementSetup());
     graphColorsDialog = new GraphColorsDialog(mainWindow);
     deviceSetupWindow = new DeviceSetupWindow(mainWindow, *instrumentSession);
+    // Whatever a crash, or a stop that never reached the rig, left on: the program starts with the
+    // rig safe (a rig that does not answer yet gets it at its first module test).
+    instrumentSession->instrument().bringToSafeState(startSafeState(mainWindow->measurementSetup().setup()));
     // Current program steps are typed in the current unit of the measurement's setup.
     const auto followCurrentUnit = [] {
         instrumentSession->setCurrentUnit(unitIndex(CurrentUnits, mainWindow->measurementSetup().setup().currentUnits));

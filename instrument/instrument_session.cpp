@@ -51,6 +51,8 @@ bool InstrumentSession::retryPort() {
 
 void InstrumentSession::closePort() {
     if (!openedPort_) return;
+    // The last chance for a stop that had not reached the rig.
+    instrument_.sendPendingSafeState();
     CloseTVicPort();
     openedPort_ = false;
 }

@@ -55,6 +55,7 @@ public:
     /// and working afterwards. Nothing is tried when the driver was closed since the last open.
     bool retryPort();
     /// Closes the port driver when this session opened it; a port opened by someone else stays.
+    /// A stop that had not reached the rig is sent once more first.
     void closePort();
     /// The port and why it did not open; empty when it opened.
     QString portError() const { return portError_; }

@@ -267,3 +267,36 @@ TEST(DeviceWindow, AShortPortDriverLineKeepsTheWindowsSize) {
     EXPECT_EQ(d.size(), QSize(313, 235));
     d.hide();
 }
+
+TEST(DeviceWindow, AStopThatDidNotReachTheRigIsSentWhenItAnswersAgainAndTold) {
+    WindowRig w;
+    DeviceSetupWindow d(nullptr, w.session());
+    Instrument& instrument = w.session().instrument();
+    // A run left valve 2 open and the pump running; its stop reached nothing.
+    instrument.ValvesSet(0x0002);
+    instrument.PumpRun(50);
+    for (RigModule m :
+         {RigModule::Potentiostat, RigModule::Timer, RigModule::ValveController, RigModule::PumpController})
+        w.rig->setModuleAnswering(m, false);
+    SafeState stop;
+    stop.valves = true;
+    stop.valveMask = 0x0001;
+    stop.pump = true;
+    EXPECT_FALSE(instrument.bringToSafeState(stop));
+    EXPECT_FALSE(d.testModules());  // still silent: kept, nothing told
+    EXPECT_TRUE(w.dialogs->notices.isEmpty());
+    EXPECT_EQ(w.rig->valveMask(), 0x0002);
+
+    for (RigModule m :
+         {RigModule::Potentiostat, RigModule::Timer, RigModule::ValveController, RigModule::PumpController})
+        w.rig->setModuleAnswering(m, true);
+    EXPECT_TRUE(d.testModules());
+    EXPECT_EQ(w.rig->valveMask(), 0x0001);
+    EXPECT_EQ(w.rig->pumpRunByte(), 0);
+    EXPECT_FALSE(w.rig->galvanostatOn());
+    ASSERT_EQ(w.dialogs->notices.size(), 1);
+    EXPECT_TRUE(w.dialogs->notices[0].startsWith(QStringLiteral("The rig answers again.")))
+        << w.dialogs->notices[0].toStdString();
+    EXPECT_TRUE(d.testModules());  // told once
+    EXPECT_EQ(w.dialogs->notices.size(), 1);
+}
