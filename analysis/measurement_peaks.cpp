@@ -31,6 +31,9 @@ MeasurementPeaks evaluatePeaks(const OpenedMeasurement& m, const MethodChoice& c
     const QString samplesPath = sampleFileName(m.path);
     for (const SampleFileProblem& p : m.samples.problems)
         out.notes.push_back({QStringLiteral("%1:%2").arg(samplesPath).arg(p.line), p.text});
+    out.record = m.samples.record;
+    for (const QString& line : out.record.lines()) out.notes.push_back({m.path, line});
+    if (out.record.changed()) out.failed = true;
 
     SampleTable samples = kept;
     samples.method = chooseMethod(kept, choice, m.path, &out.notes);

@@ -39,6 +39,7 @@ struct MeasurementPeaks {
     SampleTable samples;  ///< its method is the one used
     PeakSummary summary;
     AnalysisMethod method;
+    RecordCheck record;            ///< what the digests kept with it say of it
     std::vector<PeaksNote> notes;  ///< in the order they were found
     bool failed = false;           ///< the evaluation cannot give what was asked (a note says why)
 };
@@ -47,9 +48,11 @@ struct MeasurementPeaks {
 /// evaluates the measurement in hand (a PeaksSession): by the method chooseMethod gives, on the
 /// converter range of its signal axis, on its values as the file holds them, with unreadable
 /// [Data] lines as missing points (their cycles flagged "gap"). Notes, in this order: problems of
-/// the samples file by line, a method not the file's own, windows beyond the cycle, unreadable
-/// lines, standards that give no calibration. `failed` when a window holds no point or the
-/// standards give no calibration. Throws the samples file's IoError when it could not be read.
+/// the samples file by line, an unbound record or each section changed outside the program since
+/// its digests were kept, a method not the file's own, windows beyond the cycle, unreadable
+/// lines, standards that give no calibration. `failed` when a window holds no point, the
+/// standards give no calibration, or a section was changed outside the program (its results are
+/// not the ones its history accounts for). Throws the samples file's IoError when it could not be read.
 MeasurementPeaks evaluatePeaks(const OpenedMeasurement& m, const MethodChoice& choice);
 
 }  // namespace quendra

@@ -43,6 +43,8 @@ OpenedMeasurement openMeasurement(const QString& path, const MeasurementSetup& o
     for (double& value : volts) value *= m.record.YUnitFactor;
     m.record.Points.assignValues(std::move(volts), m.record.Period);
     m.samples = readCompanionSamples(path);
+    m.samples.record = checkRecordBeside(
+        path, readDataFileDigests(m.fileValues, m.record.Period, m.record.CycleTime, m.record.YUnitFactor));
     return m;
 }
 

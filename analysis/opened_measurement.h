@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/record_digests.h"
 #include "analysis/sample_table.h"
 #include "base/io_error.h"
 #include "measurement/measurement_record.h"
@@ -19,6 +20,9 @@ struct CompanionSamples {
     SampleTable table;                        ///< empty when there is none, or it cannot be read
     std::vector<SampleFileProblem> problems;  ///< what it holds that cannot be used, by line
     std::optional<IoError> error;             ///< it is there but cannot be read; names the file
+    /// Its digests checked against the measurement as opened (openMeasurement): whether what the
+    /// results are computed from is what its history accounts for.
+    RecordCheck record;
 
     /// The table; throws `error` when the samples file could not be read.
     const SampleTable& tableOrThrow() const;

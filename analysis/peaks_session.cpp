@@ -47,6 +47,7 @@ bool PeaksSession::update(const MeasurementView& view) {
         if (newStart && view.running) {
             samples_.rows.clear();
             samples_.history.clear();
+            recordCheck_ = {};
         }
         saved_.clear();
         results_.clear();
@@ -107,6 +108,7 @@ void PeaksSession::setMethod(const AnalysisMethod& method) {
 
 void PeaksSession::setSamples(const SampleTable& samples) {
     samples_ = samples;
+    recordCheck_ = {};
     if (samples.method) {
         PeaksSettings s = settings_;
         s.setMethod(*samples.method);
@@ -155,7 +157,10 @@ void PeaksSession::setEditor(const QString& operatorName, std::function<QDateTim
 
 void PeaksSession::recordEdits(const SampleTable& before) {
     if (!pointsStored_) return;
-    std::vector<EditRecord> changes = sampleTableChanges(before, samples_);
+    appendToHistory(sampleTableChanges(before, samples_));
+}
+
+void PeaksSession::appendToHistory(std::vector<EditRecord> changes) {
     if (changes.empty()) return;
     const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
     for (EditRecord& r : changes) {
@@ -163,6 +168,22 @@ void PeaksSession::recordEdits(const SampleTable& before) {
         r.operatorName = editor_.isEmpty() ? operatorName(QString()) : editor_;
         samples_.history << sealedRecordLine(r, samples_.history.isEmpty() ? QString() : samples_.history.last());
     }
+}
+
+void PeaksSession::recordChangesFoundOutside(const QString& samplesFile) {
+    std::vector<EditRecord> found;
+    // Sixteen digits tell the two digests apart on paper; the file keeps the whole ones.
+    const auto shortDigest = [](const QString& d) { return d.isEmpty() ? QStringLiteral("none") : d.left(16); };
+    for (const RecordCheck::Mismatch& m : recordCheck_.mismatches)
+        found.push_back({{},
+                         {},
+                         QStringLiteral("%1 [%2] changed outside the program").arg(m.file, m.section),
+                         shortDigest(m.kept),
+                         shortDigest(m.found)});
+    appendToHistory(std::move(found));
+    recordCheck_ = {};
+    recordCheck_.state = RecordCheck::State::Bound;
+    recordCheck_.samplesFile = samplesFile;
 }
 
 void PeaksSession::resummarize() { summary_ = summarizePeaks(results_, samples_, settings_.calibration); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "analysis/edit_history.h"
 #include "analysis/peak_summary.h"
 #include "analysis/peaks_settings.h"
+#include "analysis/record_digests.h"
 #include "analysis/sample_table.h"
 
 #include <QDateTime>
@@ -80,6 +82,16 @@ public:
     /// Who makes the edits from now on, and the clock that times them (the computer's local time
     /// with its offset when none is given).
     void setEditor(const QString& operatorName, std::function<QDateTime()> clock = {});
+    /// What opening the measurement found of the digests kept with it (a new one, or another
+    /// measurement taken with setSamples, has none yet).
+    const RecordCheck& recordCheck() const { return recordCheck_; }
+    void setRecordCheck(RecordCheck check) { recordCheck_ = std::move(check); }
+    /// Before the measurement is saved with new digests: each section found changed outside the
+    /// program becomes a record of the edit history (what, the digest kept, the digest found), so
+    /// that saving never passes a change by hand off as the program's. The check is then the
+    /// saved record's: bound, as `samplesFile`.
+    void recordChangesFoundOutside(const QString& samplesFile);
+
     /// Edits are recorded in the history: the first point of the measurement was stored (at the
     /// last update). A new start that runs begins a new history, as it begins new rows.
     bool recordsEdits() const { return pointsStored_; }
@@ -88,6 +100,8 @@ private:
     void resummarize();
     /// Adds to the history what changed since `before`, once points are stored.
     void recordEdits(const SampleTable& before);
+    /// Appends `changes` to the history, timed now and signed by the editor.
+    void appendToHistory(std::vector<EditRecord> changes);
 
     PeaksSettings settings_;
     SampleTable samples_;
@@ -101,6 +115,7 @@ private:
     bool pointsStored_ = false;
     QString editor_;
     std::function<QDateTime()> clock_;
+    RecordCheck recordCheck_;
 };
 
 }  // namespace quendra

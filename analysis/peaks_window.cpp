@@ -197,6 +197,10 @@ void PeaksWindow::buildControls() {
     methodWarningLabel_->setStyleSheet(QStringLiteral("color: darkred"));
     methodWarningLabel_->setWordWrap(true);
     methodWarningLabel_->hide();
+    recordLabel_ = new QLabel(this);
+    recordLabel_->setObjectName(QStringLiteral("recordLabel"));
+    recordLabel_->setWordWrap(true);
+    recordLabel_->hide();
 
     calibrationLabel_ = new QLabel(this);
     calibrationLabel_->setObjectName(QStringLiteral("calibrationLabel"));
@@ -229,6 +233,7 @@ void PeaksWindow::buildControls() {
     layout->addLayout(top);
     layout->addWidget(buildRunSampleLabel());
     layout->addWidget(methodWarningLabel_);
+    layout->addWidget(recordLabel_);
     layout->addWidget(resultTable_, 3);
     layout->addLayout(bottom, 2);
     auto* historyBox = new QGroupBox(QStringLiteral("Edit history"), this);
@@ -505,8 +510,14 @@ void PeaksWindow::takeSamplesOf(const QString& dataFile, const CompanionSamples&
     dataFile_ = dataFile;
     if (samples.error) dialogs().showError(this, samples.error->text());
     setSamples(samples.table);
-    if (!samples.problems.empty())
-        dialogs().showError(this, sampleFileProblemText(sampleFileName(dataFile), samples.problems));
+    // The record as opening checked it against the digests kept with it, before anything could
+    // change it; a section changed outside the program is told with the file's other problems.
+    session_.setRecordCheck(samples.record);
+    showRecordCheck();
+    QStringList told;
+    if (!samples.problems.empty()) told << sampleFileProblemText(sampleFileName(dataFile), samples.problems);
+    if (samples.record.changed()) told << samples.record.lines();
+    if (!told.isEmpty()) dialogs().showError(this, told.join(u'\n'));
 }
 
 void PeaksWindow::setSamples(const SampleTable& samples) {
@@ -518,12 +529,21 @@ void PeaksWindow::setSamples(const SampleTable& samples) {
     showSettings(session_.settings());
     showSequence();
     showTable();
+    showRecordCheck();
 }
 
 void PeaksWindow::saveSamplesOf(const QString& dataFile) {
     dataFile_ = dataFile;
-    // Always written: the method the measurement is evaluated by travels with it.
-    writeFileAtomically(sampleFileName(dataFile), encodeSampleFile(session_.samples()));
+    // What was found changed outside the program goes into the history before the new digests
+    // are taken, so that they bind the record as it stands with the change told.
+    // (A save that fails keeps those records for the next one.)
+    session_.recordChangesFoundOutside(QFileInfo(sampleFileName(dataFile)).fileName());
+    // Always written: the method the measurement is evaluated by travels with it, and the digests
+    // of what its results are computed from.
+    writeFileAtomically(sampleFileName(dataFile),
+                        sealSampleFile(encodeSampleFile(session_.samples()), dataFileDigestsInHand()));
+    historyTable_->showHistory(session_.samples().history);
+    showRecordCheck();
 }
 
 void PeaksWindow::hideEvent(QHideEvent* event) {

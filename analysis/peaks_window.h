@@ -128,6 +128,11 @@ private:
     bool editingResult() const;
     void showMethodWarning();
     void showSequence();
+    /// The data file's digests of the measurement in hand, as its data file is written from it.
+    RecordDigests dataFileDigestsInHand() const;
+    /// Shows above the table what opening found of the digests: a change outside the program in
+    /// red, an unbound record plainly; nothing for a bound one.
+    void showRecordCheck();
     void showSequenceAfterEdit();
     void writeSettings();
 
@@ -149,6 +154,7 @@ private:
     QCheckBox* marksCheck_ = nullptr;
     QCheckBox* keepFlaggedCheck_ = nullptr;
     QLabel* methodWarningLabel_ = nullptr;
+    QLabel* recordLabel_ = nullptr;  ///< what opening found of the record's digests
     QTableWidget* sequenceTable_ = nullptr;
     QPushButton* addSequenceButton_ = nullptr;
     QPushButton* removeSequenceButton_ = nullptr;

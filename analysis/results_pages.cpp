@@ -208,6 +208,9 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
     page.text(QStringLiteral("Method: ") + r.method);
     page.text(QStringLiteral("File: ") + r.file + QStringLiteral("    Measured: ") +
               readableTimeWithOffset(r.measuredAt));
+    // Whether the results stand on what the history accounts for, before any of them is read.
+    for (const QString& l : r.record)
+        page.text(QStringLiteral("Record: ") + l, false, r.recordChanged ? failColor() : QColor(Qt::black));
 
     page.heading(QStringLiteral("Calibration"));
     for (const QString& l : r.calibrationLines) page.text(l);

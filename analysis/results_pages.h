@@ -35,6 +35,9 @@ struct ResultsReport {
     LabEvaluation evaluation;
     std::vector<ExcludedInjection> excluded;
     QStringList history;  ///< the edit history's lines, as the samples file keeps them
+    /// What the digests kept with the measurement say of it (RecordCheck::reportLines).
+    QStringList record;
+    bool recordChanged = false;  ///< a section was changed outside the program: printed in red
     /// Draws the calibration plot into a rectangle; none: no plot.
     std::function<void(QPainter&, const QRectF&)> drawPlot;
 };

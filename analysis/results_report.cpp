@@ -15,7 +15,7 @@ Laboratory readLaboratory(const IniFile& file) {
 
 ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSummary& summary, const SampleTable& samples,
                             const AnalysisMethod& method, const Laboratory& laboratory, const QString& file,
-                            const QString& startText) {
+                            const QString& startText, const RecordCheck& record) {
     ResultsReport r;
     r.laboratory = laboratory.name;
     r.operatorName = laboratory.operatorName;
@@ -29,6 +29,8 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
         if (!summary.samples[i].excluded.isEmpty())
             r.excluded.push_back({results[i].cycle + 1, summary.samples[i].name, summary.samples[i].excluded});
     r.history = samples.history;
+    r.record = record.reportLines();
+    r.recordChanged = record.changed();
     const CalibrationSettings calibration = method.calibration;
     const QString unit = samples.unit;
     r.drawPlot = [&summary, calibration, unit](QPainter& p, const QRectF& box) {
@@ -40,11 +42,11 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
 void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                               std::span<const PeakResult> results, const PeakSummary& summary,
                               const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
-                              const QString& file, const QString& startText) {
+                              const QString& file, const QString& startText, const RecordCheck& record) {
     drawPeaksPages(painter, area, newPage, results, summary, samples.unit, method);
     if (!newPage()) return;
     drawResultsPages(painter, area, newPage,
-                     resultsReport(results, summary, samples, method, laboratory, file, startText));
+                     resultsReport(results, summary, samples, method, laboratory, file, startText, record));
 }
 
 }  // namespace quendra

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_method.h"
 #include "analysis/peak_summary.h"
+#include "analysis/record_digests.h"
 #include "analysis/results_pages.h"
 
 #include <QRectF>
@@ -29,13 +30,13 @@ Laboratory readLaboratory(const IniFile& file);
 /// `summary` must outlive the report (its plot draws from it).
 ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSummary& summary, const SampleTable& samples,
                             const AnalysisMethod& method, const Laboratory& laboratory, const QString& file,
-                            const QString& startText);
+                            const QString& startText, const RecordCheck& record);
 
 /// The peaks pages, then on a new page the results pages, into `area` (see drawPeaksPages and
 /// drawResultsPages).
 void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                               std::span<const PeakResult> results, const PeakSummary& summary,
                               const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
-                              const QString& file, const QString& startText);
+                              const QString& file, const QString& startText, const RecordCheck& record);
 
 }  // namespace quendra

@@ -44,7 +44,7 @@ void MainWindow::print() {
     const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
         quendra::drawPeaksAndResultsPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples(),
-                                          peaks.settings().method(), laboratory, file, startText);
+                                          peaks.settings().method(), laboratory, file, startText, peaks.recordCheck());
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(

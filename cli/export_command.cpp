@@ -80,7 +80,7 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
             peaks = evaluateForCommand(m, method);
             peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
                 drawPeaksAndResultsPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples,
-                                         peaks->method, choice.laboratory, name, m.startText);
+                                         peaks->method, choice.laboratory, name, m.startText, peaks->record);
             };
         }
         const QByteArray pdf = reportPdf(page, m.record, reportTexts(m.setup, name, m.startText),

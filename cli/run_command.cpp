@@ -9,6 +9,7 @@
 
 #include "analysis/peak_evaluation.h"
 #include "analysis/peaks_settings.h"
+#include "analysis/record_digests.h"
 #include "analysis/sample_table.h"
 #include "analysis/sequence_file.h"
 #include "base/atomic_file.h"
@@ -101,7 +102,11 @@ void writeMeasurement(const UnattendedRun& run, const QString& output, const QSt
     if (samples) {
         const MeasurementRecord& r = run.record();
         fillRowsFromSequence(*samples, cyclesWithPoints(r.Points.count(), r.Period, r.CycleTime));
-        writeOutput(sampleFileName(output), encodeSampleFile(*samples));
+        const DataFileContents contents = run.fileContents();
+        writeOutput(
+            sampleFileName(output),
+            sealSampleFile(encodeSampleFile(*samples), writtenDataFileDigests(contents.values, r.Period, r.CycleTime,
+                                                                              contents.unitFactor, contents.decimals)));
     }
     if (csv.isEmpty()) return;
     const LoadedDataFile written = parseDataFile(bytes);

@@ -124,7 +124,9 @@ TEST(MeasurementPeaks, TheMethodIsImposedOwnOrTheDefaultsAndTheNotesSaySo) {
         EXPECT_EQ(p.samples.method, c.expected);
         std::vector<QString> notes;
         for (const PeaksNote& n : p.notes)
-            if (!n.text.contains(QStringLiteral("beyond"))) notes.push_back(n.where + u' ' + n.text);
+            // (Samples files written by hand keep no digests: each is said to be unbound.)
+            if (!n.text.contains(QStringLiteral("beyond")) && !n.text.contains(QStringLiteral("keeps no digests")))
+                notes.push_back(n.where + u' ' + n.text);
         EXPECT_EQ(notes, c.note.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.file.path + u' ' + c.note});
     }
 }
@@ -158,12 +160,13 @@ TEST(MeasurementPeaks, TheFilesOwnValuesAreEvaluatedAndUnreadableLinesMakeAGap) 
         EXPECT_EQ(p.results[i].height, exact[i].height);
         EXPECT_EQ(p.results[i].area, exact[i].area);
     }
-    ASSERT_EQ(p.notes.size(), 3u);
+    ASSERT_EQ(p.notes.size(), 4u);
     EXPECT_EQ(p.notes[0].where, folder.file(QStringLiteral("m.qnd.samples:9")));
     EXPECT_EQ(p.notes[0].text, QStringLiteral("\"4 mg/L\" is not a concentration"));
-    EXPECT_EQ(p.notes[1].text, QStringLiteral("1 line(s) of [Data] could not be read, the first is line %1; the "
+    EXPECT_TRUE(p.notes[1].text.contains(QStringLiteral("keeps no digests")));
+    EXPECT_EQ(p.notes[2].text, QStringLiteral("1 line(s) of [Data] could not be read, the first is line %1; the "
                                               "evaluation passes over them and flags their cycles \"gap\"")
                                    .arg(11 + line));
-    EXPECT_TRUE(p.notes[2].text.startsWith(QStringLiteral("no calibration: 0 usable standard peaks")));
+    EXPECT_TRUE(p.notes[3].text.startsWith(QStringLiteral("no calibration: 0 usable standard peaks")));
     EXPECT_TRUE(p.failed);
 }

@@ -215,8 +215,9 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         dialogs->saveNames = {data};
         mainWindow->saveWithDialog();
         const QByteArray again = folder.readFile(QStringLiteral("run.qnd.samples"));
-        EXPECT_TRUE(again.startsWith(companion));
-        EXPECT_TRUE(again.endsWith("[Rows]\r\nStd\t1\r\nUnknown\t\r\n"));
+        const QByteArray sections = again.left(again.indexOf("[Digests]"));
+        EXPECT_TRUE(sections.startsWith(companion.left(companion.indexOf("[Digests]"))));
+        EXPECT_TRUE(sections.endsWith("[Rows]\r\nStd\t1\r\nUnknown\t\r\n"));
         EXPECT_EQ(parseSampleFile(again.toStdString()).sequence, parseSampleFile(companion.toStdString()).sequence);
 
         // New forgets them; saving a measurement without samples leaves none of the old ones.
@@ -703,6 +704,67 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     test::dataSaved(*mainWindow) = false;
     dialogs->saveNames = {data};
     mainWindow->saveWithDialog();
-    EXPECT_EQ(folder.readFile(QStringLiteral("day.qnd.samples")), file);
+    const QByteArray read = file.left(file.indexOf("[Digests]"));
+    const QByteArray again = folder.readFile(QStringLiteral("day.qnd.samples"));
+    EXPECT_TRUE(again.startsWith(read));
+    // The history no longer matched the digest kept with it: saving does not pass that off as the
+    // program's, it is a record of its own before the new digests.
+    const QByteArray added = again.mid(read.size());
+    EXPECT_TRUE(added.contains("\tday.qnd.samples [History] changed outside the program\t")) << added.toStdString();
+    EXPECT_LT(added.indexOf("changed outside"), added.indexOf("[Digests]"));
+    destroyWindows();
+}
+
+// What the results stand on is checked when the file is opened: a change by hand is told in the
+// window by file and section, and saving makes it a record of the history, never repairs it.
+TEST(PeaksWindow, ARecordChangedOutsideTheProgramIsToldAndKeptInTheHistory) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QString data = folder.file(QStringLiteral("day.qnd"));
+    createWindowsHolding({1, 2, 4});
+    PeaksWindow& w = *peaksWindow;
+    w.refresh();
+    dialogs->saveNames = {data};
+    mainWindow->saveWithDialog();
+    const auto reopen = [&] {
+        mainWindow->newMeasurement();
+        dialogs->openNames = {data};
+        mainWindow->openWithDialog();
+        w.refresh();
+    };
+    reopen();
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+    EXPECT_TRUE(control<QLabel>(w, "recordLabel")->isHidden()) << "a bound record needs no word";
+
+    QByteArray samples = folder.readFile(QStringLiteral("day.qnd.samples"));
+    samples.replace("[Rows]\r\n\t\r\n", "[Rows]\r\n\t\tunknown\t\tbubble\r\n");
+    folder.writeFile(QStringLiteral("day.qnd.samples"), samples);
+    reopen();
+    const QString told = QStringLiteral(
+        "day.qnd.samples [Rows] was changed outside the program: it does not match the digest kept with the "
+        "measurement");
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors[0], told);
+    EXPECT_EQ(control<QLabel>(w, "recordLabel")->text(), told);
+    EXPECT_FALSE(control<QLabel>(w, "recordLabel")->isHidden());
+    EXPECT_EQ(w.session().samples().rows.at(0).excluded, QStringLiteral("bubble")) << "read as it stands";
+
+    test::dataSaved(*mainWindow) = false;
+    dialogs->saveNames = {data};
+    mainWindow->saveWithDialog();
+    ASSERT_EQ(w.session().samples().history.size(), 1);
+    EXPECT_TRUE(w.session().samples().history[0].contains(
+        QStringLiteral("\tday.qnd.samples [Rows] changed outside the program\t")));
+    EXPECT_TRUE(control<QLabel>(w, "recordLabel")->isHidden());
+    reopen();
+    EXPECT_EQ(dialogs->errors.size(), 1) << "saved with the change told, the record is bound again";
+    EXPECT_EQ(w.session().recordCheck().state, RecordCheck::State::Bound);
+
+    // A samples file of an older copy of the program reads as before, said to be unbound.
+    samples = folder.readFile(QStringLiteral("day.qnd.samples"));
+    folder.writeFile(QStringLiteral("day.qnd.samples"), samples.left(samples.indexOf("[Digests]")));
+    reopen();
+    EXPECT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(control<QLabel>(w, "recordLabel")->text().contains(QStringLiteral("keeps no digests")));
     destroyWindows();
 }

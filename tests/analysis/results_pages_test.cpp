@@ -48,7 +48,24 @@ QString pdfText(const QString& pdf) {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!text.waitForFinished(20000) || text.exitCode() != 0) return {};
-    return QString::fromUtf8(text.readAllStandardOutput());
+    // The type's ligatures come back as one character each.
+    return QString::fromUtf8(text.readAllStandardOutput())
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB00), QStringLiteral("ff"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
+}
+
+/// The text of the results pages of `r`, printed on A4 at the writer's resolution.
+QString pagesText(const ResultsReport& r) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("results.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        drawResultsPages(
+            painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, r);
+    }
+    return pdfText(pdf);
 }
 
 }  // namespace
@@ -121,16 +138,8 @@ TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
     const PeakSummary summary;
     const ResultsReport r =
         resultsReport({}, summary, samples, AnalysisMethod{}, {QStringLiteral("Water lab"), QStringLiteral("Anna")},
-                      QStringLiteral("river.qnd"), QString());
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("history.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        QPainter painter(&writer);
-        drawResultsPages(
-            painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, r);
-    }
-    const QString text = pdfText(pdf);
+                      QStringLiteral("river.qnd"), QString(), {});
+    const QString text = pagesText(r);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
     const QString history = text.section(QStringLiteral("Edit history"), 1);
     for (const char* row : {"2026-03-14 09:05:00 \\+01:00 +Anna +Method: Calibration: Linear → Nernstian",
@@ -200,7 +209,7 @@ TEST(ResultsPages, StandardsLeftOutOfTheFitAreCountedWithTheCalibration) {
             QPdfWriter writer(pdf);
             QPainter painter(&writer);
             const ResultsReport report =
-                resultsReport(results, summary, samples, method, {}, QStringLiteral("m.qnd"), QString());
+                resultsReport(results, summary, samples, method, {}, QStringLiteral("m.qnd"), QString(), {});
             drawResultsPages(
                 painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, report);
         }
@@ -208,5 +217,34 @@ TEST(ResultsPages, StandardsLeftOutOfTheFitAreCountedWithTheCalibration) {
         const QString text = pdfText(pdf).replace(QChar(0xFB01), QStringLiteral("fi"));
         if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
         EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(c.leftOut))) << text.toStdString();
+    }
+}
+
+// Whether the results stand on what the history accounts for is printed at the head, a change
+// outside the program in red.
+TEST(ResultsPages, TheRecordsDigestsAreToldAtTheHead) {
+    RecordCheck changed;
+    changed.state = RecordCheck::State::Changed;
+    changed.samplesFile = QStringLiteral("river.qnd.samples");
+    changed.mismatches = {
+        {QStringLiteral("river.qnd.samples"), QStringLiteral("Rows"), QStringLiteral("ab"), QStringLiteral("cd")}};
+    RecordCheck bound;
+    bound.state = RecordCheck::State::Bound;
+    bound.samplesFile = QStringLiteral("river.qnd.samples");
+    const PeakSummary summary;
+    for (const auto& [check, said] :
+         {std::pair{changed, "Record: river.qnd.samples [Rows] was changed outside the program"},
+          std::pair{bound,
+                    "Record: Bound: the points, rows, method and sequence match the digests kept in "
+                    "river.qnd.samples"},
+          std::pair{RecordCheck{}, "Record: Not bound: no samples file is kept with the data file"}}) {
+        SCOPED_TRACE(said);
+        const ResultsReport r =
+            resultsReport({}, summary, SampleTable{}, AnalysisMethod{}, {}, QStringLiteral("river.qnd"), {}, check);
+        const QString text = pagesText(r).simplified();
+        if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
+        EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << text.toStdString();
+        EXPECT_LT(text.indexOf(QStringLiteral("Record:")), text.indexOf(QStringLiteral("Calibration")));
+        EXPECT_EQ(r.recordChanged, check.changed());
     }
 }

@@ -171,6 +171,7 @@ class Run(unittest.TestCase):
             written = f.read()
         self.assertIn("[Method]\r\nStart baseline from=0\r\n", written)
         self.assertIn("End baseline from=0.75\r\n", written)
+        written = written.split("[Digests]")[0]
         self.assertTrue(written.endswith("[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n[Rows]\r\nStd\t1\r\nX\t\r\n"), written)
 
         # A sequence that cannot be read is refused before anything is measured.
@@ -181,6 +182,33 @@ class Run(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("seq.samples:2: \"1 mM\" is not a concentration", r.stderr)
         self.assertFalse(os.path.exists(out))
+
+    def test_the_record_of_a_run_is_bound_and_a_change_by_hand_is_told(self):
+        seq = os.path.join(DATA, "day.qseq")
+        out = os.path.join(self.dir, "run.qnd")
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        r = self.run_cli("peaks", out)
+        self.assertNotIn("digest", r.stderr)
+        self.assertNotIn("outside the program", r.stderr)
+        with open(out + ".samples", newline="", encoding="utf-8") as f:
+            samples = f.read()
+        with open(out, newline="", encoding="utf-8") as f:
+            data = f.read()
+        for what, path, text, section in [
+                ("an exclusion typed in a text editor", out + ".samples",
+                 samples.replace("Std\t1\tstandard\r\n", "Std\t1\tstandard\t\tbubble\r\n"), "run.qnd.samples [Rows]"),
+                ("a point changed", out, data[:data.rindex("\n", 0, -2) + 1] + "1234.5678\r\n", "run.qnd [Data]")]:
+            with self.subTest(what):
+                with open(path, "w", newline="", encoding="utf-8") as f:
+                    f.write(text)
+                r = self.run_cli("peaks", out)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn("%s: %s was changed outside the program: it does not match the digest kept with the "
+                              "measurement" % (out, section), r.stderr)
+                self.assertIn("Height (V)", r.stdout, "the table is still shown")
+                with open(path, "w", newline="", encoding="utf-8") as f:
+                    f.write(samples if path.endswith(".samples") else data)
 
     def test_a_sequence_file_saved_by_the_peaks_window_drives_a_headless_run(self):
         # day.qseq is byte for byte what the Peaks window saves: its window test holds it to that.
@@ -193,7 +221,7 @@ class Run(unittest.TestCase):
         with open(out + ".samples", newline="", encoding="utf-8") as f:
             written = f.read()
         # Unit, method, every field of the sequence kept; a row for each cycle run.
-        self.assertEqual(written, saved + "Blank\t\tblank\r\nStd\t1\tstandard\r\n")
+        self.assertEqual(written.split("[Digests]")[0], saved + "Blank\t\tblank\r\nStd\t1\tstandard\r\n")
         # Nobody is there to change the sample by hand: the run goes on, and says so.
         self.assertIn("day.qseq: \"QC\" asks for a pause before it, which a run without a window does not make",
                       r.stderr)
@@ -567,9 +595,12 @@ class Peaks(unittest.TestCase):
             self.assertEqual(row["Flags"], "")
 
     def test_tables_go_to_standard_output_without_csv(self):
-        r = run("peaks", self.copy(METHOD))
+        path = self.copy(METHOD)
+        r = run("peaks", path)
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(r.stderr, "")
+        # A samples file written by hand keeps no digests: read as before, and said to be unbound.
+        self.assertEqual(r.stderr, "quendra-cli: %s: m.qnd.samples keeps no digests (saved by an older copy of the "
+                                   "program): its results are not bound to its history\n" % path)
         self.assertIn("Height (V)", r.stdout)
         self.assertIn("\t", r.stdout)
 
