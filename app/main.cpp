@@ -2,6 +2,7 @@
 #include "app/application_name.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
+#include "app/translations.h"
 #include "base/logging.h"
 #include "base/settings_location.h"
 #include "dialogs/operator_dialogs.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     quendra::nameApplication();
     QApplication::setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
+    quendra::installTranslations();
 
     QCommandLineParser parser;
     describeCommandLine(parser, verbose);

@@ -34,13 +34,12 @@ void MainActions::showRunPattern(const RunPattern& pattern) {
     // Alt+S is the Setup menu's key and the Stop button's. While a measurement can be stopped the
     // key stops it (two owners of one key would make Qt do neither); the menu opens with Alt+S
     // again once it is stopped, and by mouse or F10 meanwhile.
-    setupMenu_->setTitle(pattern.stop ? QStringLiteral("Setup") : QStringLiteral("&Setup"));
+    setupMenu_->setTitle(pattern.stop ? tr("Setup") : tr("&Setup"));
 }
 
 void MainActions::showDeviceSetupAvailable(bool available) {
     deviceSetupAction->setEnabled(available);
-    const QString tip =
-        available ? QString() : QStringLiteral("Not while a measurement runs or is paused: stop it first");
+    const QString tip = available ? QString() : tr("Not while a measurement runs or is paused: stop it first");
     deviceSetupAction->setToolTip(tip);
     deviceSetupAction->setStatusTip(tip);
 }
@@ -62,52 +61,50 @@ void MainActions::buildActions() {
         a->setStatusTip(hint.mid(bar + 1));
         return a;
     };
-    newAction = action(QStringLiteral("FileNew1"), QStringLiteral("&New"), QStringLiteral("New|Create a new file"),
+    newAction = action(QStringLiteral("FileNew1"), tr("&New"), tr("New|Create a new file"),
                        st->standardIcon(QStyle::SP_FileIcon));
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    openAction = action(QStringLiteral("FileOpen1"), QStringLiteral("&Open"), QStringLiteral("Open|Open a file"),
+    openAction = action(QStringLiteral("FileOpen1"), tr("&Open"), tr("Open|Open a file"),
                         st->standardIcon(QStyle::SP_DialogOpenButton));
     openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    saveAction = action(QStringLiteral("FileSave1"), QStringLiteral("&Save"), QStringLiteral("Save|Save current file"),
+    saveAction = action(QStringLiteral("FileSave1"), tr("&Save"), tr("Save|Save current file"),
                         st->standardIcon(QStyle::SP_DialogSaveButton));
     saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    saveAsAction = action(QStringLiteral("FileSaveAs1"), QStringLiteral("Save &As..."),
-                          QStringLiteral("Save As|Save current file with different name"), QIcon());
+    saveAsAction = action(QStringLiteral("FileSaveAs1"), tr("Save &As..."),
+                          tr("Save As|Save current file with different name"), QIcon());
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    exitAction =
-        action(QStringLiteral("FileExit1"), QStringLiteral("E&xit"), QStringLiteral("Exit|Exit application"), QIcon());
+    exitAction = action(QStringLiteral("FileExit1"), tr("E&xit"), tr("Exit|Exit application"), QIcon());
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    cutAction = action(QStringLiteral("EditCut1"), QStringLiteral("Cu&t"),
-                       QStringLiteral("Cut|Cuts the selection and puts it on the Clipboard"),
-                       QIcon::fromTheme(QStringLiteral("edit-cut"), st->standardIcon(QStyle::SP_DialogDiscardButton)));
+    cutAction =
+        action(QStringLiteral("EditCut1"), tr("Cu&t"), tr("Cut|Cuts the selection and puts it on the Clipboard"),
+               QIcon::fromTheme(QStringLiteral("edit-cut"), st->standardIcon(QStyle::SP_DialogDiscardButton)));
     cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     copyAction =
-        action(QStringLiteral("EditCopy1"), QStringLiteral("&Copy"),
-               QStringLiteral("Copy|Copies the selection and puts it on the Clipboard"),
+        action(QStringLiteral("EditCopy1"), tr("&Copy"), tr("Copy|Copies the selection and puts it on the Clipboard"),
                QIcon::fromTheme(QStringLiteral("edit-copy"), st->standardIcon(QStyle::SP_FileDialogDetailedView)));
     copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    pasteAction = action(
-        QStringLiteral("EditPaste1"), QStringLiteral("&Paste"), QStringLiteral("Paste|Inserts Clipboard contents"),
-        QIcon::fromTheme(QStringLiteral("edit-paste"), st->standardIcon(QStyle::SP_FileDialogContentsView)));
+    pasteAction =
+        action(QStringLiteral("EditPaste1"), tr("&Paste"), tr("Paste|Inserts Clipboard contents"),
+               QIcon::fromTheme(QStringLiteral("edit-paste"), st->standardIcon(QStyle::SP_FileDialogContentsView)));
     pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    aboutAction = action(QStringLiteral("HelpAbout1"), QStringLiteral("&About..."),
-                         QStringLiteral("About|Displays program information, version number, and copyright"), QIcon());
+    aboutAction = action(QStringLiteral("HelpAbout1"), tr("&About..."),
+                         tr("About|Displays program information, version number, and copyright"), QIcon());
     // The shortcuts of the edit actions must not take the keys from the text controls themselves.
     for (QAction* a : {cutAction, copyAction, pasteAction}) a->setShortcutContext(Qt::WidgetShortcut);
     for (QAction* a : {newAction, openAction, saveAction, saveAsAction, exitAction}) a->setProperty("category", "File");
     for (QAction* a : {cutAction, copyAction, pasteAction}) a->setProperty("category", "Edit");
     aboutAction->setProperty("category", "Help");
 
-    printAction = action(QStringLiteral("Print1"), QStringLiteral("&Print"),
-                         QStringLiteral("Printing of report from measurements|Printing of report from measurements"),
+    printAction = action(QStringLiteral("Print1"), tr("&Print"),
+                         tr("Printing of report from measurements|Printing of report from measurements"),
                          st->standardIcon(QStyle::SP_FileDialogListView));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    viewDataTextAction = action(QStringLiteral("Viewdatatext1"), QStringLiteral("&View data text"), QString(),
+    viewDataTextAction = action(QStringLiteral("Viewdatatext1"), tr("&View data text"), QString(),
                                 st->standardIcon(QStyle::SP_FileDialogInfoView));
     viewDataTextAction->setToolTip(QString());
-    runAction = action(QStringLiteral("Run1"), QStringLiteral("&Run"), QString(), QIcon());
-    pauseAction = action(QStringLiteral("Pause1"), QStringLiteral("&Pause"), QString(), QIcon());
-    stopAction = action(QStringLiteral("Stop1"), QStringLiteral("&Stop"), QString(), QIcon());
+    runAction = action(QStringLiteral("Run1"), tr("&Run"), QString(), QIcon());
+    pauseAction = action(QStringLiteral("Pause1"), tr("&Pause"), QString(), QIcon());
+    stopAction = action(QStringLiteral("Stop1"), tr("&Stop"), QString(), QIcon());
     stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
     pauseAction->setEnabled(false);
     stopAction->setEnabled(false);
@@ -139,15 +136,15 @@ void MainActions::buildToolBar() {
     toolBar_->addSeparator();
     printButton = new QToolButton(toolBar_);
     printButton->setObjectName(QStringLiteral("ToolButton8"));
-    printButton->setAccessibleName(QStringLiteral("Print"));
+    printButton->setAccessibleName(tr("Print"));
     printButton->setIcon(printAction->icon());
     printButton->setAutoRaise(true);
-    printButton->setToolTip(QStringLiteral("Printing of report from measurements"));
-    printButton->setStatusTip(QStringLiteral("Printing of report from measurements"));
+    printButton->setToolTip(tr("Printing of report from measurements"));
+    printButton->setStatusTip(tr("Printing of report from measurements"));
     toolBar_->addWidget(printButton);
     dataTextButton = new QToolButton(toolBar_);
     dataTextButton->setObjectName(QStringLiteral("ToolButton13"));
-    dataTextButton->setAccessibleName(QStringLiteral("View data text"));
+    dataTextButton->setAccessibleName(tr("View data text"));
     dataTextButton->setIcon(viewDataTextAction->icon());
     dataTextButton->setAutoRaise(true);
     toolBar_->addWidget(dataTextButton);
@@ -164,15 +161,13 @@ void MainActions::buildToolBar() {
         toolBar_->addWidget(b);
         return b;
     };
-    runButton = textButton(QStringLiteral("BitBtn1"), QStringLiteral("&Run"), QStringLiteral("Start of measurement"),
-                           QStyle::SP_MediaPlay);
+    runButton = textButton(QStringLiteral("BitBtn1"), tr("&Run"), tr("Start of measurement"), QStyle::SP_MediaPlay);
     toolBar_->addSeparator();
-    pauseButton = textButton(QStringLiteral("BitBtn2"), QStringLiteral("&Pause"),
-                             QStringLiteral("Pause of measurement"), QStyle::SP_MediaPause);
+    pauseButton =
+        textButton(QStringLiteral("BitBtn2"), tr("&Pause"), tr("Pause of measurement"), QStyle::SP_MediaPause);
     pauseButton->setEnabled(false);
     toolBar_->addSeparator();
-    stopButton = textButton(QStringLiteral("BitBtn3"), QStringLiteral("&Stop"), QStringLiteral("Stop of measurement"),
-                            QStyle::SP_MediaStop);
+    stopButton = textButton(QStringLiteral("BitBtn3"), tr("&Stop"), tr("Stop of measurement"), QStyle::SP_MediaStop);
     stopButton->setEnabled(false);
 }
 
@@ -190,52 +185,51 @@ void MainActions::buildMenus() {
         a->setObjectName(name);
         return a;
     };
-    QMenu* fileMenu = menu(QStringLiteral("File1"), QStringLiteral("&File"), QStringLiteral("File related commands"));
+    QMenu* fileMenu = menu(QStringLiteral("File1"), tr("&File"), tr("File related commands"));
     fileMenu->addAction(newAction);
     fileMenu->addAction(openAction);
     fileMenu->addAction(saveAction);
     fileMenu->addAction(saveAsAction);
     fileMenu->addSeparator();
-    printerSetupAction = item(fileMenu, QStringLiteral("Printersetup1"), QStringLiteral("Printer set&up"));
+    printerSetupAction = item(fileMenu, QStringLiteral("Printersetup1"), tr("Printer set&up"));
     fileMenu->addAction(printAction);
     fileMenu->addSeparator();
     fileMenu->addAction(exitAction);
 
-    QMenu* editMenu = menu(QStringLiteral("Edit1"), QStringLiteral("&Edit"), QStringLiteral("Edit commands"));
+    QMenu* editMenu = menu(QStringLiteral("Edit1"), tr("&Edit"), tr("Edit commands"));
     editMenu->addAction(cutAction);
     editMenu->addAction(copyAction);
     editMenu->addAction(pasteAction);
     editMenu->addSeparator();
     editMenu->addAction(viewDataTextAction);
 
-    workMenu_ = menu(QStringLiteral("Work1"), QStringLiteral("&Work"), QString());
+    workMenu_ = menu(QStringLiteral("Work1"), tr("&Work"), QString());
     workMenu_->addAction(runAction);
     workMenu_->addAction(pauseAction);
     workMenu_->addAction(stopAction);
     workMenu_->addSeparator();
-    setZeroLineAction = item(workMenu_, QStringLiteral("Setzeroline1"), QStringLiteral("Set &zero line"));
+    setZeroLineAction = item(workMenu_, QStringLiteral("Setzeroline1"), tr("Set &zero line"));
     setZeroLineAction->setShortcut(QKeySequence(Qt::Key_F12));
 
-    QMenu* optionsMenu = menu(QStringLiteral("Options1"), QStringLiteral("&Options"), QString());
-    stopAtMaxTimeAction = item(optionsMenu, QStringLiteral("Stopifmaxtime1"), QStringLiteral("&Stop if max time"));
-    changeRangeAction =
-        item(optionsMenu, QStringLiteral("Changerange1"), QStringLiteral("&Change range during working"));
-    detectorOffAction = item(optionsMenu, QStringLiteral("Detectoroff"), QStringLiteral("&Detector off during Pause"));
-    stopOnGapAction = item(optionsMenu, QStringLiteral("Stopongap"), QStringLiteral("Stop at a &gap"));
+    QMenu* optionsMenu = menu(QStringLiteral("Options1"), tr("&Options"), QString());
+    stopAtMaxTimeAction = item(optionsMenu, QStringLiteral("Stopifmaxtime1"), tr("&Stop if max time"));
+    changeRangeAction = item(optionsMenu, QStringLiteral("Changerange1"), tr("&Change range during working"));
+    detectorOffAction = item(optionsMenu, QStringLiteral("Detectoroff"), tr("&Detector off during Pause"));
+    stopOnGapAction = item(optionsMenu, QStringLiteral("Stopongap"), tr("Stop at a &gap"));
     stopOnGapAction->setToolTip(
-        QStringLiteral("End the measurement when the computer holds the acquisition up for "
-                       "a whole period, instead of leaving missing points"));
+        tr("End the measurement when the computer holds the acquisition up for "
+           "a whole period, instead of leaving missing points"));
     for (QAction* a : {stopAtMaxTimeAction, changeRangeAction, detectorOffAction, stopOnGapAction})
         a->setCheckable(true);
 
-    setupMenu_ = menu(QStringLiteral("Setup1"), QStringLiteral("&Setup"), QString());
-    graphSetupAction = item(setupMenu_, QStringLiteral("Graphsetup1"), QStringLiteral("&Graph setup"));
-    deviceSetupAction = item(setupMenu_, QStringLiteral("Devicetest1"), QStringLiteral("&Device setup"));
+    setupMenu_ = menu(QStringLiteral("Setup1"), tr("&Setup"), QString());
+    graphSetupAction = item(setupMenu_, QStringLiteral("Graphsetup1"), tr("&Graph setup"));
+    deviceSetupAction = item(setupMenu_, QStringLiteral("Devicetest1"), tr("&Device setup"));
     // The tip of the item says why it is unavailable during a measurement.
     setupMenu_->setToolTipsVisible(true);
 
-    QMenu* helpMenu = menu(QStringLiteral("Help1"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
-    helpIndexAction = item(helpMenu, QStringLiteral("Helpindex1"), QStringLiteral("&Help index"));
+    QMenu* helpMenu = menu(QStringLiteral("Help1"), tr("&Help"), tr("Help topics"));
+    helpIndexAction = item(helpMenu, QStringLiteral("Helpindex1"), tr("&Help index"));
     helpIndexAction->setShortcut(QKeySequence(Qt::Key_F1));
     helpMenu->addAction(aboutAction);
 }

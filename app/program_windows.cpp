@@ -20,6 +20,7 @@
 #include "report/print_report_dialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolBar>
 
@@ -49,10 +50,11 @@ MeasurementView measurementInHand() {
 /// The Peaks window with its menu item in Work and its toolbar button.
 void createPeaksWindow() {
     peaksWindow = new PeaksWindow(mainWindow, measurementInHand);
-    auto* show = new QAction(QStringLiteral("Pea&ks"), mainWindow);
+    auto* show = new QAction(QCoreApplication::translate("quendra::MainActions", "Pea&ks"), mainWindow);
     show->setObjectName(QStringLiteral("Peaks1"));
-    show->setToolTip(QStringLiteral("Peaks|Peak of every cycle, replicates and calibration"));
-    show->setStatusTip(QStringLiteral("Peak of every cycle, replicates and calibration"));
+    show->setToolTip(QCoreApplication::translate("quendra::MainActions", "Peaks"));
+    show->setStatusTip(
+        QCoreApplication::translate("quendra::MainActions", "Peak of every cycle, replicates and calibration"));
     mainWindow->addWorkCommand(show, QStringLiteral("peaksButton"));
     QObject::connect(show, &QAction::triggered, peaksWindow, [] {
         peaksWindow->show();
