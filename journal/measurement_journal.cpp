@@ -3,6 +3,7 @@
 #include "base/io_error.h"
 #include "journal/journal_log.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -24,10 +25,10 @@ MeasurementJournal::~MeasurementJournal() {
     thread_.join();
 }
 
-void MeasurementJournal::push(Op op) {
+void MeasurementJournal::push(std::variant<JournalSettings, SavedMark, Discard, Begin, Adopt> what) {
     {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(op));
+        pending_.push_back(Op{appended_.load(std::memory_order_acquire), std::move(what)});
     }
     wake_.notify_one();
 }
@@ -41,25 +42,9 @@ void MeasurementJournal::markSaved(std::uint32_t pointCount) { push(SavedMark{po
 void MeasurementJournal::discard() { push(Discard{}); }
 
 void MeasurementJournal::appendPoint(std::uint32_t index, double time, double value) {
-    // Only the queue is touched here, and the writer holds the lock just to take the queue over.
-    std::lock_guard lock(mutex_);
-    if (!pending_.empty()) {
-        auto* batch = std::get_if<PointBatch>(&pending_.back());
-        if (batch) {
-            const std::size_t count = batch->timeValuePairs.size() / 2;
-            if (batch->firstIndex + count == index && count < kMaxJournalBatchPoints) {
-                batch->timeValuePairs.push_back(time);
-                batch->timeValuePairs.push_back(value);
-                return;
-            }
-        }
-    }
-    PointBatch batch;
-    batch.firstIndex = index;
-    batch.timeValuePairs.reserve(256);
-    batch.timeValuePairs.push_back(time);
-    batch.timeValuePairs.push_back(value);
-    pending_.push_back(std::move(batch));
+    // The writer takes the points at its next pass; nothing here waits for it, nor wakes it.
+    points_.push({index, time, value});
+    appended_.store(appended_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 void MeasurementJournal::flush() {
@@ -80,6 +65,7 @@ QString MeasurementJournal::lastError() const {
 }
 
 void MeasurementJournal::run() {
+    pthread_setname_np(pthread_self(), "quendra-journal");
     auto nextWrite = SteadyClock::now() + timing_.writeInterval;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -117,64 +103,96 @@ void MeasurementJournal::run() {
 }
 
 void MeasurementJournal::process(std::vector<Op>& ops) {
+    // Every point appended before one of the calls in `ops` was queued is in the hand-off now.
+    taken_.clear();
+    points_.take([this](const Point& point) { taken_.push_back(point); });
+    const std::span<const Point> taken(taken_);
+    std::size_t done = 0;
     for (Op& op : ops) {
-        if (auto* batch = std::get_if<PointBatch>(&op)) {
-            remember(*batch);
-            encodePoints(batch->firstIndex, batch->timeValuePairs);
-        } else if (auto* settings = std::get_if<JournalSettings>(&op)) {
-            if (wanted_ && *settings != lastSettings_) {
-                encodeSettingsRecord(*settings, unwritten_);
-                lastSettings_ = std::move(*settings);
-            }
-        } else if (auto* saved = std::get_if<SavedMark>(&op)) {
-            if (wanted_) encodeSavedRecord(saved->pointCount, unwritten_);
-        } else if (std::holds_alternative<Discard>(op)) {
-            removeCurrent();
-            passRestarted_ = true;
-        } else if (auto* start = std::get_if<Begin>(&op)) {
-            removeCurrent();
-            passRestarted_ = true;
-            wanted_ = true;
-            firstIndex_ = start->firstIndex;
-            encodeSettingsRecord(start->settings, unwritten_);
-            lastSettings_ = std::move(start->settings);
-            if (firstIndex_ == 0) {
-                recentPairs_.clear();  // a fresh run numbers its points from 0 again
-                recentFirst_ = 0;
-            } else {
-                encodePoints(recentFirst_, recentPairs_);
-            }
-            // The new journal is on the disk before the first point is measured.
-            writeOut();
-            sync(true);
-        } else if (auto* adopted = std::get_if<Adopt>(&op)) {
-            removeCurrent();
-            passRestarted_ = true;
-            wanted_ = true;
-            file_ = std::move(adopted->orphan.file);
-            firstIndex_ = 0;
-            recentPairs_.clear();
+        const std::uint64_t before = op.pointsBefore > takenCount_ ? op.pointsBefore - takenCount_ : 0;
+        const std::size_t upTo = static_cast<std::size_t>(std::min<std::uint64_t>(before, taken.size()));
+        if (upTo > done) {
+            takePoints(taken.subspan(done, upTo - done));
+            done = upTo;
+        }
+        processOne(op);
+    }
+    takePoints(taken.subspan(done));
+    takenCount_ += taken.size();
+}
+
+void MeasurementJournal::takePoints(std::span<const Point> points) {
+    while (!points.empty()) {
+        std::size_t count = 1;
+        while (count < points.size() && count < kMaxJournalBatchPoints &&
+               points[count].index == points[0].index + count)
+            ++count;
+        pairs_.clear();
+        for (const Point& point : points.first(count)) {
+            pairs_.push_back(point.time);
+            pairs_.push_back(point.value);
+        }
+        remember(points[0].index, pairs_);
+        encodePoints(points[0].index, pairs_);
+        points = points.subspan(count);
+    }
+}
+
+void MeasurementJournal::processOne(Op& op) {
+    auto& what = op.what;
+    if (auto* settings = std::get_if<JournalSettings>(&what)) {
+        if (wanted_ && *settings != lastSettings_) {
+            encodeSettingsRecord(*settings, unwritten_);
+            lastSettings_ = std::move(*settings);
+        }
+    } else if (auto* saved = std::get_if<SavedMark>(&what)) {
+        if (wanted_) encodeSavedRecord(saved->pointCount, unwritten_);
+    } else if (std::holds_alternative<Discard>(what)) {
+        removeCurrent();
+        passRestarted_ = true;
+    } else if (auto* start = std::get_if<Begin>(&what)) {
+        removeCurrent();
+        passRestarted_ = true;
+        wanted_ = true;
+        firstIndex_ = start->firstIndex;
+        encodeSettingsRecord(start->settings, unwritten_);
+        lastSettings_ = std::move(start->settings);
+        if (firstIndex_ == 0) {
+            recentPairs_.clear();  // a fresh run numbers its points from 0 again
             recentFirst_ = 0;
-            lastSettings_ = adopted->orphan.contents.settings;
-            // Records are appended after whatever the file holds: nothing in it is ever overwritten.
-            struct stat info {};
-            if (::fstat(file_.fd(), &info) == 0) {
-                writtenSize_ = static_cast<std::size_t>(info.st_size);
-            } else {
-                writtenSize_ = adopted->orphan.contents.readableSize;
-                fail(IoError::fromErrno(errno).text());
-            }
+        } else {
+            encodePoints(recentFirst_, recentPairs_);
+        }
+        // The new journal is on the disk before the first point is measured.
+        writeOut();
+        sync(true);
+    } else if (auto* adopted = std::get_if<Adopt>(&what)) {
+        removeCurrent();
+        passRestarted_ = true;
+        wanted_ = true;
+        file_ = std::move(adopted->orphan.file);
+        firstIndex_ = 0;
+        recentPairs_.clear();
+        recentFirst_ = 0;
+        lastSettings_ = adopted->orphan.contents.settings;
+        // Records are appended after whatever the file holds: nothing in it is ever overwritten.
+        struct stat info {};
+        if (::fstat(file_.fd(), &info) == 0) {
+            writtenSize_ = static_cast<std::size_t>(info.st_size);
+        } else {
+            writtenSize_ = adopted->orphan.contents.readableSize;
+            fail(IoError::fromErrno(errno).text());
         }
     }
 }
 
-void MeasurementJournal::remember(const PointBatch& batch) {
+void MeasurementJournal::remember(std::uint32_t firstIndex, std::span<const double> timeValuePairs) {
     constexpr std::size_t kRecentPairs = 2 * std::size_t{kMaxJournalBatchPoints};
-    if (recentFirst_ + recentPairs_.size() / 2 != batch.firstIndex) {
+    if (recentFirst_ + recentPairs_.size() / 2 != firstIndex) {
         recentPairs_.clear();
-        recentFirst_ = batch.firstIndex;
+        recentFirst_ = firstIndex;
     }
-    recentPairs_.insert(recentPairs_.end(), batch.timeValuePairs.begin(), batch.timeValuePairs.end());
+    recentPairs_.insert(recentPairs_.end(), timeValuePairs.begin(), timeValuePairs.end());
     if (recentPairs_.size() > 2 * kRecentPairs) {
         const std::size_t drop = recentPairs_.size() - kRecentPairs;
         recentPairs_.erase(recentPairs_.begin(), recentPairs_.begin() + static_cast<std::ptrdiff_t>(drop));

@@ -2,9 +2,11 @@
 
 #include "journal/journal_format.h"
 #include "journal/journal_store.h"
+#include "measurement/hand_off.h"
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,7 +31,8 @@ struct JournalTiming {
 /// The crash journal of this program's measurement: a file in the journal folder that holds the
 /// measurement's settings and every stored point, so that a measurement survives the death of the
 /// program. Every call only queues its work and returns; one background thread does all file work
-/// in the order of the calls. appendPoint() may come from another thread than the rest.
+/// in the order of the calls. appendPoint() may come from another thread than the rest (the run's
+/// worker, which may be under real-time scheduling): it takes no lock and allocates nothing.
 class MeasurementJournal {
 public:
     explicit MeasurementJournal(QString directory = journalDirectory(), JournalTiming timing = {});
@@ -48,8 +51,13 @@ public:
     /// measurement was recovered), replacing this program's journal. Its records are appended
     /// after the end of the file: what it holds stays as it is.
     void adopt(OrphanJournal orphan);
-    /// Point `index` of the run (0-based, consecutive) at `time` s with `value` V. Never waits for
-    /// the disk. Not written while no journal is open.
+    /// Point `index` of the run (0-based, consecutive) at `time` s with `value` V. Not written while
+    /// no journal is open. Called from one thread at a time (a change of thread ordered, as the
+    /// run's start and stop order it); never waits for the disk or for a lock, and allocates nothing
+    /// until the writer has fallen kJournalRoom points behind (it then puts points aside as the
+    /// run's news does, see HandOff). Comes before every call made after it on any thread that
+    /// has seen it return (a point the owner learnt of through the run's news comes before the
+    /// owner's next begin(), markSaved(), ...).
     void appendPoint(std::uint32_t index, double time, double value);
     /// The measurement's settings as they are now (written when they differ from the last).
     void updateSettings(const JournalSettings& settings);
@@ -71,10 +79,15 @@ public:
     /// wait in memory until then.
     QString lastError() const;
 
+    /// Points appended that the writer need not have taken yet before appendPoint() puts points
+    /// aside (allocating): at a 1 ms period some 16 s of them.
+    static constexpr std::size_t kJournalRoom = 16384;
+
 private:
-    struct PointBatch {
-        std::uint32_t firstIndex = 0;
-        std::vector<double> timeValuePairs;
+    struct Point {
+        std::uint32_t index = 0;
+        double time = 0.0;
+        double value = 0.0;
     };
     struct SavedMark {
         std::uint32_t pointCount;
@@ -87,20 +100,33 @@ private:
     struct Adopt {
         OrphanJournal orphan;
     };
-    using Op = std::variant<PointBatch, JournalSettings, SavedMark, Discard, Begin, Adopt>;
+    /// A call other than appendPoint(), with the number of points appended before it.
+    struct Op {
+        std::uint64_t pointsBefore = 0;
+        std::variant<JournalSettings, SavedMark, Discard, Begin, Adopt> what;
+    };
 
-    void push(Op op);
+    void push(std::variant<JournalSettings, SavedMark, Discard, Begin, Adopt> what);
     void run();
+    /// Takes the points appended so far, then does `ops` with the points between them in order.
     void process(std::vector<Op>& ops);
+    void processOne(Op& op);
+    /// The points in `points` (consecutive runs of indexes kept together as records).
+    void takePoints(std::span<const Point> points);
     void writeOut();
     void sync(bool force);
     void fail(const QString& text);
     void removeCurrent();
-    void remember(const PointBatch& batch);
+    void remember(std::uint32_t firstIndex, std::span<const double> timeValuePairs);
     void encodePoints(std::uint32_t firstIndex, std::span<const double> timeValuePairs);
 
     const QString directory_;
     const JournalTiming timing_;
+
+    // The points on their way from appendPoint() to the writer, and how many were appended (the
+    // appending thread's count).
+    HandOff<Point> points_{kJournalRoom};
+    std::atomic<std::uint64_t> appended_{0};
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -113,6 +139,9 @@ private:
     QString lastError_;
 
     // Owned by the background thread.
+    std::vector<Point> taken_;      ///< the points taken in this pass
+    std::uint64_t takenCount_ = 0;  ///< points taken in the passes before
+    std::vector<double> pairs_;     ///< room for one record's time and value pairs
     /// A journal was begun or adopted and not discarded since: its records are kept, in memory
     /// while its file cannot be made.
     bool wanted_ = false;

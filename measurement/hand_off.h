@@ -28,6 +28,8 @@ public:
     PriorityInheritingMutex(const PriorityInheritingMutex&) = delete;
     PriorityInheritingMutex& operator=(const PriorityInheritingMutex&) = delete;
     void lock() { pthread_mutex_lock(&mutex_); }
+    /// Takes it only when nobody holds it; never waits.
+    bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
     void unlock() { pthread_mutex_unlock(&mutex_); }
 
 private:

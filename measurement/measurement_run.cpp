@@ -56,6 +56,10 @@ private:
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// How a run ended, in the news of its end.
+constexpr std::int32_t kStoppedByOwner = 1;
+constexpr std::int32_t kStopNotConfirmed = 2;
+
 void forgetPassSpacing(MeasurementRecord& r) {
     r.LastPassTime = kNaN;
     r.LastPassGap = kNaN;
@@ -101,7 +105,8 @@ struct MeasurementRun::News {
         Gap,                ///< time: the first missing point; count: points missing; value: the length (s)
         CycleCompleted,     ///< number: the cycle
         Progress,           ///< progress
-        Stopped,            ///< the message waits in endMessages_
+        Stopped,            ///< number: kStoppedByOwner, kStopNotConfirmed; count: points; time: the last
+                            ///< point; withText: the message waits in endMessages_
         GapsAtEnd,          ///< count: gaps; number: points missing
         UnitsApplied,       ///< count: the generation of the units
     };
@@ -221,10 +226,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
     device_ = &device;
     drive_ = drive;
     wallClock_ = burstWallClock();
-    {
-        std::lock_guard guard(pendingMutex_);
-        pending_.reset();
-    }
+    dropPending();
     switches_ = switches;
     post(unitsApplied(registerUnits(switches)));
     RunParameters::of(record, switches).applyTo(work_);
@@ -259,7 +261,7 @@ bool MeasurementRun::pause() {
         deliver();
         return false;
     }
-    applyPending();
+    applyPending(true);
     {
         const SequenceGuard bus(*device_);
         if (switches_.usingValves) setValves(work_.PauseValves);
@@ -280,10 +282,7 @@ bool MeasurementRun::pause() {
 bool MeasurementRun::resume(const MeasurementRecord& record, const RunSwitches& switches) {
     if (state_ != kPaused) return false;
     worker_.halt();
-    {
-        std::lock_guard guard(pendingMutex_);
-        pending_.reset();
-    }
+    dropPending();
     switches_ = switches;
     post(unitsApplied(registerUnits(switches)));
     RunParameters::of(record, switches).applyTo(work_);
@@ -311,12 +310,10 @@ bool MeasurementRun::stop() {
         deliver();
         return false;
     }
-    applyPending();
+    applyPending(true);
     const bool confirmed = stopSequence();
-    qCDebug(lcMeasurement) << "run stopped by its owner at" << work_.LastPointTime << "s," << work_.PointsTaken
-                           << "points";
     logGaps();
-    postStopped(QString(), confirmed);
+    postStopped(QString(), true, confirmed);
     deliver();
     return true;
 }
@@ -332,9 +329,21 @@ void MeasurementRun::halt() {
 void MeasurementRun::update(const MeasurementRecord& record, const RunSwitches& switches) {
     RunParameters parameters = RunParameters::of(record, switches);
     const std::uint64_t generation = registerUnits(switches);
+    {
+        std::lock_guard guard(pendingMutex_);
+        std::swap(pending_, parameters);
+        pendingNew_ = true;
+        pendingUnits_ = generation;
+    }
+    // `parameters` holds what the worker handed back, or parameters it never took: freed here, on
+    // the owner's thread, outside the lock.
+}
+
+void MeasurementRun::dropPending() {
+    RunParameters dropped;
     std::lock_guard guard(pendingMutex_);
-    pending_ = std::move(parameters);
-    pendingUnits_ = generation;
+    std::swap(pending_, dropped);
+    pendingNew_ = false;
 }
 
 void MeasurementRun::tick() {
@@ -385,14 +394,21 @@ void MeasurementRun::tell(const News& news) {
     case News::Kind::Progress: emit progressed(news.progress); break;
     case News::Kind::Stopped: {
         QString message;
-        {
+        if (news.withText) {
             std::lock_guard guard(endMessagesMutex_);
             if (!endMessages_.empty()) {
                 message = std::move(endMessages_.front());
                 endMessages_.pop_front();
             }
         }
-        if (news.number != 0) {
+        // Logged here, as the gaps are: the worker neither formats nor writes to standard error.
+        if (news.number & kStoppedByOwner)
+            qCDebug(lcMeasurement) << "run stopped by its owner at" << news.time << "s," << news.count << "points";
+        else if (message.isEmpty())
+            qCDebug(lcMeasurement) << "run ended at its limit at" << news.time << "s," << news.count << "points";
+        else
+            qCWarning(lcMeasurement).noquote() << "run stopped:" << message;
+        if (news.number & kStopNotConfirmed) {
             qCWarning(lcMeasurement).noquote() << "the stop sequence was not confirmed by the rig";
             message = message.isEmpty() ? stopNotConfirmedMessage() : message + u'\n' + stopNotConfirmedMessage();
         }
@@ -437,7 +453,7 @@ void MeasurementRun::listenForNews() {
 }
 
 std::optional<RunWorker::Pause> MeasurementRun::step() {
-    applyPending();
+    applyPending(false);
     const bool paused = state_ == kPaused;
     burst();
     if (state_ == kStopped) return std::nullopt;
@@ -454,8 +470,7 @@ void MeasurementRun::burst() {
     options.stopOnGap = switches_.stopOnGap;
     options.timeLimit = switches_.timeLimit;
     options.cycleLimit = switches_.cycleLimit;
-    options.timeUnitName = switches_.timeUnitName;
-    options.signalUnitName = switches_.signalUnitName;
+    // No unit names: the sink makes no texts (the owner does).
     options.maxPoints = pointLimit_;
     if (drive_ == RunDrive::Worker && worker_.realTime()) options.burstLength = kRealTimeBurstLength;
     if (drive_ == RunDrive::Worker) options.cancel = &worker_.cancelFlag();
@@ -468,13 +483,8 @@ void MeasurementRun::burst() {
     }
     if (sink.ended) {
         const bool confirmed = stopSequence();
-        if (sink.message.isEmpty())
-            qCDebug(lcMeasurement) << "run ended at its limit at" << work_.LastPointTime << "s," << work_.PointsTaken
-                                   << "points";
-        else
-            qCWarning(lcMeasurement).noquote() << "run stopped:" << sink.message;
         logGaps();
-        postStopped(sink.message, confirmed);
+        postStopped(sink.message, false, confirmed);
     }
 }
 
@@ -485,17 +495,20 @@ void MeasurementRun::logGaps() {
     post(news);
 }
 
-void MeasurementRun::applyPending() {
-    std::optional<RunParameters> parameters;
-    std::uint64_t units = 0;
-    {
-        std::lock_guard guard(pendingMutex_);
-        parameters.swap(pending_);
-        units = pendingUnits_;
-    }
-    if (!parameters) return;
-    switches_ = parameters->switches;
-    parameters->applyTo(work_);
+void MeasurementRun::applyPending(bool mayWait) {
+    std::unique_lock guard(pendingMutex_, std::defer_lock);
+    if (mayWait)
+        guard.lock();
+    else if (!guard.try_lock())
+        return;
+    if (!pendingNew_) return;
+    // The tables change hands: the worker allocates nothing, and the ones it leaves in pending_
+    // are freed by the owner.
+    pending_.exchangeWith(work_);
+    std::swap(switches_, pending_.switches);
+    pendingNew_ = false;
+    const std::uint64_t units = pendingUnits_;
+    guard.unlock();
     post(unitsApplied(units));
 }
 
@@ -536,12 +549,17 @@ void MeasurementRun::announce(RunStates state) {
     emit stateChanged(state);
 }
 
-void MeasurementRun::postStopped(const QString& message, bool confirmed) {
-    {
+void MeasurementRun::postStopped(const QString& message, bool byOwner, bool confirmed) {
+    News news = News::of(News::Kind::Stopped, (byOwner ? kStoppedByOwner : 0) | (confirmed ? 0 : kStopNotConfirmed));
+    news.count = work_.PointsTaken;
+    news.time = work_.LastPointTime;
+    // An ordinary end leaves the queue alone: nothing is allocated for it.
+    if (!message.isEmpty()) {
+        news.withText = true;
         std::lock_guard guard(endMessagesMutex_);
         endMessages_.push_back(message);
     }
-    post(News::of(News::Kind::Stopped, confirmed ? 0 : 1));
+    post(news);
 }
 
 void MeasurementRun::post(const News& news) {

@@ -164,16 +164,21 @@ private:
 
     std::optional<RunWorker::Pause> step();
     void burst();
-    void applyPending();
+    /// Takes the parameters update() handed over, if any, and hands the ones they replace back
+    /// for the owner to free. `mayWait` false (the worker): only when the owner does not hold them
+    /// this moment, else at the next burst.
+    void applyPending(bool mayWait);
+    /// Drops parameters handed over and not taken (on the owner's thread, the worker halted).
+    void dropPending();
     /// Galvanostat off, the stop valves, the pump stopped; true when the rig confirmed it.
     bool stopSequence();
     /// Logs, with the run's other news, how many gaps the run that has just ended holds, if any.
     void logGaps();
     /// Hands `news` to the owner (from the worker, or from the owner while the worker is halted).
     void post(const News& news);
-    /// Hands the news of the run's end over, with `message` for stopped(); a stop the rig did not
-    /// `confirm` adds that to the message.
-    void postStopped(const QString& message, bool confirmed);
+    /// Hands the news of the run's end over, with `message` for stopped(); `byOwner` for Stop; a
+    /// stop the rig did not `confirm` adds that to the message.
+    void postStopped(const QString& message, bool byOwner, bool confirmed);
     /// Emits what `news` says, on the owner's thread.
     void tell(const News& news);
     /// Keeps the unit names of `switches` until the news says they are in force; returns their number.
@@ -205,19 +210,23 @@ private:
     std::int64_t missingPoints_ = 0;  ///< points missing in them
     RunStates announced_ = kStopped;  ///< the state last emitted by stateChanged()
 
-    /// Shared with the owner, which holds it only for a moment; while the worker waits for it the
-    /// owner runs at the worker's priority, so no busy process can stretch that moment.
+    /// Shared with the owner, which holds it only for a moment; the worker never waits for it (it
+    /// takes new parameters at the next burst instead).
     PriorityInheritingMutex pendingMutex_;
-    std::optional<RunParameters> pending_;
+    /// Parameters handed over (pendingNew_), or the ones they replaced, which the worker handed
+    /// back: the owner frees them at its next update(), start() or resume().
+    RunParameters pending_;
+    bool pendingNew_ = false;
     std::uint64_t pendingUnits_ = 0;  ///< the units' number for pending_
 
     // The news on its way from the worker (or the commands) to the owner.
     std::unique_ptr<HandOff<News>> news_;
     int wakeFd_ = -1;  ///< an eventfd: written when there is news, read by the owner's event loop
     QSocketNotifier* wakeNotifier_ = nullptr;
-    /// Why each run ended, for the stopped() news in order (empty: by Stop, or at its limit). Taken
-    /// once at a run's end, under a priority-inheriting mutex: a run's end may be handed over while
-    /// the owner still delivers the end of the run before.
+    /// Why each run that ended by itself for a reason ended, for the stopped() news in order (a run
+    /// ended by Stop or at its limit puts nothing here). Taken once at such a run's end, under a
+    /// priority-inheriting mutex: a run's end may be handed over while the owner still delivers the
+    /// end of the run before.
     PriorityInheritingMutex endMessagesMutex_;
     std::deque<QString> endMessages_;
 

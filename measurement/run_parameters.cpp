@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 
 #include <optional>
+#include <utility>
 
 namespace quendra {
 
@@ -28,6 +29,14 @@ RunParameters RunParameters::of(const MeasurementRecord& record, const RunSwitch
 }
 
 void RunParameters::applyTo(MeasurementRecord& record) const { copyParameters(*this, record); }
+
+void RunParameters::exchangeWith(MeasurementRecord& record) {
+    using std::swap;
+    swap(Period, record.Period);
+    swap(CycleTime, record.CycleTime);
+    swap(static_cast<MeasurementAxes&>(*this), static_cast<MeasurementAxes&>(record));
+    swap(static_cast<ProgramSteps&>(*this), static_cast<ProgramSteps&>(record));
+}
 
 RunSwitches runSwitchesFor(const MeasurementSetup& setup) {
     RunSwitches s;

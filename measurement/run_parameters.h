@@ -74,6 +74,9 @@ struct RunParameters : MeasurementAxes, ProgramSteps {
     static RunParameters of(const MeasurementRecord& record, const RunSwitches& switches);
     /// Writes them into `record`, leaving its points and bookkeeping alone.
     void applyTo(MeasurementRecord& record) const;
+    /// Puts them into `record` and takes the ones `record` had in exchange (switches aside):
+    /// tables change hands, nothing is allocated or freed.
+    void exchangeWith(MeasurementRecord& record);
 };
 
 }  // namespace quendra

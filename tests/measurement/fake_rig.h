@@ -71,6 +71,27 @@ public:
     }
 };
 
+/// The scripted rig without its log: an instrument that allocates nothing.
+class QuietRig : public FakeRig {
+public:
+    double GalvanostatGetPotential() override {
+        const double v = clock;
+        clock += passLength;
+        return v;
+    }
+    void GalvanostatOn(std::uint8_t, double, double, double) override {}
+    void GalvanostatOff() override {}
+    void GalvanostatSetCurrent(double) override {}
+    void TimerStart() override {}
+    void TimerStop() override {}
+    void TimerReset() override { clock = 0.0; }
+    void ValvesSet(std::uint16_t) override {}
+    void ValveSet(std::uint8_t, bool) override {}
+    void PumpRun(double) override {}
+    void PumpStop() override {}
+    bool DeviceTest() override { return testPasses; }
+};
+
 /// A record of `period` s and `cycleTime` s cycles, shown up to `xMax` s, with its pump, current
 /// and valve programs compiled.
 inline quendra::MeasurementRecord programmedRecord(double period, double xMax, double cycleTime, const QString& pump,

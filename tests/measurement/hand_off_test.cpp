@@ -127,24 +127,6 @@ TEST(HandOff, ARunHandsOverEveryPointWhenItsOwnerLooksOnlyAtTheEnd) {
     EXPECT_EQ(cycles.size(), 9u);
 }
 
-namespace {
-
-/// The scripted rig without its log: an instrument that allocates nothing.
-class QuietRig : public FakeRig {
-public:
-    double GalvanostatGetPotential() override {
-        const double v = clock;
-        clock += passLength;
-        return v;
-    }
-    void GalvanostatSetCurrent(double) override {}
-    void TimerReset() override { clock = 0.0; }
-    void ValvesSet(std::uint16_t) override {}
-    void PumpRun(double) override {}
-};
-
-}  // namespace
-
 // Steady running, valves, pump and current programs stepping, cycles wrapping: the worker
 // allocates nothing from one point to the next (the owner looks only at the end; the news fits
 // the ring).
