@@ -2,6 +2,7 @@
 
 #include "analysis/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quendra {
@@ -13,8 +14,33 @@ QString resultNumber(double value) { return QString::fromStdString(significantTe
 }  // namespace
 
 QString LabResult::reportedText() const {
-    if (belowLoq) return QStringLiteral("< LOQ");
+    switch (qualifier) {
+    case ResultQualifier::NotDetected: return QStringLiteral("not detected");
+    case ResultQualifier::BelowLod: return QStringLiteral("< LOD");
+    case ResultQualifier::BelowLoq: return QStringLiteral("< LOQ");
+    case ResultQualifier::None: break;
+    }
     return resultNumber(reportedValue);
+}
+
+QString LabResult::qualifierText() const {
+    switch (qualifier) {
+    case ResultQualifier::NotDetected: return QStringLiteral("ND");
+    case ResultQualifier::BelowLod:
+    case ResultQualifier::BelowLoq: return QStringLiteral("<");
+    case ResultQualifier::None: break;
+    }
+    return {};
+}
+
+double LabResult::reportedNumber() const {
+    switch (qualifier) {
+    case ResultQualifier::NotDetected: return std::numeric_limits<double>::quiet_NaN();
+    case ResultQualifier::BelowLod: return lod;
+    case ResultQualifier::BelowLoq: return loq;
+    case ResultQualifier::None: break;
+    }
+    return reportedValue;
 }
 
 LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const double> blankResponses,
@@ -33,26 +59,51 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
             e.results.push_back(std::move(r));
             continue;
         }
-        // One injection has no RSD to judge, and a blank's mean near zero makes any RSD large.
-        if (g.type != SampleType::Blank && std::isfinite(g.stats.rsdPercent))
-            checkRange(v, QStringLiteral("RSD"), g.stats.rsdPercent, std::nullopt, criteria.maxRsdPercent,
+        // One injection has no RSD to judge, and a mean near the noise (a blank, a result below a
+        // limit) makes any RSD large: the precision criterion is for what is quantified.
+        const qsizetype firstReading = v.reasons.size();
+        const auto judgePrecision = [&] {
+            if (g.type == SampleType::Blank || r.qualifier != ResultQualifier::None ||
+                !std::isfinite(g.stats.rsdPercent))
+                return;
+            Verdict precision;
+            checkRange(precision, QStringLiteral("RSD"), g.stats.rsdPercent, std::nullopt, criteria.maxRsdPercent,
                        QStringLiteral(" %"));
+            // Said before what the reading itself shows.
+            for (qsizetype i = 0; i < precision.reasons.size(); ++i)
+                v.reasons.insert(std::min<qsizetype>(v.reasons.size(), firstReading + i), precision.reasons[i]);
+        };
+        if (g.driftWarnings > 0)
+            r.warnings << QStringLiteral("baseline drift in %1 of %2 injections, counted at this low level")
+                              .arg(g.driftWarnings)
+                              .arg(g.stats.count);
         r.found = readUnknown(fit, g.stats.mean, g.stats.count, g.stats.sd);
         if (g.type == SampleType::Standard) {
+            judgePrecision();
             e.results.push_back(std::move(r));
             continue;
         }
+        r.lod = e.limits.lod * g.dilution;
+        r.loq = e.limits.loq * g.dilution;
+        if (g.noPeak) r.qualifier = ResultQualifier::NotDetected;
         if (!r.found.valid) {
-            v.reasons << QStringLiteral("no concentration read off the calibration");
+            // Nothing above the noise need not read anything off the calibration.
+            if (!g.noPeak) v.reasons << QStringLiteral("no concentration read off the calibration");
+            judgePrecision();
             e.results.push_back(std::move(r));
             continue;
         }
         r.reportedValue = r.found.concentration * g.dilution;
-        r.belowLoq = r.found.concentration < e.limits.quantificationLevel();
-        // A blank is expected below the standards; a result under the LOQ is reported as such.
+        if (r.qualifier == ResultQualifier::None) {
+            if (r.found.concentration < e.limits.detectionLevel())
+                r.qualifier = ResultQualifier::BelowLod;
+            else if (r.found.concentration < e.limits.quantificationLevel())
+                r.qualifier = ResultQualifier::BelowLoq;
+        }
+        // A blank is expected below the standards; a result under a limit is reported as such.
         if (g.type != SampleType::Blank && r.found.extrapolated) {
             const bool above = calibrationAbscissa(fit.model, r.found.concentration) > fit.maxX;
-            if (above || !r.belowLoq)
+            if (above || r.qualifier == ResultQualifier::None)
                 v.reasons << (above ? QStringLiteral("above the calibrated range")
                                     : QStringLiteral("below the calibrated range"));
         }
@@ -67,6 +118,7 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
         }
         if (g.type == SampleType::Blank)
             checkRange(v, QStringLiteral("blank"), r.reportedValue, std::nullopt, criteria.maxBlank, QString());
+        judgePrecision();
         e.results.push_back(std::move(r));
     }
     return e;

@@ -236,8 +236,11 @@ PeakResult evaluateOne(std::span<const double> values, std::int64_t k, std::int6
     const double size = std::fabs(r.height);
     r.signalToNoise = r.noise > 0.0 ? size / r.noise : size > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
     if (!(apex > 0.0) || apex < s.noPeakFactor * r.noise) r.flags |= kNoPeak;
-    // Drift is judged against the peak: a cycle without one has nothing to compare with.
-    if (!r.has(kNoBaseline) && !r.has(kNoPeak) && std::fabs(r.baselineLevel2 - r.baselineLevel1) > size / 10.0)
+    // Drift is a change of the baseline across the cycle that neither the noise accounts for nor
+    // the peak dwarfs; a cycle without a peak has nothing to be wrong about. Against the height
+    // alone, a peak near the noise (a blank, a trace) always drifted.
+    const double change = std::fabs(r.baselineLevel2 - r.baselineLevel1);
+    if (!r.has(kNoBaseline) && !r.has(kNoPeak) && change > kDriftNoiseFactor * r.noise && change > size / 10.0)
         r.flags |= kDrift;
     return r;
 }

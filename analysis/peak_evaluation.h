@@ -48,13 +48,22 @@ struct EvaluationSettings {
 enum PeakFlag : std::uint32_t {
     kNoPeak = 1u << 0,      ///< height below noPeakFactor × noise
     kClipped = 1u << 1,     ///< a point at the converter's limit inside the peak window
-    kDrift = 1u << 2,       ///< the two baseline levels differ by more than a tenth of the height
-                            ///< (judged only where there is a peak)
+    kDrift = 1u << 2,       ///< over the cycle the baseline moved by more than kDriftNoiseFactor
+                            ///< × noise and more than a tenth of the height (judged only where
+                            ///< there is a peak)
     kIncomplete = 1u << 3,  ///< the stored points end before the cycle does (stopped or cut off)
     kNoBaseline = 1u << 4,  ///< a baseline window holds no point of the cycle
     kGap = 1u << 5,         ///< the cycle holds points without a value (missing or unreadable),
                             ///< which the evaluation passes over
 };
+
+/// How many times the baseline noise the two baseline levels of a cycle must differ by to be
+/// drift: a change that the point-to-point scatter accounts for is noise, whatever the height.
+inline constexpr double kDriftNoiseFactor = 10.0;
+
+/// Signal-to-noise ratio from which a peak is quantified (the LOQ's 10 × noise): below it a drifting
+/// baseline is a warning on the row, not a reason to leave it out.
+inline constexpr double kQuantifiableSignalToNoise = 10.0;
 
 /// Flags whose rows stay in the table but are left out of the statistics and the calibration
 /// unless the calibration settings keep them.

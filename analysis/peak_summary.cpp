@@ -11,6 +11,20 @@ double peakQuantity(const PeakResult& result, PeakQuantity quantity) {
     return quantity == PeakQuantity::Area ? result.area : result.height;
 }
 
+namespace {
+
+/// The sequence line that cycle k belongs to; none beyond the sequence.
+const SequenceEntry* sequenceEntryOf(const std::vector<SequenceEntry>& sequence, std::int64_t k) {
+    if (k < 0) return nullptr;
+    for (const SequenceEntry& e : sequence) {
+        if (k < e.replicates) return &e;
+        k -= e.replicates;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTable& table,
                            const CalibrationSettings& settings) {
     PeakSummary s;
@@ -33,6 +47,8 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
             g.dilution = row.dilution;
             g.standard = type == SampleType::Standard && row.concentration.has_value();
             g.read = !alone && type != SampleType::Standard && type != SampleType::Skip;
+            if (const SequenceEntry* e = sequenceEntryOf(table.sequence, results[i].cycle); e && e->name == row.name)
+                g.comment = e->comment;
             s.groups.push_back(g);
         }
         ++s.groups.back().rowCount;
@@ -40,18 +56,30 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
     }
 
     std::vector<std::vector<double>> values(s.groups.size());
+    std::vector<std::int64_t> noPeaks(s.groups.size(), 0);
     s.used.assign(results.size(), false);
     for (std::size_t i = 0; i < results.size(); ++i) {
-        if (!results[i].usable()) continue;
-        if (!settings.keepFlaggedRows && (results[i].flags & kDoubtfulFlags) != 0) continue;
-        const SampleGroup& group = s.groups[s.groupOfRow[i]];
+        const PeakResult& r = results[i];
+        if (!r.usable()) continue;
+        SampleGroup& group = s.groups[s.groupOfRow[i]];
+        // Near the noise a baseline that moves is a warning: leaving such rows out would throw away
+        // the blanks and traces whose results are "< LOD" or "< LOQ".
+        const bool lowLevel = group.type == SampleType::Blank || !(r.signalToNoise >= kQuantifiableSignalToNoise);
+        std::uint32_t doubtful = r.flags & kDoubtfulFlags;
+        if (lowLevel) doubtful &= ~kDrift;
+        if (!settings.keepFlaggedRows && doubtful != 0) continue;
         if (group.type == SampleType::Skip || !s.samples[i].excluded.isEmpty()) continue;
         s.used[i] = true;
-        const double q = peakQuantity(results[i], settings.quantity);
+        if (r.has(kDrift) && lowLevel) ++group.driftWarnings;
+        if (r.has(kNoPeak)) ++noPeaks[s.groupOfRow[i]];
+        const double q = peakQuantity(r, settings.quantity);
         values[s.groupOfRow[i]].push_back(q);
         if (group.standard) s.standards.push_back({*s.samples[i].concentration, q});
     }
-    for (std::size_t g = 0; g < s.groups.size(); ++g) s.groups[g].stats = replicateStats(values[g]);
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        s.groups[g].stats = replicateStats(values[g]);
+        s.groups[g].noPeak = !values[g].empty() && noPeaks[g] == static_cast<std::int64_t>(values[g].size());
+    }
 
     s.fit = fitCalibration(settings.model, s.standards, settings.weighting);
     for (SampleGroup& g : s.groups)
@@ -63,9 +91,16 @@ LabEvaluation labEvaluation(std::span<const PeakResult> results, const PeakSumma
                             const CalibrationSettings& settings) {
     std::vector<GroupReading> groups;
     std::vector<double> blanks;
-    for (const SampleGroup& g : s.groups)
-        if (g.standard || g.read || g.type == SampleType::Skip)
-            groups.push_back({g.name, g.type, g.concentration, g.dilution, g.stats});
+    for (const SampleGroup& g : s.groups) {
+        if (!g.standard && !g.read && g.type != SampleType::Skip) continue;
+        GroupReading reading{g.name, g.type, g.concentration, g.dilution, g.stats};
+        reading.comment = g.comment;
+        reading.driftWarnings = g.driftWarnings;
+        reading.noPeak = g.noPeak;
+        for (std::size_t i = g.firstRow; i < g.firstRow + g.rowCount && i < results.size(); ++i)
+            if (s.used[i]) reading.injectionTimes.push_back(results[i].cycleStart);
+        groups.push_back(std::move(reading));
+    }
     for (std::size_t i = 0; i < s.used.size() && i < results.size(); ++i)
         if (s.used[i] && s.groups[s.groupOfRow[i]].type == SampleType::Blank)
             blanks.push_back(peakQuantity(results[i], settings.quantity));

@@ -31,6 +31,11 @@ struct SampleGroup {
     SampleType type = SampleType::Unknown;
     double dilution = 1.0;
     bool read = false;  ///< a sample read off the calibration (not an unnamed row without a type)
+    QString comment;    ///< of the sequence line the group's first cycle belongs to
+    /// Used rows flagged "drift" that count all the same: a blank's, or a peak below
+    /// kQuantifiableSignalToNoise, whose baseline is a warning rather than a reason to leave it out.
+    std::int64_t driftWarnings = 0;
+    bool noPeak = false;  ///< it has used rows, and every one of them is "no peak"
 };
 
 /// A peak table summed up: the sample of every row, the replicate groups, the calibration.
@@ -47,7 +52,9 @@ struct PeakSummary {
 
 /// Sums up `results` with the samples of `table`. Unnamed rows without a concentration or type
 /// are neither standards nor unknowns; skipped rows and excluded ones count nowhere; only
-/// standards are fitted (QC checks and blanks are read off like unknowns).
+/// standards are fitted (QC checks and blanks are read off like unknowns). A doubtful row counts
+/// only when the settings keep flagged rows, except that drift alone does not leave out a blank's
+/// row or one below kQuantifiableSignalToNoise (it is counted in the group's driftWarnings).
 PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTable& table,
                            const CalibrationSettings& settings);
 

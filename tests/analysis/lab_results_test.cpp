@@ -171,7 +171,7 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
     AcceptanceCriteria criteria;
     criteria.maxBlank = 0.04;
     const std::vector<double> blankInjections = {0.20, 0.25, 0.30};  // LOQ 0.6 / 1.94 = 0.3093
-    const std::vector<GroupReading> groups = {
+    std::vector<GroupReading> groups = {
         group("S1", SampleType::Standard, {2.1}, 1.0),
         group("River", SampleType::Unknown, {5.0, 5.0}, std::nullopt, 2.0),
         group("High", SampleType::Unknown, {9.0}),
@@ -184,7 +184,10 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
         group("Blank", SampleType::Blank, blankInjections),
         group("Rinse", SampleType::Skip, {1.0}),
         group("Lost", SampleType::Unknown, {}),
+        group("Faint", SampleType::Unknown, {0.30}),
+        group("Nothing", SampleType::Unknown, {0.01, -0.02}),
     };
+    groups.back().noPeak = true;
     const LabEvaluation e = evaluateLab(groups, blankInjections, fit, criteria, 1, true);
     ASSERT_TRUE(e.calibration.pass());
     EXPECT_EQ(e.results.size(), groups.size() - 1);  // the skipped row gives no result
@@ -206,7 +209,9 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
         {"QC ok", "2", 100.0, ""},
         {"QC low", "1.6495", 100.0 * 3.2 / 1.94 / 2.0, "recovery 82.47 % outside 90 to 110 %"},
         {"QC diluted", "8", 100.0, ""},                        // 2 in the injection, × 4 against 8
-        {"Blank", "< LOQ", none, "blank 0.05155 above 0.04"},  // never judged against the range
+        {"Blank", "< LOD", none, "blank 0.05155 above 0.04"},  // never judged against the range
+        {"Faint", "< LOD", none, ""},                          // 0.0773 below the detection level 0.25 / 1.94
+        {"Nothing", "not detected", none, ""},                 // every injection "no peak": nothing read off
         {"Lost", "", none, "no usable injection"},
     };
     for (const Expected& x : expected) {
@@ -219,6 +224,16 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
         else
             EXPECT_NEAR(r.recoveryPercent, x.recovery, 1e-9);
     }
+    // The qualifier stands apart from the number a LIMS stores: the limit in the sample's units.
+    const LabResult& trace = resultNamed(e, "Trace");
+    EXPECT_EQ(trace.qualifierText(), QStringLiteral("<"));
+    EXPECT_NEAR(trace.reportedNumber(), 0.50 / 1.94, 1e-12);
+    EXPECT_NEAR(resultNamed(e, "River").loq, 2 * 0.50 / 1.94, 1e-12);  // diluted twice
+    EXPECT_NEAR(resultNamed(e, "Faint").reportedNumber(), 0.15 / 1.94, 1e-12);
+    EXPECT_EQ(resultNamed(e, "Nothing").qualifierText(), QStringLiteral("ND"));
+    EXPECT_TRUE(std::isnan(resultNamed(e, "Nothing").reportedNumber()));
+    EXPECT_EQ(resultNamed(e, "River").qualifierText(), QString());
+    EXPECT_NEAR(resultNamed(e, "River").reportedNumber(), 5.0, 1e-12);
     // The standard is read back off its own calibration; "< LOQ" keeps its number.
     EXPECT_NEAR(resultNamed(e, "S1").found.concentration, 1.95 / 1.94, 1e-12);
     EXPECT_NEAR(resultNamed(e, "Trace").reportedValue, 0.35 / 1.94, 1e-12);

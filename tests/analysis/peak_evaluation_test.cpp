@@ -100,6 +100,12 @@ TEST(PeakEvaluation, SyntheticCycles) {
     fivefold.noPeakFactor = 5.0;
     Signal drifting;
     drifting.slope = 5e-4;  // the windows 27 s apart differ by 13.5 mV, more than a tenth of 60 mV
+    // A 3 mV peak on 0.2 mV of noise whose baseline moves 0.8 mV over the cycle: more than a tenth
+    // of the height, but within ten times the noise.
+    Signal faint;
+    faint.peak.height = 0.003;
+    faint.noise = 0.0002;
+    faint.slope = 3e-5;
     Signal cutOff;
     cutOff.seconds = 2 * kCycle + 20.0;  // the third cycle stops before its end baseline
     Signal cutLate;
@@ -115,6 +121,7 @@ TEST(PeakEvaluation, SyntheticCycles) {
         {"clipped", clipped, clippedAt(0.25), kClipped, kClipped, 1e9},
         {"missing peak", missing, fivefold, kNoPeak, kNoPeak, 5 * missing.noise},
         {"drift", drifting, {}, kDrift, kDrift, 1e-6},
+        {"a faint peak on a noisy baseline does not drift", faint, {}, 0, 0, 1e9},
         {"cut off before the end baseline", cutOff, {}, kIncomplete | kNoBaseline, 0, 1e-6},
         {"cut off inside the end baseline", cutLate, {}, kIncomplete, 0, 1e-6},
     };

@@ -246,7 +246,7 @@ TEST(PeakSummary, TypesExclusionsAndTheLaboratorysResults) {
     EXPECT_NEAR(qc.reportedValue, 3.0, 1e-12);
     EXPECT_NEAR(qc.recoveryPercent, 150.0, 1e-9);
     EXPECT_EQ(qc.verdict.reasonText(), QStringLiteral("recovery 150 % outside 90 to 110 %"));
-    EXPECT_EQ(e.results[4].reportedText(), QStringLiteral("< LOQ"));
+    EXPECT_EQ(e.results[4].reportedText(), QStringLiteral("< LOD"));  // a blank reads no more than itself
 
     // Weighted, the same exact line.
     settings.weighting = CalibrationWeighting::InverseX;
@@ -341,8 +341,9 @@ TEST(PeakSummary, DoubtfulRowsStayInTheTableButOutOfTheFit) {
     SampleTable t;
     t.sequence = {{QStringLiteral("S1"), 1.0, 2}, {QStringLiteral("S2"), 2.0, 2}, {QStringLiteral("S3"), 3.0, 2}};
     // The second S3 peak was clipped at the converter's top: its height is too low.
-    const std::vector<PeakResult> results = {peak(0, 1.0), peak(1, 1.0),         peak(2, 2.0),
-                                             peak(3, 2.0), peak(4, 3.0, kDrift), peak(5, 2.2, kClipped | kGap)};
+    std::vector<PeakResult> results = {peak(0, 1.0), peak(1, 1.0),         peak(2, 2.0),
+                                       peak(3, 2.0), peak(4, 3.0, kDrift), peak(5, 2.2, kClipped | kGap)};
+    results[4].signalToNoise = 50.0;  // a peak well above the noise: its drift matters
     CalibrationSettings settings;
     const PeakSummary left = summarizePeaks(results, t, settings);
     EXPECT_EQ(left.fit.count, 4);
@@ -356,6 +357,17 @@ TEST(PeakSummary, DoubtfulRowsStayInTheTableButOutOfTheFit) {
     const PeakSummary kept = summarizePeaks(results, t, settings);
     EXPECT_EQ(kept.fit.count, 6);
     EXPECT_LT(kept.fit.slope, 0.9);
+
+    // Near the noise drift is a warning: the row counts, and its group says so.
+    settings.keepFlaggedRows = false;
+    results[4].signalToNoise = 7.5;
+    const PeakSummary low = summarizePeaks(results, t, settings);
+    EXPECT_TRUE(low.used[4]);
+    EXPECT_EQ(low.groups[2].driftWarnings, 1);
+    const LabEvaluation e = labEvaluation(results, low, settings);
+    EXPECT_EQ(e.results[2].warnings.join(u';'),
+              QStringLiteral("baseline drift in 1 of 1 injections, counted at this low level"));
+    EXPECT_TRUE(e.results[2].verdict.pass()) << e.results[2].verdict.reasonText().toStdString();
 }
 
 TEST(PeakTable, CsvStatesTheMethodAndTheFitAndRunsNoFormulas) {
