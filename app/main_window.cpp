@@ -215,8 +215,6 @@ void MainWindow::onFirstShown() {
     if (startMaximized_) showMaximized();
     applyPeriod();
     drawGraph();
-    // The start has put the valves into their stop state: the boxes show it.
-    graph_->showValveMask(instrument_.instrument().ValveMask);
     view_.Zooming = false;
     view_.Zoomed = false;
     dataSaved_ = true;

@@ -14,7 +14,6 @@
 #include "instrument/pump_window.h"
 #include "measurement/measurement_run.h"
 #include "measurement/measurement_setup.h"
-#include "measurement/run_control.h"
 #include "measurement/units.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
@@ -102,8 +101,12 @@ void createWindows() {
     graphColorsDialog = new GraphColorsDialog(mainWindow);
     deviceSetupWindow = new DeviceSetupWindow(mainWindow, *instrumentSession);
     // Whatever a crash, or a stop that never reached the rig, left on: the program starts with the
-    // rig safe (a rig that does not answer yet gets it at its first module test).
-    instrumentSession->instrument().bringToSafeState(startSafeState(mainWindow->measurementSetup().setup()));
+    // galvanostat off, every valve closed (as the valve boxes show them) and the pump stopped. A
+    // rig that does not answer yet gets that at its first module test.
+    SafeState start;
+    start.valves = true;
+    start.pump = true;
+    instrumentSession->instrument().bringToSafeState(start);
     // Current program steps are typed in the current unit of the measurement's setup.
     const auto followCurrentUnit = [] {
         instrumentSession->setCurrentUnit(unitIndex(CurrentUnits, mainWindow->measurementSetup().setup().currentUnits));

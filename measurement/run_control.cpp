@@ -1,13 +1,10 @@
 #include "run_control.h"
 
 #include "base/numbers.h"
-#include "instrument/device_ops.h"
 #include "instrument/module_codes.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_run.h"
-#include "measurement/measurement_setup.h"
-#include "measurement/valve_program.h"
 
 #include <QDate>
 #include <QLocale>
@@ -63,18 +60,6 @@ std::uint16_t firstValveMask(const MeasurementRecord& r) {
 
 std::uint16_t resumeValveMask(const MeasurementRecord& r) {
     return elementInForce<std::uint16_t>(r.ValveStepStates, static_cast<std::int64_t>(r.ValveStepIndex) - 1, 0);
-}
-
-SafeState startSafeState(const MeasurementSetup& setup) {
-    SafeState safe;
-    safe.valves = true;
-    if (setup.usingValves) {
-        MeasurementRecord record;
-        compileValveProgram(setup.valveLines, record);
-        safe.valveMask = record.StopValves;
-    }
-    safe.pump = true;
-    return safe;
 }
 
 int potentialRangeFor(double volts) { return rangeSearch(std::fabs(volts), PotentialRanges); }

@@ -9,8 +9,6 @@ namespace quendra {
 
 class DeviceOps;
 struct MeasurementRecord;
-struct MeasurementSetup;
-struct SafeState;
 enum class RunDrive;
 
 /// The instrument that run control and the acquisition tick drive instead of the Device setup
@@ -47,11 +45,6 @@ std::uint16_t firstValveMask(const MeasurementRecord& record);
 /// Valve mask of the step last applied, for a resume: element ValveStepIndex − 1 (element 0 for
 /// index 0, the last element when a rebuild left the index beyond the table).
 std::uint16_t resumeValveMask(const MeasurementRecord& record);
-
-/// The rig's safe state at program start for the measurement `setup` describes: the galvanostat
-/// off, the valves as its valve program's stop mask says (all closed when the program does not
-/// drive them) and the pump stopped, whatever a crash or a stop that never reached the rig left on.
-SafeState startSafeState(const MeasurementSetup& setup);
 
 /// Index of the potential range (0: 5 V, 1: 2 V, 2: 0.5 V, 3: 0.2 V) the galvanostat picks for a
 /// largest expected potential of `volts`: the most sensitive range that still covers it.

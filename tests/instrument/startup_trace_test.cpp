@@ -20,8 +20,7 @@ using namespace quendra;
 TEST(ProgramStart, OnTheSimulatedRigTheFirstCyclesLeaveTheRigSafe) {
     quendra::test::ScopedSettingsFolder folder;
     quendra::test::ScopedScriptedDialogs dialogs;
-    // Valve 3 is open at a stop.
-    folder.writeFile(QStringLiteral("quendra.ini"), "[Port driver]\nTrace file=start.trace\n[Valves]\nV3=1,SA=\n");
+    folder.writeFile(QStringLiteral("quendra.ini"), "[Port driver]\nTrace file=start.trace\n");
     quendra::createWindows();
     EXPECT_EQ(quendra::test::control<QLabel>(*deviceSetupWindow, "PortDriverLabel")->text().left(40),
               QStringLiteral("Port driver: simulated rig, open; bus tr"));
@@ -32,9 +31,8 @@ TEST(ProgramStart, OnTheSimulatedRigTheFirstCyclesLeaveTheRigSafe) {
     const std::vector<BusCycle> cycles = tracedCycles(folder.readFile(QStringLiteral("start.trace")));
     ASSERT_GE(cycles.size(), 6u);
     EXPECT_EQ(cycles.front(), W(116, 0));  // GalvanostatOff with current range 0
-    // Whatever a crash left on: the galvanostat off again, the valves to their stop state, the
-    // pump stopped, and the rig asked whether it took that.
-    const std::vector<BusCycle> safe{W(116, 0), W(112, 0x30), W(114, 0), W(113, 0), W(129, 0)};
+    // Whatever a crash left on: the galvanostat off again, every valve closed, the pump stopped.
+    const std::vector<BusCycle> safe{W(116, 0), W(112, 0), W(114, 0), W(113, 0), W(129, 0)};
     EXPECT_NE(std::search(cycles.begin(), cycles.end(), safe.begin(), safe.end()), cycles.end());
     for (const BusCycle& c : cycles) EXPECT_NE(c.kind, '?');
 }

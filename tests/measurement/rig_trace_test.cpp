@@ -60,6 +60,7 @@ TEST(RigTrace, TheBusTraceShowsTheProgramsAtTheirStepTimes) {
     {
         quendra::test::WindowRig env(quendra::test::WindowRig::quiet(), "[Port driver]\r\nTrace file=bus.trace\r\n");
         quendra::createWindows();
+        env.clock->advance(1.0);  // the program's start (its safe state) lies well before the run
         MainWindow& form = *mainWindow;
         quendra::setBurstWallClockForTesting([&env] { return env.clock->now(); });
         test::periodEdit(form)->setText(QStringLiteral("500"));
