@@ -40,8 +40,8 @@ quendra::DataFileContents contents(const std::vector<double>& volts) {
     c.setup.period = QStringLiteral("100");
     c.setup.periodUnits = QStringLiteral("ms");
     c.setup.yUnits = QStringLiteral("mV");
-    c.valveLines = {QStringLiteral("V1=0 10 20 30")};
-    c.infoLines = {QStringLiteral("benchmark")};
+    c.setup.valveLines = {QStringLiteral("V1=0 10 20 30")};
+    c.setup.infoLines = {QStringLiteral("benchmark")};
     c.values = volts;
     c.unitFactor = 0.001;  // mV
     c.decimals = 5;        // 3 signal decimals of a -500..500 mV axis, plus 2

@@ -11,6 +11,7 @@
 #include "base/io_error.h"
 #include "base/numbers.h"
 #include "measurement/point_gaps.h"
+#include "measurement/setup_fields.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -23,8 +24,6 @@
 
 namespace quendra::cli {
 namespace {
-
-QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
 
 double durationSeconds(const OpenedMeasurement& m) { return m.record.Points.count() * m.record.Period; }
 
@@ -48,20 +47,7 @@ QString infoText(const OpenedMeasurement& m) {
     QStringList lines;
     lines << QStringLiteral("File: ") + m.path;
     lines << QStringLiteral("Start of measurement: ") + m.startText;
-    lines << QStringLiteral("Period: ") + s.period + u' ' + s.periodUnits;
-    lines << QStringLiteral("Damping: ") + s.damping + u' ' + s.dampingUnits;
-    lines << QStringLiteral("Zero line: ") + s.zero + u' ' + s.yUnits;
-    lines << QStringLiteral("Cycle time: ") + s.cycleTime + QStringLiteral(" s");
-    lines << QStringLiteral("Signal axis: ") + s.yMin + QStringLiteral(" .. ") + s.yMax + u' ' + s.yUnits;
-    lines << QStringLiteral("Time axis: ") + s.xMin + QStringLiteral(" .. ") + s.xMax + u' ' + s.xUnits;
-    lines << QStringLiteral("Current program: ") + s.current;
-    lines << QStringLiteral("Show current: ") + yesNo(s.showCurrent);
-    lines << QStringLiteral("Electrodes: ") + QString::number(s.electrodes);
-    lines << QStringLiteral("Pump program: ") + s.pump;
-    lines << QStringLiteral("Using pump: ") + yesNo(s.usingPump);
-    lines << QStringLiteral("Show pump: ") + yesNo(s.showPump);
-    lines << QStringLiteral("Using valves: ") + yesNo(s.usingValves);
-    lines << QStringLiteral("Show valves: ") + yesNo(s.showValves);
+    for (const SetupField* f : infoFields()) lines << infoLine(*f, s);
     lines << QStringLiteral("Valve program:");
     for (const QString& line : s.valveLines) lines << QStringLiteral("    ") + line;
     lines << QStringLiteral("Info text:");
@@ -93,6 +79,19 @@ QJsonValue numberJson(const QString& text) {
     const ParsedNumber n = parseNumber(text.trimmed());
     if (text.trimmed().isEmpty() || n.errorPos != 0 || !std::isfinite(n.value)) return QJsonValue::Null;
     return n.value;
+}
+
+/// A field of the setup as JSON: a number as a number (null when its text is none), a flag as a
+/// boolean, a count as a number, a text or unit as it is.
+QJsonValue fieldJson(const SetupField& f, const MeasurementSetup& s) {
+    switch (f.kind) {
+    case FieldKind::Number: return numberJson(s.*f.text);
+    case FieldKind::Flag: return s.*f.flag;
+    case FieldKind::Count: return s.*f.count;
+    case FieldKind::Text:
+    case FieldKind::Unit: break;
+    }
+    return s.*f.text;
 }
 
 /// A time as ISO 8601 with its offset; null when the start of the measurement cannot be read.
@@ -131,29 +130,8 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
     // Numbers are JSON numbers (null where the file's text is none) and the start is ISO 8601 with
     // its offset from UTC, so that a script needs no parsing of its own; "startText" keeps the
     // start as the file writes it.
-    QJsonObject setup{
-        {QStringLiteral("Date time"), timeJson(startTextTime(m.startText))},
-        {QStringLiteral("Period"), numberJson(s.period)},
-        {QStringLiteral("Period units"), s.periodUnits},
-        {QStringLiteral("Damping"), numberJson(s.damping)},
-        {QStringLiteral("Damping units"), s.dampingUnits},
-        {QStringLiteral("Zero"), numberJson(s.zero)},
-        {QStringLiteral("Cycle time"), numberJson(s.cycleTime)},
-        {QStringLiteral("Y min"), numberJson(s.yMin)},
-        {QStringLiteral("Y max"), numberJson(s.yMax)},
-        {QStringLiteral("Y units"), s.yUnits},
-        {QStringLiteral("X min"), numberJson(s.xMin)},
-        {QStringLiteral("X max"), numberJson(s.xMax)},
-        {QStringLiteral("X units"), s.xUnits},
-        {QStringLiteral("Current"), s.current},
-        {QStringLiteral("Show current"), s.showCurrent},
-        {QStringLiteral("Electrodes"), s.electrodes},
-        {QStringLiteral("Using pump"), s.usingPump},
-        {QStringLiteral("Show pump"), s.showPump},
-        {QStringLiteral("Pump"), s.pump},
-        {QStringLiteral("Using valves"), s.usingValves},
-        {QStringLiteral("Show valves"), s.showValves},
-    };
+    QJsonObject setup{{QStringLiteral("Date time"), timeJson(startTextTime(m.startText))}};
+    for (const SetupField* f : dataFileFields()) setup.insert(QLatin1String(f->fileKey), fieldJson(*f, s));
     QJsonObject info{
         {QStringLiteral("file"), m.path},
         {QStringLiteral("startText"), m.startText},

@@ -8,6 +8,7 @@
 #include "datafile/bulk_numbers.h"
 #include "datafile/datafile_log.h"
 #include "measurement/point_gaps.h"
+#include "measurement/setup_fields.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,12 +38,6 @@ void appendText(std::string& out, const QString& text) {
 void appendLine(std::string& out, std::string_view key, const QString& value) {
     out.append(key);
     appendText(out, value);
-    out.append(kLineEnd);
-}
-
-void appendFlag(std::string& out, std::string_view key, bool value) {
-    out.append(key);
-    out.append(value ? "true" : "false");
     out.append(kLineEnd);
 }
 
@@ -146,40 +141,29 @@ private:
 };
 
 struct KeyText {
-    std::string_view text;
-    SetupKey key;
+    std::string text;         ///< "Period=", "Show current=true"
+    const SetupField* field;  ///< nullptr: "Date time="
     bool ticked;
 };
 
-// The order in which a line's keys take effect.
-constexpr KeyText kKeys[] = {
-    {"Date time=", SetupKey::DateTime, false},
-    {"Period=", SetupKey::Period, false},
-    {"Period units=", SetupKey::PeriodUnits, false},
-    {"Damping=", SetupKey::Damping, false},
-    {"Damping units=", SetupKey::DampingUnits, false},
-    {"Cycle time=", SetupKey::CycleTime, false},
-    {"Zero=", SetupKey::Zero, false},
-    {"Y min=", SetupKey::YMin, false},
-    {"Y max=", SetupKey::YMax, false},
-    {"Y units=", SetupKey::YUnits, false},
-    {"X min=", SetupKey::XMin, false},
-    {"X max=", SetupKey::XMax, false},
-    {"X units=", SetupKey::XUnits, false},
-    {"Current=", SetupKey::Current, false},
-    {"Show current=true", SetupKey::ShowCurrent, true},
-    {"Show current=false", SetupKey::ShowCurrent, false},
-    {"Electrodes=", SetupKey::Electrodes, false},
-    {"Using pump=true", SetupKey::UsingPump, true},
-    {"Using pump=false", SetupKey::UsingPump, false},
-    {"Show pump=true", SetupKey::ShowPump, true},
-    {"Show pump=false", SetupKey::ShowPump, false},
-    {"Pump=", SetupKey::Pump, false},
-    {"Using valves=true", SetupKey::UsingValves, true},
-    {"Using valves=false", SetupKey::UsingValves, false},
-    {"Show valves=true", SetupKey::ShowValves, true},
-    {"Show valves=false", SetupKey::ShowValves, false},
-};
+/// The keys a [Setup] line is matched against: "Date time", then every field a data file
+/// carries in the order of its lines, a flag with a key for each state.
+const std::vector<KeyText>& setupKeys() {
+    static const std::vector<KeyText> keys = [] {
+        std::vector<KeyText> k{{"Date time=", nullptr, false}};
+        for (const SetupField* f : dataFileFields()) {
+            const std::string key = std::string(f->fileKey) + '=';
+            if (f->kind == FieldKind::Flag) {
+                k.push_back({key + "true", f, true});
+                k.push_back({key + "false", f, false});
+            } else {
+                k.push_back({key, f, false});
+            }
+        }
+        return k;
+    }();
+    return keys;
+}
 
 void readSetup(std::string_view bytes, const TextDecoder& decode, std::vector<SetupLine>& out) {
     LineReader lines(bytes);
@@ -190,14 +174,15 @@ void readSetup(std::string_view bytes, const TextDecoder& decode, std::vector<Se
             // A line the writer wrote starts with its key and gives that key alone, so that a text
             // typed into one field ("Y min=Period=5") cannot change another; any other line gives
             // every key it holds.
-            const auto leading = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                              [&](const KeyText& k) { return line->starts_with(k.text); });
-            if (leading != std::end(kKeys)) {
-                out.push_back({leading->key, decode(line->substr(equals + 1)), leading->ticked});
+            const std::vector<KeyText>& keys = setupKeys();
+            const auto leading =
+                std::find_if(keys.begin(), keys.end(), [&](const KeyText& k) { return line->starts_with(k.text); });
+            if (leading != keys.end()) {
+                out.push_back({leading->field, decode(line->substr(equals + 1)), leading->ticked});
             } else {
-                for (const KeyText& k : kKeys) {
+                for (const KeyText& k : keys) {
                     if (line->find(k.text) != std::string_view::npos)
-                        out.push_back({k.key, decode(line->substr(equals + 1)), k.ticked});
+                        out.push_back({k.field, decode(line->substr(equals + 1)), k.ticked});
                 }
             }
         }
@@ -254,36 +239,19 @@ void readData(std::string_view bytes, std::int64_t maxPoints, LoadedDataFile& ou
 }  // namespace
 
 std::string encodeDataFile(const DataFileContents& c) {
-    const DataFileSetup& s = c.setup;
     std::string out;
     out.reserve(1024 + c.values.size() * (kFixedBulkRoom + kLineEnd.size()));
     out.append(kSetupHeader);
     out.append(kLineEnd);
-    appendLine(out, "Date time=", s.dateTime);
-    appendLine(out, "Period=", s.period);
-    appendLine(out, "Period units=", s.periodUnits);
-    appendLine(out, "Damping=", s.damping);
-    appendLine(out, "Damping units=", s.dampingUnits);
-    appendLine(out, "Zero=", s.zero);
-    appendLine(out, "Cycle time=", s.cycleTime);
-    appendLine(out, "Y min=", s.yMin);
-    appendLine(out, "Y max=", s.yMax);
-    appendLine(out, "Y units=", s.yUnits);
-    appendLine(out, "X min=", s.xMin);
-    appendLine(out, "X max=", s.xMax);
-    appendLine(out, "X units=", s.xUnits);
-    appendLine(out, "Current=", s.current);
-    appendFlag(out, "Show current=", s.showCurrent);
-    out.append("Electrodes=");
-    out.append(std::to_string(s.electrodes));
-    out.append(kLineEnd);
-    appendFlag(out, "Using pump=", s.usingPump);
-    appendFlag(out, "Show pump=", s.showPump);
-    appendLine(out, "Pump=", s.pump);
-    appendFlag(out, "Using valves=", s.usingValves);
-    appendFlag(out, "Show valves=", s.showValves);
-    appendLines(out, kValvesHeader, c.valveLines);
-    appendLines(out, kInfoHeader, c.infoLines);
+    appendLine(out, "Date time=", c.startText);
+    for (const SetupField* f : dataFileFields()) {
+        out.append(f->fileKey);
+        out.push_back('=');
+        appendText(out, fileValue(*f, c.setup));
+        out.append(kLineEnd);
+    }
+    appendLines(out, kValvesHeader, c.setup.valveLines);
+    appendLines(out, kInfoHeader, c.setup.infoLines);
     out.append(kDataHeader);
     out.append(kLineEnd);
     appendDataLines(out, c.values, c.unitFactor, c.decimals);

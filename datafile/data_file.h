@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/measurement_record.h"
+#include "measurement/measurement_setup.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,37 +14,14 @@
 
 namespace quendra {
 
-/// The [Setup] texts of a measurement data file, as the main window's controls hold them
-/// (edit texts as typed, valid or not; unit names empty when the list has no selection).
-struct DataFileSetup {
-    QString dateTime;  ///< start of the last fresh run; empty when nothing has been run
-    QString period;
-    QString periodUnits;
-    QString damping;
-    QString dampingUnits;
-    QString zero;
-    QString cycleTime;
-    QString yMin;
-    QString yMax;
-    QString yUnits;
-    QString xMin;
-    QString xMax;
-    QString xUnits;
-    QString current;  ///< the current program
-    bool showCurrent = false;
-    int electrodes = 2;  ///< 2..4
-    bool usingPump = true;
-    bool showPump = false;
-    QString pump;  ///< the pump program
-    bool usingValves = true;
-    bool showValves = false;
-};
+struct SetupField;
 
 /// Everything a data file is written from. `values` is only viewed: it must outlive the call.
 struct DataFileContents {
-    DataFileSetup setup;
-    QStringList valveLines;          ///< the valve program, one entry per line, empty lines included
-    QStringList infoLines;           ///< the info text, likewise
+    QString startText;  ///< "Date time": the start of the last fresh run; empty when nothing has been run
+    /// The parameters as typed (the fields dataFileFields() names are written), with the valve
+    /// program and the info text, one entry per line, empty lines included.
+    MeasurementSetup setup;
     std::span<const double> values;  ///< the stored points' signals, volts; NaN: a missing point
     double unitFactor = 1.0;         ///< volts per unit of the signal axis (> 0)
     int decimals = 2;                ///< digits after the point of every [Data] line (0..30)
@@ -61,35 +39,11 @@ std::string encodeDataFile(const DataFileContents& contents);
 /// gone) throws IoError and leaves a file that was there before untouched.
 void writeDataFile(const QString& path, const DataFileContents& contents);
 
-/// The [Setup] keys a line is matched against, in the order they are applied.
-enum class SetupKey {
-    DateTime,
-    Period,
-    PeriodUnits,
-    Damping,
-    DampingUnits,
-    CycleTime,
-    Zero,
-    YMin,
-    YMax,
-    YUnits,
-    XMin,
-    XMax,
-    XUnits,
-    Current,
-    ShowCurrent,
-    Electrodes,
-    UsingPump,
-    ShowPump,
-    Pump,
-    UsingValves,
-    ShowValves,
-};
-
-/// One key found on one line of [Setup]: `value` is everything after the line's first "=";
-/// `ticked` is the state that a boolean key ("Show current=true", "...=false") names.
+/// One key found on one line of [Setup]: `field` is the setup field the key names (nullptr:
+/// "Date time", the start of the measurement), `value` everything after the line's first "=",
+/// `ticked` the state that a flag's key ("Show current=true", "...=false") names.
 struct SetupLine {
-    SetupKey key;
+    const SetupField* field = nullptr;
     QString value;
     bool ticked = false;
 };
@@ -100,7 +54,7 @@ struct LoadedDataFile {
     /// At least one of the four section headers was found; without any the bytes are not a data file.
     bool hasSection = false;
     /// The keys found, in file order: a line that starts with a key gives that key alone, any
-    /// other line one entry per key it contains. Applying
+    /// other line one entry per key it contains (in the order of the file's lines). Applying
     /// them in order leaves each control with the last value the file gives it.
     std::vector<SetupLine> setup;
     QStringList valveLines;

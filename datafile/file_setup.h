@@ -11,9 +11,6 @@ namespace quendra {
 /// and the info text of the file. Keys that the file lacks keep their values.
 void applyDataFile(const LoadedDataFile& file, MeasurementSetup& setup, QString& startText);
 
-/// The [Setup] texts that a data file stores for the parameters and the start text.
-DataFileSetup dataFileSetup(const MeasurementSetup& setup, const QString& startText);
-
 /// What a data file of a measurement holds: the parameters, the record's start text, and its
 /// points in the signal unit with two decimals more than the signal display. The values are
 /// viewed in `record`, which must outlive the use of the result.

@@ -9,6 +9,7 @@
 #include "datafile/data_file.h"
 #include "fuzz/fuzz_check.h"
 #include "measurement/point_gaps.h"
+#include "measurement/setup_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ void checkAnyBytes(std::string_view bytes) {
             FUZZ_CHECK(whole.valveLines == file.valveLines);
             FUZZ_CHECK(whole.setup.size() == file.setup.size());
             for (std::size_t i = 0; i < file.setup.size(); ++i)
-                FUZZ_CHECK(whole.setup[i].key == file.setup[i].key && whole.setup[i].value == file.setup[i].value);
+                FUZZ_CHECK(whole.setup[i].field == file.setup[i].field && whole.setup[i].value == file.setup[i].value);
         }
     } catch (const IoError&) {
         // Only a [Data] section longer than the cap is refused.
@@ -59,48 +60,44 @@ void checkAnyBytes(std::string_view bytes) {
 
 struct TextField {
     const char* key;
-    QString DataFileSetup::*field;
+    QString MeasurementSetup::*field;
 };
 
 const TextField kTextFields[] = {
-    {"Date time=", &DataFileSetup::dateTime},
-    {"Period=", &DataFileSetup::period},
-    {"Period units=", &DataFileSetup::periodUnits},
-    {"Damping=", &DataFileSetup::damping},
-    {"Damping units=", &DataFileSetup::dampingUnits},
-    {"Zero=", &DataFileSetup::zero},
-    {"Cycle time=", &DataFileSetup::cycleTime},
-    {"Y min=", &DataFileSetup::yMin},
-    {"Y max=", &DataFileSetup::yMax},
-    {"Y units=", &DataFileSetup::yUnits},
-    {"X min=", &DataFileSetup::xMin},
-    {"X max=", &DataFileSetup::xMax},
-    {"X units=", &DataFileSetup::xUnits},
-    {"Current=", &DataFileSetup::current},
-    {"Pump=", &DataFileSetup::pump},
+    {"Period=", &MeasurementSetup::period},   {"Period units=", &MeasurementSetup::periodUnits},
+    {"Damping=", &MeasurementSetup::damping}, {"Damping units=", &MeasurementSetup::dampingUnits},
+    {"Zero=", &MeasurementSetup::zero},       {"Cycle time=", &MeasurementSetup::cycleTime},
+    {"Y min=", &MeasurementSetup::yMin},      {"Y max=", &MeasurementSetup::yMax},
+    {"Y units=", &MeasurementSetup::yUnits},  {"X min=", &MeasurementSetup::xMin},
+    {"X max=", &MeasurementSetup::xMax},      {"X units=", &MeasurementSetup::xUnits},
+    {"Current=", &MeasurementSetup::current}, {"Pump=", &MeasurementSetup::pump},
 };
 
 struct FlagField {
     const char* key;
-    bool DataFileSetup::*field;
+    bool MeasurementSetup::*field;
 };
 
 const FlagField kFlagFields[] = {
-    {"Show current=", &DataFileSetup::showCurrent}, {"Using pump=", &DataFileSetup::usingPump},
-    {"Show pump=", &DataFileSetup::showPump},       {"Using valves=", &DataFileSetup::usingValves},
-    {"Show valves=", &DataFileSetup::showValves},
+    {"Show current=", &MeasurementSetup::showCurrent}, {"Using pump=", &MeasurementSetup::usingPump},
+    {"Show pump=", &MeasurementSetup::showPump},       {"Using valves=", &MeasurementSetup::usingValves},
+    {"Show valves=", &MeasurementSetup::showValves},
 };
 
 /// A [Setup] state no file gives, so that a key the reader misses shows.
-DataFileSetup untouchedSetup() {
-    DataFileSetup s;
+MeasurementSetup untouchedSetup() {
+    MeasurementSetup s;
     for (const TextField& f : kTextFields) s.*(f.field) = QStringLiteral("\u2400untouched");
     s.electrodes = -1;
-    for (const FlagField& f : kFlagFields) s.*(f.field) = !(DataFileSetup{}.*(f.field));
+    for (const FlagField& f : kFlagFields) s.*(f.field) = !(MeasurementSetup{}.*(f.field));
     return s;
 }
 
-void takeSetupLine(const QString& line, DataFileSetup& s) {
+void takeSetupLine(const QString& line, QString& startText, MeasurementSetup& s) {
+    if (line.startsWith(u"Date time=")) {
+        startText = line.mid(10);
+        return;
+    }
     for (const TextField& f : kTextFields) {
         if (line.startsWith(QLatin1String(f.key))) {
             s.*(f.field) = line.mid(static_cast<qsizetype>(std::strlen(f.key)));
@@ -127,9 +124,8 @@ double unitFactorOf(const QString& unit) {
 }
 
 struct Contents {
-    DataFileSetup setup;
-    QStringList valveLines;
-    QStringList infoLines;
+    QString startText;
+    MeasurementSetup setup;  ///< with the valve and info lines
     std::vector<double> volts;
     double unitFactor = 1.0;
     int decimals = 2;
@@ -156,10 +152,11 @@ Contents contentsFrom(std::string_view bytes) {
     const qsizetype data = info < 0 ? -1 : find(lines, QStringLiteral("[Data]"), info + 1, true);
     const auto end = [&](qsizetype next) { return next < 0 ? lines.size() : next; };
     if (setup >= 0) {
-        for (qsizetype i = setup + 1; i < end(valves >= 0 ? valves : -1); ++i) takeSetupLine(lines[i], c.setup);
+        for (qsizetype i = setup + 1; i < end(valves >= 0 ? valves : -1); ++i)
+            takeSetupLine(lines[i], c.startText, c.setup);
     }
-    if (valves >= 0) c.valveLines = lines.mid(valves + 1, end(info) - valves - 1);
-    if (info >= 0) c.infoLines = lines.mid(info + 1, end(data) - info - 1);
+    if (valves >= 0) c.setup.valveLines = lines.mid(valves + 1, end(info) - valves - 1);
+    if (info >= 0) c.setup.infoLines = lines.mid(info + 1, end(data) - info - 1);
     c.unitFactor = unitFactorOf(c.setup.yUnits);
     if (data >= 0) {
         for (qsizetype i = data + 1; i < lines.size(); ++i) {
@@ -178,37 +175,23 @@ Contents contentsFrom(std::string_view bytes) {
     return c;
 }
 
-void applySetup(const std::vector<SetupLine>& lines, DataFileSetup& s) {
+void applySetup(const std::vector<SetupLine>& lines, QString& startText, MeasurementSetup& s) {
     for (const SetupLine& line : lines) {
-        switch (line.key) {
-        case SetupKey::DateTime: s.dateTime = line.value; break;
-        case SetupKey::Period: s.period = line.value; break;
-        case SetupKey::PeriodUnits: s.periodUnits = line.value; break;
-        case SetupKey::Damping: s.damping = line.value; break;
-        case SetupKey::DampingUnits: s.dampingUnits = line.value; break;
-        case SetupKey::CycleTime: s.cycleTime = line.value; break;
-        case SetupKey::Zero: s.zero = line.value; break;
-        case SetupKey::YMin: s.yMin = line.value; break;
-        case SetupKey::YMax: s.yMax = line.value; break;
-        case SetupKey::YUnits: s.yUnits = line.value; break;
-        case SetupKey::XMin: s.xMin = line.value; break;
-        case SetupKey::XMax: s.xMax = line.value; break;
-        case SetupKey::XUnits: s.xUnits = line.value; break;
-        case SetupKey::Current: s.current = line.value; break;
-        case SetupKey::ShowCurrent: s.showCurrent = line.ticked; break;
-        case SetupKey::Electrodes: {
+        if (!line.field) {
+            startText = line.value;
+            continue;
+        }
+        const QString key = QLatin1String(line.field->fileKey) + u'=';
+        for (const TextField& f : kTextFields)
+            if (key == QLatin1String(f.key)) s.*(f.field) = line.value;
+        for (const FlagField& f : kFlagFields)
+            if (key == QLatin1String(f.key)) s.*(f.field) = line.ticked;
+        if (key == u"Electrodes=") {
             long long n = 0;
             const QByteArray text = line.value.toUtf8();
             if (parseWholeNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), n) &&
                 n >= 2 && n <= 4)
                 s.electrodes = static_cast<int>(n);
-            break;
-        }
-        case SetupKey::UsingPump: s.usingPump = line.ticked; break;
-        case SetupKey::ShowPump: s.showPump = line.ticked; break;
-        case SetupKey::Pump: s.pump = line.value; break;
-        case SetupKey::UsingValves: s.usingValves = line.ticked; break;
-        case SetupKey::ShowValves: s.showValves = line.ticked; break;
         }
     }
 }
@@ -223,22 +206,23 @@ double writtenValue(double volts, double unitFactor, int decimals) {
 
 void checkRoundTrip(const Contents& c) {
     DataFileContents out;
+    out.startText = c.startText;
     out.setup = c.setup;
-    out.valveLines = c.valveLines;
-    out.infoLines = c.infoLines;
     out.values = c.volts;
     out.unitFactor = c.unitFactor;
     out.decimals = c.decimals;
     const std::string bytes = encodeDataFile(out);
     const LoadedDataFile in = parseDataFile(bytes);
 
-    DataFileSetup setup = untouchedSetup();
-    applySetup(in.setup, setup);
+    MeasurementSetup setup = untouchedSetup();
+    QString startText = QStringLiteral("\u2400untouched");
+    applySetup(in.setup, startText, setup);
+    FUZZ_CHECK(startText == c.startText);
     for (const TextField& f : kTextFields) FUZZ_CHECK(setup.*(f.field) == c.setup.*(f.field));
     for (const FlagField& f : kFlagFields) FUZZ_CHECK(setup.*(f.field) == c.setup.*(f.field));
     FUZZ_CHECK(setup.electrodes == c.setup.electrodes);
-    FUZZ_CHECK(in.valveLines == c.valveLines);
-    FUZZ_CHECK(in.infoLines == c.infoLines);
+    FUZZ_CHECK(in.valveLines == c.setup.valveLines);
+    FUZZ_CHECK(in.infoLines == c.setup.infoLines);
     FUZZ_CHECK(in.values.size() == c.volts.size());
     FUZZ_CHECK(in.unreadableLines == 0);
     for (std::size_t i = 0; i < c.volts.size(); ++i) {

@@ -1,10 +1,9 @@
 #include "measurement/measurement_setup.h"
 
 #include "base/ini_file.h"
+#include "measurement/setup_fields.h"
 
 #include <algorithm>
-#include <array>
-#include <variant>
 
 namespace quendra {
 namespace {
@@ -13,74 +12,21 @@ const QString kSetup = QStringLiteral("Setup");
 const QString kValves = QStringLiteral("Valves");
 const QString kInfo = QStringLiteral("Info");
 
-using TextMember = QString MeasurementSetup::*;
-using FlagMember = bool MeasurementSetup::*;
-/// A whole number that must lie in minimum..maximum; a stored value outside is brought inside.
-struct BoundedMember {
-    int MeasurementSetup::*member;
-    int minimum;
-    int maximum;
-};
-
-/// One key of [Setup] and the field it holds.
-struct SetupKey {
-    const char* key;
-    std::variant<TextMember, FlagMember, BoundedMember> field;
-};
-
-/// The keys of [Setup] in the order a new settings file gets them (a file that has them already
-/// keeps its own order).
-const std::array<SetupKey, 27> kSetupKeys{{
-    {"Period", &MeasurementSetup::period},
-    {"Period units", &MeasurementSetup::periodUnits},
-    {"Damping", &MeasurementSetup::damping},
-    {"Damping units", &MeasurementSetup::dampingUnits},
-    {"Cycle time", &MeasurementSetup::cycleTime},
-    {"Zero", &MeasurementSetup::zero},
-    {"Y min", &MeasurementSetup::yMin},
-    {"Y max", &MeasurementSetup::yMax},
-    {"Y units", &MeasurementSetup::yUnits},
-    {"X min", &MeasurementSetup::xMin},
-    {"X max", &MeasurementSetup::xMax},
-    {"X units", &MeasurementSetup::xUnits},
-    {"Current", &MeasurementSetup::current},
-    {"Current units", &MeasurementSetup::currentUnits},
-    {"Show current", &MeasurementSetup::showCurrent},
-    {"Using pump", &MeasurementSetup::usingPump},
-    {"Show pump", &MeasurementSetup::showPump},
-    {"Run pump if stop", &MeasurementSetup::runPumpIfStop},
-    {"Run pump if pause", &MeasurementSetup::runPumpIfPause},
-    {"Pump", &MeasurementSetup::pump},
-    {"Using valves", &MeasurementSetup::usingValves},
-    {"Show valves", &MeasurementSetup::showValves},
-    {"Max time stop", &MeasurementSetup::maxTimeStop},
-    {"Stop on gap", &MeasurementSetup::stopOnGap},
-    {"Change range", &MeasurementSetup::changeRange},
-    {"Detector off", &MeasurementSetup::detectorOff},
-    {"Electrodes", BoundedMember{&MeasurementSetup::electrodes, 2, 4}},
-}};
-
-template <class... Ways>
-struct Overloaded : Ways... {
-    using Ways::operator()...;
-};
-template <class... Ways>
-Overloaded(Ways...) -> Overloaded<Ways...>;
-
 }  // namespace
 
 MeasurementSetup readMeasurementSetup(const IniFile& ini) {
     MeasurementSetup s;
-    for (const SetupKey& entry : kSetupKeys) {
-        const QString key = QLatin1String(entry.key);
-        std::visit(Overloaded{
-                       [&](TextMember m) { s.*m = ini.readString(kSetup, key, s.*m); },
-                       [&](FlagMember m) { s.*m = ini.readBool(kSetup, key, s.*m); },
-                       [&](BoundedMember b) {
-                           s.*b.member = std::clamp(ini.readInteger(kSetup, key, s.*b.member), b.minimum, b.maximum);
-                       },
-                   },
-                   entry.field);
+    for (const SetupField& f : setupFields()) {
+        const QString key = QLatin1String(f.settingsKey);
+        switch (f.kind) {
+        case FieldKind::Flag: s.*f.flag = ini.readBool(kSetup, key, s.*f.flag); break;
+        case FieldKind::Count:
+            s.*f.count = std::clamp(ini.readInteger(kSetup, key, s.*f.count), f.minimum, f.maximum);
+            break;
+        case FieldKind::Number:
+        case FieldKind::Text:
+        case FieldKind::Unit: s.*f.text = ini.readString(kSetup, key, s.*f.text); break;
+        }
     }
     s.valveLines = ini.readTextLines(kValves);
     s.infoLines = ini.readTextLines(kInfo);
@@ -88,14 +34,15 @@ MeasurementSetup readMeasurementSetup(const IniFile& ini) {
 }
 
 void writeMeasurementSetup(IniFile& ini, const MeasurementSetup& s) {
-    for (const SetupKey& entry : kSetupKeys) {
-        const QString key = QLatin1String(entry.key);
-        std::visit(Overloaded{
-                       [&](TextMember m) { ini.writeString(kSetup, key, s.*m); },
-                       [&](FlagMember m) { ini.writeBool(kSetup, key, s.*m); },
-                       [&](BoundedMember b) { ini.writeInteger(kSetup, key, s.*b.member); },
-                   },
-                   entry.field);
+    for (const SetupField& f : setupFields()) {
+        const QString key = QLatin1String(f.settingsKey);
+        switch (f.kind) {
+        case FieldKind::Flag: ini.writeBool(kSetup, key, s.*f.flag); break;
+        case FieldKind::Count: ini.writeInteger(kSetup, key, s.*f.count); break;
+        case FieldKind::Number:
+        case FieldKind::Text:
+        case FieldKind::Unit: ini.writeString(kSetup, key, s.*f.text); break;
+        }
     }
     ini.writeTextLines(kValves, s.valveLines);
     ini.writeTextLines(kInfo, s.infoLines);

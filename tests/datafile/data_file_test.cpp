@@ -5,6 +5,7 @@
 #include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
 #include "measurement/point_gaps.h"
+#include "measurement/setup_fields.h"
 #include "tests/datafile/scoped_mount.h"
 #include "tests/test_support.h"
 
@@ -27,21 +28,25 @@ using namespace quendra;
 
 namespace {
 
-/// The last value the file gives each key, booleans as "true"/"false".
-std::map<SetupKey, QString> lastValues(const std::vector<SetupLine>& lines) {
-    std::map<SetupKey, QString> values;
+/// The key a line was read for: the data file's key of its field, or "Date time".
+QString keyOf(const SetupLine& line) {
+    return line.field ? QLatin1String(line.field->fileKey) : QStringLiteral("Date time");
+}
+
+/// The last value the file gives each key, flags as "true"/"false".
+std::map<QString, QString> lastValues(const std::vector<SetupLine>& lines) {
+    std::map<QString, QString> values;
     for (const SetupLine& line : lines) {
-        const bool flag = line.key == SetupKey::ShowCurrent || line.key == SetupKey::UsingPump ||
-                          line.key == SetupKey::ShowPump || line.key == SetupKey::UsingValves ||
-                          line.key == SetupKey::ShowValves;
-        values[line.key] = flag ? (line.ticked ? QStringLiteral("true") : QStringLiteral("false")) : line.value;
+        const bool flag = line.field && line.field->kind == FieldKind::Flag;
+        values[keyOf(line)] = flag ? (line.ticked ? QStringLiteral("true") : QStringLiteral("false")) : line.value;
     }
     return values;
 }
 
-DataFileSetup fullSetup() {
-    DataFileSetup s;
-    s.dateTime = QStringLiteral("14.03.2024 09:41:07");
+const QString kStartText = QStringLiteral("14.03.2024 09:41:07");
+
+MeasurementSetup fullSetup() {
+    MeasurementSetup s;
     s.period = QStringLiteral("250");
     s.periodUnits = QStringLiteral("ms");
     s.damping = QStringLiteral("12.5");
@@ -71,9 +76,10 @@ LoadedDataFile parse(const std::string& bytes) { return parseDataFile(bytes); }
 
 TEST(DataFile, WritesFourSectionsWithCrLfAndFixedDecimals) {
     DataFileContents c;
+    c.startText = kStartText;
     c.setup = fullSetup();
-    c.valveLines = {QStringLiteral("V1=0 5"), QString()};
-    c.infoLines = {QStringLiteral("pH=7")};
+    c.setup.valveLines = {QStringLiteral("V1=0 5"), QString()};
+    c.setup.infoLines = {QStringLiteral("pH=7")};
     const std::vector<double> volts = {0.0123456, -0.5, 0.0};
     c.values = volts;
     c.unitFactor = 0.001;
@@ -115,10 +121,11 @@ TEST(DataFile, WritesFourSectionsWithCrLfAndFixedDecimals) {
 
 TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
     DataFileContents c;
+    c.startText = kStartText;
     c.setup = fullSetup();
-    c.valveLines = {QStringLiteral("V1=0 5 (V2=1 2)*3"), QString(), QStringLiteral("SA=1,2 [stop]"),
-                    QStringLiteral("  indented  ")};
-    c.infoLines = {
+    c.setup.valveLines = {QStringLiteral("V1=0 5 (V2=1 2)*3"), QString(), QStringLiteral("SA=1,2 [stop]"),
+                          QStringLiteral("  indented  ")};
+    c.setup.infoLines = {
         QStringLiteral("buffer [pH 7]"),           QStringLiteral("flow=1.2 mL/min"), QString(),
         QStringLiteral("25 °C, 5 µL, Größe ±2 %"), QStringLiteral("[not a header]"),  QStringLiteral("last")};
     const std::vector<double> volts = {-1.234567, 1e-9, 123456789.0, 0.0, -0.0000004, 0.02};
@@ -129,34 +136,34 @@ TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
     const LoadedDataFile file = parse(encodeDataFile(c));
     EXPECT_TRUE(file.utf8);
     const auto values = lastValues(file.setup);
-    const std::map<SetupKey, QString> expected = {
-        {SetupKey::DateTime, c.setup.dateTime},
-        {SetupKey::Period, c.setup.period},
-        {SetupKey::PeriodUnits, c.setup.periodUnits},
-        {SetupKey::Damping, c.setup.damping},
-        {SetupKey::DampingUnits, c.setup.dampingUnits},
-        {SetupKey::CycleTime, c.setup.cycleTime},
-        {SetupKey::Zero, c.setup.zero},
-        {SetupKey::YMin, c.setup.yMin},
-        {SetupKey::YMax, c.setup.yMax},
-        {SetupKey::YUnits, c.setup.yUnits},
-        {SetupKey::XMin, c.setup.xMin},
-        {SetupKey::XMax, c.setup.xMax},
-        {SetupKey::XUnits, c.setup.xUnits},
-        {SetupKey::Current, c.setup.current},
-        {SetupKey::ShowCurrent, "true"},
-        {SetupKey::Electrodes, "3"},
-        {SetupKey::UsingPump, "false"},
-        {SetupKey::ShowPump, "true"},
-        {SetupKey::Pump, c.setup.pump},
-        {SetupKey::UsingValves, "false"},
-        {SetupKey::ShowValves, "true"},
+    const std::map<QString, QString> expected = {
+        {QStringLiteral("Date time"), kStartText},
+        {QStringLiteral("Period"), c.setup.period},
+        {QStringLiteral("Period units"), c.setup.periodUnits},
+        {QStringLiteral("Damping"), c.setup.damping},
+        {QStringLiteral("Damping units"), c.setup.dampingUnits},
+        {QStringLiteral("Cycle time"), c.setup.cycleTime},
+        {QStringLiteral("Zero"), c.setup.zero},
+        {QStringLiteral("Y min"), c.setup.yMin},
+        {QStringLiteral("Y max"), c.setup.yMax},
+        {QStringLiteral("Y units"), c.setup.yUnits},
+        {QStringLiteral("X min"), c.setup.xMin},
+        {QStringLiteral("X max"), c.setup.xMax},
+        {QStringLiteral("X units"), c.setup.xUnits},
+        {QStringLiteral("Current"), c.setup.current},
+        {QStringLiteral("Show current"), "true"},
+        {QStringLiteral("Electrodes"), "3"},
+        {QStringLiteral("Using pump"), "false"},
+        {QStringLiteral("Show pump"), "true"},
+        {QStringLiteral("Pump"), c.setup.pump},
+        {QStringLiteral("Using valves"), "false"},
+        {QStringLiteral("Show valves"), "true"},
     };
     EXPECT_EQ(values, expected);
     // Exactly one key per line: no key is found inside another key's line.
     EXPECT_EQ(file.setup.size(), expected.size());
-    EXPECT_EQ(file.valveLines, c.valveLines);
-    EXPECT_EQ(file.infoLines, c.infoLines);
+    EXPECT_EQ(file.valveLines, c.setup.valveLines);
+    EXPECT_EQ(file.infoLines, c.setup.infoLines);
     ASSERT_EQ(file.values.size(), volts.size());
     for (std::size_t i = 0; i < volts.size(); ++i) {
         SCOPED_TRACE(i);
@@ -168,17 +175,18 @@ TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
 // A field may hold another key's text; it must not change that key on reading.
 TEST(DataFile, SetupTextsHoldingKeyTextsComeBackAsTyped) {
     DataFileContents c;
+    c.startText = kStartText;
     c.setup = fullSetup();
     c.setup.yMin = QStringLiteral("Period=5");
     c.setup.xMax = QStringLiteral("Show pump=false");
     c.setup.pump = QStringLiteral("50(10) Zero=3");
     const auto values = lastValues(parse(encodeDataFile(c)).setup);
-    EXPECT_EQ(values.at(SetupKey::YMin), QStringLiteral("Period=5"));
-    EXPECT_EQ(values.at(SetupKey::Period), QStringLiteral("250"));
-    EXPECT_EQ(values.at(SetupKey::XMax), QStringLiteral("Show pump=false"));
-    EXPECT_EQ(values.at(SetupKey::ShowPump), QStringLiteral("true"));
-    EXPECT_EQ(values.at(SetupKey::Pump), QStringLiteral("50(10) Zero=3"));
-    EXPECT_EQ(values.at(SetupKey::Zero), QStringLiteral("-3"));
+    EXPECT_EQ(values.at(QStringLiteral("Y min")), QStringLiteral("Period=5"));
+    EXPECT_EQ(values.at(QStringLiteral("Period")), QStringLiteral("250"));
+    EXPECT_EQ(values.at(QStringLiteral("X max")), QStringLiteral("Show pump=false"));
+    EXPECT_EQ(values.at(QStringLiteral("Show pump")), QStringLiteral("true"));
+    EXPECT_EQ(values.at(QStringLiteral("Pump")), QStringLiteral("50(10) Zero=3"));
+    EXPECT_EQ(values.at(QStringLiteral("Zero")), QStringLiteral("-3"));
 }
 
 // Values far beyond a measurement's range take the long way of formatting and need more room.
@@ -207,9 +215,10 @@ TEST(DataFile, SetupKeysMatchAnywhereWithExactCase) {
         "[Valves]\n"
         "Zero=9\n");  // another section: not a setup key
     const auto values = lastValues(file.setup);
-    const std::map<SetupKey, QString> expected = {
-        {SetupKey::Period, "2"},     {SetupKey::Pump, "a=b"},  {SetupKey::ShowCurrent, "true"},
-        {SetupKey::Electrodes, "5"}, {SetupKey::YUnits, "kV"},
+    const std::map<QString, QString> expected = {
+        {QStringLiteral("Period"), "2"},          {QStringLiteral("Pump"), "a=b"},
+        {QStringLiteral("Show current"), "true"}, {QStringLiteral("Electrodes"), "5"},
+        {QStringLiteral("Y units"), "kV"},
     };
     EXPECT_EQ(values, expected);
     EXPECT_EQ(file.valveLines, QStringList{QStringLiteral("Zero=9")});
@@ -222,8 +231,8 @@ TEST(DataFile, SectionsEndOnlyAtTheirHeaders) {
         "[Info]\r\nbuffer [pH 7]\r\n\r\nafter\r\n"
         "[Data]\r\n1\r\n");
     const auto values = lastValues(file.setup);
-    EXPECT_EQ(values.at(SetupKey::Pump), QStringLiteral("[1 2]"));
-    EXPECT_EQ(values.at(SetupKey::Zero), QStringLiteral("4"));
+    EXPECT_EQ(values.at(QStringLiteral("Pump")), QStringLiteral("[1 2]"));
+    EXPECT_EQ(values.at(QStringLiteral("Zero")), QStringLiteral("4"));
     EXPECT_EQ(file.valveLines, (QStringList{"V1=[0 5]", "[Valves2]"}));
     EXPECT_EQ(file.infoLines, (QStringList{"buffer [pH 7]", "", "after"}));
     EXPECT_EQ(file.values, std::vector<double>{1.0});
@@ -346,7 +355,7 @@ TEST(DataFile, ACutFileIsToldAndItsLastLineLeftOut) {
     DataFileContents contents;
     contents.setup.period = QStringLiteral("100");
     contents.setup.periodUnits = QStringLiteral("ms");
-    contents.infoLines = {QStringLiteral("µ")};
+    contents.setup.infoLines = {QStringLiteral("µ")};
     const std::vector<double> values{9.8576, 1.25};
     contents.values = values;
     contents.decimals = 4;
@@ -374,7 +383,7 @@ TEST(DataFile, ACutFileIsToldAndItsLastLineLeftOut) {
         EXPECT_TRUE(file.utf8);
         QString period = QStringLiteral("-");
         for (const SetupLine& line : file.setup)
-            if (line.key == SetupKey::Period) period = line.value;
+            if (keyOf(line) == QStringLiteral("Period")) period = line.value;
         EXPECT_EQ(period, QString::fromLatin1(c.period));
         EXPECT_EQ(file.values, c.values);
     }
@@ -399,8 +408,8 @@ TEST(DataFile, TextLinesThatLookLikeHeadersRoundTrip) {
         "[Data]\t", bom + "[Data]", bom + "text", "[Data]x", "",        "V1=0 5",   "[Info] [Data]",
     };
     DataFileContents c;
-    c.valveLines = lines;
-    c.infoLines = lines;
+    c.setup.valveLines = lines;
+    c.setup.infoLines = lines;
     const std::vector<double> volts = {0.001, 0.002};
     c.values = volts;
     const std::string bytes = encodeDataFile(c);
@@ -542,6 +551,7 @@ TEST(DataFile, ReadErrorsCarryTheOperatorsText) {
 // A save that fails part-way must leave the previous file as it was.
 TEST(DataFile, FailedWriteKeepsThePreviousFile) {
     DataFileContents c;
+    c.startText = kStartText;
     c.setup = fullSetup();
     const std::vector<double> many(200000, 0.123456);
     c.values = many;
