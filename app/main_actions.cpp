@@ -1,10 +1,13 @@
 #include "app/main_actions.h"
 
+#include "app/run_glyphs.h"
+
 #include "measurement/run_control.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -20,8 +23,23 @@ MainActions::MainActions(QMainWindow& window) : QObject(&window), window_(window
     setObjectName(QStringLiteral("mainActions"));
     buildActions();
     buildToolBar();
+    showGlyphs();
+    // The glyphs follow the palette: a dark one gets light glyphs.
+    window_.installEventFilter(this);
     buildMenus();
     connectEditActions();
+}
+
+bool MainActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::PaletteChange) showGlyphs();
+    return QObject::eventFilter(watched, event);
+}
+
+void MainActions::showGlyphs() {
+    const QPalette palette = window_.palette();
+    runButton->setIcon(runGlyphIcon(RunGlyph::Run, palette));
+    pauseButton->setIcon(runGlyphIcon(RunGlyph::Pause, palette));
+    stopButton->setIcon(runGlyphIcon(RunGlyph::Stop, palette));
 }
 
 void MainActions::showRunPattern(const RunPattern& pattern) {
@@ -149,25 +167,22 @@ void MainActions::buildToolBar() {
     dataTextButton->setAutoRaise(true);
     toolBar_->addWidget(dataTextButton);
     toolBar_->addSeparator();
-    auto textButton = [this](const QString& name, const QString& caption, const QString& hint,
-                             QStyle::StandardPixmap icon) {
+    auto textButton = [this](const QString& name, const QString& caption, const QString& hint) {
         auto* b = new QToolButton(toolBar_);
         b->setObjectName(name);
         b->setText(caption);
-        b->setIcon(window_.style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setToolTip(hint);
         b->setStatusTip(hint);
         toolBar_->addWidget(b);
         return b;
     };
-    runButton = textButton(QStringLiteral("BitBtn1"), tr("&Run"), tr("Start of measurement"), QStyle::SP_MediaPlay);
+    runButton = textButton(QStringLiteral("BitBtn1"), tr("&Run"), tr("Start of measurement"));
     toolBar_->addSeparator();
-    pauseButton =
-        textButton(QStringLiteral("BitBtn2"), tr("&Pause"), tr("Pause of measurement"), QStyle::SP_MediaPause);
+    pauseButton = textButton(QStringLiteral("BitBtn2"), tr("&Pause"), tr("Pause of measurement"));
     pauseButton->setEnabled(false);
     toolBar_->addSeparator();
-    stopButton = textButton(QStringLiteral("BitBtn3"), tr("&Stop"), tr("Stop of measurement"), QStyle::SP_MediaStop);
+    stopButton = textButton(QStringLiteral("BitBtn3"), tr("&Stop"), tr("Stop of measurement"));
     stopButton->setEnabled(false);
 }
 

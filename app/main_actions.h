@@ -88,6 +88,10 @@ private:
     QToolBar* toolBar_ = nullptr;
     QMenu* workMenu_ = nullptr;
     QMenu* setupMenu_ = nullptr;
+
+    /// Draws Run, Pause and Stop in the colours of the window's palette.
+    void showGlyphs();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace quendra
