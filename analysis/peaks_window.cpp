@@ -532,16 +532,18 @@ void PeaksWindow::setSamples(const SampleTable& samples) {
     showRecordCheck();
 }
 
-void PeaksWindow::saveSamplesOf(const QString& dataFile) {
-    dataFile_ = dataFile;
+std::string PeaksWindow::samplesFileText(const QString& dataFile) {
     // What was found changed outside the program goes into the history before the new digests
     // are taken, so that they bind the record as it stands with the change told.
     // (A save that fails keeps those records for the next one.)
     session_.recordChangesFoundOutside(QFileInfo(sampleFileName(dataFile)).fileName());
     // Always written: the method the measurement is evaluated by travels with it, and the digests
     // of what its results are computed from.
-    writeFileAtomically(sampleFileName(dataFile),
-                        sealSampleFile(encodeSampleFile(session_.samples()), dataFileDigestsInHand()));
+    return sealSampleFile(encodeSampleFile(session_.samples()), dataFileDigestsInHand());
+}
+
+void PeaksWindow::samplesSavedWith(const QString& dataFile) {
+    dataFile_ = dataFile;
     historyTable_->showHistory(session_.samples().history);
     showRecordCheck();
 }

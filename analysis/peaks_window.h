@@ -70,9 +70,13 @@ public:
     /// is no such file); a samples file that could not be read, and what it holds that cannot be
     /// used (by file and line), are shown.
     void takeSamplesOf(const QString& dataFile, const CompanionSamples& samples);
-    /// Writes the samples and the method beside the data file `dataFile` atomically. Throws
-    /// IoError.
-    void saveSamplesOf(const QString& dataFile);
+    /// The text of the samples file that travels with the measurement when it is saved to
+    /// `dataFile` (together with the data file, as one record): the samples, the method and the
+    /// digests of what the results are computed from; changes found made outside the program are
+    /// recorded in the history first.
+    std::string samplesFileText(const QString& dataFile);
+    /// The measurement was saved to `dataFile` with samplesFileText() beside it.
+    void samplesSavedWith(const QString& dataFile);
     /// The method new measurements start with, kept in the settings' [Peaks] section.
     const PeaksSettings& defaults() const { return defaults_; }
 

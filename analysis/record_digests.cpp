@@ -19,6 +19,11 @@ namespace quendra {
 namespace {
 
 const QString kDigestsSection = QStringLiteral("Digests");
+/// The identity of the data file the samples file was saved with, added after the seal when the
+/// two are saved as one record (datafile/measurement_files.h): no section of the record itself.
+const QString kIdentitySection = QStringLiteral("Data file");
+
+bool digested(const QString& section) { return section != kDigestsSection && section != kIdentitySection; }
 
 /// A double as eight bytes, lowest first; every NaN one pattern and -0 as 0, so that a digest
 /// does not hang on how a missing point or a zero came about.
@@ -131,10 +136,10 @@ RecordDigests sampleFileSectionDigests(std::string_view bytes) {
     walkSections(
         bytes,
         [&](const QString& section) {
-            if (section != kDigestsSection) hashOf(section);
+            if (digested(section)) hashOf(section);
         },
         [&](const QString& section, std::string_view text) {
-            if (section == kDigestsSection) return;
+            if (!digested(section)) return;
             QCryptographicHash* h = hashOf(section);
             h->addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
             h->addData(QByteArrayView("\n", 1));

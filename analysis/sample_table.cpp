@@ -5,6 +5,7 @@
 #include "base/file_reading.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
+#include "datafile/measurement_files.h"
 
 #include <QHash>
 #include <QStringList>
@@ -261,16 +262,15 @@ QString sampleFileProblemText(const QString& path, const std::vector<SampleFileP
     return lines.join(u'\n');
 }
 
-QString sampleFileName(const QString& dataFileName) { return dataFileName + QStringLiteral(".samples"); }
+QString sampleFileName(const QString& dataFileName) { return companionFileName(dataFileName); }
 
 SampleTable readSamplesBeside(const QString& dataFileName, std::vector<SampleFileProblem>* problems) {
-    try {
-        return parseSampleFile(readFileLimited(sampleFileName(dataFileName), kMaxSampleFileBytes), problems);
-    } catch (const IoError& error) {
-        if (error.errorNumber() == ENOENT) return {};
-        throw IoError(error.errorNumber(),
-                      QStringLiteral("%1: %2").arg(sampleFileName(dataFileName), error.text()).toStdString());
-    }
+    const CompanionFile companion = readCompanion(dataFileName, kMaxSampleFileBytes);
+    // Another run's sequence and method would evaluate this run as if they were its own.
+    if (companion.tie == CompanionTie::Foreign)
+        throw IoError(EINVAL, foreignCompanionMessage(dataFileName).toStdString());
+    if (companion.tie == CompanionTie::None) return {};
+    return parseSampleFile(companion.bytes, problems);
 }
 
 }  // namespace quendra

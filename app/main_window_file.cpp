@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
+#include "datafile/measurement_files.h"
 #include "dialogs/operator_dialogs.h"
 #include "measurement/stop_messages.h"
 
@@ -87,9 +88,11 @@ MainWindow::SaveOutcome MainWindow::saveWithDialog() {
     const QString kept = graph_->status();
     graph_->showStatusAtOnce(QStringLiteral("Saving"));
     try {
-        writeDataFile(path, contentsOf(*this));
-        // The samples travel in a file of their own beside the data file, which stays as it was.
-        if (peaksWindow) peaksWindow->saveSamplesOf(path);
+        // The samples travel in a file of their own beside the data file; the two are one record.
+        std::optional<std::string> samples;
+        if (peaksWindow) samples = peaksWindow->samplesFileText(path);
+        saveMeasurement(path, contentsOf(*this), samples);
+        if (peaksWindow) peaksWindow->samplesSavedWith(path);
     } catch (const IoError& error) {
         graph_->setStatus(kept);
         dialogs().showError(this, error.text());

@@ -14,10 +14,11 @@ namespace quendra {
 /// file; then the folder itself is synced.
 ///
 /// A symbolic link is written through: its final target is replaced (in the target's folder)
-/// and the link stays as it is. A file without any write permission, or one the user may not
-/// write, is not replaced (EACCES). The temporary name is short and of fixed length whatever
-/// the target's name, and temporaries that earlier writes left behind in that folder (a crash,
-/// a killed process) are removed.
+/// and the link stays as it is; a link that another user put in a shared folder (sticky and
+/// writable by all, as /tmp) is refused unless that user owns the folder. A file without any write permission, or one
+/// the user may not write, is not replaced (EACCES). The temporary name is short and of fixed length whatever the
+/// target's name, and temporaries that earlier writes left behind in that folder (a crash, a killed process) are
+/// removed.
 ///
 /// On failure IoError is thrown, the temporary file is removed and the old file is untouched
 /// (only a failed sync of the folder comes after the new file is in place).
@@ -38,6 +39,22 @@ enum class AtomicWriteStep { Write, Sync, Permissions, Rename, FolderSync };
 /// or a failing medium would; for `Write`, after `bytesBefore` bytes have reached the temporary
 /// file. For tests only; one failure per call.
 void failNextAtomicWrite(AtomicWriteStep step, int errorNumber, std::size_t bytesBefore = 0);
+
+/// What a test makes of one write-side call (creating, writing, syncing, renaming or removing
+/// a file, syncing a folder) of this process.
+enum class WriteCallFault {
+    Fail,        ///< the call fails with the given error number (a write after half its bytes)
+    EndProcess,  ///< the process ends on the spot, as a crash or a kill there would end it
+};
+
+/// Makes write-side call `call` (0-based, counted from now on) fail or end the process; for
+/// tests only. Ending it leaves exit status kWriteFaultExitStatus.
+void planWriteCallFault(int call, WriteCallFault fault, int errorNumber = 5);
+/// Starts counting write-side calls afresh, without a fault planned.
+void countWriteCalls();
+/// Write-side calls since the last countWriteCalls() or planWriteCallFault().
+int writeCallsCounted();
+inline constexpr int kWriteFaultExitStatus = 86;
 
 /// Start of the name of every temporary file of an atomic write (hidden; the writer's process
 /// id and a unique part follow).

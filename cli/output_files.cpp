@@ -10,13 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace quendra::cli {
 
 void writeOutput(const QString& path, std::string_view bytes) {
@@ -44,42 +37,6 @@ std::optional<QString> OutputNames::claim(const QString& input) {
     }
     claimed_.insert(key, input);
     return base;
-}
-
-OutputLock::~OutputLock() {
-    if (fd_ < 0) return;
-    // Removed while still held, so that no other program can hold a file of that name meanwhile.
-    ::unlink(path_.constData());
-    ::close(fd_);
-}
-
-bool OutputLock::take(const QString& output, QString& error) {
-    path_ = QFile::encodeName(resolveWriteTarget(output) + QStringLiteral(".lock"));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            error = QStringLiteral("cannot make the lock file %1: %2")
-                        .arg(QFile::decodeName(path_), IoError::fromErrno(errno).text());
-            return false;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            error = QStringLiteral("another run is writing it (lock file %1)").arg(QFile::decodeName(path_));
-            return false;
-        }
-        // The holder before may have removed the file between our open and our lock: the lock
-        // counts only on the file the name still stands for.
-        struct stat held {
-        }, named{};
-        if (::fstat(fd, &held) == 0 && ::stat(path_.constData(), &named) == 0 && held.st_ino == named.st_ino &&
-            held.st_dev == named.st_dev) {
-            fd_ = fd;
-            return true;
-        }
-        ::close(fd);
-    }
-    error = QStringLiteral("cannot take the lock file %1").arg(QFile::decodeName(path_));
-    return false;
 }
 
 QCommandLineOption settingsOption(const QString& what) {

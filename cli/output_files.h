@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/output_lock.h"
+
 #include <QCommandLineOption>
 #include <QHash>
 #include <QString>
@@ -30,26 +32,6 @@ public:
 private:
     QString outputDir_;
     QHash<QString, QString> claimed_;  ///< absolute base name -> the input that writes it
-};
-
-/// A lock on an output file for as long as this object lives, so that two programs never write
-/// the same output: the second is refused while the first holds it. The lock is the file
-/// "<output>.lock" beside the output, removed when the lock ends; one left by a program that was
-/// killed is taken over.
-class OutputLock {
-public:
-    OutputLock() = default;
-    ~OutputLock();
-    OutputLock(const OutputLock&) = delete;
-    OutputLock& operator=(const OutputLock&) = delete;
-
-    /// Takes the lock of `output`; false with the reason in `error` when another program holds it
-    /// or the lock file cannot be made.
-    bool take(const QString& output, QString& error);
-
-private:
-    int fd_ = -1;
-    QByteArray path_;
 };
 
 /// The --settings option: the settings file used for `what`.

@@ -18,6 +18,7 @@
 #include "base/io_error.h"
 #include "base/numbers.h"
 #include "datafile/data_file.h"
+#include "datafile/measurement_files.h"
 #include "datafile/points_csv.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_status.h"
@@ -93,25 +94,39 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
     return table;
 }
 
-/// Writes the data file and, when asked, the CSV of exactly the values the data file holds and
-/// the samples file beside the data file, a row for each cycle run.
+/// Writes the data file and the samples file beside it as one record (a samples file of an
+/// earlier run of that name goes: this run has none), a row for each cycle run, and, when asked,
+/// the CSV of exactly the values the data file holds. Without --overwrite a data file that
+/// appeared during the run is not replaced.
 void writeMeasurement(const UnattendedRun& run, const QString& output, const QString& csv,
-                      std::optional<SampleTable> samples) {
-    const std::string bytes = encodeDataFile(run.fileContents());
-    writeOutput(output, bytes);
+                      std::optional<SampleTable> samples, ExistingFirstFile existing) {
+    std::optional<std::string> companion;
     if (samples) {
         const MeasurementRecord& r = run.record();
         fillRowsFromSequence(*samples, cyclesWithPoints(r.Points.count(), r.Period, r.CycleTime));
         const DataFileContents contents = run.fileContents();
-        writeOutput(
-            sampleFileName(output),
-            sealSampleFile(encodeSampleFile(*samples), writtenDataFileDigests(contents.values, r.Period, r.CycleTime,
-                                                                              contents.unitFactor, contents.decimals)));
+        companion = sealSampleFile(encodeSampleFile(*samples), writtenDataFileDigests(contents.values, r.Period,
+                                                                                    r.CycleTime, contents.unitFactor,
+                                                                                    contents.decimals));
     }
+    const std::string bytes = saveMeasurement(output, run.fileContents(), companion, existing);
     if (csv.isEmpty()) return;
     const LoadedDataFile written = parseDataFile(bytes);
     const MeasurementRecord& record = run.record();
     writeOutput(csv, encodePointsCsv(record.Points.times(), written.values, run.setup().yUnits));
+}
+
+/// The option that names the same file as an earlier one, or nothing.
+std::optional<QString> sameFileAs(const QString& path, const QString& earlier) {
+    if (path.isEmpty() || earlier.isEmpty()) return std::nullopt;
+    try {
+        if (QFileInfo(resolveWriteTarget(path)).absoluteFilePath() ==
+            QFileInfo(resolveWriteTarget(earlier)).absoluteFilePath())
+            return earlier;
+    } catch (const IoError&) {
+        // Told when the file is checked below.
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -208,7 +223,10 @@ int runCommand(const QStringList& arguments) {
     }
     // Found out before the measurement, not after it. The locks last until the files are written,
     // so a second run with the same output cannot report a measurement that the first replaces.
-    const QString outputs[] = {outputPath, csvPath, runSamples ? sampleFileName(outputPath) : QString()};
+    if (sameFileAs(csvPath, outputPath) || sameFileAs(csvPath, sampleFileName(outputPath)))
+        return usageError(QStringLiteral("run: --csv names the file of --output or its samples file"), kCommand);
+    // The samples file of the output goes with it: one left there is replaced, or removed, too.
+    const QString outputs[] = {outputPath, csvPath, sampleFileName(outputPath)};
     OutputLock outputLocks[std::size(outputs)];
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         const QString& path = outputs[i];
@@ -307,7 +325,8 @@ int runCommand(const QStringList& arguments) {
 
     const std::int32_t points = run.record().Points.count();
     try {
-        writeMeasurement(run, outputPath, csvPath, runSamples);
+        writeMeasurement(run, outputPath, csvPath, runSamples,
+                         parser.isSet(overwrite) ? ExistingFirstFile::Replace : ExistingFirstFile::Keep);
     } catch (const IoError& error) {
         journal.flush();
         reportMessage(error.text());

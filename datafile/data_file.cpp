@@ -4,6 +4,7 @@
 #include "base/file_reading.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
+#include "base/record_write.h"
 #include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
 #include "datafile/datafile_log.h"
@@ -292,6 +293,9 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
 
 LoadedDataFile readDataFile(const QString& path, std::int64_t maxBytes) {
     try {
+        // A save of the measurement that a crash interrupted is completed first, so that the data
+        // file read is the one its companion was saved with.
+        completeInterruptedRecord(path);
         LoadedDataFile file = parseDataFile(readFileLimited(path, maxBytes));
         if (!file.hasSection) {
             const QString text = QStringLiteral(

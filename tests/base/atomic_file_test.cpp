@@ -179,3 +179,34 @@ TEST(AtomicFile, RemovesTemporariesLeftByDeadWritersOnly) {
     EXPECT_TRUE(left.contains(foreign));
     EXPECT_TRUE(left.contains("run.qnd"));
 }
+
+// In a folder that every user may write to and that keeps files to their owners (/tmp), a link that
+// another user put there would choose which file a write replaces: it is not followed, unless the
+// folder's owner made it. Our own links are followed as anywhere.
+TEST(AtomicFile, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    ScopedSettingsFolder shared;
+    ScopedSettingsFolder store;
+    store.writeFile("target.csv", "precious");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    ASSERT_TRUE(QFile::link(store.file("target.csv"), shared.file("planted.csv")));
+    ASSERT_TRUE(QFile::link(store.file("target.csv"), shared.file("own.csv")));
+    ASSERT_EQ(::lchown(QFile::encodeName(shared.file("planted.csv")).constData(), 65534, 65534), 0);
+
+    try {
+        quendra::writeFileAtomically(shared.file("planted.csv"), "replaced");
+        FAIL() << "followed";
+    } catch (const quendra::IoError& e) {
+        EXPECT_EQ(e.errorNumber(), EACCES);
+        EXPECT_TRUE(e.text().contains(shared.file("planted.csv"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(store.readFile("target.csv"), QByteArray("precious"));
+    EXPECT_THROW(quendra::resolveWriteTarget(shared.file("planted.csv")), quendra::IoError);
+
+    quendra::writeFileAtomically(shared.file("own.csv"), "ours");
+    EXPECT_EQ(store.readFile("target.csv"), QByteArray("ours"));
+    // Outside a shared folder a link of another user is followed, as the system follows it.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
+    quendra::writeFileAtomically(shared.file("planted.csv"), "allowed");
+    EXPECT_EQ(store.readFile("target.csv"), QByteArray("allowed"));
+}

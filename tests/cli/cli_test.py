@@ -4,6 +4,7 @@
 Usage: cli_test.py QUENDRA_CLI TEST_DATA_FOLDER
 """
 import csv
+import hashlib
 import json
 import os
 import re
@@ -23,6 +24,16 @@ PLAIN = os.path.join(DATA, "cli_plain.qnd")
 
 def run(*args):
     return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120)
+
+
+def samples_of(data_path):
+    """The samples file beside a data file, without the identity of the data file it ends with."""
+    with open(data_path + ".samples", newline="", encoding="utf-8") as f:
+        text = f.read()
+    with open(data_path, "rb") as f:
+        identity = "[Data file]\r\nSHA-1=" + hashlib.sha1(f.read()).hexdigest() + "\r\n"
+    assert text.endswith(identity), text[-80:]
+    return text[:-len(identity)]
 
 
 def data_values(path):
@@ -167,8 +178,7 @@ class Run(unittest.TestCase):
                     "[History]\r\n2026-03-14T09:05:00+01:00\tAnna\tCycle 1 exclusion\tcounted\texcluded: air\r\n")
         r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
         self.assertEqual(r.returncode, 0, r.stderr)
-        with open(out + ".samples", newline="", encoding="utf-8") as f:
-            written = f.read()
+        written = samples_of(out)
         self.assertIn("[Method]\r\nStart baseline from=0\r\n", written)
         self.assertIn("End baseline from=0.75\r\n", written)
         written = written.split("[Digests]")[0]
@@ -218,8 +228,7 @@ class Run(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(seq, newline="", encoding="utf-8") as f:
             saved = f.read()
-        with open(out + ".samples", newline="", encoding="utf-8") as f:
-            written = f.read()
+        written = samples_of(out)
         # Unit, method, every field of the sequence kept; a row for each cycle run.
         self.assertEqual(written.split("[Digests]")[0], saved + "Blank\t\tblank\r\nStd\t1\tstandard\r\n")
         # Nobody is there to change the sample by hand: the run goes on, and says so.

@@ -8,6 +8,8 @@
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -408,6 +410,29 @@ TEST(FileCommands, EachDialogOffersTheNameItLastConfirmed) {
     EXPECT_EQ(test::record(w).Points.count(), 1);
 }
 
+// The data file and its samples file are one record: a samples file that may not be replaced keeps
+// the old data file exactly as it was, and the operator is told which file it is.
+TEST(FileCommands, SaveOverAReadOnlySamplesFileKeepsTheOldDataFile) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QString path = folder.file("run.qnd");
+    ProgramRun run;
+    MainWindow& w = run.w();
+    setPoints(w, std::vector<double>(1000, 0.5));
+    dialogs->saveNames = {path};
+    ASSERT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Written);
+    const QByteArray old = folder.readFile("run.qnd");
+    ::chmod(QFile::encodeName(path + QStringLiteral(".samples")).constData(), 0444);
+
+    setPoints(w, {0.25, 0.125});
+    test::dataSaved(w) = false;
+    dialogs->saveNames = {path};
+    EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
+    EXPECT_EQ(dialogs->errors, QStringList{path + QStringLiteral(".samples: File access denied")});
+    EXPECT_EQ(folder.readFile("run.qnd"), old);
+    EXPECT_FALSE(test::dataSaved(w));
+}
+
 // A save that fails keeps the previous file and leaves the state of the measurement as it was.
 TEST(FileCommands, FailedSaveChangesNothing) {
     ScopedSettingsFolder folder;
@@ -428,7 +453,7 @@ TEST(FileCommands, FailedSaveChangesNothing) {
     test::statusStatePanel(w)->setText(QStringLiteral("Pause"));
     dialogs->saveNames = {path};
     EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
-    EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File access denied")});
+    EXPECT_EQ(dialogs->errors, QStringList{path + QStringLiteral(": File access denied")});
     EXPECT_FALSE(test::dataSaved(w));
     EXPECT_EQ(test::dataFileName(w), path);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [old.qnd]"));
