@@ -105,9 +105,9 @@ void writeMeasurement(const UnattendedRun& run, const QString& output, const QSt
         const MeasurementRecord& r = run.record();
         fillRowsFromSequence(*samples, cyclesWithPoints(r.Points.count(), r.Period, r.CycleTime));
         const DataFileContents contents = run.fileContents();
-        companion = sealSampleFile(encodeSampleFile(*samples), writtenDataFileDigests(contents.values, r.Period,
-                                                                                    r.CycleTime, contents.unitFactor,
-                                                                                    contents.decimals));
+        companion = sealSampleFile(
+            encodeSampleFile(*samples),
+            writtenDataFileDigests(contents.values, r.Period, r.CycleTime, contents.unitFactor, contents.decimals));
     }
     const std::string bytes = saveMeasurement(output, run.fileContents(), companion, existing);
     if (csv.isEmpty()) return;

@@ -5,8 +5,6 @@
 #include "datafile/data_file.h"
 #include "datafile/datafile_log.h"
 
-#include <QCryptographicHash>
-
 #include <cerrno>
 
 namespace quendra {
@@ -14,16 +12,51 @@ namespace quendra {
 namespace {
 
 // The identity is the last section of the companion, which readers of the samples pass over as a
-// section they do not know. It is the digest of the whole data file, so that a copy or a move of
-// the pair keeps it and any other data file (another run, another save of the same name) shows.
+// section they do not know. It names the measurement and the save of it: the start of its run and
+// the number of its points. A copy or a move of the pair keeps it, and so does a data file changed
+// by hand (which the digests of the record tell); a data file of another run, or of another save
+// of the same run with more points, shows.
 constexpr std::string_view kIdentityHeader = "[Data file]";
-constexpr std::string_view kIdentityKey = "SHA-1=";
+constexpr std::string_view kStartKey = "Date time=";
+constexpr std::string_view kPointsKey = "Points=";
 
+/// One line of `bytes` from `at`, without its line end; `next` is where the next one starts, and
+/// `ended` whether a line end closed it.
+std::string_view lineAt(std::string_view bytes, std::size_t at, std::size_t& next, bool& ended) {
+    std::size_t end = bytes.find('\n', at);
+    ended = end != std::string_view::npos;
+    if (!ended) end = bytes.size();
+    next = end + 1;
+    std::string_view line = bytes.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
+/// The start and the point count of the data file `dataBytes`, read as the data file reader reads
+/// them: the first "Date time=" line of [Setup], and the whole lines after "[Data]".
 std::string identityOf(std::string_view dataBytes) {
-    return QCryptographicHash::hash(QByteArrayView(dataBytes.data(), static_cast<qsizetype>(dataBytes.size())),
-                                    QCryptographicHash::Sha1)
-        .toHex()
-        .toStdString();
+    if (dataBytes.starts_with("\xEF\xBB\xBF")) dataBytes.remove_prefix(3);
+    std::string start;
+    std::int64_t points = 0;
+    enum { Before, Setup, Other, Data } section = Before;
+    bool started = false;
+    for (std::size_t at = 0; at < dataBytes.size();) {
+        bool ended = false;
+        const std::string_view line = lineAt(dataBytes, at, at, ended);
+        if (section == Data) {
+            points += ended ? 1 : 0;
+        } else if (line == "[Data]") {
+            section = Data;
+        } else if (line == "[Setup]" && section == Before) {
+            section = Setup;
+        } else if (line == "[Valves]" || line == "[Info]") {
+            section = Other;
+        } else if (section == Setup && !started && ended && line.starts_with(kStartKey)) {
+            start = std::string(line.substr(kStartKey.size()));
+            started = true;
+        }
+    }
+    return std::string(kStartKey) + start + "\r\n" + std::string(kPointsKey) + std::to_string(points) + "\r\n";
 }
 
 /// Where the identity section starts (at the start of its header line); npos when there is none.
@@ -39,16 +72,20 @@ std::size_t identityStart(std::string_view companion) {
     return std::string_view::npos;
 }
 
-/// The identity the companion carries: the value of the key in its identity section.
+/// The identity the companion carries: the lines of its identity section.
 std::optional<std::string> carriedIdentity(std::string_view companion) {
     const std::size_t start = identityStart(companion);
     if (start == std::string_view::npos) return std::nullopt;
-    std::string_view rest = companion.substr(start);
-    const std::size_t key = rest.find(kIdentityKey);
-    if (key == std::string_view::npos) return std::string();
-    rest.remove_prefix(key + kIdentityKey.size());
-    const std::size_t end = rest.find_first_of("\r\n");
-    return std::string(rest.substr(0, end));
+    std::string identity;
+    std::size_t at = start;
+    bool ended = false;
+    lineAt(companion, at, at, ended);  // the header
+    while (at < companion.size()) {
+        const std::string_view line = lineAt(companion, at, at, ended);
+        if (line.starts_with('[') && line.ends_with(']')) break;
+        if (!line.empty()) identity += std::string(line) + "\r\n";
+    }
+    return identity;
 }
 
 IoError named(const QString& path, const IoError& error) {
@@ -64,9 +101,7 @@ std::string tiedCompanion(std::string_view companion, std::string_view dataBytes
     if (!out.empty() && !out.ends_with('\n')) out += "\r\n";
     out += kIdentityHeader;
     out += "\r\n";
-    out += kIdentityKey;
     out += identityOf(dataBytes);
-    out += "\r\n";
     return out;
 }
 

@@ -21,7 +21,8 @@ QString companionFileName(const QString& dataPath);
 /// with `companion` (none: the measurement has none, and a companion left beside an earlier file
 /// of that name is removed), so that after a failure or a crash at any moment the two on the disk
 /// are the old pair or the new pair, never one of each (writeRecordFiles). The companion is
-/// written tied to the data file: it carries the data file's identity, which readCompanion checks.
+/// written tied to the data file: it carries the data file's identity (the start of its run and the
+/// number of its points), which readCompanion checks.
 /// `existing` Keep refuses to replace a data file that is there already, however it came there.
 /// Throws IoError naming the file that failed; the old files are then as they were.
 void saveMeasurementFiles(const QString& dataPath, std::string_view dataBytes,
@@ -42,7 +43,9 @@ enum class CompanionTie {
     None,      ///< there is no companion
     Belongs,   ///< it was saved with this very data file
     Unmarked,  ///< it carries no identity (written before companions carried one, or by hand)
-    Foreign,   ///< it was saved with another data file: another run, or another save of this one
+    /// it was saved with another data file: another run, or another save of this run with other
+    /// points (a data file changed by hand is still the same measurement)
+    Foreign,
 };
 
 struct CompanionFile {
@@ -55,7 +58,8 @@ struct CompanionFile {
 /// (naming the file) when either file cannot be read.
 CompanionFile readCompanion(const QString& dataPath, std::int64_t maxBytes);
 
-/// `companion` with the identity of the data file `dataBytes` in place of any it carried.
+/// `companion` with the identity of the data file `dataBytes` in place of any it carried (a last
+/// section "[Data file]" with the lines "Date time=" and "Points=").
 std::string tiedCompanion(std::string_view companion, std::string_view dataBytes);
 /// Whether `companion` carries the identity of the data file `dataBytes`.
 CompanionTie companionTie(std::string_view companion, std::string_view dataBytes);

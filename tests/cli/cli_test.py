@@ -4,7 +4,6 @@
 Usage: cli_test.py QUENDRA_CLI TEST_DATA_FOLDER
 """
 import csv
-import hashlib
 import json
 import os
 import re
@@ -30,8 +29,10 @@ def samples_of(data_path):
     """The samples file beside a data file, without the identity of the data file it ends with."""
     with open(data_path + ".samples", newline="", encoding="utf-8") as f:
         text = f.read()
-    with open(data_path, "rb") as f:
-        identity = "[Data file]\r\nSHA-1=" + hashlib.sha1(f.read()).hexdigest() + "\r\n"
+    with open(data_path, newline="", encoding="utf-8") as f:
+        data = f.read()
+    start = re.search(r"^Date time=(.*)\r$", data, re.M).group(1)
+    identity = "[Data file]\r\nDate time=%s\r\nPoints=%d\r\n" % (start, len(data_values(data_path)))
     assert text.endswith(identity), text[-80:]
     return text[:-len(identity)]
 

@@ -162,6 +162,13 @@ TEST(MeasurementFiles, ACompanionOfAnotherDataFileIsTold) {
     // two files before they were one record).
     folder.writeFile("run.qnd.samples", oldCompanion);
     EXPECT_EQ(readPair(path).tie, CompanionTie::Foreign);
+    // A data file changed by hand is still the same measurement (the digests of the record tell
+    // what changed); the same run saved again with other points is not.
+    folder.writeFile("run.qnd.samples", oldCompanion);
+    folder.writeFile("run.qnd", "[Setup]\r\nPeriod=100\r\n[Info]\r\nedited\r\n[Data]\r\n1.5000\r\n2.0000\r\n");
+    EXPECT_EQ(readPair(path).tie, CompanionTie::Belongs);
+    folder.writeFile("run.qnd", QByteArray::fromStdString(kOldData + "3.0000\r\n"));
+    EXPECT_EQ(readPair(path).tie, CompanionTie::Foreign);
     // A companion written before companions carried the identity is taken as it is.
     folder.writeFile("run.qnd.samples", QByteArray::fromStdString(kOldSamples));
     EXPECT_EQ(readPair(path).tie, CompanionTie::Unmarked);
