@@ -64,7 +64,8 @@ void walkSections(std::string_view bytes, Header header, Line line) {
         at = end + 1;
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         if (text.empty()) continue;
-        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        if (text.size() >= 2 && text.front() == '[' && text.back() == ']' &&
+            isSampleFileHeader(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
             section = QString::fromUtf8(text.data() + 1, static_cast<qsizetype>(text.size() - 2));
             inSection = true;
             header(section);

@@ -5,6 +5,7 @@
 #include "base/file_reading.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
+#include "base/text_encoding.h"
 #include "datafile/measurement_files.h"
 
 #include <QHash>
@@ -82,6 +83,11 @@ const QString kPauseMark = QStringLiteral("pause");
 
 }  // namespace
 
+bool isSampleFileHeader(QStringView line) {
+    return line.size() >= 2 && line.front() == u'[' && line.back() == u']' && !line.contains(u'\t') &&
+           !line.contains(u'=');
+}
+
 ConcentrationText readConcentration(const QString& text) {
     QString t = text.trimmed();
     if (t.isEmpty()) return {};
@@ -155,10 +161,13 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
     QHash<QString, std::int64_t> methodLines;
     // Line by line, so that a file of many short lines costs the table it gives, not a string per
     // line of the whole file first.
+    // Read as a data file is read: a file written on a Windows system in its code page keeps its
+    // "µ" and "ü", and its history lines read as they were written.
+    const TextDecoder decode(bytes);
     for (std::size_t at = 0; at <= bytes.size();) {
         std::size_t end = bytes.find('\n', at);
         if (end == std::string_view::npos) end = bytes.size();
-        QString line = QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(end - at));
+        QString line = decode(bytes.substr(at, end - at));
         at = end + 1;
         ++lineNumber;
         if (line.endsWith(u'\r')) line.chop(1);
@@ -183,7 +192,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             section = Section::History;
             continue;
         }
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
+        if (isSampleFileHeader(line)) {
             section = Section::None;
             continue;
         }

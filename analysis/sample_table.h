@@ -88,6 +88,13 @@ ConcentrationText readConcentration(const QString& text);
 /// line that they do not know, so later additions of either kind leave older readers working.
 std::string encodeSampleFile(const SampleTable& table);
 
+/// True when `line` (without its line end) opens a section of a samples file: "[Name]", without a
+/// tab or "=" in it. Every line of a section that the program writes holds one of the two (the
+/// fields of a sequence line, a row or a record of the history are separated by tabs, the others
+/// are "key=value"), so that a sample named "[QC] lot 5" with the comment "[checked]", or a row
+/// "[blank]", never ends its section.
+bool isSampleFileHeader(QStringView line);
+
 /// What a samples file holds that cannot be used, by line (1-based).
 struct SampleFileProblem {
     std::int64_t line = 0;
@@ -97,7 +104,8 @@ struct SampleFileProblem {
     bool operator==(const SampleFileProblem&) const = default;
 };
 
-/// Reads a samples file. Lines it does not understand are passed over; a concentration that is
+/// Reads a samples file, UTF-8 or, when it is not valid UTF-8, Windows-1252 (TextDecoder). Lines it
+/// does not understand are passed over; a concentration that is
 /// not a finite number is left empty, a replicate count that is not a whole number from 1 to
 /// kMaxReplicates counts 1, a method key that cannot be read keeps its default, an unknown type
 /// key is no type, a dilution that is not a number of at least 1 counts 1; each of these is added

@@ -1,5 +1,6 @@
 // The samples file kept beside a data file: any bytes are read without a fault into a table
-// within its limits, and a table read, written and read again comes back the same, its method too.
+// within its limits, and a table read, written and read again comes back the same, its method too,
+// and is written again as the same bytes.
 
 #include "analysis/sample_table.h"
 #include "fuzz/fuzz_check.h"
@@ -25,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.rows == table.rows);
     FUZZ_CHECK(again.method == table.method);
     FUZZ_CHECK(again.history == table.history);
+    // Every line written reads back as itself: written again, the file is the same bytes.
+    FUZZ_CHECK(encodeSampleFile(again) == encodeSampleFile(table));
     return 0;
 }

@@ -157,6 +157,36 @@ TEST(SampleTable, TypesDilutionPauseCommentAndExclusionsRoundTrip) {
     EXPECT_EQ(odd.rows[0].dilution, 1.0);
 }
 
+// Only a line the program writes as a header opens a section: names, comments and reasons in
+// brackets stay lines of their section, exclusions and the lines after them included.
+TEST(SampleTable, BracketedNamesCommentsAndReasonsStayInTheirSection) {
+    SampleTable t;
+    t.unit = QStringLiteral("[mg/L]");
+    t.sequence = {{QStringLiteral("[QC] lot 5"), 2.0, 1, SampleType::QcCheck, 1.0, false, QStringLiteral("[checked]")},
+                  {QStringLiteral("[blank]"), std::nullopt, 2, std::nullopt, 1.0, false, {}},
+                  {QStringLiteral("After"), 1.0, 1}};
+    fillRowsFromSequence(t, 4);
+    t.rows[1].excluded = QStringLiteral("[re-injected]");
+    t.history = {QStringLiteral("[by hand]\tx")};
+    const std::string text = encodeSampleFile(t);
+    EXPECT_EQ(parseSampleFile(text), t) << text;
+    // As files of older copies wrote such lines.
+    const SampleTable read = parseSampleFile("[Rows]\r\n[blank]\t\t\t\t[re-injected]\r\nNext\t1\r\n");
+    ASSERT_EQ(read.rows.size(), 2u);
+    EXPECT_EQ(read.rows[0].excluded, QStringLiteral("[re-injected]"));
+    // A section this copy does not know still ends the one before it.
+    EXPECT_TRUE(parseSampleFile("[Rows]\r\nA\t1\r\n[Later addition]\r\nB\t2\r\n").rows.size() == 1);
+}
+
+// A samples file written on a Windows system in its code page is read as its data file is.
+TEST(SampleTable, AFileInTheWindowsCodePageKeepsItsCharacters) {
+    const SampleTable t = parseSampleFile("[Samples]\r\nUnit=\xB5g/L\r\n[Sequence]\r\nM\xFCller\t1\t1\r\n");
+    EXPECT_EQ(t.unit, QStringLiteral("µg/L"));
+    ASSERT_EQ(t.sequence.size(), 1u);
+    EXPECT_EQ(t.sequence[0].name, QStringLiteral("Müller"));
+    EXPECT_EQ(parseSampleFile(encodeSampleFile(t)), t);
+}
+
 TEST(SampleTable, WhatToPresentNowAndNextAndWhereToPause) {
     SampleTable t;
     t.sequence = {{QStringLiteral("S1"), 1.0, 2},
