@@ -24,9 +24,7 @@ QPixmap drawGlyph(RunGlyph glyph, const QColor& color, int size) {
         p.drawRect(QRectF(0.2 * s, 0.15 * s, 0.22 * s, 0.7 * s));
         p.drawRect(QRectF(0.58 * s, 0.15 * s, 0.22 * s, 0.7 * s));
         break;
-    case RunGlyph::Stop:
-        p.drawRect(QRectF(0.2 * s, 0.2 * s, 0.6 * s, 0.6 * s));
-        break;
+    case RunGlyph::Stop: p.drawRect(QRectF(0.2 * s, 0.2 * s, 0.6 * s, 0.6 * s)); break;
     }
     return pixmap;
 }

@@ -5,11 +5,9 @@
 #include "cli/progress_line.h"
 #include "cli/settings_instrument.h"
 #include "cli/stop_signals.h"
-#include "cli/unattended_run.h"
 
 #include "analysis/peak_evaluation.h"
 #include "analysis/peaks_settings.h"
-#include "analysis/record_digests.h"
 #include "analysis/sample_table.h"
 #include "analysis/sequence_file.h"
 #include "base/atomic_file.h"
@@ -28,12 +26,12 @@
 #include "measurement/real_time.h"
 #include "measurement/run_parameters.h"
 #include "measurement/stop_messages.h"
+#include "session/measurement_session.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <unistd.h>
 #include <cerrno>
@@ -95,27 +93,16 @@ std::optional<SampleTable> readRunSamples(const QString& path, const QString& se
 }
 
 /// Writes the data file and the samples file beside it as one record (a samples file of an
-/// earlier run of that name goes: this run has none), a row for each cycle run, and, when asked,
-/// the CSV of exactly the values the data file holds. Without --overwrite a data file that
+/// earlier run of that name goes when this run has none), a row for each cycle run, and, when
+/// asked, the CSV of exactly the values the data file holds. Without --overwrite a data file that
 /// appeared during the run is not replaced.
-void writeMeasurement(const UnattendedRun& run, const QString& output, const QString& csv,
-                      std::optional<SampleTable> samples, ExistingFirstFile existing) {
-    std::optional<std::string> companion;
-    if (samples) {
-        const MeasurementRecord& r = run.record();
-        fillRowsFromSequence(*samples, cyclesWithPoints(r.Points.count(), r.Period, r.CycleTime));
-        const DataFileContents contents = run.fileContents();
-        companion = sealSampleFile(
-            encodeSampleFile(*samples),
-            writtenDataFileDigests(contents.values, r.Period, r.CycleTime, contents.unitFactor, contents.decimals));
-    }
-    const std::string bytes = saveMeasurement(output, run.fileContents(), companion, existing);
+void writeMeasurement(MeasurementSession& session, const QString& output, const QString& csv,
+                      ExistingFirstFile existing) {
+    const std::string bytes = session.save(output, existing);
     if (csv.isEmpty()) return;
     const LoadedDataFile written = parseDataFile(bytes);
-    const MeasurementRecord& record = run.record();
-    writeOutput(csv, encodePointsCsv(record.Points.times(), written.values, run.setup().yUnits));
+    writeOutput(csv, encodePointsCsv(session.record().Points.times(), written.values, session.setup().setup().yUnits));
 }
-
 /// The option that names the same file as an earlier one, or nothing.
 std::optional<QString> sameFileAs(const QString& path, const QString& earlier) {
     if (path.isEmpty() || earlier.isEmpty()) return std::nullopt;
@@ -271,73 +258,70 @@ int runCommand(const QStringList& arguments) {
         return kWorkFailed;
     }
 
-    MeasurementJournal journal;
-    UnattendedRun run(setup, rig.instrument(), &journal);
+    MeasurementSession session(rig.instrument());
+    session.setup().setSetup(setup);
+    if (runSamples) session.setSamples(*runSamples);
+    const MeasurementJournal& journal = session.journal();
     ProgressLine progress(stderr, ::isatty(STDERR_FILENO) != 0);
-    QObject::connect(&run.run(), &MeasurementRun::pointShown, &progress,
-                     [&progress, &run](const QString&, const QString& signal, const QString&) {
-                         progress.pointStored(run.record().Points.count(), signal);
+    QObject::connect(&session.run(), &MeasurementRun::pointShown, &progress,
+                     [&progress, &session](const QString&, const QString& signal, const QString&) {
+                         progress.pointStored(session.record().Points.count(), signal);
                      });
-    QObject::connect(&run.run(), &MeasurementRun::gapStored, &progress,
-                     [&progress, &run](double firstTime, qint64 count) {
+    QObject::connect(&session, &MeasurementSession::gapStored, &progress,
+                     [&progress, &session](double firstTime, qint64 count) {
                          progress.interrupt();
-                         reportMessage(gapStatusText(static_cast<double>(count) * run.record().Period, firstTime));
+                         reportMessage(gapStatusText(static_cast<double>(count) * session.record().Period, firstTime));
                      });
     StopSignals stopSignals;
     bool stopRequested = false;
-    QObject::connect(&stopSignals, &StopSignals::received, &run, [&run, &stopRequested](int) {
+    QObject::connect(&stopSignals, &StopSignals::received, &session, [&session, &stopRequested](int) {
         stopRequested = true;
-        run.stop();
+        session.stop();
     });
     QEventLoop loop;
     QString fault;
-    QObject::connect(&run, &UnattendedRun::finished, &loop, [&loop, &fault](const QString& message) {
+    bool running = true;
+    QObject::connect(&session, &MeasurementSession::stopped, &loop, [&loop, &fault, &running](const QString& message) {
         fault = message;
+        running = false;
         loop.quit();
     });
     // A journal that cannot be written is told once when that begins, and again when it ends.
-    QString journalError;
-    const auto checkJournal = [&journal, &journalError, &progress] {
-        const QString error = journal.lastError();
-        if (error == journalError) return;
-        journalError = error;
-        progress.interrupt();
-        if (error.isEmpty())
-            reportMessage(QStringLiteral("the crash journal is written again"));
-        else
-            reportMessage(QStringLiteral("crash journal not written: %1 (folder %2); a crash now loses the points")
-                              .arg(error, journal.directory()));
-    };
-    QTimer journalCheck;
-    journalCheck.setInterval(1000);
-    QObject::connect(&journalCheck, &QTimer::timeout, &journalCheck, checkJournal);
+    QObject::connect(&session, &MeasurementSession::journalErrorChanged, &progress,
+                     [&journal, &progress](const QString& error) {
+                         progress.interrupt();
+                         if (error.isEmpty())
+                             reportMessage(QStringLiteral("the crash journal is written again"));
+                         else
+                             reportMessage(QStringLiteral("crash journal not written: %1 (folder %2); a crash now "
+                                                          "loses the points")
+                                               .arg(error, journal.directory()));
+                     });
 
     // Told once, before the measurement: the run goes on without real time all the same.
     if (const QString notice = realTimeNotice(); !notice.isEmpty()) reportMessage(notice);
     progress.start();
-    run.start(limits);
-    journalCheck.start();
-    if (run.running()) loop.exec();
-    journalCheck.stop();
-    journal.flush();
-    checkJournal();
+    if (!session.start(limits)) running = false;
+    if (running) loop.exec();
+    session.flushJournal();
     progress.finish();
 
-    const std::int32_t points = run.record().Points.count();
+    const std::int32_t points = session.record().Points.count();
     try {
-        writeMeasurement(run, outputPath, csvPath, runSamples,
+        writeMeasurement(session, outputPath, csvPath,
                          parser.isSet(overwrite) ? ExistingFirstFile::Replace : ExistingFirstFile::Keep);
     } catch (const IoError& error) {
-        journal.flush();
+        session.flushJournal();
         reportMessage(error.text());
+        // Only the CSV failed: the data file holds the points.
+        if (session.saved()) return kWorkFailed;
         reportMessage(QStringLiteral("the %1 stay in the crash journal %2; the window offers to recover them")
                           .arg(pointsText(points))
                           .arg(journal.path()));
         return kWorkFailed;
     }
-    run.saved();
-    journal.flush();
-    const MeasurementRecord& record = run.record();
+    session.flushJournal();
+    const MeasurementRecord& record = session.record();
     const auto gaps =
         static_cast<std::int64_t>(pointGaps(record.Points.times(), record.Points.values(), record.Period).size());
     const std::int64_t missing = missingPointCount(record.Points.values());

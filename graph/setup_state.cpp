@@ -28,13 +28,7 @@ int applyMeasurementSetup(const MeasurementSetup& setup, MeasurementRecord& reco
 
 void scaleSetupAxes(const MeasurementSetup& setup, MeasurementRecord& record, GraphView& view, int width, int height) {
     AxisTexts texts;
-    texts.timeMin = setup.xMin;
-    texts.timeMax = setup.xMax;
-    texts.timeUnit = unitIndex(TimeUnits, setup.xUnits);
-    texts.signalMin = setup.yMin;
-    texts.signalMax = setup.yMax;
-    texts.signalUnit = unitIndex(SignalUnits, setup.yUnits);
-    texts.zero = setup.zero;
+    static_cast<AxisBoundsTexts&>(texts) = axisBoundsTexts(setup);
     texts.width = width;
     texts.height = height;
     scaleAxes(texts, record, view);

@@ -225,7 +225,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
     listenForNews();
     device_ = &device;
     drive_ = drive;
-    wallClock_ = burstWallClock();
+    wallClock_ = wallClockSeam_ ? wallClockSeam_ : burstWallClock();
     dropPending();
     switches_ = switches;
     post(unitsApplied(registerUnits(switches)));

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QSocketNotifier;
 
@@ -80,6 +81,10 @@ public:
     /// block and must not call the run. Set it while no run is active.
     using PointObserver = std::function<void(const StoredPoint&)>;
     void setPointObserver(PointObserver observer);
+
+    /// The computer's clock that bounds the bursts from the next start on; empty: the program's
+    /// (burstWallClock()). Tests in virtual time give theirs here.
+    void setWallClock(WallClock clock) { wallClockSeam_ = std::move(clock); }
 
     /// Most points a run may hold (kMaxMeasurementPoints unless lowered, as tests do).
     void setPointLimit(std::int64_t limit);
@@ -199,6 +204,7 @@ private:
     MeasurementRecord work_;  ///< parameters and bookkeeping; no point arrays
     RunSwitches switches_;
     WallClock wallClock_;
+    WallClock wallClockSeam_;
     PointObserver observer_;
     std::int64_t pointLimit_ = kMaxMeasurementPoints;
     std::atomic<std::int32_t> state_{kStopped};

@@ -5,10 +5,10 @@
 #include "app/program_windows.h"
 #include "base/ini_file.h"
 #include "cli/settings_instrument.h"
-#include "cli/unattended_run.h"
 #include "journal/measurement_journal.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/measurement_setup.h"
+#include "session/measurement_session.h"
 #include "tests/instrument/recording_port.h"
 #include "tests/instrument/window_rig.h"
 
@@ -88,7 +88,7 @@ QList<QByteArray> cycleSummary(const QList<QByteArray>& trace) {
 
 }  // namespace
 
-TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
+TEST(HeadlessRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
     const Outcome window = onFreshRig([](WindowRig&, Outcome& out) {
         MainWindow& form = *mainWindow;
         form.run();
@@ -105,22 +105,24 @@ TEST(UnattendedRun, StoresThePointsAndDrivesTheBusAsTheWindowsRun) {
         quendra::cli::SettingsInstrument rig(settings);
         ASSERT_EQ(rig.error(), QString());
         ASSERT_EQ(rig.modulesNotReady(), QStringList());
-        quendra::MeasurementJournal journal;
-        quendra::cli::UnattendedRun run(quendra::readMeasurementSetup(quendra::IniFile(settings)), rig.instrument(),
-                                        &journal);
+        quendra::SessionSeams seams;
+        seams.drive = quendra::RunDrive::Caller;
+        seams.wallClock = [&env] { return env.clock->now(); };
+        quendra::MeasurementSession run(rig.instrument(), seams);
+        run.setup().setSetup(quendra::readMeasurementSetup(quendra::IniFile(settings)));
         QString message = QStringLiteral("not finished");
-        QObject::connect(&run, &quendra::cli::UnattendedRun::finished, [&message](const QString& m) { message = m; });
-        run.start({}, quendra::RunDrive::Caller);
-        for (int burst = 0; burst < 1000 && run.running(); ++burst) run.tick();
-        ASSERT_FALSE(run.running());
+        QObject::connect(&run, &quendra::MeasurementSession::stopped, [&message](const QString& m) { message = m; });
+        ASSERT_TRUE(run.start());
+        for (int burst = 0; burst < 1000 && run.state() != quendra::kStopped; ++burst) run.tick();
+        ASSERT_EQ(run.state(), quendra::kStopped);
         EXPECT_EQ(message, QString());
         out.times = run.record().Points.times();
         out.values = run.record().Points.values();
 
-        journal.flush();
-        journalPath = journal.path();
-        run.saved();
-        journal.flush();
+        run.flushJournal();
+        journalPath = run.journal().path();
+        run.save(env.folder.file(QStringLiteral("run.qnd")));
+        run.flushJournal();
         journalGone = !QFileInfo::exists(journalPath);
     });
 

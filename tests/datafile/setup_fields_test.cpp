@@ -1,9 +1,9 @@
 // The table of setup fields: every row travels through the settings and, where data files carry
 // it, through a data file, into its own member and no other.
+#include "measurement/setup_fields.h"
 #include "base/ini_file.h"
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
-#include "measurement/setup_fields.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,8 @@ TEST(SetupFields, KeysAndLinesAreEachTheirsAlone) {
         if (f.fileKey) EXPECT_TRUE(fileKeys.insert(QLatin1String(f.fileKey)).second);
         EXPECT_EQ(f.infoLabel != nullptr, f.infoForm != InfoForm::None);
         if (f.infoLine > 0) EXPECT_TRUE(infoLines.insert(f.infoLine).second);
-        EXPECT_EQ(f.text != nullptr, f.kind == FieldKind::Number || f.kind == FieldKind::Text || f.kind == FieldKind::Unit);
+        EXPECT_EQ(f.text != nullptr,
+                  f.kind == FieldKind::Number || f.kind == FieldKind::Text || f.kind == FieldKind::Unit);
         EXPECT_EQ(f.flag != nullptr, f.kind == FieldKind::Flag);
         EXPECT_EQ(f.count != nullptr, f.kind == FieldKind::Count);
         EXPECT_EQ(f.units.empty(), f.kind != FieldKind::Unit);

@@ -5,13 +5,13 @@
 // in the middle of a run is named and nothing it gave after that is stored.
 #include "base/ini_file.h"
 #include "cli/settings_instrument.h"
-#include "cli/unattended_run.h"
 #include "instrument/bus.h"
 #include "instrument/port_driver.h"
 #include "instrument/port_status.h"
 #include "instrument/vicport.h"
 #include "measurement/acquisition_tick.h"
 #include "measurement/measurement_setup.h"
+#include "session/measurement_session.h"
 #include "tests/instrument/rig_kernel.h"
 #include "tests/test_support.h"
 
@@ -67,27 +67,28 @@ Outcome measure(const std::function<std::unique_ptr<quendra::PortBackend>()>& ma
     folder.writeFile(QStringLiteral("quendra.ini"), kSettings);
     const QString settings = folder.file(QStringLiteral("quendra.ini"));
     quendra::setPortBackendForTesting(make());
-    quendra::setBurstWallClockForTesting([&clock] { return clock.now(); });
     {
         quendra::cli::SettingsInstrument rig(settings);
         out.openError = rig.error();
         if (out.openError.isEmpty()) out.notReady = rig.modulesNotReady();
         if (out.openError.isEmpty() && out.notReady.isEmpty()) {
-            quendra::cli::UnattendedRun run(quendra::readMeasurementSetup(quendra::IniFile(settings)), rig.instrument(),
-                                            nullptr);
-            QObject::connect(&run, &quendra::cli::UnattendedRun::finished,
+            quendra::SessionSeams seams;
+            seams.drive = quendra::RunDrive::Caller;
+            seams.wallClock = [&clock] { return clock.now(); };
+            quendra::MeasurementSession run(rig.instrument(), seams);
+            run.setup().setSetup(quendra::readMeasurementSetup(quendra::IniFile(settings)));
+            QObject::connect(&run, &quendra::MeasurementSession::stopped,
                              [&out](const QString& m) { out.message = m; });
-            quendra::cli::RunLimits limits;
+            quendra::RunLimits limits;
             limits.duration = seconds;
-            run.start(limits, quendra::RunDrive::Caller);
-            for (int burst = 0; burst < 100000 && run.running(); ++burst) run.tick();
+            run.start(limits);
+            for (int burst = 0; burst < 100000 && run.state() != quendra::kStopped; ++burst) run.tick();
             out.times = run.record().Points.times();
             out.values = run.record().Points.values();
             out.portLine = quendra::portDriverStatusText();
             if (afterwards) afterwards(rig);
         }
     }  // the port driver closes: the trace is complete
-    quendra::setBurstWallClockForTesting({});
     quendra::setPortBackendForTesting(nullptr);
     out.traced = quendra::test::tracedCycles(folder.readFile(QStringLiteral("bus.trace")));
     return out;

@@ -1,0 +1,358 @@
+#include "session/measurement_session.h"
+
+#include "analysis/converter_range.h"
+#include "analysis/sample_table.h"
+#include "base/io_error.h"
+#include "base/numbers.h"
+#include "datafile/data_file.h"
+#include "datafile/file_setup.h"
+#include "datafile/measurement_files.h"
+#include "graph/signal_graph.h"
+#include "graph/valve_graph.h"
+#include "journal/journal_settings.h"
+#include "journal/measurement_journal.h"
+#include "measurement/measurement_axes.h"
+#include "measurement/run_control.h"
+#include "measurement/step_program.h"
+#include "measurement/stop_messages.h"
+#include "measurement/units.h"
+#include "measurement/valve_program.h"
+#include "session/session_log.h"
+
+#include <QTimer>
+
+#include <new>
+
+namespace quendra {
+
+namespace {
+
+/// How often the journal's health is looked at while it is open (ms).
+constexpr int kJournalCheckInterval = 1000;
+
+}  // namespace
+
+MeasurementSession::MeasurementSession(DeviceOps& instrument, SessionSeams seams, QObject* parent)
+    : QObject(parent),
+      instrument_(instrument),
+      seams_(std::move(seams)),
+      journal_(std::make_unique<MeasurementJournal>(seams_.journalDirectory.isEmpty() ? journalDirectory()
+                                                                                      : seams_.journalDirectory)) {
+    run_.setWallClock(seams_.wallClock);
+    // Points reach the journal from the run's worker, so a busy owner holds none of them back.
+    run_.setPointObserver([journal = journal_.get()](const StoredPoint& point) {
+        journal->appendPoint(static_cast<std::uint32_t>(point.index), point.time, point.value);
+    });
+    connect(&run_, &MeasurementRun::pointStored, this, &MeasurementSession::onPointStored);
+    connect(&run_, &MeasurementRun::stateChanged, this, &MeasurementSession::onStateChanged);
+    connect(&run_, &MeasurementRun::gapStored, this, &MeasurementSession::gapStored);
+    connect(&run_, &MeasurementRun::progressed, this,
+            [this](const RunProgress& progress) { progress.applyTo(record_); });
+    connect(&run_, &MeasurementRun::cycleCompleted, this, [this] { refreshPeaks(); });
+    connect(&run_, &MeasurementRun::stopped, this, [this](const QString& message) {
+        const QString told = failure_.isEmpty() ? message : failure_;
+        failure_.clear();
+        emit stopped(told);
+    });
+    connect(&setup_, &MeasurementSetupModel::changed, this, &MeasurementSession::applySetup);
+    journalCheck_ = new QTimer(this);
+    journalCheck_->setInterval(kJournalCheckInterval);
+    connect(journalCheck_, &QTimer::timeout, this, &MeasurementSession::checkJournal);
+    applySetup();
+}
+
+MeasurementSession::~MeasurementSession() { run_.halt(); }
+
+// ---- The setup -----------------------------------------------------------------------------
+
+void MeasurementSession::applySetup() {
+    const MeasurementSetup& s = setup_.setup();
+    // While a run is active, a period or cycle time it cannot run with is not taken: it goes on
+    // with the one in force.
+    const bool active = state_ != kStopped;
+    const RunTiming timing = checkRunTiming(s.period, s.periodUnits, s.cycleTime);
+    if (!active || timing.periodProblem.isEmpty())
+        record_.Period = periodSeconds(s.period, unitIndex(PeriodUnits, s.periodUnits));
+    if (!active || timing.ok()) takeCycleTime(s.cycleTime, record_);
+    compileCurrentProgram(s.current, record_);
+    compilePumpProgram(s.pump, record_);
+    compileValveProgram(s.valveLines, record_);
+    if (!s.showValves) hideValveRows(record_);
+    takeAxisTexts(axisBoundsTexts(s), record_);
+    record_.DampingFactor =
+        dampingFactor(numberValue(s.damping), unitIndex(DampingUnits, s.dampingUnits), record_.Period);
+    record_.DampingGain = 1.0 - record_.DampingFactor;
+    if (active) {
+        run_.update(record_, switches());
+        followPotentialRange();
+    }
+    updateJournalSettings();
+}
+
+RunSwitches MeasurementSession::switches() const {
+    RunSwitches switches = runSwitchesFor(setup_.setup());
+    if (limits_.duration || limits_.cycles) switches.stopIfMaxTime = false;
+    if (limits_.duration) switches.timeLimit = *limits_.duration;
+    if (limits_.cycles) switches.cycleLimit = *limits_.cycles;
+    if (limits_.stopOnGap) switches.stopOnGap = true;
+    return switches;
+}
+
+MeasurementView MeasurementSession::peaksView() const {
+    MeasurementView view;
+    // The converter range follows from the signal axis, as it does for a file opened again.
+    view.axisBound = signalAxisBound(record_);
+    view.values = record_.Points.values();
+    view.period = record_.Period;
+    view.cycleTime = record_.CycleTime;
+    view.unitFactor = record_.YUnitFactor;
+    view.decimals = record_.SignalDecimals + 2;  // as the data file writes its lines
+    view.startText = record_.StartText;
+    view.running = state_ != kStopped;
+    return view;
+}
+
+DataFileContents MeasurementSession::fileContents() const { return measurementFileContents(setup_.setup(), record_); }
+
+// ---- Run control ---------------------------------------------------------------------------
+
+bool MeasurementSession::start(const RunLimits& limits) {
+    if (state_ != kStopped || run_.state() != kStopped) return false;
+    limits_ = limits;
+    failure_.clear();
+    record_.StartText = startTextNow();
+    record_.freshStart(record_.StartText);
+    record_.CycleCount = 0;
+    record_.ValveStepIndex = 1;  // step 0 is applied by the start
+    record_.PumpStepIndex = 0;
+    record_.CurrentStepIndex = 0;
+    replaced(QString());
+    setSaved(false);
+    beginJournal();
+    qCDebug(lcSession).noquote() << "measurement started at" << record_.StartText;
+    return run_.start(instrument_, record_, switches(), seams_.drive);
+}
+
+bool MeasurementSession::pause() { return state_ == kRunning && run_.pause(); }
+
+bool MeasurementSession::resume() { return state_ == kPaused && run_.resume(record_, switches()); }
+
+bool MeasurementSession::stop() {
+    // A run that has ended by itself meanwhile tells so while this returns.
+    return state_ != kStopped && run_.stop();
+}
+
+void MeasurementSession::tick() { run_.tick(); }
+
+void MeasurementSession::halt() { run_.halt(); }
+
+void MeasurementSession::followPotentialRange() {
+    if (state_ == kStopped || !run_.galvanostatOn() || !setup_.setup().changeRange) return;
+    if (potentialRangeFor(record_.YAbsMax) != potentialRangeFor(run_.rangeBound()))
+        run_.switchGalvanostatOn(static_cast<std::uint8_t>(setup_.setup().electrodes), record_.YAbsMax,
+                                 currentInForce(record_));
+}
+
+void MeasurementSession::onPointStored(qint32 index, double time, double value) {
+    try {
+        record_.Points.append(time, value);
+    } catch (const std::bad_alloc&) {
+        const double last = record_.Points.empty() ? 0.0 : record_.Points.times().back();
+        failure_ = outOfMemoryMessage(last);
+        run_.stop();
+        return;
+    }
+    setSaved(false);
+    emit pointStored(index, time, value);
+}
+
+void MeasurementSession::onStateChanged(RunStates state) {
+    state_ = state;
+    // A stopped run's last cycle stops growing: its peak is evaluated as it stands.
+    refreshPeaks();
+    emit stateChanged(state);
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+std::string MeasurementSession::save(const QString& path, ExistingFirstFile existing) {
+    const DataFileContents contents = fileContents();
+    std::optional<std::string> companion;
+    if (samplesGiven_) {
+        // The samples travel in a file of their own beside the data file, sealed with the digests
+        // of what the data file holds, so that a change of either outside the program is told.
+        refreshPeaks();
+        companion = sealSampleFile(encodeSampleFile(peaks_.samples()),
+                                   writtenDataFileDigests(contents.values, record_.Period, record_.CycleTime,
+                                                          contents.unitFactor, contents.decimals));
+    }
+    // One record: the two files on the disk are the old pair or the new one, whatever happens.
+    std::string bytes = saveMeasurement(path, contents, companion, existing);
+    setFileName(path);
+    setSaved(true);
+    // A running measurement goes on storing points that no file holds yet: its journal stays.
+    if (state_ == kStopped)
+        discardJournal();
+    else
+        journal_->markSaved(static_cast<std::uint32_t>(record_.Points.count()));
+    qCDebug(lcSession).noquote() << path << "saved," << record_.Points.count() << "points";
+    return bytes;
+}
+
+OpenedFileFacts MeasurementSession::open(const QString& path) {
+    stop();
+    // The whole file is read before anything changes, so a file that cannot be read, or is no
+    // data file, leaves the setup, the texts and the points as they were.
+    LoadedDataFile file = readDataFile(path);
+    OpenedFileFacts facts;
+    facts.cut = file.cut;
+    facts.unreadableLines = file.unreadableLines;
+    facts.firstUnreadableLine = file.firstUnreadableLine;
+
+    MeasurementSetup setup = setup_.setup();
+    applyDataFile(file, setup, record_.StartText);
+    setup_.setSetup(setup);
+    // The axes of the file give the unit its values were written in, and the period their spacing.
+    std::vector<double> values = std::move(file.values);
+    for (double& value : values) value *= record_.YUnitFactor;
+    record_.Points.assignValues(std::move(values), record_.Period);
+    discardJournal();
+
+    SampleTable samples;
+    try {
+        samples = readSamplesBeside(path, &facts.sampleProblems);
+    } catch (const IoError& error) {
+        facts.samplesError = error.text();
+    }
+    peaks_.setSamples(samples);
+    // Unreadable lines were loaded as 0: the peaks pass over them instead.
+    peaks_.setMissingPoints(file.unreadablePoints, record_.StartText);
+    samplesGiven_ = true;  // the samples it was opened with travel with it
+    // The file holds every point now in memory.
+    replaced(path);
+    setSaved(true);
+    refreshPeaks();
+    emit resultsChanged();
+    return facts;
+}
+
+bool MeasurementSession::clear() {
+    // The points of a running measurement and its programs share one time line: a new measurement
+    // begins with a start, after a stop.
+    if (state_ != kStopped) return false;
+    discardJournal();
+    record_.Points.clear();
+    peaks_.setSamples({});
+    samplesGiven_ = false;
+    replaced(QString());
+    setSaved(false);
+    refreshPeaks();
+    emit resultsChanged();
+    return true;
+}
+
+void MeasurementSession::discard() { discardJournal(); }
+
+void MeasurementSession::setSamples(const SampleTable& samples) {
+    peaks_.setSamples(samples);
+    samplesGiven_ = true;
+    refreshPeaks();
+    emit resultsChanged();
+}
+
+void MeasurementSession::markUnsaved() { setSaved(false); }
+
+bool MeasurementSession::refreshPeaks() {
+    if (!peaks_.update(peaksView())) return false;
+    emit resultsChanged();
+    return true;
+}
+
+void MeasurementSession::setSaved(bool saved) {
+    if (saved_ == saved) return;
+    saved_ = saved;
+    emit savedChanged(saved);
+}
+
+void MeasurementSession::setFileName(const QString& fileName) {
+    if (fileName_ == fileName) return;
+    fileName_ = fileName;
+    emit fileChanged(fileName_);
+}
+
+void MeasurementSession::replaced(const QString& fileName) {
+    fileName_ = fileName;
+    emit fileChanged(fileName_);
+}
+
+// ---- The journal ---------------------------------------------------------------------------
+
+void MeasurementSession::beginJournal() {
+    journal_->begin(journalSettingsOf(fileContents(), record_.Period));
+    journalCheck_->start();
+}
+
+void MeasurementSession::discardJournal() {
+    journal_->discard();
+    journalCheck_->stop();
+    // Nothing is left to guard: a failure of the journal no longer matters.
+    if (!journalError_.isEmpty()) {
+        journalError_.clear();
+        emit journalErrorChanged(journalError_);
+    }
+}
+
+void MeasurementSession::updateJournalSettings() {
+    if (journalCheck_ && journalCheck_->isActive())
+        journal_->updateSettings(journalSettingsOf(fileContents(), record_.Period));
+}
+
+void MeasurementSession::flushJournal() {
+    journal_->flush();
+    checkJournal();
+}
+
+void MeasurementSession::checkJournal() {
+    const QString error = journal_->lastError();
+    if (error == journalError_) return;
+    journalError_ = error;
+    emit journalErrorChanged(error);
+}
+
+void MeasurementSession::recover(OrphanJournal orphan) {
+    const JournalContents& contents = orphan.contents;
+    MeasurementSetup setup = setup_.setup();
+    if (contents.settings) {
+        const QByteArray& text = contents.settings->parameters;
+        applyDataFile(parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))), setup,
+                      record_.StartText);
+        record_.StartText = contents.settings->startText;
+    } else if (const std::optional<double> period = periodOfPoints(contents)) {
+        // Without the settings the points' spacing is the period, so that a saved file keeps their
+        // times; the other parameters stay as they are.
+        std::string milliseconds;
+        appendShortest(milliseconds, roundHalfEven(*period * 1e6) / 1e3);
+        setup.period = QString::fromStdString(milliseconds);
+        setup.periodUnits = QStringLiteral("ms");
+    }
+    setup_.setSetup(setup);
+    record_.Points.assign(contents.times, contents.values);
+    replaced(QString());
+    setSaved(false);
+    // The recovered measurement is still unsaved: a journal keeps guarding it. An intact one goes
+    // on as this program's journal; a damaged one stays aside as it is, and a fresh journal holds
+    // what could be read of it.
+    if (contents.intact()) {
+        journal_->adopt(std::move(orphan));
+        journalCheck_->start();
+    } else {
+        keepJournalAside(orphan.file);
+        orphan.file.close();
+        beginJournal();
+        for (std::size_t i = 0; i < record_.Points.times().size(); ++i)
+            journal_->appendPoint(static_cast<std::uint32_t>(i), record_.Points.times()[i], record_.Points.values()[i]);
+    }
+    refreshPeaks();
+}
+
+}  // namespace quendra
