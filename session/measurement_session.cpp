@@ -1,6 +1,6 @@
 #include "session/measurement_session.h"
 
-#include "analysis/converter_range.h"
+#include "analysis/opened_measurement.h"
 #include "analysis/sample_table.h"
 #include "base/io_error.h"
 #include "base/numbers.h"
@@ -98,19 +98,7 @@ RunSwitches MeasurementSession::switches() const {
     return switches;
 }
 
-MeasurementView MeasurementSession::peaksView() const {
-    MeasurementView view;
-    // The converter range follows from the signal axis, as it does for a file opened again.
-    view.axisBound = signalAxisBound(record_);
-    view.values = record_.Points.values();
-    view.period = record_.Period;
-    view.cycleTime = record_.CycleTime;
-    view.unitFactor = record_.YUnitFactor;
-    view.decimals = record_.SignalDecimals + 2;  // as the data file writes its lines
-    view.startText = record_.StartText;
-    view.running = state_ != kStopped;
-    return view;
-}
+MeasurementView MeasurementSession::peaksView() const { return measurementView(record_, state_ != kStopped); }
 
 DataFileContents MeasurementSession::fileContents() const { return measurementFileContents(setup_.setup(), record_); }
 
@@ -202,37 +190,29 @@ std::string MeasurementSession::save(const QString& path, ExistingFirstFile exis
 OpenedFileFacts MeasurementSession::open(const QString& path) {
     stop();
     // The whole file is read before anything changes, so a file that cannot be read, or is no
-    // data file, leaves the setup, the texts and the points as they were.
-    LoadedDataFile file = readDataFile(path);
+    // data file, leaves the setup, the texts and the points as they were. What the file lacks
+    // keeps the value in force.
+    OpenedMeasurement opened = openMeasurement(path, setup_.setup(), record_.StartText);
     OpenedFileFacts facts;
-    facts.cut = file.cut;
-    facts.unreadableLines = file.unreadableLines;
-    facts.firstUnreadableLine = file.firstUnreadableLine;
-
-    MeasurementSetup setup = setup_.setup();
-    applyDataFile(file, setup, record_.StartText);
-    setup_.setSetup(setup);
-    // The axes of the file give the unit its values were written in, and the period their spacing.
-    std::vector<double> values = std::move(file.values);
-    for (double& value : values) value *= record_.YUnitFactor;
-    record_.Points.assignValues(std::move(values), record_.Period);
+    facts.cut = opened.cut;
+    facts.unreadableLines = opened.unreadableLines;
+    facts.firstUnreadableLine = opened.firstUnreadableLine;
+    record_.StartText = opened.startText;
+    setup_.setSetup(opened.setup);
+    record_.Points = std::move(opened.record.Points);
     discardJournal();
 
-    SampleTable samples;
-    try {
-        samples = readSamplesBeside(path, &facts.sampleProblems);
-    } catch (const IoError& error) {
-        facts.samplesError = error.text();
-    }
-    peaks_.setSamples(samples);
+    peaks_.setSamples(opened.samples.table);
     // Unreadable lines were loaded as 0: the peaks pass over them instead.
-    peaks_.setMissingPoints(file.unreadablePoints, record_.StartText);
+    peaks_.setMissingPoints(opened.unreadablePoints, record_.StartText);
+    facts.samples = std::move(opened.samples);
     samplesGiven_ = true;  // the samples it was opened with travel with it
     // The file holds every point now in memory.
     replaced(path);
     setSaved(true);
     refreshPeaks();
     emit resultsChanged();
+    qCDebug(lcSession).noquote() << path << "opened," << record_.Points.count() << "points";
     return facts;
 }
 

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "analysis/opened_measurement.h"
 #include "analysis/peaks_session.h"
 #include "base/record_write.h"
 #include "measurement/acquisition_tick.h"
@@ -28,7 +29,6 @@ class DeviceOps;
 class MeasurementJournal;
 struct DataFileContents;
 struct OrphanJournal;
-struct SampleFileProblem;
 
 /// What ends a measurement besides a stop. Either bound replaces the setup's "Max time stop";
 /// without both, that option ends the run at the time axis maximum.
@@ -55,10 +55,9 @@ struct OpenedFileFacts {
     bool cut = false;                      ///< the file ends inside a line
     std::int64_t unreadableLines = 0;      ///< [Data] lines loaded as 0
     std::int64_t firstUnreadableLine = 0;  ///< from 1; 0 when none
-    /// What the samples file beside it holds that could not be read (empty: all of it, or none).
-    std::vector<SampleFileProblem> sampleProblems;
-    /// The samples file exists but could not be read (empty: it was read, or there is none).
-    QString samplesError;
+    /// The samples file beside it as it was read (what it holds that cannot be used, or why it
+    /// could not be read at all).
+    CompanionSamples samples;
 };
 
 /// The measurement in hand, owned in one place: the setup as typed (its model), the record with
