@@ -222,10 +222,17 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
 
 std::string peakCsvText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
                         const AnalysisMethod& method) {
-    std::vector<std::vector<std::string>> cells = peakTableCells(results, summary, unit, method.calibration);
-    cells.push_back({});
-    for (std::vector<std::string>& row : methodAndFitCells(summary, method, unit)) cells.push_back(std::move(row));
-    return tableText(cells, TableFormat::Csv);
+    return tableText(peakTableCells(results, summary, unit, method.calibration), TableFormat::Csv);
+}
+
+std::string peakMethodCsvText(const PeakSummary& summary, const AnalysisMethod& method, const QString& unit) {
+    return tableText(methodAndFitCells(summary, method, unit), TableFormat::Csv);
+}
+
+QString peakMethodFileName(const QString& tableFile) {
+    const QString csv = QStringLiteral(".csv");
+    const QString stem = tableFile.endsWith(csv, Qt::CaseInsensitive) ? tableFile.chopped(csv.size()) : tableFile;
+    return stem + QStringLiteral(".method.csv");
 }
 
 }  // namespace quendra

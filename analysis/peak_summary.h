@@ -82,9 +82,18 @@ std::string peakTableText(std::span<const PeakResult> results, const PeakSummary
 std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summary, const AnalysisMethod& method,
                                                         const QString& unit);
 
-/// The peak table as a CSV file holds it: the table, an empty line, then methodAndFitCells, so
-/// the file states how its numbers came about.
+/// The peak table as a CSV file holds it: a header row and one row per result, nothing else, so
+/// that any CSV reader takes it as one table. The method and the calibration go to a file of their
+/// own beside it (peakMethodCsvText, peakMethodFileName).
 std::string peakCsvText(std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
                         const AnalysisMethod& method);
+
+/// methodAndFitCells as a CSV file: the file beside the peak table that states how its numbers
+/// came about.
+std::string peakMethodCsvText(const PeakSummary& summary, const AnalysisMethod& method, const QString& unit);
+
+/// The name of the method file beside the peak table `tableFile`: "run.peaks.csv" gives
+/// "run.peaks.method.csv"; a name without ".csv" gets ".method.csv" appended.
+QString peakMethodFileName(const QString& tableFile);
 
 }  // namespace quendra

@@ -484,6 +484,8 @@ void PeaksWindow::onSaveCsvClicked() {
     csvFileName_ = path;
     try {
         writeFileAtomically(path, peakCsvText(session_.results(), session_.summary(), session_.samples().unit, method));
+        writeFileAtomically(peakMethodFileName(path),
+                            peakMethodCsvText(session_.summary(), method, session_.samples().unit));
     } catch (const IoError& error) {
         dialogs().showError(this, error.text());
     }
@@ -494,10 +496,11 @@ void PeaksWindow::onSaveResultsClicked() {
                                                    resultsFileName_, true);
     if (path.isEmpty()) return;
     resultsFileName_ = path;
-    const CalibrationSettings& c = session_.settings().calibration;
-    const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), c);
-    const ResultsSource source{QFileInfo(dataFile_).fileName(), startTextTime(startText_), methodName(c),
-                               session_.samples().unit};
+    const AnalysisMethod method = session_.settings().method();
+    const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), method.calibration);
+    const ResultsSource source =
+        resultsSource(QFileInfo(dataFile_).fileName(), startTextTime(startText_), method, session_.samples().unit,
+                      readLaboratory(IniFile(settingsFilePath(kSettingsFile))).operatorName);
     try {
         // The byte-order mark lets spreadsheets that guess the encoding read names as UTF-8.
         writeFileAtomically(path, resultsCsv(lab, source, true));

@@ -4,14 +4,41 @@
 #include "analysis/number_text.h"
 #include "analysis/table_text.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+
+#include <cmath>
+
 namespace quendra {
 
 const std::vector<std::string>& resultsColumns() {
+    // A LIMS reads the columns by their place: new ones only ever go at the end.
     static const std::vector<std::string> columns = {
-        "file",   "measured_at", "method",  "sample", "type",     "replicates", "quantity_mean",    "rsd_percent",
-        "found",  "low_95",      "high_95", "unit",   "dilution", "reported",   "recovery_percent", "status",
-        "reasons"};
+        "file",       "measured_at",   "method",      "sample",         "type",
+        "replicates", "quantity_mean", "rsd_percent", "found",          "low_95",
+        "high_95",    "unit",          "dilution",    "reported",       "recovery_percent",
+        "status",     "reasons",       "qualifier",   "reported_value", "lod",
+        "loq",        "quantity_unit", "analyst",     "method_version", "program_version",
+        "comment",    "nominal",       "injected_at", "warnings"};
     return columns;
+}
+
+QString methodVersion(const AnalysisMethod& method) {
+    QByteArray lines;
+    for (const auto& [key, value] : methodEntries(method)) lines += (key + u'=' + value + u'\n').toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().left(12));
+}
+
+ResultsSource resultsSource(const QString& file, const QDateTime& measuredAt, const AnalysisMethod& method,
+                            const QString& unit, const QString& analyst) {
+    return {file,
+            measuredAt,
+            methodName(method.calibration),
+            unit,
+            analyst,
+            methodVersion(method),
+            QCoreApplication::applicationVersion(),
+            method.calibration.quantity == PeakQuantity::Area ? QStringLiteral("V s") : QStringLiteral("V")};
 }
 
 void LabResultsTable::add(const LabEvaluation& evaluation, const ResultsSource& source) {
@@ -22,12 +49,40 @@ void LabResultsTable::add(const LabEvaluation& evaluation, const ResultsSource& 
     for (const LabResult& r : evaluation.results) {
         const GroupReading& g = r.reading;
         const auto found = [&r](double v) { return r.found.valid ? significantText(v, kResultDigits) : std::string(); };
-        rows_.push_back({file, at, method, g.name.toStdString(), sampleTypeKey(g.type).toStdString(),
-                         std::to_string(g.stats.count), significantText(g.stats.mean, 7),
-                         fixedOrEmpty(g.stats.rsdPercent, 2), found(r.found.concentration), found(r.found.low),
-                         found(r.found.high), unit, shortestText(g.dilution), r.reportedText().toStdString(),
-                         fixedOrEmpty(r.recoveryPercent, 1), r.verdict.status().toStdString(),
-                         r.verdict.reasonText().toStdString()});
+        const auto result = [](double v) { return significantText(v, kResultDigits); };
+        QStringList injected;
+        if (source.measuredAt.isValid())
+            for (double t : g.injectionTimes)
+                injected << isoTimeWithOffset(source.measuredAt.addMSecs(std::llround(t * 1000.0)));
+        rows_.push_back({file,
+                         at,
+                         method,
+                         g.name.toStdString(),
+                         sampleTypeKey(g.type).toStdString(),
+                         std::to_string(g.stats.count),
+                         significantText(g.stats.mean, 7),
+                         fixedOrEmpty(g.stats.rsdPercent, 2),
+                         found(r.found.concentration),
+                         found(r.found.low),
+                         found(r.found.high),
+                         unit,
+                         shortestText(g.dilution),
+                         r.reportedText().toStdString(),
+                         fixedOrEmpty(r.recoveryPercent, 1),
+                         r.verdict.status().toStdString(),
+                         r.verdict.reasonText().toStdString(),
+                         r.qualifierText().toStdString(),
+                         result(r.reportedNumber()),
+                         result(r.lod),
+                         result(r.loq),
+                         source.quantityUnit.toStdString(),
+                         source.analyst.toStdString(),
+                         source.methodVersion.toStdString(),
+                         source.programVersion.toStdString(),
+                         g.comment.toStdString(),
+                         g.concentration ? shortestText(*g.concentration) : std::string(),
+                         injected.join(u' ').toStdString(),
+                         r.warnings.join(QStringLiteral("; ")).toStdString()});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analysis_method.h"
 #include "analysis/lab_results.h"
 
 #include <QDateTime>
@@ -12,11 +13,25 @@ namespace quendra {
 
 /// What heads every line of the results table.
 struct ResultsSource {
-    QString file;          ///< the data file's name
-    QDateTime measuredAt;  ///< start of the measurement
-    QString method;        ///< the evaluation method, in words
-    QString unit;          ///< concentration unit
+    QString file;                 ///< the data file's name
+    QDateTime measuredAt;         ///< start of the measurement
+    QString method;               ///< the evaluation method, in words: its name in the results
+    QString unit;                 ///< concentration unit
+    QString analyst = {};         ///< who evaluated it: the operator of the settings, or the account's name
+    QString methodVersion = {};   ///< methodVersion() of the method
+    QString programVersion = {};  ///< the version of the program that wrote the table
+    QString quantityUnit = {};    ///< of quantity_mean: "V" for heights, "V s" for areas
 };
+
+/// The source of the results of a measurement evaluated by `method`: its name in words, its
+/// version, the unit of its quantity, and the running program's version.
+ResultsSource resultsSource(const QString& file, const QDateTime& measuredAt, const AnalysisMethod& method,
+                            const QString& unit, const QString& analyst);
+
+/// The version of a method: the first 12 hexadecimal digits of the SHA-256 of its "key=value" lines
+/// as a samples file's [Method] section holds them. Two evaluations by the same version used the
+/// same method to the last key; any change of a key gives another version.
+QString methodVersion(const AnalysisMethod& method);
 
 /// The column names of the results table, in order.
 const std::vector<std::string>& resultsColumns();
@@ -34,9 +49,12 @@ private:
 };
 
 /// The results table for a laboratory information system: a header line of resultsColumns(), then
-/// one line per result. Comma-separated, CR LF line ends, "." decimals without thousands
-/// separators, UTF-8 (with a byte-order mark when asked, for spreadsheets), every cell neutralised
-/// against formulas.
+/// one line per result. The first 17 columns are those of older copies of the program, in their
+/// place; qualifier, reported_value, lod, loq (in the sample's own units, dilution applied),
+/// quantity_unit, analyst, method_version, program_version, comment, nominal, injected_at (the ISO
+/// times of the usable injections' cycles, separated by blanks) and warnings follow them. Comma-separated, CR LF line
+/// ends, "." decimals without thousands separators, UTF-8 (with a byte-order mark when asked, for spreadsheets), every
+/// cell neutralised against formulas.
 std::string resultsCsv(const LabEvaluation& evaluation, const ResultsSource& source, bool byteOrderMark);
 
 }  // namespace quendra

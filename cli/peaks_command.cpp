@@ -7,12 +7,16 @@
 
 #include "analysis/calibration_plot.h"
 #include "analysis/iso_time.h"
+#include "analysis/peaks_json.h"
 #include "analysis/results_csv.h"
+#include "analysis/results_report.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -34,7 +38,8 @@ int peaksCommand(const QStringList& arguments) {
         "file beside it (FILE.qnd.samples), with that file's samples; a file without a saved method is "
         "evaluated with the [Peaks] settings. --settings evaluates every file with the [Peaks] settings of "
         "that file instead. Without --csv the tables go to standard output, tab-separated; the calibration "
-        "of each file follows its table there. A CSV file ends with the method and the calibration. "
+        "of each file follows its table there. A CSV file holds the table alone; the method and the calibration go "
+        "beside it to FILE.peaks.method.csv. --json writes all of it as JSON instead. "
         "--results writes one results table for a laboratory information system: a line per sample "
         "group of every file, with its status against the method's acceptance criteria."));
     parser.addHelpOption();
@@ -53,8 +58,11 @@ int peaksCommand(const QStringList& arguments) {
     const QCommandLineOption byteOrderMark(QStringLiteral("bom"),
                                            QStringLiteral("Begin the results file with a byte-order mark, for "
                                                           "spreadsheets that need one to read UTF-8."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("Write one JSON array to standard output with an object for each "
+                                                 "file: its method, calibration, limits, peaks and results."));
     const QCommandLineOption acceptCut = acceptCutOption();
-    parser.addOptions({csv, outputDir, settings, acceptCut, results, byteOrderMark});
+    parser.addOptions({csv, outputDir, settings, acceptCut, results, byteOrderMark, json});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -73,11 +81,13 @@ int peaksCommand(const QStringList& arguments) {
     choice.settingsPath = *settingsPath;
     choice.defaults = readPeaksSettings(IniFile(*settingsPath));
     if (parser.isSet(settings)) choice.imposed = choice.defaults;
+    const QString analyst = readLaboratory(IniFile(*settingsPath)).operatorName;
 
     OutputNames names(parser.value(outputDir));
     if (!names.prepare()) return kWorkFailed;
     int failed = 0;
     LabResultsTable table;
+    QJsonArray all;
     for (const QString& path : files) {
         try {
             std::optional<QString> base;
@@ -90,26 +100,32 @@ int peaksCommand(const QStringList& arguments) {
             }
             const OpenedMeasurement m = openForCommand(path, parser.isSet(acceptCut));
             const MeasurementPeaks f = evaluateForCommand(m, choice);
-            if (files.size() > 1) writeOut(path + u'\n');
+            if (files.size() > 1 && !parser.isSet(json)) writeOut(path + u'\n');
+            const ResultsSource source = resultsSource(QFileInfo(path).fileName(), startTextTime(m.startText), f.method,
+                                                       f.samples.unit, analyst);
             if (base) {
-                writeOutput(*base + QStringLiteral(".peaks.csv"),
-                            peakCsvText(f.results, f.summary, f.samples.unit, f.method));
-            } else {
+                const QString tableFile = *base + QStringLiteral(".peaks.csv");
+                writeOutput(tableFile, peakCsvText(f.results, f.summary, f.samples.unit, f.method));
+                writeOutput(peakMethodFileName(tableFile), peakMethodCsvText(f.summary, f.method, f.samples.unit));
+            }
+            if (parser.isSet(json)) {
+                all.append(peaksJson(f.results, f.summary, f.method, source));
+            } else if (!base) {
                 writeBytes(stdout,
                            peakTableText(f.results, f.summary, f.samples.unit, f.method.calibration, TableFormat::Tab));
                 writeOut(QStringLiteral("\n"));
             }
-            printCalibration(f);
-            if (parser.isSet(results)) {
-                const CalibrationSettings& c = f.method.calibration;
-                table.add(labEvaluation(f.results, f.summary, c),
-                          {QFileInfo(path).fileName(), startTextTime(m.startText), methodName(c), f.samples.unit});
-            }
+            if (!parser.isSet(json)) printCalibration(f);
+            if (parser.isSet(results)) table.add(labEvaluation(f.results, f.summary, f.method.calibration), source);
             if (f.failed) ++failed;
         } catch (const IoError& error) {
             reportProblem(path, error.text());
             ++failed;
         }
+    }
+    if (parser.isSet(json)) {
+        const QByteArray text = QJsonDocument(all).toJson(QJsonDocument::Indented);
+        writeBytes(stdout, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     }
     std::fflush(stdout);
     if (parser.isSet(results)) {

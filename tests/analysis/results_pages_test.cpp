@@ -195,7 +195,7 @@ TEST(ResultsPages, StandardsLeftOutOfTheFitAreCountedWithTheCalibration) {
         EXPECT_EQ(lines[0], QString::fromUtf8(c.first));
         EXPECT_EQ(lines[1].startsWith(QStringLiteral("Left out")), c.leftOut != nullptr) << lines[1].toStdString();
         // The table's CSV counts them too, under the model that was fitted.
-        const std::string csv = peakCsvText(results, summary, samples.unit, method);
+        const std::string csv = peakMethodCsvText(summary, method, samples.unit);
         EXPECT_NE(csv.find(std::string("\r\nStandards left out,") + (c.leftOut ? "1" : "0") + "\r\n"),
                   std::string::npos);
         EXPECT_NE(csv.find("\r\nCalibration\r\nModel," +

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -409,11 +411,17 @@ TEST(PeakTable, CsvStatesTheMethodAndTheFitAndRunsNoFormulas) {
     AnalysisMethod method;
     method.calibration.model = CalibrationModel::Nernstian;
     const PeakSummary s = summarizePeaks(results, t, method.calibration);
-    const std::string csv = peakCsvText(results, s, t.unit, method);
+    const std::string table = peakCsvText(results, s, t.unit, method);
     // Negative numbers stay numbers; texts a spreadsheet would run are written as texts.
-    EXPECT_NE(csv.find("\r\n7,0.000,'=1+1,,0.000,-3.500000,"), std::string::npos) << csv;
+    EXPECT_NE(table.find("\r\n7,0.000,'=1+1,,0.000,-3.500000,"), std::string::npos) << table;
+    // The table is one block: a header and a line per result, the method in a file of its own.
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 7);
+    EXPECT_EQ(table.find("\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(peakMethodFileName(QStringLiteral("run.peaks.csv")), QStringLiteral("run.peaks.method.csv"));
+    EXPECT_EQ(peakMethodFileName(QStringLiteral("table")), QStringLiteral("table.method.csv"));
+    const std::string csv = peakMethodCsvText(s, method, t.unit);
     EXPECT_NE(csv.find("\r\nConcentration unit,'@SUM(A1)\r\n"), std::string::npos);
-    EXPECT_NE(csv.find("\r\n\r\nMethod\r\nStart baseline from (s),0\r\n"), std::string::npos);
+    EXPECT_EQ(csv.find("Method\r\nStart baseline from (s),0\r\n"), 0u);
     EXPECT_NE(csv.find("\r\nPeak window from (s),auto\r\n"), std::string::npos);
     EXPECT_NE(
         csv.find("\r\nCalibration\r\nModel,Nernstian\r\nStandards,6\r\nStandards left out,0\r\nSlope (V per decade),"),

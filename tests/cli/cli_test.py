@@ -68,11 +68,13 @@ def csv_value(field):
 
 
 def peak_rows(path):
-    """The rows of a peaks CSV up to the empty line that ends the table (the method and the fit follow)."""
+    """The rows of a peaks CSV, which holds the table alone, and the lines of the method file beside it."""
     with open(path, newline="", encoding="utf-8") as f:
         lines = f.read().split("\r\n")
-    table = lines[:lines.index("")]
-    return list(csv.DictReader(table)), lines[len(table) + 1:]
+    assert lines[-1] == "" and "" not in lines[:-1], "the table is one block, as pandas.read_csv reads it"
+    with open(path[:-len(".csv")] + ".method.csv", newline="", encoding="utf-8") as f:
+        method = f.read().split("\r\n")
+    return list(csv.DictReader(lines[:-1])), method
 
 
 class Usage(unittest.TestCase):
@@ -748,9 +750,12 @@ class Peaks(unittest.TestCase):
         self.assertTrue(raw.startswith(b"\xef\xbb\xbf"))
         with open(out, newline="", encoding="utf-8-sig") as f:
             rows = list(csv.reader(f))
+        # The columns of older copies keep their places; the new ones follow them.
         self.assertEqual(rows[0], ["file", "measured_at", "method", "sample", "type", "replicates", "quantity_mean",
                                    "rsd_percent", "found", "low_95", "high_95", "unit", "dilution", "reported",
-                                   "recovery_percent", "status", "reasons"])
+                                   "recovery_percent", "status", "reasons", "qualifier", "reported_value", "lod",
+                                   "loq", "quantity_unit", "analyst", "method_version", "program_version",
+                                   "comment", "nominal", "injected_at", "warnings"])
         self.assertEqual(len(rows), 1 + 2 * 3)  # the file named twice gives its three groups twice
         table = [dict(zip(rows[0], row)) for row in rows[1:4]]
         for row in table:
@@ -776,6 +781,48 @@ class Peaks(unittest.TestCase):
         self.assertAlmostEqual(float(table[2]["reported"]), 3.0, delta=0.1)
         self.assertAlmostEqual(float(table[2]["recovery_percent"]), 200.0, delta=6)
         self.assertRegex(table[2]["recovery_percent"], r"^\d+\.\d$")
+        version = run("--version").stdout.split()[-1]
+        for row, nominal, start in zip(table, ("1", "2", "1.5"), ("09:30:00", "09:30:20", "09:30:40")):
+            self.assertEqual(row["quantity_unit"], "V")
+            self.assertRegex(row["method_version"], r"^[0-9a-f]{12}$")
+            self.assertEqual(row["program_version"], version)
+            self.assertNotEqual(row["analyst"], "")
+            self.assertEqual(row["nominal"], nominal)
+            self.assertRegex(row["injected_at"], r"^2026-12-15T%s[+-]\d\d:\d\d$" % start)
+        self.assertEqual(len({row["method_version"] for row in table}), 1)
+        # Without blanks the limits come from the calibration's scatter, which two standards lack.
+        self.assertEqual([row["lod"] for row in table], ["", "", ""])
+        self.assertAlmostEqual(float(table[2]["reported_value"]), 3.0, delta=0.1)
+
+    def test_the_json_form_holds_the_method_calibration_limits_peaks_and_results(self):
+        samples = METHOD.replace("[Method]\r\n", "[Method]\r\nCalibration=Quadratic\r\n") + (
+            "[Sequence]\r\nLow\t1\t1\r\nMid\t1.5\t1\r\nHigh\t2\t1\r\nRiver\t\t1\t\t\t\tfrom the bridge\r\n")
+        with open(VALVES, newline="") as f:
+            values = [float(v) for v in f.read().split("[Data]\r\n")[1].split()]
+        # Four cycles of the first one's peak, scaled about the baseline.
+        values = [10 + k * (v - 10) for k in (1, 1.45, 2.1, 1.2) for v in values[:100]]
+        path = self.copy(samples, data=["%.4f" % v for v in values])
+        r = run("peaks", path, "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        [m] = json.loads(r.stdout)  # nothing else on standard output
+        self.assertEqual(m["file"], "m.qnd")
+        self.assertEqual(m["method"]["Calibration"], "Quadratic")
+        self.assertEqual(m["method"]["Start baseline to"], 5)
+        self.assertRegex(m["method"]["version"], r"^[0-9a-f]{12}$")
+        fit = m["calibration"]
+        self.assertEqual((fit["model"], fit["standards"], fit["valid"]), ("Quadratic", 3, True))
+        self.assertEqual(set(fit["coefficients"]), {"intercept", "slope", "curvature"})
+        for c in fit["coefficients"].values():
+            self.assertIsInstance(c["value"], float)
+            self.assertIsNone(c["standard_error"])  # three standards fit a parabola exactly
+        self.assertEqual(len(m["peaks"]), 4)
+        self.assertEqual(m["peaks"][3]["sample"], "River")
+        river = m["results"][3]
+        self.assertEqual((river["sample"], river["type"], river["comment"]), ("River", "unknown", "from the bridge"))
+        self.assertIn(river["qualifier"], (None, "<", "ND"))
+        self.assertIsInstance(river["found"], float)
+        self.assertEqual(m["limits"]["available"], False)
+        self.assertEqual(len(river["injected_at"]), 1)
 
     def test_standards_that_cannot_be_read_and_no_calibration_are_said(self):
         samples = METHOD + "[Sequence]\r\nS1\t0,001\t1\r\nS2\t4 mg/L\t1\r\nRiver\t\t1\r\n"
