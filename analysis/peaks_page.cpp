@@ -1,6 +1,7 @@
 #include "analysis/peaks_page.h"
 
 #include "analysis/calibration_plot.h"
+#include "analysis/table_bands.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,7 +39,7 @@ QString methodParagraph(const AnalysisMethod& method, const QString& unit) {
 
 int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                    std::span<const PeakResult> results, const PeakSummary& summary, const QString& unit,
-                   const AnalysisMethod& method) {
+                   const AnalysisMethod& method, const PageNumbers& numbers, int* pagesDrawn) {
     painter.save();
     const CalibrationSettings& settings = method.calibration;
     const QFontMetricsF fm(painter.font(), painter.device());
@@ -67,15 +68,14 @@ int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bo
                         settings, unit);
     y += plotHeight + line;
 
+    int page = 0;
     // The table: each column as wide as its widest cell, the same on every page. A table wider
-    // than the page is set in a smaller type until every column is on the paper.
+    // than the page is set in a smaller type, down to kSmallestTablePoints; what still does not
+    // fit is split into bands of columns, each beginning with the cycle and the sample.
     const std::vector<std::vector<std::string>> cells = peakTableCells(results, summary, unit, settings);
-    std::vector<double> widths;
-    double gap = 0, row = line;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QFontMetricsF tm(painter.font(), painter.device());
-        row = tm.height();
-        widths.clear();
+    const auto widthsIn = [&](const QFont& font) {
+        const QFontMetricsF tm(font, painter.device());
+        std::vector<double> widths;
         for (int c : kPrintedPeakColumns) {
             const auto column = static_cast<std::size_t>(c);
             double w = 0;
@@ -85,20 +85,40 @@ int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bo
                 w = std::max(w, tm.horizontalAdvance(QString::fromStdString(cells[r][column])));
             widths.push_back(w);
         }
+        return widths;
+    };
+    const auto neededFor = [&](const std::vector<double>& widths, double minimumGap) {
         double total = 0;
-        for (double w : widths) total += w;
-        const double minimumGap = row * 0.3;
-        const double needed = total + minimumGap * static_cast<double>(widths.size());
-        gap = std::max(minimumGap, (area.width() - total) / static_cast<double>(widths.size()));
-        if (needed <= area.width()) break;
-        QFont smaller = painter.font();
-        smaller.setPointSizeF(smaller.pointSizeF() * std::max(0.5, area.width() / needed * 0.97));
-        painter.setFont(smaller);
-    }
+        for (double w : widths) total += w + minimumGap;
+        return total;
+    };
+    const QFont pageFont = painter.font();
+    const auto footer = [&] {
+        painter.save();
+        painter.setFont(pageFont);
+        drawPageFooter(painter, area, numbers.text(page));
+        painter.restore();
+    };
+    std::vector<double> widths = widthsIn(painter.font());
+    painter.setFont(tableFont(painter.font(), painter.device(), neededFor(widths, line * 0.3), area.width()));
+    widths = widthsIn(painter.font());
+    const double row = QFontMetricsF(painter.font(), painter.device()).height();
+    const double minimumGap = row * 0.3;
+    const auto bands = columnBands(widths, minimumGap, area.width(), 2);
+
+    const auto nextPage = [&] {
+        footer();
+        if (!newPage || !newPage()) return false;
+        ++page;
+        y = area.top();
+        return true;
+    };
+    std::vector<std::size_t> band;
+    double gap = minimumGap;
     const auto drawRow = [&](const std::vector<std::string>& cellsOfRow, bool header) {
         double x = area.left();
         const double height = header ? 2 * row : row;
-        for (std::size_t k = 0; k < widths.size(); ++k) {
+        for (const std::size_t k : band) {
             const std::string& cell = cellsOfRow[static_cast<std::size_t>(kPrintedPeakColumns[k])];
             const QString t = header ? headerText(cell) : QString::fromStdString(cell);
             painter.drawText(QRectF(x, y, widths[k] + gap, height), Qt::AlignLeft | Qt::AlignTop, t);
@@ -108,18 +128,34 @@ int drawPeaksPages(QPainter& painter, const QRectF& area, const std::function<bo
         if (header) painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     };
     // At least the header and one row on a page, whatever the paper.
-    const auto fits = [&](double height) { return y + height <= area.bottom() + 0.5; };
+    const double bottom = area.bottom() - line * kFooterLines;
+    const auto fits = [&](double height) { return y + height <= bottom + 0.5; };
     int printed = 0;
-    drawRow(cells[0], true);
-    for (std::size_t r = 1; r < cells.size(); ++r) {
-        if (!fits(row)) {
-            if (!newPage || !newPage()) break;
-            y = area.top();
-            drawRow(cells[0], true);
+    bool ended = false;
+    for (std::size_t b = 0; b < bands.size() && !ended; ++b) {
+        band = bands[b];
+        double used = 0;
+        for (const std::size_t k : band) used += widths[k];
+        gap = std::max(minimumGap, std::min(row * 2, (area.width() - used) / static_cast<double>(band.size())));
+        if (b > 0) {
+            y += row;
+            if (!fits(3 * row) && !nextPage()) break;
         }
-        drawRow(cells[r], false);
-        ++printed;
+        drawRow(cells[0], true);
+        for (std::size_t r = 1; r < cells.size(); ++r) {
+            if (!fits(row)) {
+                if (!nextPage()) {
+                    ended = true;
+                    break;
+                }
+                drawRow(cells[0], true);
+            }
+            drawRow(cells[r], false);
+            if (b == 0) ++printed;
+        }
     }
+    if (!ended) footer();
+    if (pagesDrawn) *pagesDrawn = page + 1;
     painter.restore();
     return printed;
 }

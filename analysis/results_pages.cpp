@@ -1,7 +1,10 @@
 #include "analysis/results_pages.h"
 
+#include "analysis/column_numbers.h"
 #include "analysis/iso_time.h"
 #include "analysis/number_text.h"
+#include "analysis/table_bands.h"
+#include "base/numbers.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,25 +26,74 @@ struct Block {
     std::ptrdiff_t header = -1;  ///< a table row: its table's header, repeated atop a page it begins
 };
 
-QString number(double v, int digits) { return QString::fromStdString(significantText(v, digits)); }
+QString unitSuffix(const QString& unit) { return unit.isEmpty() ? QString() : QStringLiteral(" (") + unit + u')'; }
 
-/// The cells of the per-sample table: a header row, then one row per result.
+QString numberText(double v) { return QString::fromStdString(shortestText(v)); }
+
+/// The cells of the per-sample table: a header row naming each column's unit, then one row per
+/// result. Each column of numbers is in one notation, each value with the digits its uncertainty
+/// supports: concentrations by their 95 % interval, the mean response by its SD.
 std::vector<QStringList> resultCells(const ResultsReport& r) {
+    const QString c = unitSuffix(r.unit);
     std::vector<QStringList> rows;
-    rows.push_back({QStringLiteral("Sample"), QStringLiteral("Type"), QStringLiteral("n"), QStringLiteral("Mean"),
-                    QStringLiteral("RSD %"), QStringLiteral("Found"), QStringLiteral("Low 95 %"),
-                    QStringLiteral("High 95 %"), QStringLiteral("Dilution"),
-                    QStringLiteral("Reported (") + r.unit + u')', QStringLiteral("Recovery %"),
-                    QStringLiteral("Status")});
-    for (const LabResult& x : r.evaluation.results) {
-        const GroupReading& g = x.reading;
-        const auto found = [&x](double v) { return x.found.valid ? number(v, 5) : QString(); };
-        rows.push_back({g.name, sampleTypeCaption(g.type), QString::number(g.stats.count),
-                        QString::fromStdString(fixedOrEmpty(g.stats.mean, 6)),
-                        QString::fromStdString(fixedOrEmpty(g.stats.rsdPercent, 2)), found(x.found.concentration),
-                        found(x.found.low), found(x.found.high), number(g.dilution, 6), x.reportedText(),
-                        QString::fromStdString(fixedOrEmpty(x.recoveryPercent, 1)), x.verdict.status()});
+    rows.push_back({QStringLiteral("Sample"), QStringLiteral("Type"), QStringLiteral("n"),
+                    QStringLiteral("Mean") + unitSuffix(r.responseUnit), QStringLiteral("RSD (%)"),
+                    QStringLiteral("Nominal") + c, QStringLiteral("Found") + c, QStringLiteral("Low 95 %") + c,
+                    QStringLiteral("High 95 %") + c, QStringLiteral("Dilution (×)"), QStringLiteral("Reported") + c,
+                    QStringLiteral("Recovery (%)"), QStringLiteral("Status")});
+    const std::size_t n = r.evaluation.results.size();
+    std::vector<double> mean(n), sd(n), rsd(n), found(n), low(n), high(n), halfWidth(n), reported(n),
+        reportedHalfWidth(n), recovery(n), recoveryHalfWidth(n);
+    const double none = std::nan("");
+    for (std::size_t i = 0; i < n; ++i) {
+        const LabResult& x = r.evaluation.results[i];
+        const ReplicateStats& s = x.reading.stats;
+        mean[i] = s.mean;
+        sd[i] = s.count > 1 ? s.sd : none;
+        rsd[i] = s.rsdPercent;
+        const bool valid = x.found.valid;
+        found[i] = valid ? x.found.concentration : none;
+        low[i] = valid ? x.found.low : none;
+        high[i] = valid ? x.found.high : none;
+        halfWidth[i] = valid ? (x.found.high - x.found.low) / 2 : none;
+        reported[i] = x.reportedValue;
+        reportedHalfWidth[i] = halfWidth[i] * x.reading.dilution;
+        recovery[i] = x.recoveryPercent;
+        recoveryHalfWidth[i] = valid && found[i] != 0 ? recovery[i] * halfWidth[i] / std::fabs(found[i]) : none;
     }
+    const QStringList meanText = columnNumbers(mean, sd, 4), rsdText = columnNumbers(rsd, {}, 2),
+                      foundText = columnNumbers(found, halfWidth, 4), lowText = columnNumbers(low, halfWidth, 4),
+                      highText = columnNumbers(high, halfWidth, 4),
+                      reportedText = columnNumbers(reported, reportedHalfWidth, 4),
+                      recoveryText = columnNumbers(recovery, recoveryHalfWidth, 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        const LabResult& x = r.evaluation.results[i];
+        const GroupReading& g = x.reading;
+        const auto k = static_cast<qsizetype>(i);
+        // A qualified result ("< LOQ") is printed as the evaluation words it.
+        const QString words = x.reportedText();
+        const bool number = parseNumber(words).errorPos == 0 && !words.isEmpty();
+        rows.push_back({g.name, sampleTypeCaption(g.type), QString::number(g.stats.count), meanText[k], rsdText[k],
+                        g.concentration ? numberText(*g.concentration) : QString(), foundText[k], lowText[k],
+                        highText[k], numberText(g.dilution), number ? reportedText[k] : words, recoveryText[k],
+                        x.verdict.status()});
+    }
+    return rows;
+}
+
+/// The sequence as typed: each line's sample, type, nominal value, replicates, dilution, pause and
+/// comment.
+std::vector<QStringList> sequenceCells(const ResultsReport& r) {
+    std::vector<QStringList> rows;
+    rows.push_back({QStringLiteral("Line"), QStringLiteral("Sample"), QStringLiteral("Type"),
+                    QStringLiteral("Nominal") + unitSuffix(r.unit), QStringLiteral("Replicates"),
+                    QStringLiteral("Dilution (×)"), QStringLiteral("Pause"), QStringLiteral("Comment")});
+    int line = 0;
+    for (const SequenceEntry& e : r.sequence)
+        rows.push_back({QString::number(++line), e.name,
+                        sampleTypeCaption(effectiveSampleType(e.type, e.concentration.has_value())),
+                        e.concentration ? numberText(*e.concentration) : QString(), QString::number(e.replicates),
+                        numberText(e.dilution), e.pauseBefore ? QStringLiteral("yes") : QString(), e.comment});
     return rows;
 }
 
@@ -81,67 +133,98 @@ public:
         blocks_.push_back({height, std::move(draw), false});
     }
 
-    /// A table: columns as wide as their widest cell, in a smaller type where they would not fit;
-    /// `rowColour` gives the colour of each row after the header, `after` the lines that follow a row.
+    /// A table: columns as wide as their widest cell, in a smaller type where they would not fit,
+    /// down to kSmallestTablePoints; wider still, it is split into bands of columns, each beginning
+    /// with the first. `rowColour` gives the colour of each row after the header, `after` the lines
+    /// that follow a row (in the first band).
     void table(const std::vector<QStringList>& rows, const std::function<QColor(std::size_t)>& rowColour,
                const std::function<QStringList(std::size_t)>& after) {
-        QFont font = painter_.font();
-        std::vector<double> widths;
-        double gap = 0, row = line_;
-        for (int attempt = 0; attempt < 6; ++attempt) {
+        const auto widthsIn = [&](const QFont& font) {
             QFont bold = font;
             bold.setBold(true);
             const QFontMetricsF fm(font, painter_.device()), boldFm(bold, painter_.device());
-            row = fm.height();
-            widths.assign(rows.front().size(), 0.0);
+            std::vector<double> widths(static_cast<std::size_t>(rows.front().size()), 0.0);
             for (std::size_t r = 0; r < rows.size(); ++r)
                 for (qsizetype c = 0; c < rows[r].size() && c < static_cast<qsizetype>(widths.size()); ++c)
                     widths[static_cast<std::size_t>(c)] = std::max(
                         widths[static_cast<std::size_t>(c)], (r == 0 ? boldFm : fm).horizontalAdvance(rows[r][c]));
-            double total = 0;
-            for (double w : widths) total += w;
-            const double minimumGap = row * 0.4;
-            const double needed = total + minimumGap * static_cast<double>(widths.size());
-            gap = std::max(minimumGap, std::min(row * 2, (area_.width() - total) / static_cast<double>(widths.size())));
-            if (needed <= area_.width()) break;
-            font.setPointSizeF(font.pointSizeF() * std::max(0.5, area_.width() / needed * 0.97));
-        }
-        const auto headerIndex = static_cast<std::ptrdiff_t>(blocks_.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const QStringList cells = rows[i];
-            const QColor colour = i == 0 ? QColor(Qt::black) : rowColour(i - 1);
-            const bool header = i == 0;
-            blocks_.push_back({row,
-                               [=](QPainter& p, const QRectF& r) {
-                                   p.save();
-                                   QFont f = font;
-                                   f.setBold(header);
-                                   p.setFont(f);
-                                   p.setPen(colour);
-                                   double x = r.left();
-                                   for (std::size_t c = 0; c < widths.size(); ++c) {
-                                       const QString cell = static_cast<qsizetype>(c) < cells.size()
-                                                                ? cells[static_cast<qsizetype>(c)]
-                                                                : QString();
-                                       p.drawText(QRectF(x, r.top(), widths[c] + gap, r.height()),
-                                                  Qt::AlignLeft | Qt::AlignTop, cell);
-                                       x += widths[c] + gap;
-                                   }
-                                   if (header) {
-                                       p.setPen(QPen(Qt::black, 0));
-                                       p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
-                                   }
-                                   p.restore();
-                               },
-                               header, header ? -1 : headerIndex});
-            if (!header)
-                for (const QString& extra : after(i - 1)) text(QStringLiteral("    ") + extra, false, colour);
+            return widths;
+        };
+        std::vector<double> widths = widthsIn(painter_.font());
+        double needed = 0;
+        for (double w : widths) needed += w + line_ * 0.4;
+        const QFont font = tableFont(painter_.font(), painter_.device(), needed, area_.width());
+        widths = widthsIn(font);
+        const double row = QFontMetricsF(font, painter_.device()).height();
+        const double minimumGap = row * 0.4;
+        const auto bands = columnBands(widths, minimumGap, area_.width(), 1);
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            const std::vector<std::size_t> band = bands[b];
+            double used = 0;
+            for (const std::size_t c : band) used += widths[c];
+            const double gap =
+                std::max(minimumGap, std::min(row * 2, (area_.width() - used) / static_cast<double>(band.size())));
+            if (b > 0) space(0.5);
+            const auto headerIndex = static_cast<std::ptrdiff_t>(blocks_.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const QStringList cells = rows[i];
+                const QColor colour = i == 0 ? QColor(Qt::black) : rowColour(i - 1);
+                const bool header = i == 0;
+                blocks_.push_back({row,
+                                   [=](QPainter& p, const QRectF& r) {
+                                       p.save();
+                                       QFont f = font;
+                                       f.setBold(header);
+                                       p.setFont(f);
+                                       p.setPen(colour);
+                                       double x = r.left();
+                                       for (const std::size_t c : band) {
+                                           const QString cell = static_cast<qsizetype>(c) < cells.size()
+                                                                    ? cells[static_cast<qsizetype>(c)]
+                                                                    : QString();
+                                           p.drawText(QRectF(x, r.top(), widths[c] + gap, r.height()),
+                                                      Qt::AlignLeft | Qt::AlignTop, cell);
+                                           x += widths[c] + gap;
+                                       }
+                                       if (header) {
+                                           p.setPen(QPen(Qt::black, 0));
+                                           p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
+                                       }
+                                       p.restore();
+                                   },
+                                   header, header ? -1 : headerIndex});
+                if (!header && b == 0)
+                    for (const QString& extra : after(i - 1)) text(QStringLiteral("    ") + extra, false, colour);
+            }
         }
     }
 
+    /// The lines to sign on paper: each role with a line for the name and one for the date, kept
+    /// together on one page.
+    void signatures(const QStringList& roles) {
+        const double height = line_ * 2.2 * static_cast<double>(roles.size());
+        blocks_.push_back({height, [=, line = line_](QPainter& p, const QRectF& r) {
+                               p.save();
+                               const QFontMetricsF fm(p.font(), p.device());
+                               double labels = 0;
+                               for (const QString& role : roles) labels = std::max(labels, fm.horizontalAdvance(role));
+                               const double dateLabel = fm.horizontalAdvance(QStringLiteral("Date:"));
+                               const double nameEnd = r.left() + r.width() * 0.62;
+                               double y = r.top() + line * 1.4;
+                               for (const QString& role : roles) {
+                                   p.drawText(QPointF(r.left(), y), role);
+                                   p.drawLine(QPointF(r.left() + labels + line, y), QPointF(nameEnd, y));
+                                   p.drawText(QPointF(nameEnd + line, y), QStringLiteral("Date:"));
+                                   p.drawLine(QPointF(nameEnd + line * 1.5 + dateLabel, y), QPointF(r.right(), y));
+                                   y += line * 2.2;
+                               }
+                               p.restore();
+                           }});
+    }
+
     /// Splits the blocks into pages and draws them; returns the pages drawn.
-    int draw(const std::function<bool()>& newPage, const QString& footer) {
-        const double bottom = area_.bottom() - line_ * 1.5;  // room for the page number
+    int draw(const std::function<bool()>& newPage, const QString& footer, std::optional<PageNumbers> numbers) {
+        const double bottom = area_.bottom() - line_ * kFooterLines;  // room for the page number
         std::vector<std::size_t> pageStarts = {0};
         double y = area_.top();
         for (std::size_t i = 0; i < blocks_.size(); ++i) {
@@ -171,9 +254,7 @@ public:
                     blocks_[i].draw(painter_, QRectF(area_.left(), y, area_.width(), blocks_[i].height));
                 y += blocks_[i].height;
             }
-            painter_.drawText(QRectF(area_.left(), area_.bottom() - line_, area_.width(), line_),
-                              Qt::AlignRight | Qt::AlignBottom,
-                              footer + QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
+            drawPageFooter(painter_, area_, footer + numbers.value_or(PageNumbers{1, pages}).text(page));
         }
         return pages;
     }
@@ -199,13 +280,13 @@ private:
 }  // namespace
 
 int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
-                     const ResultsReport& r) {
+                     const ResultsReport& r, std::optional<PageNumbers> numbers) {
     painter.save();
     PageLayout page(painter, area);
     const double line = page.line();
     page.text(QStringLiteral("Results"), true);
     page.text(QStringLiteral("Laboratory: ") + r.laboratory + QStringLiteral("    Operator: ") + r.operatorName);
-    page.text(QStringLiteral("Method: ") + r.method);
+    page.text(QStringLiteral("Method: ") + r.method + QStringLiteral("    Program: ") + r.program);
     page.text(QStringLiteral("File: ") + r.file + QStringLiteral("    Measured: ") +
               readableTimeWithOffset(r.measuredAt));
     // Whether the results stand on what the history accounts for, before any of them is read.
@@ -224,6 +305,13 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
                                  box.height() - line * 0.3));
         });
     }
+
+    page.heading(QStringLiteral("Sequence"));
+    if (r.sequence.empty())
+        page.text(QStringLiteral("none"));
+    else
+        page.table(
+            sequenceCells(r), [](std::size_t) { return QColor(Qt::black); }, [](std::size_t) { return QStringList(); });
 
     page.heading(QStringLiteral("Samples"));
     if (r.evaluation.results.empty()) {
@@ -251,7 +339,10 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
         page.text(historyLineText(r.history[i]), false, altered && i >= *altered ? failColor() : QColor(Qt::black));
     }
 
-    const int pages = page.draw(newPage, r.file + QStringLiteral(", results    "));
+    page.heading(QStringLiteral("Signatures"));
+    page.signatures({QStringLiteral("Analysed by:"), QStringLiteral("Reviewed by:"), QStringLiteral("Approved by:")});
+
+    const int pages = page.draw(newPage, r.file + QStringLiteral(", results    "), numbers);
     painter.restore();
     return pages;
 }

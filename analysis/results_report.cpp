@@ -5,6 +5,8 @@
 #include "analysis/peaks_page.h"
 #include "base/ini_file.h"
 
+#include <QCoreApplication>
+
 namespace quendra {
 
 Laboratory readLaboratory(const IniFile& file) {
@@ -20,9 +22,13 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
     r.laboratory = laboratory.name;
     r.operatorName = laboratory.operatorName;
     r.method = methodName(method.calibration);
+    const QString version = QCoreApplication::applicationVersion();
+    r.program = QStringLiteral("Quendra ") + (version.isEmpty() ? QStringLiteral(QUENDRA_VERSION) : version);
     r.file = file;
     r.measuredAt = startTextTime(startText);
     r.unit = samples.unit;
+    r.responseUnit = method.calibration.quantity == PeakQuantity::Area ? QStringLiteral("V s") : QStringLiteral("V");
+    r.sequence = samples.sequence;
     r.calibrationLines = calibrationText(summary, method.calibration, samples.unit);
     r.evaluation = labEvaluation(results, summary, method.calibration);
     for (std::size_t i = 0; i < summary.samples.size() && i < results.size(); ++i)
@@ -42,11 +48,14 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
 void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                               std::span<const PeakResult> results, const PeakSummary& summary,
                               const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
-                              const QString& file, const QString& startText, const RecordCheck& record) {
-    drawPeaksPages(painter, area, newPage, results, summary, samples.unit, method);
+                              const QString& file, const QString& startText, const RecordCheck& record,
+                              const PageNumbers& numbers) {
+    int peakPages = 0;
+    drawPeaksPages(painter, area, newPage, results, summary, samples.unit, method, numbers, &peakPages);
     if (!newPage()) return;
     drawResultsPages(painter, area, newPage,
-                     resultsReport(results, summary, samples, method, laboratory, file, startText, record));
+                     resultsReport(results, summary, samples, method, laboratory, file, startText, record),
+                     PageNumbers{numbers.first + peakPages, numbers.total});
 }
 
 }  // namespace quendra

@@ -37,6 +37,7 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
 void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                               std::span<const PeakResult> results, const PeakSummary& summary,
                               const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
-                              const QString& file, const QString& startText, const RecordCheck& record);
+                              const QString& file, const QString& startText, const RecordCheck& record,
+                              const PageNumbers& numbers = {});
 
 }  // namespace quendra

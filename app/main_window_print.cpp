@@ -41,10 +41,12 @@ void MainWindow::print() {
     const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(settingsPath_));
     const QString file = dataFileName_.isEmpty() ? QString() : QFileInfo(dataFileName_).fileName();
     const QString startText = record_.StartText;
-    const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
+    const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                               const quendra::PageNumbers& numbers) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
         quendra::drawPeaksAndResultsPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples(),
-                                          peaks.settings().method(), laboratory, file, startText, peaks.recordCheck());
+                                          peaks.settings().method(), laboratory, file, startText, peaks.recordCheck(),
+                                          numbers);
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(

@@ -78,9 +78,10 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
         std::optional<MeasurementPeaks> peaks;
         if (choice.peaks) {
             peaks = evaluateForCommand(m, method);
-            peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage) {
+            peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                             const PageNumbers& numbers) {
                 drawPeaksAndResultsPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples,
-                                         peaks->method, choice.laboratory, name, m.startText, peaks->record);
+                                         peaks->method, choice.laboratory, name, m.startText, peaks->record, numbers);
             };
         }
         const QByteArray pdf = reportPdf(page, m.record, reportTexts(m.setup, name, m.startText),

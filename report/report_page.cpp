@@ -6,8 +6,11 @@
 #include "measurement/point_gaps.h"
 #include "report/page_lines.h"
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -396,6 +399,37 @@ void PageDrawer::texts(const ReportTexts& texts, int ruleWidth) {
 }
 
 }  // namespace
+
+QString PageNumbers::text(int index) const {
+    if (total <= 0) return QStringLiteral("Page %1").arg(first + index);
+    return QStringLiteral("Page %1 of %2").arg(first + index).arg(total);
+}
+
+void drawPageFooter(QPainter& painter, const QRectF& area, const QString& text) {
+    const double line = QFontMetricsF(painter.font(), painter.device()).height();
+    painter.drawText(QRectF(area.left(), area.bottom() - line, area.width(), line), Qt::AlignRight | Qt::AlignBottom,
+                     text);
+}
+
+void drawFooterBelow(QPainter& painter, const QRectF& area, const QString& text) {
+    const double line = QFontMetricsF(painter.font(), painter.device()).height();
+    drawPageFooter(painter, area.adjusted(0, 0, 0, line * kFooterLines), text);
+}
+
+int countReportPages(const ReportPageDrawer& drawer, const QPageLayout& layout, int resolution, const QFont& font,
+                     const QRectF& area) {
+    QBuffer discarded;
+    discarded.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&discarded);
+    writer.setResolution(resolution);
+    writer.setPageLayout(layout);
+    QPainter painter(&writer);
+    painter.setFont(font);
+    int pages = 1;
+    drawer(
+        painter, area, [&] { return writer.newPage() && ++pages > 0; }, PageNumbers{});
+    return pages;
+}
 
 void drawReportPage(QPainter& painter, const PageDevice& device, const ReportSettings& settings,
                     const MeasurementRecord& record, const ReportTexts& texts, ReportProgress* progress) {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -95,9 +96,36 @@ QString valveLegend(const MeasurementRecord& record);
 void drawReportPage(QPainter& painter, const PageDevice& device, const ReportSettings& settings,
                     const MeasurementRecord& record, const ReportTexts& texts, ReportProgress* progress = nullptr);
 
+/// Where pages stand in their document: the number of the first of them and of all the
+/// document's pages; `total` 0 while the pages are only being counted.
+struct PageNumbers {
+    int first = 1;
+    int total = 0;
+
+    /// "Page n of m" of the page `index` (0-based) of these; "Page n" while counting.
+    QString text(int index) const;
+};
+
+/// Draws `text` right-aligned in the last line of `area` (device pixels of the painter), in the
+/// painter's font and pen: where every further page of a report is numbered. Pages keep
+/// kFooterLines lines at their foot free for it.
+void drawPageFooter(QPainter& painter, const QRectF& area, const QString& text);
+/// Lines at the foot of a further page kept for its number.
+inline constexpr double kFooterLines = 1.5;
+/// drawPageFooter in the bottom margin, just below `area`: the number of the report's own page,
+/// whose graph reaches down to the margin.
+void drawFooterBelow(QPainter& painter, const QRectF& area, const QString& text);
+
 /// Draws further pages into the area inside the margins (device pixels of the painter), the first
-/// of them already begun; `newPage` begins another and returns false when none can be had.
-using ReportPageDrawer =
-    std::function<void(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage)>;
+/// of them already begun, each numbered with drawPageFooter from `numbers`; `newPage` begins
+/// another and returns false when none can be had. A drawer is called twice: once to count its
+/// pages into a discarded document of the same layout (`numbers.total` 0), then to draw them.
+using ReportPageDrawer = std::function<void(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
+                                            const PageNumbers& numbers)>;
+
+/// The pages `drawer` takes on paper of `layout` at `resolution` dots per inch, in `font`, inside
+/// the margins `area`: it is drawn into a PDF that is thrown away.
+int countReportPages(const ReportPageDrawer& drawer, const QPageLayout& layout, int resolution, const QFont& font,
+                     const QRectF& area);
 
 }  // namespace quendra

@@ -30,10 +30,16 @@ QByteArray reportPdf(const PageSetup& setup, const MeasurementRecord& record, co
         QPainter painter(&writer);
         const ReportSettings settings = setup.reportSettings();
         drawReportPage(painter, device, settings, record, texts);
-        if (furtherPages && writer.newPage()) {
+        if (furtherPages) {
+            // Every page is numbered over the whole document, so the further pages are counted first.
+            const QRectF area = marginArea(device, settings.margins);
+            const int total = 1 + countReportPages(furtherPages, layout, writer.resolution(), settings.font, area);
             painter.setFont(settings.font);
             painter.setPen(settings.fontColor);
-            furtherPages(painter, marginArea(device, settings.margins), [&writer] { return writer.newPage(); });
+            drawFooterBelow(painter, area, PageNumbers{1, total}.text(0));
+            if (writer.newPage())
+                furtherPages(
+                    painter, area, [&writer] { return writer.newPage(); }, PageNumbers{2, total});
         }
     }
     return bytes;

@@ -87,10 +87,17 @@ QString printReport(QPrinter& printer, const QString& title, const ReportSetting
         return failure;
     }
     drawReportPage(painter, device, settings, record, texts, &progressWindow);
-    if (settings.peaksPage && secondPage && printer.newPage()) {
+    if (settings.peaksPage && secondPage) {
+        // Every page is numbered over the whole document, so the further pages are counted first.
+        const QRectF area = marginArea(device, settings.margins);
+        const int total =
+            1 + countReportPages(secondPage, printer.pageLayout(), printer.resolution(), settings.font, area);
         painter.setFont(settings.font);
         painter.setPen(settings.fontColor);
-        secondPage(painter, marginArea(device, settings.margins), [&printer] { return printer.newPage(); });
+        drawFooterBelow(painter, area, PageNumbers{1, total}.text(0));
+        if (printer.newPage())
+            secondPage(
+                painter, area, [&printer] { return printer.newPage(); }, PageNumbers{2, total});
     }
     const bool ended = painter.end();
     progressWindow.hide();

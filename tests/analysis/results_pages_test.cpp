@@ -4,10 +4,13 @@
 #include "analysis/results_report.h"
 
 #include "analysis/calibration_plot.h"
+#include "analysis/peaks_page.h"
+#include "analysis/table_bands.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -90,7 +93,7 @@ TEST(ResultsPages, EveryRowOnAsManyPagesAsNeeded) {
     ASSERT_GE(pages.size(), drawn);
     for (int p = 1; p <= drawn; ++p)
         EXPECT_TRUE(pages[p - 1].contains(QStringLiteral("Page %1 of %2").arg(p).arg(drawn))) << p;
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("Recovery %"))) << "the table's header starts the next page too";
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Recovery (%)"))) << "the table's header starts the next page too";
     for (const char* expected :
          {"Water lab", "Anna", "Linear, height", "river.qnd", "2026-03-14 09:05:00 +01:00", "4 standards",
           "Acceptance: pass", "LOD 0.3444 mg/L", "from the calibration", "RSD 28.28 % above 5 %",
@@ -247,4 +250,55 @@ TEST(ResultsPages, TheRecordsDigestsAreToldAtTheHead) {
         EXPECT_LT(text.indexOf(QStringLiteral("Record:")), text.indexOf(QStringLiteral("Calibration")));
         EXPECT_EQ(r.recordChanged, check.changed());
     }
+}
+
+// On narrow paper the peak table keeps a type of 7 pt and is split into bands of columns, each
+// beginning with the cycle and the sample, rather than set too small to read.
+TEST(ResultsPages, APeakTableTooWideForThePageIsSplitIntoBands) {
+    std::vector<PeakResult> results(12);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        results[i].cycle = static_cast<std::int64_t>(i);
+        results[i].height = 0.0123456 * static_cast<double>(i + 1);
+        results[i].area = results[i].height * 3;
+    }
+    SampleTable samples;
+    samples.unit = QStringLiteral("mg/L");
+    samples.sequence = {{QStringLiteral("Standard one"), 1.0, 6}, {QStringLiteral("River north"), std::nullopt, 6}};
+    fillRowsFromSequence(samples, 12);
+    const PeakSummary summary = summarizePeaks(results, samples, CalibrationSettings{});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("narrow.pdf"));
+    int pages = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A6));
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSizeF(9);
+        painter.setFont(font);
+        drawPeaksPages(
+            painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, results,
+            summary, samples.unit, AnalysisMethod{}, PageNumbers{2, 9}, &pages);
+    }
+    const QString text = pdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_GT(pages, 1);
+    EXPECT_GE(text.count(QStringLiteral("Cycle")), 2) << "each band names its rows";
+    for (const char* header : {"Height", "Flags", "Replicates", "Own", "Used", "River north"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(header))) << header;
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of 9")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 9").arg(pages + 1)));
+    // Every word of the table stands at least 7 pt high (a word's box is about its type's size).
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(boxes.waitForFinished(20000));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[-0-9.]+\" yMin=\"([-0-9.]+)\" xMax=\"[-0-9.]+\" yMax=\"([-0-9.]+)\">Flags<"));
+    int flags = 0;
+    for (auto m = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); m.hasNext(); ++flags) {
+        const QRegularExpressionMatch box = m.next();
+        EXPECT_GE(box.captured(2).toDouble() - box.captured(1).toDouble(), kSmallestTablePoints * 0.95);
+    }
+    EXPECT_GT(flags, 0);
 }

@@ -934,7 +934,8 @@ class Peaks(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         pdf = os.path.join(self.dir, "m.pdf")
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
-        self.assertGreaterEqual(int(info.split("Pages:")[1].split()[0]), 3)  # the report, then the peaks
+        pages = int(info.split("Pages:")[1].split()[0])
+        self.assertGreaterEqual(pages, 3)  # the report, then the peaks
         text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
         self.assertIn("Extrapolated", text)
         self.assertIn("End baseline from 17 s", text)
@@ -944,8 +945,13 @@ class Peaks(unittest.TestCase):
         # The results pages follow, headed by the laboratory of the settings, every sample group on them.
         results = text[text.index("Laboratory: Water lab"):]
         for expected in ("Operator: Anna", "Linear, height", "m.qnd", "Measured: 2026-12-15 09:30:00",
-                         "Acceptance:", "LOD", "Excluded injections", "Page 1 of"):
+                         "Acceptance:", "LOD", "Excluded injections", "Analysed by:", "Reviewed by:",
+                         "Approved by:", "Program: Quendra ", "Page %d of %d" % (pages, pages)):
             self.assertIn(expected, results)
+        # Every page is numbered over the whole document, the report's own first.
+        sheets = text.split("\f")
+        for n in range(1, pages + 1):
+            self.assertIn("Page %d of %d" % (n, pages), sheets[n - 1])
         for sample, kind in (("S", "Standard"), ("T", "Standard"), ("U", "Unknown")):
             self.assertRegex(results, r"\n\s*%s\s+%s\s+40\s" % (sample, kind))
         self.assertEqual(run("export", path, "--peaks").returncode, 2)

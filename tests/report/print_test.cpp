@@ -136,6 +136,7 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
     peaksWindow->session().setSamples(samples);
     ASSERT_EQ(test::control<QCheckBox>(*printReportDialog, "peaksPageCheck")->text(), QStringLiteral("Peaks page"));
 
+    int printed = 0;
     for (const bool peaksPage : {false, true}) {
         SCOPED_TRACE(peaksPage ? "with the peaks page" : "without");
         dialogs->modalResult = [peaksPage](QDialog& d) {
@@ -150,7 +151,12 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
         ASSERT_TRUE(QFile::exists(pdf));
         const std::optional<int> pages = pdfPages(pdf);
         if (!pages) GTEST_SKIP() << "pdfinfo is not available";
-        EXPECT_EQ(*pages, peaksPage ? 3 : 1);  // the report, the peaks, the results
+        // The report alone, or then the peaks and the results pages.
+        if (peaksPage)
+            EXPECT_GE(*pages, 3);
+        else
+            EXPECT_EQ(*pages, 1);
+        printed = *pages;
     }
     EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Print peaks=1"));
 
@@ -171,8 +177,10 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
                                                 QStringLiteral("-l"), QStringLiteral("3"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(results.waitForFinished(20000));
     const QString resultsPage = QString::fromUtf8(results.readAllStandardOutput());
-    for (const char* expected : {"Results", "Acceptance:", "Std 1", "Std 2", "X", "Page 1 of 1"})
+    for (const char* expected : {"Results", "Acceptance:", "Std 1", "Std 2", "X"})
         EXPECT_TRUE(resultsPage.contains(QString::fromUtf8(expected))) << expected << "\n" << resultsPage.toStdString();
+    // Pages are numbered over the whole document.
+    EXPECT_TRUE(resultsPage.contains(QStringLiteral("Page 3 of %1").arg(printed))) << resultsPage.toStdString();
 
     // Its picture, beside the test program to look at.
     QFile::remove(QStringLiteral("report_peaks_page.png"));
