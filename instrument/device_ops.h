@@ -49,6 +49,8 @@ public:
     virtual void TimerStart() = 0;
     virtual void TimerStop() = 0;
     virtual void TimerReset() = 0;
+    /// The timer module's count in seconds (10 µs ticks, 32 bits); a quiet NaN when the timer gave
+    /// no count that can be trusted.
     virtual double GetTime() = 0;
     virtual bool TimerTest() = 0;
 

@@ -126,7 +126,6 @@ void Instrument::TimerReset() {
     const std::lock_guard bus(bus_);
     if (!isFitted(selection_.modules().timer)) return computerTimer_.reset();
     SetPort(bus::kTimerReset, 0);
-    lastTimerCount_ = 0;
 }
 
 double Instrument::GetTime() {
@@ -136,6 +135,7 @@ double Instrument::GetTime() {
     // held up for longer than a low-byte period, can fall between two of the reads. The upper
     // three bytes are read before and after the low byte; when both reads agree, no carry
     // reached them meanwhile and the low byte belongs to them.
+    double seconds = std::numeric_limits<double>::quiet_NaN();
     bool answered = false;
     bool attemptAnswered = false;
     const auto read = [&](std::uint8_t address) {
@@ -153,9 +153,9 @@ double Instrument::GetTime() {
         answered = answered || attemptAnswered;
         if (same) {
             // Seven bytes of 0xFF agree with each other, but they are an empty bus (a cable pulled
-            // in the middle of the read), not a count: the count before stands.
+            // in the middle of the read), not a count.
             answered = attemptAnswered;
-            if (attemptAnswered) lastTimerCount_ = timerCount(b0, b1, b2, b3);
+            if (attemptAnswered) seconds = timerSeconds(timerCount(b0, b1, b2, b3));
             break;
         }
     }
@@ -163,8 +163,9 @@ double Instrument::GetTime() {
     // A timer alone that reads 0xFF is told apart from a bus on which nothing answers by the
     // identification of another module: read only while the count reads nothing.
     busSilent_ = timerSilent_ && !anotherModuleAnswers();
-    // Without an agreeing read the clock stands still for once rather than jump.
-    return timerSeconds(lastTimerCount_);
+    // Without an agreeing read there is no reading: the run, which holds every count against the
+    // computer's clock, decides what a pass without one means.
+    return seconds;
 }
 
 bool Instrument::TimerTest() {

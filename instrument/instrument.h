@@ -87,8 +87,8 @@ public:
     /// Without a timer module (selection 0) these four run the computer's monotonic clock in its
     /// place, so that points are still taken at their period on a clock that advances.
     /// The timer count in seconds. The module latches nothing, so a count is taken only when the
-    /// upper three bytes read the same before and after the low byte; up to kTimeReadAttempts
-    /// tries, after which the last count so taken (0 after TimerReset) is returned again.
+    /// upper three bytes read the same before and after the low byte, and seven bytes of 0xFF are
+    /// an empty bus, no count; up to kTimeReadAttempts tries, after which there is no reading (NaN).
     double GetTime() override;
     bool TimerTest() override;
 
@@ -143,8 +143,6 @@ private:
     PortIo& io_;
     const ModuleSelection& selection_;
     BusLock bus_;
-    /// The timer count of the last agreeing read.
-    std::uint32_t lastTimerCount_ = 0;
     /// The last GetTime read nothing but 0xFF, and no other module fitted answered either.
     bool timerSilent_ = false;
     bool busSilent_ = false;

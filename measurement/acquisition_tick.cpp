@@ -4,6 +4,7 @@
 #include "instrument/device_ops.h"
 #include "measurement/measurement_record.h"
 #include "measurement/stop_messages.h"
+#include "measurement/timer_check.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,11 +107,18 @@ void completeCycle(MeasurementRecord& r, const TickOptions& options, TickSink& s
     sink.cycleCompleted(completed);
 }
 
+/// Resets the timer module, and the check of its count with it.
+void resetTimer(MeasurementRecord& r, DeviceOps& device, const WallClock& wall) {
+    const double before = wall();
+    device.TimerReset();
+    r.Timer.reset(before, wall());
+}
+
 /// Stores the point that is due; false when the run ends here instead (the sink was told).
 /// `afterGap`: points went missing just before it in this pass; `lateSteps`: as completeCycle's,
 /// should the point's pass wrap the cycle.
-bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double& t,
-                   bool afterGap, bool lateSteps) {
+bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const WallClock& wall, const TickOptions& options,
+                   TickSink& sink, double& t, bool afterGap, bool lateSteps) {
     const bool wraps = timeReached(t, r.CycleTime, r.Period);
     if (wraps && lastCycle(r, options)) {
         // The cycles asked for are complete: the run ends with them, before the wrap.
@@ -129,7 +137,7 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
 
     if (wraps) {
         completeCycle(r, options, sink, lateSteps);
-        device.TimerReset();
+        resetTimer(r, device, wall);
         // The late part of a cycle is dropped, but a wrap held up for whole periods keeps it: the
         // points missed meanwhile still count their time, and the programs keep to it.
         r.CycleClockCarry = afterGap ? t - r.CycleTime : 0.0;
@@ -162,8 +170,8 @@ bool storeDuePoint(MeasurementRecord& r, DeviceOps& device, const TickOptions& o
 /// are dropped: they cover too little of their point's period. A cycle that ended
 /// in the gap is completed at its place among the points, and `t` then counts in the cycle in
 /// progress. False when the run ends here (the sink was told): at its end, not one point later.
-bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink, double T,
-                        double& t) {
+bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const WallClock& wall, const TickOptions& options,
+                        TickSink& sink, double T, double& t) {
     // A period shorter than a pass lets the due times lag behind the clock: never more points go
     // missing than the time held up can hold.
     const auto most = static_cast<std::int64_t>(std::ceil((T - r.LastPassTime) / r.Period));
@@ -205,7 +213,7 @@ bool storeMissingPoints(MeasurementRecord& r, DeviceOps& device, const TickOptio
     tellGap();
     if (r.CycleCount != cycleBefore) {
         // The timer counts the cycle in progress from here on, the part of it already gone carried.
-        device.TimerReset();
+        resetTimer(r, device, wall);
         r.CycleClockCarry = T - r.CycleCount * r.CycleTime;
         t = r.CycleClockCarry;
     }
@@ -225,13 +233,45 @@ bool heldUp(const MeasurementRecord& r, double T) {
     return gap >= r.Period + std::max(r.LastPassGap, 0.0) && T >= r.NextPointTime + r.Period;
 }
 
+/// The time of the last pass that read well, or of the last point when no pass has since the start
+/// or the resume (s).
+double lastGoodTime(const MeasurementRecord& r) {
+    return std::isfinite(r.LastPassTime) ? r.LastPassTime : r.LastPointTime;
+}
+
 /// True when the rig cannot be reached any more: the run ends at the last pass that read well,
 /// and nothing of this pass is stored.
 bool rigStopped(const MeasurementRecord& r, DeviceOps& device, TickSink& sink) {
     const RigFailure why = device.failure();
     if (!why) return false;
-    sink.abort(rigStoppedMessage(std::isfinite(r.LastPassTime) ? r.LastPassTime : r.LastPointTime, why));
+    sink.abort(rigStoppedMessage(lastGoodTime(r), why));
     return true;
+}
+
+/// Passes in a row without a timer reading after which the timer counts as giving none.
+constexpr int kNoReadingLimit = 3;
+
+/// What reading the timer gave the pass.
+enum class TimerRead { Read, None, Ended };
+
+/// Reads the timer between two readings of the computer's clock and holds the count against the
+/// last one: `clock` is then the count since the last reset (s, its wraps carried). A pass
+/// without a reading (None) takes nothing; Ended: the run ends here (the sink was told), at the
+/// last pass that read well.
+TimerRead readTimer(MeasurementRecord& r, DeviceOps& device, const WallClock& wall, TickSink& sink, double& clock) {
+    const double before = wall();
+    const double seconds = device.GetTime();
+    const double after = wall();
+    if (rigStopped(r, device, sink)) return TimerRead::Ended;
+    const TimerFinding finding = r.Timer.check(seconds, before, after);
+    if (finding == TimerFinding::Agrees) {
+        r.TimerNoReadings = 0;
+        clock = r.Timer.seconds();
+        return TimerRead::Read;
+    }
+    if (finding == TimerFinding::NoReading && ++r.TimerNoReadings < kNoReadingLimit) return TimerRead::None;
+    sink.abort(timerFaultMessage(finding, lastGoodTime(r), r.Timer.off(), r.Timer.misreadBit()));
+    return TimerRead::Ended;
 }
 
 }  // namespace
@@ -292,9 +332,9 @@ bool timeReached(double now, double mark, double period) {
 void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock) {
     if (r.RunState == kStopped) return;
-    const double startClock = device.GetTime();
-    const double t0 = startClock + r.CycleClockCarry + r.CycleCount * r.CycleTime;
     if (r.RunState == kPaused) {
+        // The timer is held: its count says nothing now, but the bus sees the read as ever.
+        device.GetTime();
         const double v = device.GalvanostatGetPotential();
         if (std::isfinite(v)) {
             sink.showLiveReading(r, v, options);
@@ -308,60 +348,79 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
     }
 
     const double wallStart = wallClock();
+    double startClock = std::numeric_limits<double>::quiet_NaN();
+    if (readTimer(r, device, wallClock, sink, startClock) == TimerRead::Ended) return;
+    double t0 = startClock + r.CycleClockCarry + r.CycleCount * r.CycleTime;
     const std::uint32_t startCycle = r.CycleCount;
     bool clockMoved = false;
     int timeouts = 0;
+    // The shortest spacing of two passes in this burst, and how many were seen (instrument time).
+    double shortestPass = std::numeric_limits<double>::infinity();
+    int spacings = 0;
     double T = t0;
     for (;;) {
-        const double clock = device.GetTime();
-        double t = clock + r.CycleClockCarry;
-        T = t + r.CycleCount * r.CycleTime;
-        clockMoved = clockMoved || clock != startClock;
-        if (rigStopped(r, device, sink)) return;
-        const std::uint32_t cycleOfPass = r.CycleCount;
-        const bool gap = heldUp(r, T);
-        if (gap) {
-            if (options.stopOnGap) {
-                sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
+        double clock = 0.0;
+        const TimerRead read = readTimer(r, device, wallClock, sink, clock);
+        if (read == TimerRead::Ended) return;
+        if (read == TimerRead::Read) {
+            double t = clock + r.CycleClockCarry;
+            T = t + r.CycleCount * r.CycleTime;
+            if (std::isnan(t0)) t0 = T;
+            clockMoved = clockMoved || clock != startClock;
+            const std::uint32_t cycleOfPass = r.CycleCount;
+            const bool gap = heldUp(r, T);
+            if (gap) {
+                if (options.stopOnGap) {
+                    sink.abort(interruptedMessage(T - r.LastPassTime, r.LastPointTime));
+                    return;
+                }
+                if (!storeMissingPoints(r, device, wallClock, options, sink, T, t)) return;
+                // The spacing of passes before the gap stays the measure of the next one.
+            } else if (!std::isnan(r.LastPassTime)) {
+                r.LastPassGap = T - r.LastPassTime;
+                shortestPass = std::min(shortestPass, r.LastPassGap);
+                ++spacings;
+                // Every pass of the burst took longer than a period, and the points have begun to
+                // fall behind their times: the port cannot keep the period (the computer being
+                // held up makes single passes long, never all of them).
+                if (spacings >= 2 && shortestPass > r.Period && timeReached(T, r.NextPointTime + r.Period, r.Period)) {
+                    sink.abort(portTooSlowMessage(r.Period, shortestPass));
+                    return;
+                }
+            }
+            r.LastPassTime = T;
+
+            const double v = device.GalvanostatGetPotential();
+            if (rigStopped(r, device, sink)) return;
+            if (std::isfinite(v)) {
+                r.SampleSum += v;
+                ++r.SampleCount;
+                r.FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();
+            } else {
+                // A conversion that timed out is no reading: left out of the point, and counted.
+                ++timeouts;
+                ++r.ConverterTimeouts;
+                if (std::isnan(r.FirstTimeoutTime)) r.FirstTimeoutTime = T;
+            }
+
+            if (timeReached(T, r.NextPointTime, r.Period) &&
+                !storeDuePoint(r, device, wallClock, options, sink, t, gap, r.CycleCount == cycleOfPass))
+                return;
+
+            if (timeBoundReached(r, options)) {
+                sink.stop();
                 return;
             }
-            if (!storeMissingPoints(r, device, options, sink, T, t)) return;
-            // The spacing of passes before the gap stays the measure of the next one.
-        } else if (!std::isnan(r.LastPassTime)) {
-            r.LastPassGap = T - r.LastPassTime;
-        }
-        r.LastPassTime = T;
 
-        const double v = device.GalvanostatGetPotential();
-        if (rigStopped(r, device, sink)) return;
-        if (std::isfinite(v)) {
-            r.SampleSum += v;
-            ++r.SampleCount;
-            r.FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();
-        } else {
-            // A conversion that timed out is no reading: left out of the point, and counted.
-            ++timeouts;
-            ++r.ConverterTimeouts;
-            if (std::isnan(r.FirstTimeoutTime)) r.FirstTimeoutTime = T;
-        }
+            // The next step due by now; after a gap, all those that fell in it, in order.
+            const int mostSteps = gap ? kEveryDueStep : kOneStep;
+            sendValveSteps(
+                r, options, sink, [&](double at) { return timeReached(t, at, r.Period); }, mostSteps);
 
-        if (timeReached(T, r.NextPointTime, r.Period) &&
-            !storeDuePoint(r, device, options, sink, t, gap, r.CycleCount == cycleOfPass))
-            return;
-
-        if (timeBoundReached(r, options)) {
-            sink.stop();
-            return;
-        }
-
-        // The next step due by now; after a gap, all those that fell in it, in order.
-        const int mostSteps = gap ? kEveryDueStep : kOneStep;
-        sendValveSteps(
-            r, options, sink, [&](double at) { return timeReached(t, at, r.Period); }, mostSteps);
-
-        if (options.usingPump && r.PumpStepCount > 0 && !r.PumpStepTimes.empty() && !r.PumpStepSpeeds.empty()) {
-            passEndedSteps(r.PumpStepTimes, r.PumpStepCount, r.PumpStepIndex, t, r.Period, false, mostSteps);
-            device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
+            if (options.usingPump && r.PumpStepCount > 0 && !r.PumpStepTimes.empty() && !r.PumpStepSpeeds.empty()) {
+                passEndedSteps(r.PumpStepTimes, r.PumpStepCount, r.PumpStepIndex, t, r.Period, false, mostSteps);
+                device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
+            }
         }
 
         const bool burstDone = T - t0 >= options.burstLength;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/point_store.h"
+#include "measurement/timer_check.h"
 
 #include <QString>
 
@@ -100,6 +101,10 @@ struct RunBookkeeping {
     double LastPointTime = 0.0;                                          ///< time of the last point stored by the run
     double FirstTimeoutTime = std::numeric_limits<double>::quiet_NaN();  ///< since the last good reading
     std::int64_t ConverterTimeouts = 0;                                  ///< readings of the run that timed out
+    /// The timer's count as held against the computer's clock, and the passes in a row that had
+    /// no reading of it.
+    TimerCheck Timer;
+    std::int32_t TimerNoReadings = 0;
 
     // Cycle bookkeeping. CycleCount is 32 bits wide so that runs of more than 65535 cycles keep time.
     std::uint32_t CycleCount = 0;

@@ -60,9 +60,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::int32_t kStoppedByOwner = 1;
 constexpr std::int32_t kStopNotConfirmed = 2;
 
+/// A resume: the timer was held, so neither the spacing of the passes nor the count before the
+/// pause says anything about the next pass.
 void forgetPassSpacing(MeasurementRecord& r) {
     r.LastPassTime = kNaN;
     r.LastPassGap = kNaN;
+    r.Timer.forget();
+    r.TimerNoReadings = 0;
 }
 
 /// News the owner has not taken yet before the worker puts news aside (allocating): at a 1 ms period
@@ -202,8 +206,9 @@ private:
     MeasurementRun& run_;
 };
 
-MeasurementRun::MeasurementRun(QObject* parent)
+MeasurementRun::MeasurementRun(QObject* parent, WallClock computerClock)
     : QObject(parent),
+      wallClockSeam_(std::move(computerClock)),
       news_(std::make_unique<HandOff<News>>(kNewsRoom)),
       wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       worker_([this] { return step(); }, realTimeWanted() ? RunWorker::Mode::RealTime : RunWorker::Mode::Normal) {}
@@ -241,7 +246,9 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
         if (switches_.usingPump && work_.PumpStepCount > 0 && !work_.PumpStepSpeeds.empty())
             device.PumpRun(work_.PumpStepSpeeds[0]);
         device.TimerStart();
+        const double beforeReset = wallClock_();
         device.TimerReset();
+        work_.Timer.reset(beforeReset, wallClock_());
         device.GalvanostatOn(switches_.electrodes, 0.0, work_.YAbsMax, currentInForce(work_));
         galvanostatOn_ = true;
         rangeBound_ = work_.YAbsMax;

@@ -73,7 +73,9 @@ enum class RunDrive {
 class MeasurementRun : public QObject {
     Q_OBJECT
 public:
-    explicit MeasurementRun(QObject* parent = nullptr);
+    /// `computerClock` is the computer's monotonic clock (s) that the rig's timer is held against
+    /// and that bounds the bursts; empty: the burst clock (burstWallClock()) as each run starts.
+    explicit MeasurementRun(QObject* parent = nullptr, WallClock computerClock = {});
     /// Ends the worker without touching the instrument.
     ~MeasurementRun() override;
 
@@ -203,8 +205,8 @@ private:
     RunDrive drive_ = RunDrive::Worker;
     MeasurementRecord work_;  ///< parameters and bookkeeping; no point arrays
     RunSwitches switches_;
-    WallClock wallClock_;
-    WallClock wallClockSeam_;
+    WallClock wallClock_;      ///< the clock of the run in progress
+    WallClock wallClockSeam_;  ///< as given; empty: the burst clock
     PointObserver observer_;
     std::int64_t pointLimit_ = kMaxMeasurementPoints;
     std::atomic<std::int32_t> state_{kStopped};

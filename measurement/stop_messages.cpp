@@ -72,6 +72,54 @@ QString stopNotConfirmedMessage() {
         "the program); until then, switch the rig off or close the valves and stop the pump by hand.");
 }
 
+QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int bit) {
+    const QString at = seconds(lastGood);
+    QString what;
+    switch (finding) {
+    case TimerFinding::NoReading:
+        what = QStringLiteral("The timer gave no reading after %1: no two reads of its count agreed").arg(at);
+        break;
+    case TimerFinding::Stopped:
+        what = QStringLiteral(
+                   "The timer stopped counting after %1: its count stood still while the computer's "
+                   "clock went on")
+                   .arg(at);
+        break;
+    case TimerFinding::WentBack:
+        what = QStringLiteral("The timer's count went back by %1 after %2 (was the timer module reset?)")
+                   .arg(seconds(off), at);
+        break;
+    case TimerFinding::LostTime:
+        what = QStringLiteral("The timer lost %1 against the computer's clock after %2 (did it stop and start again?)")
+                   .arg(seconds(off), at);
+        break;
+    case TimerFinding::JumpedAhead:
+        what =
+            QStringLiteral("The timer's count jumped %1 ahead of the computer's clock after %2").arg(seconds(off), at);
+        break;
+    case TimerFinding::Misread:
+        return QStringLiteral(
+                   "The bus is unreliable: bit %1 of the timer's count was read wrong after %2. Check the "
+                   "cable to the rig and its plugs; the measurement was stopped, and nothing read since "
+                   "was stored.")
+            .arg(bit)
+            .arg(at);
+    case TimerFinding::Agrees: break;
+    }
+    return what + QStringLiteral(
+                      ". The rig's clock cannot be trusted: the measurement was stopped, and nothing read since was "
+                      "stored. Check the timer module and the cable to the rig.");
+}
+
+QString portTooSlowMessage(double period, double pass) {
+    const auto ms = [](double s) { return formatFixedQ(s * 1000.0, s < 0.01 ? 2 : 0) + QStringLiteral(" ms"); };
+    return QStringLiteral(
+               "The port is too slow for a period of %1: every pass of the acquisition (a reading of the timer and "
+               "one of the converter) takes %2, so the points could not be taken at their times; the measurement "
+               "was stopped. Choose a period of at least %3.")
+        .arg(ms(period), ms(pass), ms(std::ceil(pass * 2000.0) / 1000.0));
+}
+
 QString outOfMemoryMessage(double lastPoint) {
     return QStringLiteral("There is no memory left for more points; the measurement was stopped at %1.")
         .arg(seconds(lastPoint));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measurement/timer_check.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +38,12 @@ QString pointLimitMessage(std::int64_t limit, double lastPoint);
 QString rigStoppedMessage(double lastAnswer, const RigFailure& why);
 /// Added to the message of a run whose stop sequence the rig did not confirm.
 QString stopNotConfirmedMessage();
+/// The timer's count did not go on as the computer's clock did (`finding`, anything but Agrees)
+/// after the pass at `lastGood`; `off` and `bit` as TimerCheck::off() and misreadBit() give them.
+QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int bit);
+/// Every pass of the acquisition takes `pass` (s), longer than the `period` (s): the port is too
+/// slow to take the points at their times.
+QString portTooSlowMessage(double period, double pass);
 /// Memory for the next point could not be had; the last point stored is at `lastPoint`.
 QString outOfMemoryMessage(double lastPoint);
 

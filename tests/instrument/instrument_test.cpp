@@ -271,14 +271,21 @@ TEST(Timer, CommandsAndCountBytes) {
     struct Case {
         std::uint8_t b0, b1, b2, b3;
         double seconds;
-        // Seven bytes of 0xFF are an empty bus, not a count of 42949.67295 s: the count before stands,
-        // and the other modules' identifications tell a silent timer from a silent bus.
-    } cases[] = {{0x10, 0x27, 0x00, 0x00, 0.1}, {0xFF, 0xFF, 0xFF, 0xFF, 0.1}, {0, 0, 0, 0, 0.0}};
+        // Seven bytes of 0xFF are an empty bus, not a count of 42949.67295 s: no reading, and the
+        // other modules' identifications tell a silent timer from a silent bus.
+    } cases[] = {{0x10, 0x27, 0x00, 0x00, 0.1},
+                 {0xFE, 0xFF, 0xFF, 0xFF, 42949.67294},
+                 {0xFF, 0xFF, 0xFF, 0xFF, std::numeric_limits<double>::quiet_NaN()},
+                 {0, 0, 0, 0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.b0);
         rig.port.clear();
         rig.port.replies = {{132, {c.b0}}, {133, {c.b1}}, {134, {c.b2}}, {135, {c.b3}}};
-        EXPECT_DOUBLE_EQ(rig.device.GetTime(), c.seconds);
+        const double read = rig.device.GetTime();
+        if (std::isnan(c.seconds))
+            EXPECT_TRUE(std::isnan(read)) << read;
+        else
+            EXPECT_DOUBLE_EQ(read, c.seconds);
         // The upper bytes, the low byte, the upper bytes again.
         Cycles expected{R(133, c.b1), R(134, c.b2), R(135, c.b3), R(132, c.b0),
                         R(133, c.b1), R(134, c.b2), R(135, c.b3)};
@@ -317,19 +324,16 @@ TEST(Timer, UpperBytesThatChangeAroundTheLowByteMakeTheCountBeReadAgain) {
     }
 }
 
-TEST(Timer, WithoutAnAgreeingReadTheLastGoodCountIsKept) {
+// A count that no try reads alike twice is no reading: never a time the run would take.
+TEST(Timer, WithoutAnAgreeingReadThereIsNoReading) {
     Rig rig;
     rig.port.replies = {{133, {0x27}}, {134, {0}}, {135, {0}}, {132, {0x10}}};
     EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.1);
-    // Byte 1 now differs at every second read: no try agrees, the clock stays where it was.
+    // Byte 1 now differs at every second read.
     rig.port.replies = {{133, {0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38}}, {132, {0x20}}};
     rig.port.clear();
-    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.1);
+    EXPECT_TRUE(std::isnan(rig.device.GetTime()));
     EXPECT_EQ(rig.port.cycles().size(), static_cast<std::size_t>(5 * quendra::Instrument::kTimeReadAttempts));
-    // After a reset, a read without agreement gives the count the reset left: 0.
-    rig.device.TimerReset();
-    rig.port.replies[133] = {0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48};
-    EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.0);
 }
 
 // Without a timer module the computer's clock counts in its place: it advances with real time,

@@ -302,17 +302,17 @@ TEST(TimerCarry, AReaderHeldUpBetweenAnyTwoBytesNeverGetsATornCount) {
     }
 }
 
-TEST(TimerCarry, AReaderHeldUpAtEveryByteKeepsTheLastGoodCount) {
+TEST(TimerCarry, AReaderHeldUpAtEveryByteGetsNoReading) {
     PausedReaderRig r;
     r.clock->set(r.start + 1.0);
     const double good = r.device.GetTime();
     EXPECT_NEAR(good, 1.0, 1e-4);
     // Held up for a whole low-byte period at every byte: no try can agree, and the read still
-    // ends after its bounded tries with the count it had.
+    // ends after its bounded tries, without a count.
     r.port.everyRead = true;
     r.port.pause = 2.56e-3 * 3;
     r.port.reads = 0;
-    EXPECT_EQ(r.device.GetTime(), good);
+    EXPECT_TRUE(std::isnan(r.device.GetTime()));
     EXPECT_LE(r.port.reads, 7 * Instrument::kTimeReadAttempts);
     // Short holds at every byte leave the upper bytes alone most of the time.
     r.port.pause = 20e-6;

@@ -29,6 +29,7 @@ class RecordingSink : public quendra::TickSink {
 public:
     RecordingSink(MeasurementRecord& record, FakeRig& rig) : record_(record), rig_(rig) {}
     QString timeText, signalText, numberText, live;
+    QStringList aborts;
     int clockWarnings = 0;
 
     void setValves(std::uint16_t mask) override { rig_.log << QStringLiteral("Valves %1").arg(mask); }
@@ -44,6 +45,10 @@ public:
     void stop() override {
         rig_.log << QStringLiteral("Stop");
         record_.RunState = quendra::kStopped;
+    }
+    void abort(const QString& message) override {
+        aborts << message;
+        stop();
     }
 
 private:
@@ -96,8 +101,7 @@ protected:
     FakeRig rig;
     quendra::TickOptions options;
     RecordingSink sink{r, rig};
-    double wallNow = 0;
-    quendra::WallClock wall = [this] { return wallNow; };
+    quendra::WallClock wall = rig.computerClockFunction();
 };
 
 }  // namespace
@@ -127,14 +131,20 @@ TEST_F(TickTest, ZeroLineIsSubtractedForShowingOnly) {
     EXPECT_TRUE(rig.log.contains(draw(0.0625, 2.5 / 64 - 0.01)));
 }
 
-TEST_F(TickTest, PeriodShorterThanAPassStoresOnePointPerPass) {
+// Passes that all take longer than the period would store points that fall ever further behind
+// their times: the port is too slow for the period, and the run says so at once.
+TEST_F(TickTest, APeriodShorterThanEveryPassEndsTheRunByName) {
     r.Period = 0.001;
     tick();
-    ASSERT_EQ(r.Points.count(), 8);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(r.Points.times()[static_cast<std::size_t>(i)], i * 0.001);
-        EXPECT_EQ(r.Points.values()[static_cast<std::size_t>(i)], i / 64.0);  // one sample each
-    }
+    ASSERT_EQ(sink.aborts.size(), 1);
+    EXPECT_EQ(sink.aborts[0].toStdString(),
+              "The port is too slow for a period of 1.00 ms: every pass of the acquisition (a reading of the timer "
+              "and one of the converter) takes 16 ms, so the points could not be taken at their times; the "
+              "measurement was stopped. Choose a period of at least 32 ms.");
+    // The points before the passes fell a period behind, each of its own reading.
+    ASSERT_EQ(r.Points.count(), 2);
+    EXPECT_EQ(r.Points.times()[1], 0.001);
+    EXPECT_EQ(r.Points.values()[1], 1 / 64.0);
 }
 
 TEST_F(TickTest, CycleWrapsAtTheFirstDuePointAfterTheCycleTime) {
@@ -305,21 +315,77 @@ TEST_F(TickTest, PauseShowsTheLivePotentialOnly) {
     EXPECT_EQ(r.ValveStepIndex, before.ValveStepIndex);
 }
 
-TEST_F(TickTest, AClockThatDoesNotCountEndsTheBurstInRealTime) {
-    rig.frozen = true;
-    wall = [this] { return wallNow += 0.001; };
-    tick();
-    EXPECT_EQ(sink.clockWarnings, 1);
-    EXPECT_EQ(r.Points.count(), 1);  // only the point due at 0
-    const auto samples = rig.log.count(QStringLiteral("Sample"));
-    EXPECT_LE(samples, 220);
+// The timer's count is held against the computer's clock at every pass. A count that stops, goes
+// back, loses time, jumps ahead, has one bit misread or gives no reading ends the run named, at the
+// last pass that read well, and nothing read since is stored; a computer held up moves both
+// clocks alike and leaves a gap, no fault.
+TEST_F(TickTest, ATimerThatDisagreesWithTheComputersClockEndsTheRunByName) {
+    constexpr double kFault = 1.0;  // passes of 1/64 s reach it exactly
+    constexpr double kPass = 1.0 / 64;
+    const auto from = [](std::function<double(double)> after) {
+        return [after](double c) { return c < kFault ? c : after(c); };
+    };
+    const struct Case {
+        const char* name;
+        std::function<double(double)> timer;
+        const char* says;
+        double lastPoint;
+        bool heldUp = false;
+    } cases[] = {
+        {"stops", from([](double) { return kFault; }), "The timer stopped counting after 1.0 s", 1.0},
+        {"is reset", from([](double c) { return c - kFault; }), "The timer's count went back by 1.0 s after 1.0 s",
+         0.9375},
+        {"loses 10 ms", from([](double c) { return c - 0.01; }),
+         "The timer lost 0.010 s against the computer's clock after 1.0 s", 0.9375},
+        {"jumps 3 s ahead", from([](double c) { return c + 3.0; }),
+         "The timer's count jumped 3.0 s ahead of the computer's clock after 1.0 s", 0.9375},
+        {"has bit 17 misread once",
+         from([](double c) { return c < kFault + kPass ? c + quendra::timerSeconds(1u << 17) : c; }),
+         "The bus is unreliable: bit 17 of the timer's count was read wrong after 1.0 s", 0.9375},
+        {"gives no reading", from([](double) { return std::numeric_limits<double>::quiet_NaN(); }),
+         "The timer gave no reading after 1.0 s", 0.9375},
+        {"is read across a hold-up of the computer", [](double c) { return c; }, "", 2.9375, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.freshStart(QStringLiteral("start"));
+        rig.clock = 0;
+        rig.timerReads = c.timer;
+        sink.aborts.clear();
+        for (int burst = 0; burst < 30 && r.RunState == quendra::kRunning && rig.clock < 3.0; ++burst) {
+            tick();
+            if (c.heldUp && burst == 5) rig.clock += 1.0;  // both clocks move on
+        }
+        if (*c.says) {
+            ASSERT_EQ(sink.aborts.size(), 1);
+            EXPECT_TRUE(sink.aborts[0].startsWith(QString::fromLatin1(c.says))) << sink.aborts[0].toStdString();
+        } else {
+            EXPECT_EQ(sink.aborts, QStringList());
+        }
+        ASSERT_GT(r.Points.count(), 0);
+        EXPECT_EQ(r.Points.times().back(), c.lastPoint);
+        rig.timerReads = nullptr;
+        r.RunState = quendra::kRunning;
+    }
+}
 
-    // A clock that counts, only slower than the real time, ends its burst without a warning.
-    rig.frozen = false;
-    wall = [this] { return wallNow += 0.1; };
-    tick();
-    EXPECT_EQ(rig.log.count(QStringLiteral("Sample")) - samples, 3);
-    EXPECT_EQ(sink.clockWarnings, 1);
+// The 32-bit count wraps at 42949.67296 s, which a cycle longer than that reaches: the wrap is
+// carried, and the points go on at their times without a gap.
+TEST_F(TickTest, ALongCycleCarriesTheTimersWrap) {
+    const double span = quendra::timerSeconds(0xFFFFFFFFu) + 1e-5;
+    r.CycleTime = 1e6;
+    rig.clock = 42949.5;
+    rig.timerReads = [span](double c) { return std::fmod(c, span); };
+    r.NextPointTime = r.SpacingOrigin = 42949.5;
+    for (int burst = 0; burst < 10; ++burst) tick();
+    EXPECT_EQ(sink.aborts, QStringList());
+    ASSERT_EQ(r.Points.count(), 20);
+    EXPECT_GT(r.Points.times().back(), span + 0.5);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(r.Points.times()[i], 42949.5 + static_cast<double>(i) / 16) << i;
+        EXPECT_FALSE(std::isnan(r.Points.values()[i])) << i;
+    }
+    EXPECT_EQ(r.CycleCount, 0u);
 }
 
 // A step whose time is a sum of typed durations (0.1 + 0.2 is a hair above 0.3) is due in the pass
@@ -353,8 +419,8 @@ QStringList stepChanges(const StepCase& c) {
     quendra::TickOptions options;
     options.usingValves = true;
     options.usingPump = true;
-    while (rig.log.count(QStringLiteral("Sample")) < 35)
-        quendra::runAcquisitionTick(r, rig, options, sink, [] { return 0.0; });
+    const quendra::WallClock wall = rig.computerClockFunction();
+    while (rig.log.count(QStringLiteral("Sample")) < 35) quendra::runAcquisitionTick(r, rig, options, sink, wall);
     QStringList got = commandsByPass(rig.log);
     // Only the first command of each kind in a row: the pump speed is sent on every pass.
     got = got.filter(QRegularExpression(QStringLiteral(": (%1)").arg(c.match)));
@@ -424,9 +490,7 @@ protected:
         options.usingPump = true;
         options.burstLength = 0;
     }
-    void pass() {
-        quendra::runAcquisitionTick(r, rig, options, sink, [] { return 0.0; });
-    }
+    void pass() { quendra::runAcquisitionTick(r, rig, options, sink, wall); }
     /// Passes until the run's own time (the clock of the cycle plus the cycles before) reaches
     /// `seconds`, or the run ends.
     void passUntil(double seconds) {
@@ -443,6 +507,7 @@ protected:
     CountingRig rig;
     RecordingSink sink{r, rig};
     quendra::TickOptions options;
+    quendra::WallClock wall = rig.computerClockFunction();
 };
 
 }  // namespace

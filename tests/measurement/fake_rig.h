@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instrument/device_ops.h"
+#include "measurement/acquisition_tick.h"
 #include "measurement/measurement_record.h"
 #include "measurement/step_program.h"
 #include "measurement/valve_program.h"
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <ostream>
 
 /// Texts in test failures as text.
@@ -24,6 +26,9 @@ public:
     bool frozen = false;
     bool testPasses = true;
     QStringList log;
+    /// What the timer reads while the rig's clock stands at a time (empty: that time): a test makes
+    /// the timer stop, jump or go back with it, unseen by the computer's clock.
+    std::function<double(double)> timerReads;
 
     void GalvanostatOn(std::uint8_t electrodes, double maxCurrent, double maxPotential, double current) override {
         log << QStringLiteral("GalvanostatOn %1 %2 %3 %4")
@@ -47,7 +52,7 @@ public:
         clock = 0.0;
         log << QStringLiteral("TimerReset");
     }
-    double GetTime() override { return clock; }
+    double GetTime() override { return timerReads ? timerReads(clock) : clock; }
     bool TimerTest() override { return testPasses; }
     void ValvesSet(std::uint16_t mask) override { log << QStringLiteral("ValvesSet %1").arg(mask); }
     void ValveSet(std::uint8_t valve, bool open) override {
@@ -62,6 +67,18 @@ public:
         return testPasses;
     }
 
+    /// The computer's monotonic clock beside the rig: it moves on as far as the rig's clock moves
+    /// forward (by passes, or by a test holding the computer up), and stands still while the
+    /// clock is reset.
+    double computerClock() {
+        if (clock > seen_) elapsed_ += clock - seen_;
+        seen_ = clock;
+        return elapsed_;
+    }
+    quendra::WallClock computerClockFunction() {
+        return [this] { return computerClock(); };
+    }
+
     /// The log without the samples, which are many and follow from the pass count.
     QStringList commands() const {
         QStringList out;
@@ -69,6 +86,10 @@ public:
             if (line != QStringLiteral("Sample")) out << line;
         return out;
     }
+
+private:
+    double seen_ = 0.0;
+    double elapsed_ = 0.0;
 };
 
 /// The scripted rig without its log: an instrument that allocates nothing.

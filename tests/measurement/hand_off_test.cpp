@@ -104,13 +104,12 @@ TEST(HandOff, AllocatesNothingUntilFullWakesOnceAndKeepsOrderWhenReentered) {
 // A run whose owner does not look until the run has ended, with far more news than the ring
 // holds: every point reaches the owner, in order, at its time.
 TEST(HandOff, ARunHandsOverEveryPointWhenItsOwnerLooksOnlyAtTheEnd) {
-    quendra::setBurstWallClockForTesting([] { return 0.0; });
     const quendra::MeasurementRecord r = programmedRecord(0.01, 300, 30, QStringLiteral("50"), QString(), {"V1=2,1"});
     quendra::RunSwitches switches;
     switches.stopIfMaxTime = true;
     FakeRig rig;
     rig.passLength = 0.01;
-    quendra::MeasurementRun run;
+    quendra::MeasurementRun run(nullptr, rig.computerClockFunction());
     std::vector<std::pair<qint32, double>> points;
     std::vector<quint32> cycles;
     QObject::connect(&run, &quendra::MeasurementRun::pointStored,
@@ -118,7 +117,6 @@ TEST(HandOff, ARunHandsOverEveryPointWhenItsOwnerLooksOnlyAtTheEnd) {
     QObject::connect(&run, &quendra::MeasurementRun::cycleCompleted, [&](quint32 c) { cycles.push_back(c); });
     ASSERT_TRUE(run.start(rig, r, switches, quendra::RunDrive::Worker));
     waitForTheEnd(run);
-    quendra::setBurstWallClockForTesting({});
     ASSERT_EQ(points.size(), 30000u);
     for (std::size_t i = 0; i < points.size(); ++i) {
         ASSERT_EQ(points[i].first, static_cast<qint32>(i));
@@ -131,7 +129,6 @@ TEST(HandOff, ARunHandsOverEveryPointWhenItsOwnerLooksOnlyAtTheEnd) {
 // allocates nothing from one point to the next (the owner looks only at the end; the news fits
 // the ring).
 TEST(HandOff, ARunsWorkerAllocatesNothingFromPointToPoint) {
-    quendra::setBurstWallClockForTesting([] { return 0.0; });
     const quendra::MeasurementRecord r =
         programmedRecord(0.01, 30, 5, QStringLiteral("50(1),20"), QStringLiteral("1(2),2"), {"V1=2,1", "V2=0,3"});
     quendra::RunSwitches switches;
@@ -140,7 +137,7 @@ TEST(HandOff, ARunsWorkerAllocatesNothingFromPointToPoint) {
     switches.stopIfMaxTime = true;
     QuietRig rig;
     rig.passLength = 0.005;
-    quendra::MeasurementRun run;
+    quendra::MeasurementRun run(nullptr, rig.computerClockFunction());
     std::vector<std::size_t> allocationsAt(3000, 0);  // the worker's count as it stores each point
     run.setPointObserver([&](const quendra::StoredPoint& p) {
         if (p.index < 3000) allocationsAt[static_cast<std::size_t>(p.index)] = t_allocations;
@@ -149,7 +146,6 @@ TEST(HandOff, ARunsWorkerAllocatesNothingFromPointToPoint) {
     QObject::connect(&run, &quendra::MeasurementRun::pointStored, [&] { ++points; });
     ASSERT_TRUE(run.start(rig, r, switches, quendra::RunDrive::Worker));
     waitForTheEnd(run);
-    quendra::setBurstWallClockForTesting({});
     ASSERT_EQ(points, 3000u);
     EXPECT_EQ(allocationsAt[2999] - allocationsAt[10], 0u);
 }

@@ -57,13 +57,11 @@ struct Received {
 };
 
 /// Period 0.1 s; every pass of the rig takes 0.01 s and reads its own start time as potential.
-/// Real time stands still for the bursts, so a burst ends only when the rig's clock has moved a
-/// burst's length: a busy machine cannot cut bursts short and change what a run does.
+/// The computer's clock is the rig's virtual time, so a busy machine cannot cut bursts short and
+/// change what a run does.
 class RunTest : public ::testing::Test {
 protected:
-    ~RunTest() override { quendra::setBurstWallClockForTesting({}); }
     RunTest() {
-        quendra::setBurstWallClockForTesting([] { return 0.0; });
         r.Period = 0.1;
         r.XMax = 1000;
         r.TimeDecimals = 1;
@@ -98,7 +96,7 @@ protected:
     quendra::MeasurementRecord r;
     TimeoutRig rig;
     quendra::RunSwitches switches;
-    MeasurementRun run;
+    MeasurementRun run{nullptr, rig.computerClockFunction()};
     Received got{run};
 };
 
@@ -116,8 +114,6 @@ TEST_F(RunTest, AWorkerHeldUpPastAPeriodLeavesAGapOrStops) {
         {0.1, 5.2, true, -1},
         {0.1, 0.085, false, 0},  // shorter than a period
         {0.1, 0.085, true, 0},
-        {0.001, 5.2, true, -1},  // periods shorter than a pass lag behind by design, but not by 5 s
-        {0.001, 0.0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.period << " s period, held up " << c.delay << " s, stop on gap "
@@ -319,7 +315,7 @@ TEST_F(RunTest, TheWorkerGivesWhatTheCallerGivesWhileItsOwnerIsBlocked) {
 
     TimeoutRig rig2;
     rig2.passLength = rig.passLength;
-    MeasurementRun worker;
+    MeasurementRun worker(nullptr, rig2.computerClockFunction());
     Received got2(worker);
     std::vector<quendra::StoredPoint> observed;
     std::thread::id observerThread;

@@ -38,6 +38,7 @@ class RunWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         quendra::setRunInstrumentForTesting(&rig);
+        quendra::setBurstWallClockForTesting(rig.computerClockFunction());
         quendra::createWindows();
         form = mainWindow;
         // V1 open from the start and while stopped; V2 opens at 10 s and is open while paused.
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override {
         quendra::destroyWindows();
+        quendra::setBurstWallClockForTesting({});
         quendra::setRunInstrumentForTesting(nullptr);
     }
 
@@ -309,6 +311,7 @@ TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
         }
     } silent;
     quendra::setRunInstrumentForTesting(&silent);
+    quendra::setBurstWallClockForTesting(silent.computerClockFunction());
     form->run();
     form->acquisitionTick();
     EXPECT_EQ(test::statusStatePanel(*form)->text(), QStringLiteral("Converter timeout"));

@@ -95,7 +95,6 @@ TEST(RunWorkerRelay, ARealTimeRelayStoresWhatTheCallerStores) {
     sched_getaffinity(0, sizeof set, &set);
     if (!quendra::realTimeAllowed() || CPU_COUNT(&set) < 2)
         GTEST_SKIP() << "needs real-time scheduling and two processors";
-    quendra::setBurstWallClockForTesting([] { return 0.0; });
     const quendra::MeasurementRecord r =
         programmedRecord(0.1, 20, 4, QStringLiteral("50(1),20"), QString(), {"V1=2,1,SA", "V2=0,PA"});
     quendra::RunSwitches switches;
@@ -106,7 +105,7 @@ TEST(RunWorkerRelay, ARealTimeRelayStoresWhatTheCallerStores) {
     const auto points = [&](quendra::RunDrive drive) {
         FakeRig rig;
         rig.passLength = 0.01;
-        quendra::MeasurementRun run;
+        quendra::MeasurementRun run(nullptr, rig.computerClockFunction());
         std::vector<std::pair<double, double>> got;
         QObject::connect(&run, &quendra::MeasurementRun::pointStored,
                          [&](qint32, double t, double v) { got.emplace_back(t, v); });
@@ -125,7 +124,6 @@ TEST(RunWorkerRelay, ARealTimeRelayStoresWhatTheCallerStores) {
     setenv("QUENDRA_NO_REALTIME", "0", 1);
     const auto byRelay = points(quendra::RunDrive::Worker);
     setenv("QUENDRA_NO_REALTIME", "1", 1);
-    quendra::setBurstWallClockForTesting({});
     EXPECT_EQ(byCaller.size(), 200u);
     EXPECT_EQ(byRelay, byCaller);
 }
