@@ -135,7 +135,6 @@ TEST(JournalOfARun, HeapCallsAreCountedOnTheRunsThreadsOnly) {
 // while the run is on, the run ending by itself at its time: nothing on the worker touches the
 // heap, and the journal holds exactly the points the owner received.
 TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
-    quendra::setBurstWallClockForTesting([] { return 0.0; });
     const quendra::MeasurementRecord record =
         programmedRecord(0.01, 20, 5, QStringLiteral("50(1),20"), QStringLiteral("1(2),2"), {"V1=2,1", "V2=0,3"});
     // What the operator types while it runs: longer tables and a longer period.
@@ -159,7 +158,7 @@ TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
     journal.begin(settings);
     journal.flush();
 
-    quendra::MeasurementRun run;
+    quendra::MeasurementRun run(nullptr, rig.computerClockFunction());
     constexpr std::int32_t kChangeAt = 500;
     std::atomic<bool> atChange{false};
     std::atomic<bool> changeHandedOver{false};
@@ -186,7 +185,6 @@ TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
     EXPECT_TRUE(waitUntil([&] { return run.state() == quendra::kStopped; }));
     run.stop();  // waits for the worker's last step, then hands its news over
     g_watching = false;
-    quendra::setBurstWallClockForTesting({});
 
     EXPECT_EQ(g_workerHeapCalls.load(), 0u);
     // The change reached the run: the points after it are a period of 20 ms apart.
