@@ -2,6 +2,7 @@
 
 #include "analysis/edit_history.h"
 #include "analysis/iso_time.h"
+#include "analysis/sample_cells.h"
 
 #include <QHeaderView>
 
@@ -15,6 +16,7 @@ EditHistoryTable::EditHistoryTable(QWidget* parent) : QTableWidget(0, 5, parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
+    fitHeaderTexts(*this);
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 

@@ -30,7 +30,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 namespace quendra {
 
@@ -119,7 +124,10 @@ void PeaksWindow::buildControls() {
     for (auto [label, from, to] : {std::tuple{"Start baseline (s)", startFromEdit_, startToEdit_},
                                    std::tuple{"End baseline (s)", endFromEdit_, endToEdit_},
                                    std::tuple{"Peak window (s)", windowFromEdit_, windowToEdit_}}) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), row, 0);
+        auto* caption = new QLabel(QString::fromUtf8(label), settingsBox);
+        caption->setBuddy(from);
+        to->setAccessibleName(caption->text() + QStringLiteral(", to"));
+        grid->addWidget(caption, row, 0);
         grid->addWidget(from, row, 1);
         grid->addWidget(new QLabel(QStringLiteral("to"), settingsBox), row, 2);
         grid->addWidget(to, row, 3);
@@ -150,7 +158,9 @@ void PeaksWindow::buildControls() {
         {"Concentration unit", unitEdit_}, {"Weighting", weightingList_}};
     int r = 0, c = 4;
     for (const auto& [label, widget] : right) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), settingsBox), r, c);
+        auto* caption = new QLabel(QString::fromUtf8(label), settingsBox);
+        caption->setBuddy(widget);
+        grid->addWidget(caption, r, c);
         grid->addWidget(widget, r, c + 1);
         if (++r == 3) {
             r = 0;
@@ -170,6 +180,7 @@ void PeaksWindow::buildControls() {
     sequenceTable_->setAccessibleName(QStringLiteral("Sequence"));
     sequenceTable_->setHorizontalHeaderLabels(sequenceHeaders());
     sequenceTable_->horizontalHeader()->setStretchLastSection(true);
+    fitHeaderTexts(*sequenceTable_);
     sequenceTable_->setItemDelegate(new SampleCellDelegate(sequenceTable_, {kSequenceType}));
     addSequenceButton_ = new QPushButton(QStringLiteral("&Add"), sequenceBox);
     addSequenceButton_->setObjectName(QStringLiteral("addSequenceButton"));
@@ -217,30 +228,67 @@ void PeaksWindow::buildControls() {
     closeButton_ = new QPushButton(QStringLiteral("C&lose"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(settingsBox, 3);
-    top->addWidget(sequenceBox, 2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(calibrationLabel_, 1);
-    bottom->addWidget(plotBox_, 1);
+    // The window fits a small screen and keeps every part usable at any size: the evaluation
+    // settings, the sequence and the edit history are pages of one tab box above the peak table
+    // (each scrolls when the window is smaller than it), and the parts share the window's height
+    // in a splitter the operator can move.
+    auto* settingsScroll = new QScrollArea(this);
+    settingsScroll->setObjectName(QStringLiteral("settingsScroll"));
+    settingsScroll->setWidget(settingsBox);
+    settingsScroll->setWidgetResizable(true);
+    settingsScroll->setFrameShape(QFrame::NoFrame);
+    auto* historyBox = new QWidget(this);
+    (new QVBoxLayout(historyBox))->addWidget(historyTable_);
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pages"));
+    for (QGroupBox* box : {settingsBox, sequenceBox}) {
+        box->setTitle(QString());
+        box->setFlat(true);
+    }
+    pages->addTab(settingsScroll, QStringLiteral("Eval&uation"));
+    pages->addTab(sequenceBox, QStringLiteral("Se&quence"));
+    pages->addTab(historyBox, QStringLiteral("Edit &history"));
+    auto* bottom = new QSplitter(Qt::Horizontal, this);
+    bottom->setObjectName(QStringLiteral("bottomSplitter"));
+    auto* calibrationScroll = new QScrollArea(this);
+    calibrationScroll->setWidget(calibrationLabel_);
+    calibrationScroll->setWidgetResizable(true);
+    calibrationScroll->setFrameShape(QFrame::NoFrame);
+    bottom->addWidget(calibrationScroll);
+    bottom->addWidget(plotBox_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(copyButton_);
     buttons->addWidget(saveCsvButton_);
     buttons->addWidget(saveResultsButton_);
     buttons->addWidget(closeButton_);
+    auto* parts = new QSplitter(Qt::Vertical, this);
+    parts->setObjectName(QStringLiteral("partsSplitter"));
+    parts->setChildrenCollapsible(false);
+    // The notes on the measurement in hand stand right above the peak table they speak of.
+    auto* tablePart = new QWidget(this);
+    auto* tableLayout = new QVBoxLayout(tablePart);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(buildRunSampleLabel());
+    tableLayout->addWidget(methodWarningLabel_);
+    tableLayout->addWidget(recordLabel_);
+    tableLayout->addWidget(resultTable_, 1);
+    for (QWidget* part : std::initializer_list<QWidget*>{pages, tablePart, bottom}) parts->addWidget(part);
+    plotBox_->setMinimumSize(120, 80);
+    // However small the window, the peak table shows its headings and three rows above the
+    // scroll bar that a narrow window gives it.
+    resultTable_->setMinimumHeight(resultTable_->horizontalHeader()->sizeHint().height() +
+                                   3 * resultTable_->verticalHeader()->defaultSectionSize() +
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * resultTable_->frameWidth());
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(buildRunSampleLabel());
-    layout->addWidget(methodWarningLabel_);
-    layout->addWidget(recordLabel_);
-    layout->addWidget(resultTable_, 3);
-    layout->addLayout(bottom, 2);
-    auto* historyBox = new QGroupBox(QStringLiteral("Edit history"), this);
-    (new QVBoxLayout(historyBox))->addWidget(historyTable_);
-    layout->addWidget(historyBox, 1);
+    layout->addWidget(parts, 1);
     layout->addLayout(buttons);
-    resize(1000, 700);
+    resize(QSize(1000, 700).boundedTo(screen() ? screen()->availableSize() * 0.9 : QSize(1000, 700)));
+    // The settings at their full height, the calibration at a few lines, the peak table gets the
+    // rest: it is what the operator reads.
+    const int pagesHeight = pages->sizeHint().height();
+    parts->setSizes({pagesHeight, std::max(200, height() - pagesHeight - 180), 130});
+    bottom->setSizes({width() / 2, width() / 2});
 
     for (QLineEdit* e : {startFromEdit_, startToEdit_, endFromEdit_, endToEdit_, windowFromEdit_, windowToEdit_,
                          noPeakFactorEdit_, chargeEdit_, temperatureEdit_, unitEdit_})
@@ -380,6 +428,7 @@ void PeaksWindow::showTable() {
         }
     }
     showRowEditCells(*resultTable_, rowEditColumn_, session_);
+    fitHeaderTexts(*resultTable_);
     historyTable_->showHistory(session_.samples().history);
     // The calibration, its acceptance and the detection limits; what fails is shown in red.
     const CalibrationSettings& calibration = session_.settings().calibration;

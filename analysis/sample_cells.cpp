@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -199,6 +200,12 @@ TypedCells<SampleRow> readRowCells(const QTableWidget& table, int row, int nameC
     s.type = typedType(cellText(table, row, first), current.type, current.concentration.has_value());
     s.excluded = cellText(table, row, first + 2);
     return {s, {}};
+}
+
+void fitHeaderTexts(QTableWidget& table) {
+    QHeaderView* header = table.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (header->sectionSize(c) < header->sectionSizeHint(c)) header->resizeSection(c, header->sectionSizeHint(c));
 }
 
 }  // namespace quendra

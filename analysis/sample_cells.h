@@ -71,6 +71,9 @@ QStringList rowEditHeaders();
 /// session's samples, and makes them editable.
 void showRowEditCells(QTableWidget& table, int first, const PeaksSession& session);
 
+/// Widens each column of `table` whose heading would be cut to the width the heading needs.
+void fitHeaderTexts(QTableWidget& table);
+
 /// The sample of result row `row` as typed in the sample and concentration columns and the
 /// row-edit columns from `first`; `current` is the row's sample in force.
 TypedCells<SampleRow> readRowCells(const QTableWidget& table, int row, int nameColumn, int concentrationColumn,
