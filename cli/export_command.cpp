@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
@@ -41,11 +42,20 @@ std::optional<QSize> parseSize(const QString& text) {
     return QSize(w, h);
 }
 
-QByteArray pngBytes(const QImage& image) {
+/// The PNG of a picture drawn at `size`; IoError naming `path` when the picture could not be made
+/// (no memory for it) or encoded, so that no empty file stands for it.
+QByteArray pngBytes(const QImage& image, const QSize& size, const QString& path) {
+    if (image.isNull())
+        throw IoError(ENOMEM, QStringLiteral("cannot write %1: not enough memory for a picture of %2x%3 pixels")
+                                  .arg(path)
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .toStdString());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG") || bytes.isEmpty())
+        throw IoError(EIO, QStringLiteral("cannot write %1: the picture could not be encoded").arg(path).toStdString());
     return bytes;
 }
 
@@ -69,8 +79,9 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
         writeOutput(outputBase + QStringLiteral(".csv"), csv);
     }
     if (choice.png) {
-        const QByteArray png = pngBytes(drawGraphPicture(m.record, m.setup, colors, choice.size));
-        writeOutput(outputBase + QStringLiteral(".png"), std::string_view(png.constData(), png.size()));
+        const QString pngPath = outputBase + QStringLiteral(".png");
+        const QByteArray png = pngBytes(drawGraphPicture(m.record, m.setup, colors, choice.size), choice.size, pngPath);
+        writeOutput(pngPath, std::string_view(png.constData(), png.size()));
     }
     if (choice.pdf) {
         const QString name = QFileInfo(path).fileName();

@@ -51,17 +51,20 @@ QImage drawGraphPicture(MeasurementRecord& record, const MeasurementSetup& setup
     GraphView view;
     scaleSetupAxes(setup, record, view, size.width(), signalHeight);
     QImage signal(size.width(), signalHeight, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
+    // A picture without the memory it needs is none: a blank one would pass for the graph.
+    if (signal.isNull() || picture.isNull()) return {};
     SignalGraphOptions options;
     options.colors = colors;
     options.showPump = setup.showPump;
     options.showCurrent = setup.showCurrent;
     drawSignalGraph(signal, record, view, options);
 
-    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     if (layout.valvesShown) {
         QImage valves(size.width(), std::max(1, std::min(valveHeight, size.height())), QImage::Format_RGB32);
+        if (valves.isNull()) return {};
         drawValveGraph(valves, record, view, colors);
         painter.drawImage(0, 0, valves);
     }

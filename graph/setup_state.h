@@ -29,6 +29,7 @@ constexpr int kValveGraphGap = 6;
 /// the top at the height the valve rows need, then a white gap of kValveGraphGap, then the signal
 /// graph in the rest; otherwise the signal graph fills the picture. Both are drawn by the same
 /// code as on screen, with the record's points and the parameters' axes, damping and programs.
+/// A null image when the memory for it cannot be had.
 QImage drawGraphPicture(MeasurementRecord& record, const MeasurementSetup& setup, const GraphColors& colors,
                         QSize size);
 

@@ -2,6 +2,13 @@
 
 #include "report/print_progress_window.h"
 
+#include "base/atomic_file.h"
+#include "base/io_error.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -10,9 +17,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quendra {
 namespace {
@@ -21,6 +31,54 @@ std::unique_ptr<QPrinter>& printerHolder() {
     static std::unique_ptr<QPrinter> printer;
     return printer;
 }
+
+/// The file a PDF is printed into before it replaces the one the operator chose.
+class PdfTemporary {
+public:
+    /// A new temporary in the folder of `target` (its final target, when it is a link); none when
+    /// that folder takes no file.
+    static std::optional<PdfTemporary> beside(const QString& target) {
+        try {
+            const QFileInfo info(resolveWriteTarget(target));
+            const QString pattern = info.absolutePath() + u'/' + QString::fromLatin1(kAtomicTemporaryPrefix.data()) +
+                                    QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+            QByteArray name = QFile::encodeName(pattern);
+            const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd < 0) return std::nullopt;
+            ::close(fd);
+            return PdfTemporary(QFile::decodeName(name));
+        } catch (const IoError&) {
+            return std::nullopt;
+        }
+    }
+    PdfTemporary(PdfTemporary&& other) noexcept : path_(std::exchange(other.path_, QString())) {}
+    PdfTemporary(const PdfTemporary&) = delete;
+    PdfTemporary& operator=(const PdfTemporary&) = delete;
+    PdfTemporary& operator=(PdfTemporary&&) = delete;
+    ~PdfTemporary() {
+        if (!path_.isEmpty()) QFile::remove(path_);
+    }
+    const QString& path() const { return path_; }
+
+    /// Puts what was printed in place of `target` when it is a whole PDF (it ends with the PDF's
+    /// end mark: a write that failed part-way does not); the reason when not.
+    QString replace(const QString& target) {
+        try {
+            const std::string bytes = readWholeFile(path_);
+            const std::size_t end = bytes.find_last_not_of(" \r\n");
+            if (end == std::string::npos || end < 4 || bytes.compare(end - 4, 5, "%%EOF") != 0)
+                return QStringLiteral("the PDF was not written whole (is the disk full?)");
+            writeFileAtomically(target, bytes);
+        } catch (const IoError& error) {
+            return error.text();
+        }
+        return {};
+    }
+
+private:
+    explicit PdfTemporary(QString path) : path_(std::move(path)) {}
+    QString path_;
+};
 
 }  // namespace
 
@@ -77,9 +135,24 @@ QString printReport(QPrinter& printer, const QString& title, const ReportSetting
 
     const PageDevice device = pageDevice(printer);
     printer.setDocName(title);
-    const QString target =
-        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString target = toFile ? printer.outputFileName() : printer.printerName();
     const QString failure = QStringLiteral("Unable to print to %1").arg(target);
+
+    // A PDF is written as a data file is: into a temporary beside it, checked whole, then put in
+    // place at once, so that a full disk never leaves a torn or empty PDF where the last one was.
+    std::optional<PdfTemporary> temporary = toFile ? PdfTemporary::beside(target) : std::nullopt;
+    if (toFile) {
+        if (!temporary) {
+            progressWindow.hide();
+            return failure;
+        }
+        printer.setOutputFileName(temporary->path());
+    }
+    // The printer names the PDF the operator chose again, whatever happens below.
+    const auto restoreName = qScopeGuard([&] {
+        if (toFile) printer.setOutputFileName(target);
+    });
 
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -103,6 +176,10 @@ QString printReport(QPrinter& printer, const QString& title, const ReportSetting
     progressWindow.hide();
     if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return failure;
+    if (temporary) {
+        const QString reason = temporary->replace(target);
+        if (!reason.isEmpty()) return failure + QStringLiteral(": ") + reason;
+    }
     return {};
 }
 

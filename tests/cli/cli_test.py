@@ -9,6 +9,7 @@ import json
 import math
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -101,6 +102,8 @@ class Usage(unittest.TestCase):
             (["run", "--output", "x.qnd", "--cycles", "1.5"], "--cycles"),
             (["run", "--output", "x.qnd", "--cycles", "0"], "--cycles"),
             (["run", "--output", "x.qnd", "--cycles", "4294967296"], "--cycles"),
+            (["run", "--output", "x.qnd", "--csv", "x.qnd"], "--csv names the file of --output"),
+            (["run", "--output", "x.qnd", "--csv", "./x.qnd.samples"], "--csv names the file of --output"),
         ]
         for args, said in cases:
             with self.subTest(args=args):
@@ -256,6 +259,11 @@ class Run(unittest.TestCase):
         written = written.split("[Digests]")[0]
         self.assertTrue(written.endswith("[Sequence]\r\nStd\t1\t1\r\nX\t\t5\r\n[Rows]\r\nStd\t1\r\nX\t\r\n"), written)
 
+        # The next run of that name without samples leaves none of this run's behind.
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out, "--overwrite")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertFalse(os.path.exists(out + ".samples"))
+
         # A sequence that cannot be read is refused before anything is measured.
         with open(seq, "w", newline="") as f:
             f.write("[Sequence]\r\nStd\t1 mM\t1\r\n")
@@ -332,6 +340,23 @@ class Run(unittest.TestCase):
         r = self.run_cli("run", "--settings", settings, "--cycles", "1", "--output", out, "--overwrite")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(len(data_values(out)), 4)
+
+    def test_an_output_that_appears_during_the_run_is_not_replaced(self):
+        out = os.path.join(self.dir, "run.qnd")
+        with self.background_run("--settings", self.settings(), "--output", out) as child:
+            self.wait_for(child, "no points reached the journal", self.journal_grows())
+            # Another program, heedless of the lock, puts a file there meanwhile.
+            with open(out, "wb") as f:
+                f.write(b"another program's file")
+            child.send_signal(signal.SIGINT)
+            err = self.finish(child)
+            self.assertEqual(child.returncode, 1, err)
+        self.assertIn(out + ": exists already; not replaced", err)
+        self.assertIn("stay in the crash journal", err)
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(), b"another program's file")
+        self.assertFalse(os.path.exists(out + ".samples"))
+        self.assertEqual(len(os.listdir(self.journals)), 1)
 
     def test_a_bus_trace_that_cannot_be_opened_is_told(self):
         out = os.path.join(self.dir, "run.qnd")
@@ -628,6 +653,19 @@ class Export(unittest.TestCase):
         self.assertIn("same output name", r.stderr)
         with open(os.path.join(out, "cli_plain.csv")) as f:
             self.assertIn("potential_V", f.readline())
+
+    def test_a_picture_without_the_memory_for_it_is_an_error_and_no_file(self):
+        if "sanitize" in CLI:
+            self.skipTest("the address sanitizer reserves more address space than the limit allows")
+        limit = 1536 << 20
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        r = subprocess.run([CLI, "export", PLAIN, "--png", "--size", "20000x20000", "--output-dir", self.dir],
+                           capture_output=True, text=True, timeout=120, preexec_fn=limited)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("not enough memory for a picture of 20000x20000 pixels", r.stderr)
+        self.assertEqual(os.listdir(self.dir), [])
 
     def test_exports_land_beside_the_input_without_output_dir(self):
         source = os.path.join(self.dir, "run1.qnd")

@@ -8,12 +8,14 @@
 #include "report/print_report_dialog.h"
 #include "report/report_printer.h"
 #include "tests/app/window_controls.h"
+#include "tests/datafile/scoped_mount.h"
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -217,6 +219,47 @@ TEST_F(PrintCommandTest, CancelInTheSetupDialogPrintsNothingButKeepsTheSettings)
     mainWindow->print();
     EXPECT_TRUE(dialogs->proposedNames.isEmpty());
     EXPECT_TRUE(folder.readFile(QStringLiteral("quendra.ini")).contains("Left=3.5"));
+}
+
+// A PDF is written as a data file is: on a disk that fills up, the PDF printed before stays as it
+// was, the failure is told, and no temporary is left.
+TEST_F(PrintCommandTest, APdfOnAFullDiskKeepsTheOldOneAndSaysSo) {
+    quendra::test::ScopedTmpfs disk("size=400k");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    measure();
+    const QString pdf = disk.file(QStringLiteral("report.pdf"));
+    dialogs->saveNames.push_back(pdf);
+    mainWindow->print();
+    ASSERT_TRUE(dialogs->errors.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    ASSERT_GT(old.size(), 1000);
+
+    // Filled up to a few bytes less than another PDF needs: the printer or the replace fails.
+    for (const qint64 room : {old.size() / 2, old.size() + 4096}) {
+        SCOPED_TRACE(room);
+        QFile filler(disk.file(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        filler.resize(std::max<qint64>(0, filler.size() - room));
+        dialogs->errors.clear();
+        dialogs->saveNames.push_back(pdf);
+        mainWindow->print();
+        ASSERT_EQ(dialogs->errors.size(), 1);
+        EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("Unable to print to ") + pdf))
+            << dialogs->errors[0].toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old);
+        file.close();
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("filler"), QStringLiteral("report.pdf")}));
+        QFile::remove(disk.file(QStringLiteral("filler")));
+    }
 }
 
 TEST_F(PrintCommandTest, APdfThatCannotBeWrittenIsReportedAndNothingStaysOpen) {
