@@ -30,6 +30,7 @@ OpenedMeasurement openMeasurement(const QString& path, const MeasurementSetup& o
     m.startText = startText;
     applyDataFile(file, m.setup, m.startText);
     m.record.StartText = m.startText;
+    m.record.Readings.setFromText(file.readingsPerPoint);
     applyMeasurementSetup(m.setup, m.record);
     // The unit factors and decimals do not depend on a graph's size: no graph is drawn here.
     GraphView view;

@@ -178,7 +178,7 @@ private:
     RunSwitches runSwitches() const;
     /// Re-runs GalvanostatOn when a changed signal axis needs another potential range.
     void followPotentialRange();
-    void onRunPointStored(qint32 index, double time, double value);
+    void onRunPointStored(qint32 index, double time, double value, qint32 readings);
     void onRunStopped(const QString& message);
 
     // ---- Axes, drawing, zoom and cursor (main_window_axes.cpp, main_window_graph.cpp) ----------

@@ -136,6 +136,7 @@ void MainWindow::measurementSaved(const QString& path) {
 
 void MainWindow::measurementCleared() {
     record_.Points.clear();
+    record_.Readings.clear();
     dataSaved_ = false;
     dataFileName_.clear();
     if (peaksWindow) peaksWindow->setSamples({});
@@ -152,6 +153,7 @@ void MainWindow::measurementLoaded(OpenedMeasurement opened) {
     // The axes of the file give the unit its values were written in, and the period their spacing.
     applyAxes();
     record_.Points = std::move(opened.record.Points);
+    record_.Readings = opened.record.Readings;
 
     graph_->setStatus(QString());
     drawGraph();

@@ -77,9 +77,10 @@ void MainWindow::connectMeasurementRun() {
     connect(measurementRun_, &MeasurementRun::stopped, this, &MainWindow::onRunStopped);
 }
 
-void MainWindow::onRunPointStored(qint32, double time, double value) {
+void MainWindow::onRunPointStored(qint32, double time, double value, qint32 readings) {
     try {
         record_.Points.append(time, value);
+        record_.Readings.add(readings);
     } catch (const std::bad_alloc&) {
         const double last = record_.Points.empty() ? 0.0 : record_.Points.times().back();
         measurementRun_->stop();

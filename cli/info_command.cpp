@@ -54,6 +54,13 @@ QString infoText(const OpenedMeasurement& m) {
     for (const QString& line : s.infoLines) lines << QStringLiteral("    ") + line;
     lines << QStringLiteral("Points: ") + QString::number(m.record.Points.count());
     lines << QStringLiteral("Duration: ") + durationText(m) + QStringLiteral(" s");
+    if (const std::optional<ReadingsPerPoint> r = m.record.Readings.summary())
+        lines << QStringLiteral("Readings per point: %1 fewest, %2 median, %3 most")
+                     .arg(r->minimum)
+                     .arg(r->median)
+                     .arg(r->maximum);
+    else
+        lines << QStringLiteral("Readings per point: not recorded");
     const std::vector<PointGap> gaps = gapsOf(m);
     lines << QStringLiteral("Missing points: ") + QString::number(missingPointCount(m.record.Points.values()));
     for (const PointGap& gap : gaps)
@@ -145,6 +152,14 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
         {QStringLiteral("gaps"), gapsJson(m)},
         {QStringLiteral("unreadableDataLines"), static_cast<double>(m.unreadableLines)},
     };
+    // Null for a file of before the readings were counted.
+    if (const std::optional<ReadingsPerPoint> r = m.record.Readings.summary())
+        info.insert(QStringLiteral("readingsPerPoint"),
+                    QJsonObject{{QStringLiteral("minimum"), static_cast<double>(r->minimum)},
+                                {QStringLiteral("median"), static_cast<double>(r->median)},
+                                {QStringLiteral("maximum"), static_cast<double>(r->maximum)}});
+    else
+        info.insert(QStringLiteral("readingsPerPoint"), QJsonValue::Null);
     if (const auto kept = methodAndFit(m)) {
         // "method" and "calibration", each an object of the texts a CSV of the peaks ends with.
         QString section;

@@ -166,11 +166,19 @@ const std::vector<KeyText>& setupKeys() {
     return keys;
 }
 
-void readSetup(std::string_view bytes, const TextDecoder& decode, std::vector<SetupLine>& out) {
+constexpr std::string_view kReadingsKey = "Readings per point=";
+
+void readSetup(std::string_view bytes, const TextDecoder& decode, LoadedDataFile& file) {
+    std::vector<SetupLine>& out = file.setup;
     LineReader lines(bytes);
     if (!lines.skipPast(kSetupHeader)) return;
     while (auto line = lines.next()) {
         const std::size_t equals = line->find('=');
+        // What was measured, no parameter: kept apart from the setup's fields.
+        if (line->starts_with(kReadingsKey)) {
+            file.readingsPerPoint = decode(line->substr(kReadingsKey.size()));
+            continue;
+        }
         if (equals != std::string_view::npos) {
             // A line the writer wrote starts with its key and gives that key alone, so that a text
             // typed into one field ("Y min=Period=5") cannot change another; any other line gives
@@ -251,6 +259,7 @@ std::string encodeDataFile(const DataFileContents& c) {
         appendText(out, fileValue(*f, c.setup));
         out.append(kLineEnd);
     }
+    if (!c.readingsPerPoint.isEmpty()) appendLine(out, kReadingsKey, c.readingsPerPoint);
     appendLines(out, kValvesHeader, c.setup.valveLines);
     appendLines(out, kInfoHeader, c.setup.infoLines);
     out.append(kDataHeader);
@@ -284,7 +293,7 @@ LoadedDataFile parseDataFile(std::string_view bytes, std::int64_t maxPoints) {
     // Decided on the whole lines only: a character cut in two would make the text look foreign.
     const TextDecoder decode(bytes);
     result.utf8 = decode.isUtf8();
-    readSetup(bytes, decode, result.setup);
+    readSetup(bytes, decode, result);
     result.infoLines = readTextSection(bytes, kInfoHeader, decode);
     result.valveLines = readTextSection(bytes, kValvesHeader, decode);
     readData(bytes, maxPoints, result);

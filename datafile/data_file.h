@@ -25,6 +25,9 @@ struct DataFileContents {
     std::span<const double> values;  ///< the stored points' signals, volts; NaN: a missing point
     double unitFactor = 1.0;         ///< volts per unit of the signal axis (> 0)
     int decimals = 2;                ///< digits after the point of every [Data] line (0..30)
+    /// "Readings per point": the converter readings behind the points ("3 5 7": fewest, median,
+    /// most), the last [Setup] line; not written when empty, as files of before it lack it.
+    QString readingsPerPoint;
 };
 
 /// The bytes of a data file: UTF-8 text, every line ended by CR LF, the sections [Setup],
@@ -57,6 +60,8 @@ struct LoadedDataFile {
     /// other line one entry per key it contains (in the order of the file's lines). Applying
     /// them in order leaves each control with the last value the file gives it.
     std::vector<SetupLine> setup;
+    /// "Readings per point" as the file gives it; empty when it has none.
+    QString readingsPerPoint;
     QStringList valveLines;
     QStringList infoLines;
     /// One value per [Data] line, in the unit of the file's signal axis ("Y units"); a line "NaN"

@@ -22,6 +22,7 @@ DataFileContents measurementFileContents(const MeasurementSetup& setup, const Me
     c.values = record.Points.values();
     c.unitFactor = record.YUnitFactor;
     c.decimals = record.SignalDecimals + 2;
+    c.readingsPerPoint = record.Readings.text();
     return c;
 }
 

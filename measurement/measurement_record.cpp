@@ -9,6 +9,7 @@ ValveRows::ValveRows() {
 
 void MeasurementRecord::freshStart(const QString& startText) {
     Points.clear();
+    Readings.clear();
     const std::int32_t state = RunState;
     static_cast<RunBookkeeping&>(*this) = RunBookkeeping{};
     RunState = state;

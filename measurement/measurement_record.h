@@ -1,6 +1,7 @@
 #pragma once
 
 #include "measurement/point_store.h"
+#include "measurement/readings_tally.h"
 #include "measurement/timer_check.h"
 
 #include <QString>
@@ -119,6 +120,8 @@ struct RunBookkeeping {
 /// that change it live with run control, the tick, the compilers and the data file.
 struct MeasurementRecord : MeasurementTiming, MeasurementAxes, ProgramSteps, ValveRows, RunBookkeeping {
     PointStore Points;
+    /// Converter readings behind the points (a run's, or what its data file said).
+    ReadingsTally Readings;
 
     /// Resets the points and the bookkeeping for a fresh Run started at `startText`.
     void freshStart(const QString& startText);

@@ -100,7 +100,7 @@ struct ShownAs {
 struct MeasurementRun::News {
     enum class Kind : std::uint8_t {
         State,              ///< number: the state
-        Point,              ///< number: index; time; value
+        Point,              ///< number: index; time; value; count: the readings behind it
         PointShown,         ///< number: index; time; value; shownAs
         Valves,             ///< number: the mask
         LivePotential,      ///< value; withText: shownAs
@@ -176,6 +176,8 @@ public:
         News news = News::of(News::Kind::Point, point.index);
         news.time = time;
         news.value = value;
+        // The readings the point was formed from (a missing point has none).
+        news.count = std::isnan(value) ? 0 : record.SampleCount;
         run_.post(news);
     }
     void cycleCompleted(std::uint32_t cycle) override {
@@ -373,7 +375,9 @@ void MeasurementRun::deliver() {
 void MeasurementRun::tell(const News& news) {
     switch (news.kind) {
     case News::Kind::State: announce(static_cast<RunStates>(news.number)); break;
-    case News::Kind::Point: emit pointStored(news.number, news.time, news.value); break;
+    case News::Kind::Point:
+        emit pointStored(news.number, news.time, news.value, static_cast<qint32>(news.count));
+        break;
     case News::Kind::PointShown:
         news.shownAs.applyTo(shownAs_);
         emit pointShown(pointTimeText(shownAs_, news.time, timeUnit_), signalText(shownAs_, news.value, signalUnit_),

@@ -142,8 +142,9 @@ signals:
     /// (the points stored before a stop come first, stopped() follows). Whatever shows or depends
     /// on the run state follows this signal.
     void stateChanged(quendra::RunStates state);
-    /// A point was stored: 0-based index, nominal time (s), value (V as read).
-    void pointStored(qint32 index, double time, double value);
+    /// A point was stored: 0-based index, nominal time (s), value (V as read), and the converter
+    /// readings it was formed from (0 for a missing point).
+    void pointStored(qint32 index, double time, double value, qint32 readings);
     /// The texts of a stored point: its time and signal with units, and its number.
     void pointShown(const QString& time, const QString& signal, const QString& number);
     /// A valve mask was applied to the valves.

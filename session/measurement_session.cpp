@@ -141,9 +141,10 @@ void MeasurementSession::followPotentialRange() {
                                  currentInForce(record_));
 }
 
-void MeasurementSession::onPointStored(qint32 index, double time, double value) {
+void MeasurementSession::onPointStored(qint32 index, double time, double value, qint32 readings) {
     try {
         record_.Points.append(time, value);
+        record_.Readings.add(readings);
     } catch (const std::bad_alloc&) {
         const double last = record_.Points.empty() ? 0.0 : record_.Points.times().back();
         failure_ = outOfMemoryMessage(last);
@@ -200,6 +201,7 @@ OpenedFileFacts MeasurementSession::open(const QString& path) {
     record_.StartText = opened.startText;
     setup_.setSetup(opened.setup);
     record_.Points = std::move(opened.record.Points);
+    record_.Readings = opened.record.Readings;
     discardJournal();
 
     peaks_.setSamples(opened.samples.table);
@@ -222,6 +224,7 @@ bool MeasurementSession::clear() {
     if (state_ != kStopped) return false;
     discardJournal();
     record_.Points.clear();
+    record_.Readings.clear();
     peaks_.setSamples({});
     samplesGiven_ = false;
     replaced(QString());

@@ -180,7 +180,7 @@ signals:
 private:
     void applySetup();
     RunSwitches switches() const;
-    void onPointStored(qint32 index, double time, double value);
+    void onPointStored(qint32 index, double time, double value, qint32 readings);
     void onStateChanged(RunStates state);
     void setSaved(bool saved);
     void setFileName(const QString& fileName);

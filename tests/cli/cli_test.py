@@ -437,6 +437,12 @@ class Run(unittest.TestCase):
         # None, unless a busy machine held the run up.
         missing = sum(1 for v in data_values(out) if math.isnan(v))
         self.assertIn("Missing points: %d\n" % missing, r.stdout)
+        # The readings behind the points are counted and kept with them.
+        self.assertRegex(r.stdout, r"\nReadings per point: \d+ fewest, \d+ median, \d+ most\n")
+        readings = json.loads(self.run_cli("info", out, "--json").stdout)[0]["readingsPerPoint"]
+        self.assertLessEqual(readings["minimum"], readings["median"])
+        self.assertLessEqual(readings["median"], readings["maximum"])
+        self.assertGreater(readings["median"], 1)
 
     def test_without_a_timer_module_points_follow_the_computers_clock(self):
         out = os.path.join(self.dir, "run.qnd")
@@ -567,12 +573,14 @@ class Info(unittest.TestCase):
         self.assertEqual(valves["infoText"], ["Flow injection, two valves", "pH=7"])
         self.assertEqual(plain["points"], 39)
         self.assertEqual(plain["unreadableDataLines"], 1)
+        self.assertIsNone(plain["readingsPerPoint"])  # a file of before the readings were counted
 
     def test_text_names_each_file(self):
         r = run("info", PLAIN)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("Points: 39", r.stdout)
         self.assertIn("Duration: 39 s", r.stdout)
+        self.assertIn("Readings per point: not recorded\n", r.stdout)
 
     def test_text_lists_each_gap_with_its_points(self):
         with open(PLAIN, newline="", encoding="utf-8") as f:

@@ -84,6 +84,7 @@ TEST(DataFile, WritesFourSectionsWithCrLfAndFixedDecimals) {
     c.values = volts;
     c.unitFactor = 0.001;
     c.decimals = 4;
+    c.readingsPerPoint = QStringLiteral("3 5 7");
     const std::string expected =
         "[Setup]\r\n"
         "Date time=14.03.2024 09:41:07\r\n"
@@ -107,6 +108,7 @@ TEST(DataFile, WritesFourSectionsWithCrLfAndFixedDecimals) {
         "Pump=50 10, -30 5\r\n"
         "Using valves=false\r\n"
         "Show valves=true\r\n"
+        "Readings per point=3 5 7\r\n"
         "[Valves]\r\n"
         "V1=0 5\r\n"
         "\r\n"
@@ -132,8 +134,10 @@ TEST(DataFile, RoundTripGivesBackSetupTextsAndPoints) {
     c.values = volts;
     c.unitFactor = 0.001;
     c.decimals = 5;
+    c.readingsPerPoint = QStringLiteral("3 5 7");
 
     const LoadedDataFile file = parse(encodeDataFile(c));
+    EXPECT_EQ(file.readingsPerPoint, c.readingsPerPoint);
     EXPECT_TRUE(file.utf8);
     const auto values = lastValues(file.setup);
     const std::map<QString, QString> expected = {
