@@ -60,8 +60,8 @@ QJsonObject limitsJson(const DetectionLimits& limits) {
     return {{QStringLiteral("available"), true},
             {QStringLiteral("lod"), number(limits.lod)},
             {QStringLiteral("loq"), number(limits.loq)},
-            {QStringLiteral("blank_reads"), number(limits.source == DetectionLimitSource::Blanks ? limits.blankReads
-                                                                                                 : 0.0)},
+            {QStringLiteral("blank_reads"),
+             number(limits.source == DetectionLimitSource::Blanks ? limits.blankReads : 0.0)},
             {QStringLiteral("how"), limits.description()}};
 }
 

@@ -7,7 +7,7 @@
 
 namespace quendra {
 
-std::vector<double> valuesAsSaved(std::span<const double> volts, double unitFactor, int decimals) {
+std::vector<double> unitValuesAsSaved(std::span<const double> volts, double unitFactor, int decimals) {
     std::vector<double> out;
     out.reserve(volts.size());
     std::string text;
@@ -19,8 +19,14 @@ std::vector<double> valuesAsSaved(std::span<const double> volts, double unitFact
         }
         text.clear();
         appendFixed(text, v / unitFactor, decimals);
-        out.push_back(parseNumber(text).value * unitFactor);
+        out.push_back(parseNumber(text).value);
     }
+    return out;
+}
+
+std::vector<double> valuesAsSaved(std::span<const double> volts, double unitFactor, int decimals) {
+    std::vector<double> out = unitValuesAsSaved(volts, unitFactor, decimals);
+    for (double& v : out) v *= unitFactor;
     return out;
 }
 

@@ -12,4 +12,8 @@ namespace quendra {
 /// of evaluating the saved file after opening it.
 std::vector<double> valuesAsSaved(std::span<const double> volts, double unitFactor, int decimals);
 
+/// The numbers the [Data] lines of those values hold: in the unit of the signal axis, before they
+/// are multiplied by `unitFactor` again.
+std::vector<double> unitValuesAsSaved(std::span<const double> volts, double unitFactor, int decimals);
+
 }  // namespace quendra

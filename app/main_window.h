@@ -79,6 +79,8 @@ public:
     RunStates runState() const { return runState_; }
     /// The measurement run, whose signals other windows follow.
     const MeasurementRun& measurementRun() const { return *measurementRun_; }
+    /// The data file the measurement was last saved to or opened from; empty when none.
+    const QString& dataFileName() const { return dataFileName_; }
     /// The measurement holds points that no file holds.
     bool holdsUnsavedPoints() const;
 

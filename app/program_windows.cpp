@@ -4,6 +4,7 @@
 #include "analysis/peaks_window.h"
 #include "analysis/run_samples.h"
 #include "app/about_dialog.h"
+#include "app/export_menu.h"
 #include "app/main_window.h"
 #include "base/settings_location.h"
 #include "datafile/data_text_window.h"
@@ -115,6 +116,7 @@ void createWindows() {
     QObject::connect(&mainWindow->measurementSetup(), &MeasurementSetupModel::changed, mainWindow, followCurrentUnit);
     pumpWindow = new PumpWindow(mainWindow, instrumentSession->instrument());
     createPeaksWindow();
+    addExportMenu(*mainWindow);
 }
 
 void destroyWindows() {

@@ -5,99 +5,52 @@
 #include "cli/opened_measurement.h"
 #include "cli/output_files.h"
 
+#include "analysis/exporters.h"
 #include "analysis/results_report.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 #include "datafile/data_file.h"
-#include "datafile/points_csv.h"
 #include "graph/graph_colors.h"
-#include "graph/setup_state.h"
 #include "report/page_setup.h"
-#include "report/report_pdf.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImage>
-#include <QRegularExpression>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 namespace quendra::cli {
 namespace {
 
-/// The graph area of the main window at its design size.
-constexpr QSize kDefaultPictureSize(485, 340);
-constexpr int kLargestPictureSide = 20000;
-
-std::optional<QSize> parseSize(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const int w = match.captured(1).toInt();
-    const int h = match.captured(2).toInt();
-    if (w < 1 || h < 1 || w > kLargestPictureSide || h > kLargestPictureSide) return std::nullopt;
-    return QSize(w, h);
+/// The names of every export format: "--csv, --png, --pdf", or with "or" before the last
+/// extension: ".csv, .png or .pdf".
+QString listed(const char* Exporter::*part, const QString& prefix, const QString& last) {
+    QStringList items;
+    for (const Exporter& e : exporters()) items << prefix + QLatin1String(e.*part);
+    const QString tail = items.size() > 1 && !last.isEmpty() ? last + items.takeLast() : QString();
+    return items.join(QStringLiteral(", ")) + tail;
 }
 
-/// The PNG of a picture drawn at `size`; IoError naming `path` when the picture could not be made
-/// (no memory for it) or encoded, so that no empty file stands for it.
-QByteArray pngBytes(const QImage& image, const QSize& size, const QString& path) {
-    if (image.isNull())
-        throw IoError(ENOMEM, QStringLiteral("cannot write %1: not enough memory for a picture of %2x%3 pixels")
-                                  .arg(path)
-                                  .arg(size.width())
-                                  .arg(size.height())
-                                  .toStdString());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") || bytes.isEmpty())
-        throw IoError(EIO, QStringLiteral("cannot write %1: the picture could not be encoded").arg(path).toStdString());
-    return bytes;
-}
-
-struct ExportChoice {
-    bool csv = false;
-    bool png = false;
-    bool pdf = false;
-    bool peaks = false;     ///< the peaks and results pages after the report
-    Laboratory laboratory;  ///< who signs the results pages
-    QSize size = kDefaultPictureSize;
-    bool acceptCut = false;
-};
-
-/// Writes the chosen exports of one file; the first failure ends this file with IoError.
-void exportFile(const QString& path, const ExportChoice& choice, const GraphColors& colors, const PageSetup& page,
-                const MethodChoice& method, const QString& outputBase) {
-    OpenedMeasurement m = openForCommand(path, choice.acceptCut);
+/// Writes the chosen exports of one file, in the order of the formats; the first failure ends
+/// this file with IoError.
+void exportFile(const QString& path, const std::vector<const Exporter*>& chosen, const ExportOptions& options,
+                ExportSource source, const MethodChoice& method, bool acceptCut, const QString& outputBase) {
+    OpenedMeasurement m = openForCommand(path, acceptCut);
     if (m.unreadableLines > 0) reportProblem(path, unreadableLinesMessage(m.unreadableLines, m.firstUnreadableLine));
-    if (choice.csv) {
-        const std::string csv = encodePointsCsv(m.record.Points.times(), m.fileValues, m.setup.yUnits);
-        writeOutput(outputBase + QStringLiteral(".csv"), csv);
-    }
-    if (choice.png) {
-        const QString pngPath = outputBase + QStringLiteral(".png");
-        const QByteArray png = pngBytes(drawGraphPicture(m.record, m.setup, colors, choice.size), choice.size, pngPath);
-        writeOutput(pngPath, std::string_view(png.constData(), png.size()));
-    }
-    if (choice.pdf) {
-        const QString name = QFileInfo(path).fileName();
-        ReportPageDrawer peaksPages;
-        std::optional<MeasurementPeaks> peaks;
-        if (choice.peaks) {
-            peaks = evaluateForCommand(m, method);
-            peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
-                             const PageNumbers& numbers) {
-                drawPeaksAndResultsPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples,
-                                         peaks->method, choice.laboratory, name, m.startText, peaks->record, numbers);
-            };
-        }
-        const QByteArray pdf = reportPdf(page, m.record, reportTexts(m.setup, name, m.startText),
-                                         QStringLiteral("Quendra [") + name + u']', peaksPages);
-        writeOutput(outputBase + QStringLiteral(".pdf"), std::string_view(pdf.constData(), pdf.size()));
+    source.record = &m.record;
+    source.setup = &m.setup;
+    source.startText = m.startText;
+    source.fileName = QFileInfo(path).fileName();
+    source.fileValues = m.fileValues;
+    std::optional<MeasurementPeaks> peaks;
+    source.peaks = [&]() -> const MeasurementPeaks& {
+        if (!peaks) peaks = evaluateForCommand(m, method);
+        return *peaks;
+    };
+    for (const Exporter* e : chosen) {
+        const QString target = outputBase + QLatin1String(e->extension);
+        writeOutput(target, e->encode(source, options, target));
     }
 }
 
@@ -106,65 +59,63 @@ void exportFile(const QString& path, const ExportChoice& choice, const GraphColo
 int exportCommand(const QStringList& arguments) {
     const QString command = QStringLiteral("export");
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes, for each data file, the chosen exports beside it (or into --output-dir) under the file's name "
-        "with the extension .csv, .png or .pdf. A file that fails is reported and the others are still done."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes, for each data file, the chosen exports beside it (or into --output-dir) under the "
+                       "file's name with the extension %1. A file that fails is reported and the others are still "
+                       "done.")
+            .arg(listed(&Exporter::extension, QString(), QStringLiteral(" or "))));
     parser.addHelpOption();
     parser.addPositionalArgument(command, QStringLiteral("The command."), QStringLiteral("export FILE.qnd..."));
-    const QCommandLineOption csv(QStringLiteral("csv"),
-                                 QStringLiteral("Every point as CSV: time_s,potential_<signal unit>."));
-    const QCommandLineOption png(QStringLiteral("png"),
-                                 QStringLiteral("A picture of the signal graph (with the valve graph when the file "
-                                                "shows valves), drawn as the window draws it."));
-    const QCommandLineOption size(QStringLiteral("size"),
-                                  QStringLiteral("Size of the picture in pixels (default 485x340)."),
-                                  QStringLiteral("WxH"));
-    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("The printed report as a one-page PDF."));
-    const QCommandLineOption peaks(QStringLiteral("peaks"),
-                                   QStringLiteral("With --pdf: the peaks pages after the report, every row, evaluated "
-                                                  "as quendra-cli peaks does (by the method saved with the file), "
-                                                  "then the results pages: calibration, acceptance, detection "
-                                                  "limits, every sample's result, exclusions; laboratory and "
-                                                  "operator from section [Laboratory] of the settings."));
+    // Each format's option, then its own options, in the order of the formats.
+    QList<QCommandLineOption> options;
+    for (const Exporter& e : exporters()) {
+        options << QCommandLineOption(QLatin1String(e.name), QString::fromUtf8(e.description));
+        for (const ExportOption& o : e.options) {
+            options << (o.valueName ? QCommandLineOption(QLatin1String(o.name), QString::fromUtf8(o.description),
+                                                         QLatin1String(o.valueName))
+                                    : QCommandLineOption(QLatin1String(o.name), QString::fromUtf8(o.description)));
+        }
+    }
     const QCommandLineOption outputDir(QStringLiteral("output-dir"),
                                        QStringLiteral("Folder for the exports (created when missing)."),
                                        QStringLiteral("DIR"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the graph colours and the report's page setup"));
     const QCommandLineOption acceptCut = acceptCutOption();
-    parser.addOptions({csv, png, size, pdf, peaks, outputDir, settings, acceptCut});
+    options << outputDir << settings << acceptCut;
+    parser.addOptions(options);
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
         return kSuccess;
     }
 
-    ExportChoice choice;
-    choice.csv = parser.isSet(csv);
-    choice.png = parser.isSet(png);
-    choice.pdf = parser.isSet(pdf);
-    choice.acceptCut = parser.isSet(acceptCut);
-    choice.peaks = parser.isSet(peaks);
+    std::vector<const Exporter*> chosen;
+    for (const Exporter& e : exporters())
+        if (parser.isSet(QLatin1String(e.name))) chosen.push_back(&e);
     const QStringList files = parser.positionalArguments().mid(1);
     if (files.isEmpty()) return usageError(QStringLiteral("export: no data file named"), command);
-    if (!choice.csv && !choice.png && !choice.pdf)
-        return usageError(QStringLiteral("export: choose at least one of --csv, --png, --pdf"), command);
-    if (parser.isSet(size)) {
-        if (!choice.png) return usageError(QStringLiteral("export: --size needs --png"), command);
-        const std::optional<QSize> parsed = parseSize(parser.value(size));
-        if (!parsed)
-            return usageError(QStringLiteral("export: --size wants WxH, 1 to %1 pixels each, not \"%2\"")
-                                  .arg(kLargestPictureSide)
-                                  .arg(parser.value(size)),
-                              command);
-        choice.size = *parsed;
+    if (chosen.empty())
+        return usageError(
+            QStringLiteral("export: choose at least one of %1").arg(listed(&Exporter::name, QStringLiteral("--"), {})),
+            command);
+    ExportOptions chosenOptions;
+    for (const Exporter& e : exporters()) {
+        for (const ExportOption& o : e.options) {
+            const QString name = QLatin1String(o.name);
+            if (!parser.isSet(name)) continue;
+            if (std::find(chosen.begin(), chosen.end(), &e) == chosen.end())
+                return usageError(QStringLiteral("export: --%1 needs --%2").arg(name, QLatin1String(e.name)), command);
+            const QString wrong = o.take(o.valueName ? parser.value(name) : QString(), chosenOptions);
+            if (!wrong.isEmpty()) return usageError(QStringLiteral("export: ") + wrong, command);
+        }
     }
-    if (choice.peaks && !choice.pdf) return usageError(QStringLiteral("export: --peaks needs --pdf"), command);
     const std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
     const IniFile ini(*settingsPath);
-    choice.laboratory = readLaboratory(ini);
-    const GraphColors colors = readGraphColors(ini);
-    const PageSetup page = readPageSetup(ini);
+    ExportSource source;
+    source.laboratory = readLaboratory(ini);
+    source.colors = readGraphColors(ini);
+    source.page = readPageSetup(ini);
     MethodChoice method;
     method.settingsPath = *settingsPath;
     method.defaults = readPeaksSettings(ini);
@@ -179,7 +130,7 @@ int exportCommand(const QStringList& arguments) {
             continue;
         }
         try {
-            exportFile(path, choice, colors, page, method, *base);
+            exportFile(path, chosen, chosenOptions, source, method, parser.isSet(acceptCut), *base);
         } catch (const IoError& error) {
             reportProblem(path, error.text());
             ++failed;

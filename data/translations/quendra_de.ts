@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>quendra::Exporters</name>
+    <message>
+        <source>Points as &amp;CSV...</source>
+        <translation>Punkte als &amp;CSV...</translation>
+    </message>
+    <message>
+        <source>Graph as &amp;PNG picture...</source>
+        <translation>Grafik als &amp;PNG-Bild...</translation>
+    </message>
+    <message>
+        <source>Report as P&amp;DF...</source>
+        <translation>Bericht als P&amp;DF...</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>E&amp;xportieren</translation>
+    </message>
+</context>
+<context>
     <name>quendra::MainActions</name>
     <message>
         <source>Setup</source>

@@ -22,7 +22,10 @@ TEST(ColumnNumbers, OneNotationPerColumnAndTheDigitsTheUncertaintySupports) {
         // A column holding a value below 0.001 is scientific throughout; the zero a digit supports stays.
         {"trace concentrations", {2.9876e-4, 3.1e-3, none}, {1.23e-5, 2e-4}, 4, {"2.99e-4", "3.10e-3", ""}},
         {"fixed, by the interval or by the digits", {12.3456, 0.5}, {0.0123, none}, 4, {"12.346", "0.5000"}},
-        {"an interval wider than the value keeps its first digit", {1.0, 2.4, -0.42}, {34, 340, 0.05}, 4,
+        {"an interval wider than the value keeps its first digit",
+         {1.0, 2.4, -0.42},
+         {34, 340, 0.05},
+         4,
          {"1", "2", "-0.420"}},
         {"zero", {0.0}, {}, 3, {"0.00"}},
         {"large", {123456.0, 5.0}, {1200, 0.5}, 4, {"1.235e5", "5.00e0"}},

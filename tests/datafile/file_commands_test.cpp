@@ -1,7 +1,10 @@
+#include "analysis/exporters.h"
+#include "analysis/opened_measurement.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
 #include "base/atomic_file.h"
+#include "datafile/points_csv.h"
 #include "instrument/port_driver.h"
 #include "tests/app/window_controls.h"
 #include "tests/datafile/scoped_mount.h"
@@ -14,7 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -574,4 +579,35 @@ TEST(FileCommands, SaveThroughALinkWritesItsTarget) {
     EXPECT_TRUE(written.startsWith("[Setup]\r\n"));
     ASSERT_TRUE(written.contains("[Data]\r\n"));
     EXPECT_EQ(written.mid(written.indexOf("[Data]\r\n") + 8).count("\r\n"), 2);  // the two points
+}
+
+// File > Export holds an item for every export format; each writes the measurement in hand as
+// quendra-cli export writes its data file.
+TEST(FileCommands, ExportWritesTheMeasurementInHandInEachFormat) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    ProgramRun program;
+    const QString fixture = dataFile(QStringLiteral("cli_valves_shown.qnd"));
+    program.w().openDataFile(fixture);
+    auto* menu = program.w().findChild<QMenu*>(QStringLiteral("Export1"));
+    ASSERT_TRUE(menu);
+    const auto item = [&](const char* name) {
+        return program.w().findChild<QAction*>(QStringLiteral("Export_") + QLatin1String(name));
+    };
+    for (const Exporter& e : exporters()) EXPECT_TRUE(item(e.name)) << e.name;
+
+    dialogs->saveNames = {folder.file(QStringLiteral("points.csv"))};
+    item("csv")->trigger();
+    const OpenedMeasurement opened = openMeasurement(fixture);
+    const std::string expected = encodePointsCsv(opened.record.Points.times(), opened.fileValues, opened.setup.yUnits);
+    EXPECT_EQ(folder.readFile(QStringLiteral("points.csv")).toStdString(), expected);
+
+    dialogs->saveNames = {folder.file(QStringLiteral("graph.png"))};
+    item("png")->trigger();
+    EXPECT_EQ(QImage(folder.file(QStringLiteral("graph.png"))).size(), kDefaultPictureSize);
+    EXPECT_EQ(test::record(program.w()).Points.count(), opened.record.Points.count());
+
+    dialogs->saveNames = {folder.file(QStringLiteral("missing-folder/report.pdf"))};
+    item("pdf")->trigger();
+    EXPECT_EQ(dialogs->errors.size(), 1);
 }
