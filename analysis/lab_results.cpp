@@ -23,6 +23,12 @@ QString LabResult::reportedText() const {
     return resultNumber(reportedValue);
 }
 
+QString LabResult::statusText() const { return skipped ? QStringLiteral("skipped") : verdict.status(); }
+
+QString LabResult::reasonText() const {
+    return skipped ? QStringLiteral("type Skip: evaluated into no result") : verdict.reasonText();
+}
+
 QString LabResult::qualifierText() const {
     switch (qualifier) {
     case ResultQualifier::NotDetected: return QStringLiteral("ND");
@@ -49,10 +55,21 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
     e.calibration = checkCalibration(fit, criteria, charge, heights);
     e.limits = detectionLimits(fit, blankResponses);
     for (const GroupReading& g : groups) {
-        if (g.type == SampleType::Skip) continue;
         LabResult r;
         r.reading = g;
+        if (g.type == SampleType::Skip) {
+            r.skipped = true;
+            e.results.push_back(std::move(r));
+            continue;
+        }
         Verdict& v = r.verdict;
+        if (g.type == SampleType::Standard && (!g.concentration || *g.concentration < 0.0)) {
+            v.reasons << (g.concentration ? QStringLiteral("standard of concentration %1, below zero: not fitted")
+                                                .arg(resultNumber(*g.concentration))
+                                          : QStringLiteral("standard without a concentration: not fitted"));
+            e.results.push_back(std::move(r));
+            continue;
+        }
         if (!e.calibration.pass()) v.reasons << QStringLiteral("calibration failed");
         if (g.stats.count == 0) {
             v.reasons << QStringLiteral("no usable injection");
@@ -110,6 +127,9 @@ LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const 
         if (g.type == SampleType::QcCheck) {
             if (!g.concentration || *g.concentration == 0.0) {
                 v.reasons << QStringLiteral("QC check without a nominal concentration");
+            } else if (*g.concentration < 0.0) {
+                v.reasons << QStringLiteral("QC check of nominal concentration %1, below zero")
+                                 .arg(resultNumber(*g.concentration));
             } else {
                 r.recoveryPercent = 100.0 * r.reportedValue / *g.concentration;
                 checkRange(v, QStringLiteral("recovery"), r.recoveryPercent, criteria.qcRecoveryLow,

@@ -52,6 +52,12 @@ struct LabResult {
     double loq = std::numeric_limits<double>::quiet_NaN();
     Verdict verdict;
     QStringList warnings;  ///< what a reviewer should know that does not fail the result
+    bool skipped = false;  ///< a line of type Skip: evaluated into no result
+
+    /// "pass", "fail", or "skipped".
+    QString statusText() const;
+    /// The reasons of a failure joined by "; ", or why a line was skipped.
+    QString reasonText() const;
 
     /// The reported column: "not detected", "< LOD", "< LOQ", found × dilution, or empty for a
     /// standard or where nothing was found.
@@ -63,8 +69,8 @@ struct LabResult {
     double reportedNumber() const;
 };
 
-/// A measurement's results: the calibration's verdict, the detection limits and every sample group
-/// but the skipped ones.
+/// A measurement's results: the calibration's verdict, the detection limits and every sample group,
+/// the skipped ones with the reason.
 struct LabEvaluation {
     Verdict calibration;
     DetectionLimits limits;
@@ -78,7 +84,9 @@ struct LabEvaluation {
 /// the calibration fails, when it has no usable injection, when its RSD is too high, when an
 /// unknown or QC check lies above or (being neither below a limit nor not detected) below the
 /// calibrated range, when a QC recovery is outside its window, or when a blank reads too high.
-/// Drifting injections that were counted are a warning.
+/// Drifting injections that were counted are a warning. A standard without a concentration or
+/// with one below zero is refused (it fails with the reason, never fitted), a QC check whose nominal
+/// concentration is below zero fails, and a line of type Skip is a result "skipped".
 /// `blankResponses` are the single blank injections that give the detection limits; `charge` and
 /// `heights` as for checkCalibration.
 LabEvaluation evaluateLab(std::span<const GroupReading> groups, std::span<const double> blankResponses,

@@ -30,7 +30,7 @@ MeasurementPeaks evaluatePeaks(const OpenedMeasurement& m, const MethodChoice& c
     const SampleTable& kept = m.samples.tableOrThrow();
     const QString samplesPath = sampleFileName(m.path);
     for (const SampleFileProblem& p : m.samples.problems)
-        out.notes.push_back({QStringLiteral("%1:%2").arg(samplesPath).arg(p.line), p.text});
+        out.notes.push_back({QStringLiteral("%1:%2").arg(samplesPath).arg(p.line), p.taken()});
     out.record = m.samples.record;
     for (const QString& line : out.record.lines()) out.notes.push_back({m.path, line});
     if (out.record.changed()) out.failed = true;

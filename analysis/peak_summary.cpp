@@ -45,7 +45,8 @@ PeakSummary summarizePeaks(std::span<const PeakResult> results, const SampleTabl
             g.firstRow = i;
             g.type = type;
             g.dilution = row.dilution;
-            g.standard = type == SampleType::Standard && row.concentration.has_value();
+            // A standard below zero is refused as one without a concentration is: never fitted.
+            g.standard = type == SampleType::Standard && row.concentration && *row.concentration >= 0.0;
             g.read = !alone && type != SampleType::Standard && type != SampleType::Skip;
             if (const SequenceEntry* e = sequenceEntryOf(table.sequence, results[i].cycle); e && e->name == row.name)
                 g.comment = e->comment;
@@ -92,7 +93,9 @@ LabEvaluation labEvaluation(std::span<const PeakResult> results, const PeakSumma
     std::vector<GroupReading> groups;
     std::vector<double> blanks;
     for (const SampleGroup& g : s.groups) {
-        if (!g.standard && !g.read && g.type != SampleType::Skip) continue;
+        // Every line of the sequence has its result: evaluated, skipped, or refused with its reason
+        // (a standard that cannot be fitted). Only rows that belong to no sample are none.
+        if (!g.standard && !g.read && g.type != SampleType::Skip && g.type != SampleType::Standard) continue;
         GroupReading reading{g.name, g.type, g.concentration, g.dilution, g.stats};
         reading.comment = g.comment;
         reading.driftWarnings = g.driftWarnings;

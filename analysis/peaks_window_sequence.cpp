@@ -59,8 +59,8 @@ void PeaksWindow::onLoadSequenceClicked() {
     }
     // A sequence that drives a day's runs is taken whole or not at all, as quendra-cli run takes it.
     if (!problems.empty()) {
-        dialogs().showError(this,
-                            sampleFileProblemText(path, problems) + QStringLiteral("\nThe sequence was not loaded."));
+        dialogs().showError(
+            this, sampleFileProblemText(path, problems, true) + QStringLiteral("\nThe sequence was not loaded."));
         return;
     }
     const SampleTable& now = session_.samples();

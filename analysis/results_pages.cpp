@@ -76,7 +76,7 @@ std::vector<QStringList> resultCells(const ResultsReport& r) {
         rows.push_back({g.name, sampleTypeCaption(g.type), QString::number(g.stats.count), meanText[k], rsdText[k],
                         g.concentration ? numberText(*g.concentration) : QString(), foundText[k], lowText[k],
                         highText[k], numberText(g.dilution), number ? reportedText[k] : words, recoveryText[k],
-                        x.verdict.status()});
+                        x.statusText()});
     }
     return rows;
 }
@@ -322,7 +322,8 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
             resultCells(r),
             [&results](std::size_t i) { return results[i].verdict.pass() ? QColor(Qt::black) : failColor(); },
             [&results](std::size_t i) {
-                return results[i].verdict.pass() ? QStringList() : QStringList{results[i].verdict.reasonText()};
+                const LabResult& x = results[i];
+                return x.verdict.pass() && !x.skipped ? QStringList() : QStringList{x.reasonText()};
             });
     }
 

@@ -47,7 +47,24 @@ QString concentrationProblem(const QString& text) {
 TypedCells<std::optional<double>> typedConcentration(const QString& text) {
     const ConcentrationText c = readConcentration(text);
     if (!c.readable) return {std::nullopt, concentrationProblem(text)};
+    if (c.value && *c.value < 0.0)
+        return {std::nullopt, QStringLiteral("\"%1\" is a concentration below zero. Type the concentration of the "
+                                             "standard or the nominal one of the QC check, 0 or more.")
+                                  .arg(text)};
     return {c.value, {}};
+}
+
+/// Why a sample cannot be taken as typed: a standard has to have its concentration to be fitted.
+/// Only a change is refused, so that what a file brought can still be edited into shape.
+QString standardProblem(const QString& where, std::optional<SampleType> type, const std::optional<double>& c,
+                        std::optional<SampleType> typeBefore, const std::optional<double>& before) {
+    const bool standard = effectiveSampleType(type, c.has_value()) == SampleType::Standard;
+    const bool wasSame =
+        effectiveSampleType(typeBefore, before.has_value()) == SampleType::Standard && !before.has_value();
+    if (!standard || c || wasSame) return {};
+    return where + QStringLiteral(
+                       " is a standard without a concentration, which the calibration cannot use. Type "
+                       "its concentration first, or choose another type.");
 }
 
 /// A typed dilution factor: empty is 1; else a number of at least 1.
@@ -99,17 +116,20 @@ void SampleCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index
 }
 
 void SampleCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // A cell that shows no type yet (a line just added) opens on no choice: tabbing across it
+    // must not choose the list's first type for the line.
     if (auto* list = qobject_cast<QComboBox*>(editor))
-        list->setCurrentIndex(std::max(0, list->findText(index.data().toString())));
+        list->setCurrentIndex(list->findText(index.data().toString()));
     else
         QStyledItemDelegate::setEditorData(editor, index);
 }
 
 void SampleCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (auto* list = qobject_cast<QComboBox*>(editor))
-        model->setData(index, list->currentText());
-    else
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        if (list->currentIndex() >= 0) model->setData(index, list->currentText());
+    } else {
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
 }
 
 QStringList sequenceHeaders() {
@@ -159,6 +179,10 @@ TypedCells<std::vector<SequenceEntry>> readSequenceCells(const QTableWidget& tab
         if (parseWholeNumber(text(kSequenceReplicates).toStdString(), count) && count >= 1 && count <= kMaxReplicates)
             e.replicates = count;
         e.type = typedType(text(kSequenceType), before.type, before.concentration.has_value());
+        if (const QString problem = standardProblem(QStringLiteral("Sequence line %1 (%2)").arg(at + 1).arg(e.name),
+                                                    e.type, e.concentration, before.type, before.concentration);
+            !problem.isEmpty())
+            return {{}, problem};
         const QTableWidgetItem* pause = table.item(r, kSequencePause);
         e.pauseBefore = pause && pause->checkState() == Qt::Checked;
         e.comment = text(kSequenceComment);
@@ -199,6 +223,10 @@ TypedCells<SampleRow> readRowCells(const QTableWidget& table, int row, int nameC
     s.dilution = d.value;
     s.type = typedType(cellText(table, row, first), current.type, current.concentration.has_value());
     s.excluded = cellText(table, row, first + 2);
+    if (const QString problem = standardProblem(QStringLiteral("Row %1").arg(row + 1), s.type, s.concentration,
+                                                current.type, current.concentration);
+        !problem.isEmpty())
+        return {current, problem};
     return {s, {}};
 }
 

@@ -130,8 +130,20 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
     SampleTable table;
     enum class Section { None, Samples, Method, Sequence, Rows, History } section = Section::None;
     std::int64_t lineNumber = 0;
-    const auto problem = [&](const QString& what) {
-        if (problems) problems->push_back({lineNumber, what});
+    const auto problem = [&](const QString& what, const QString& fallback = QString()) {
+        if (problems) problems->push_back({lineNumber, what, false, fallback});
+    };
+    // What the calibration would take wrongly or lose without a word: a standard needs its
+    // concentration, and none is below zero. The line is kept as it is; its results say why they
+    // are refused.
+    const auto judgeSample = [&](const std::optional<SampleType>& t, const std::optional<double>& c) {
+        if (c && *c < 0.0)
+            problem(QStringLiteral("the concentration %1 is below zero; its results are refused")
+                        .arg(concentrationText(c)));
+        else if (!c && t == SampleType::Standard)
+            problem(
+                QStringLiteral("a standard without a concentration, which the calibration cannot use; its "
+                               "results are refused"));
     };
     const auto historyProblem = [&](const QString& what) {
         if (problems) problems->push_back({lineNumber, what, true});
@@ -151,7 +163,8 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         if (text.trimmed().isEmpty()) return 1.0;
         const ConcentrationText d = readConcentration(text);
         if (d.value && *d.value >= 1.0) return *d.value;
-        problem(QStringLiteral("\"%1\" is not a dilution factor of at least 1; 1 is used").arg(text.trimmed()));
+        problem(QStringLiteral("\"%1\" is not a dilution factor of at least 1").arg(text.trimmed()),
+                QStringLiteral("1 is used"));
         return 1.0;
     };
     // The line each line of the history stands on.
@@ -219,9 +232,11 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             if (f.size() > 2 && parseWholeNumber(f[2].toStdString(), count) && count >= 1 && count <= kMaxReplicates)
                 e.replicates = count;
             else if (f.size() > 2 && !f[2].trimmed().isEmpty())
-                problem(QStringLiteral("\"%1\" is not a replicate count from 1 to %2; 1 is used")
+                problem(QStringLiteral("\"%1\" is not a replicate count from 1 to %2")
                             .arg(f[2].trimmed())
-                            .arg(kMaxReplicates));
+                            .arg(kMaxReplicates),
+                        QStringLiteral("1 is used"));
+            judgeSample(e.type, e.concentration);
             table.sequence.push_back(e);
             break;
         }
@@ -229,6 +244,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
             if (f.size() < 2 || static_cast<std::int64_t>(table.rows.size()) >= kMaxSampleRows) break;
             table.rows.push_back({cleanField(f[0]), concentration(f[1]), type(field(f, 2)), dilution(field(f, 3)),
                                   cleanField(field(f, 4))});
+            judgeSample(table.rows.back().type, table.rows.back().concentration);
             break;
         case Section::History:
             // A line changed by hand is kept as read, so that writing the file back never loses it;
@@ -265,9 +281,12 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
     return table;
 }
 
-QString sampleFileProblemText(const QString& path, const std::vector<SampleFileProblem>& problems) {
+QString SampleFileProblem::taken() const { return fallback.isEmpty() ? text : text + QStringLiteral("; ") + fallback; }
+
+QString sampleFileProblemText(const QString& path, const std::vector<SampleFileProblem>& problems, bool refused) {
     QStringList lines;
-    for (const SampleFileProblem& p : problems) lines << QStringLiteral("%1:%2: %3").arg(path).arg(p.line).arg(p.text);
+    for (const SampleFileProblem& p : problems)
+        lines << QStringLiteral("%1:%2: %3").arg(path).arg(p.line).arg(refused ? p.text : p.taken());
     return lines.join(u'\n');
 }
 

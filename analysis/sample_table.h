@@ -100,6 +100,12 @@ struct SampleFileProblem {
     std::int64_t line = 0;
     QString text;
     bool inHistory = false;  ///< about the edit history, which only the measurement it belongs to needs
+    /// What stands in for the value when the file is taken all the same ("1 is used"); empty where
+    /// nothing does. A reader that refuses the file says `text` alone.
+    QString fallback = {};
+
+    /// `text`, and the fallback after "; " when there is one: the problem of a file that is taken.
+    QString taken() const;
 
     bool operator==(const SampleFileProblem&) const = default;
 };
@@ -114,8 +120,10 @@ struct SampleFileProblem {
 /// is kept as it is; one that is not a record of the history is also a problem. Never fails.
 SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProblem>* problems = nullptr);
 
-/// The problems of the samples file `path` as a message: one line per problem, "file:line: text".
-QString sampleFileProblemText(const QString& path, const std::vector<SampleFileProblem>& problems);
+/// The problems of the samples file `path` as a message: one line per problem, "file:line: text"
+/// with what stands in for each value (taken()), or without it for a file that is `refused`.
+QString sampleFileProblemText(const QString& path, const std::vector<SampleFileProblem>& problems,
+                              bool refused = false);
 
 /// Largest replicate count of one sequence entry.
 inline constexpr std::int64_t kMaxReplicates = 1000;

@@ -190,7 +190,8 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
     groups.back().noPeak = true;
     const LabEvaluation e = evaluateLab(groups, blankInjections, fit, criteria, 1, true);
     ASSERT_TRUE(e.calibration.pass());
-    EXPECT_EQ(e.results.size(), groups.size() - 1);  // the skipped row gives no result
+    EXPECT_EQ(e.results.size(), groups.size());  // the skipped row too, as "skipped"
+    EXPECT_EQ(resultNamed(e, "Rinse").statusText(), QStringLiteral("skipped"));
 
     struct Expected {
         const char* name;
@@ -244,12 +245,13 @@ TEST(LabResults, TypesDilutionLoqRecoveryAndStatus) {
     EXPECT_EQ(noisy.low, readUnknown(fit, 5.0, 2, std::sqrt(2.0)).low);
     EXPECT_LT(noisy.low, readUnknown(fit, 5.0, 2, std::nan("")).low);
 
-    // A failing calibration fails every result.
+    // A failing calibration fails every result (the skipped line gives none to fail).
     criteria.minRSquared = 0.999;
     const LabEvaluation failed = evaluateLab(groups, blankInjections, fit, criteria, 1, true);
     EXPECT_FALSE(failed.calibration.pass());
     for (const LabResult& r : failed.results)
-        EXPECT_TRUE(r.verdict.reasons.contains(QStringLiteral("calibration failed")));
+        EXPECT_EQ(r.verdict.reasons.contains(QStringLiteral("calibration failed")), !r.skipped)
+            << r.reading.name.toStdString();
 }
 
 TEST(EditHistory, LineRoundTripAndText) {

@@ -2,6 +2,7 @@
 // sample of the moment during a run, offscreen.
 #include "analysis/acceptance_dialog.h"
 #include "analysis/peaks_window.h"
+#include "analysis/sample_cells.h"
 #include "analysis/sequence_file.h"
 #include "base/ini_file.h"
 #include "tests/controls.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -314,4 +316,51 @@ TEST(PeaksWindowSequence, StandardsTheWeightingLeavesOutAreCountedWithTheCalibra
                     .contains(QStringLiteral(
                         "Left out of the fit: 1 standard at concentration 0 or below (no weight under 1/x)")))
         << control<QLabel>(w, "calibrationLabel")->text().toStdString();
+}
+
+TEST(PeaksWindowSequence, TabbingAcrossTheTypeCellChoosesNothingAndAStandardNeedsItsConcentration) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    Measurement m(2, [](int k) { return 1.0 + k; });
+    PeaksWindow w(nullptr, m.source());
+    control<QTimer>(w, "refreshTimer")->stop();
+    auto* table = control<QTableWidget>(w, "sequenceTable");
+    control<QPushButton>(w, "addSequenceButton")->click();
+    table->setItem(0, kSequenceName, new QTableWidgetItem(QStringLiteral("River")));
+    // Straight on, before the line shows its type, the operator tabs through the Type cell.
+    table->setCurrentCell(0, kSequenceType);
+    table->edit(table->model()->index(0, kSequenceType));
+    auto* list = table->viewport()->findChild<QComboBox*>(QStringLiteral("typeList"));
+    ASSERT_TRUE(list);
+    QTest::keyClick(list, Qt::Key_Tab);
+    // Tab went on to the Dilution cell; Escape leaves it as it was.
+    QTest::qWait(20);
+    if (auto* next = table->viewport()->findChild<QLineEdit*>()) QTest::keyClick(next, Qt::Key_Escape);
+    QTest::qWait(20);
+    ASSERT_EQ(w.session().samples().sequence.size(), 1u);
+    EXPECT_EQ(w.session().samples().sequence[0].type, std::nullopt) << "an unknown stays one";
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
+    // Once no editor is open the line shows the type its concentration gives it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->item(0, kSequenceType) != nullptr; }, 5000));
+    EXPECT_EQ(table->item(0, kSequenceType)->text(), QStringLiteral("Unknown"));
+
+    // Chosen as a standard without a concentration, the line is refused; with one it is taken.
+    table->item(0, kSequenceType)->setText(QStringLiteral("Standard"));
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(
+        dialogs->errors[0].startsWith(QStringLiteral("Sequence line 1 (River) is a standard without a concentration")))
+        << dialogs->errors[0].toStdString();
+    QTest::qWait(20);
+    EXPECT_EQ(w.session().samples().sequence[0].type, std::nullopt);
+    EXPECT_EQ(table->item(0, kSequenceType)->text(), QStringLiteral("Unknown")) << "the refused choice is undone";
+    table->item(0, kSequenceConcentration)->setText(QStringLiteral("-1"));
+    ASSERT_EQ(dialogs->errors.size(), 2);
+    EXPECT_TRUE(dialogs->errors[1].startsWith(QStringLiteral("\"-1\" is a concentration below zero")));
+    QTest::qWait(20);
+    table->item(0, kSequenceConcentration)->setText(QStringLiteral("1"));
+    QTest::qWait(20);
+    EXPECT_EQ(dialogs->errors.size(), 2);
+    EXPECT_EQ(w.session().samples().sequence[0].concentration, 1.0);
+    EXPECT_EQ(w.session().samples().sequence[0].type, std::nullopt);
+    EXPECT_EQ(table->item(0, kSequenceType)->text(), QStringLiteral("Standard"));
 }

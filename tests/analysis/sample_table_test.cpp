@@ -266,13 +266,17 @@ TEST(PeakSummary, TypesExclusionsAndTheLaboratorysResults) {
     EXPECT_FALSE(s.used[3]);
     EXPECT_FALSE(s.used[4]);
 
-    const LabEvaluation e = labEvaluation(results, s, settings);
+    LabEvaluation e = labEvaluation(results, s, settings);
     EXPECT_EQ(e.limits.source, DetectionLimitSource::Blanks);
     EXPECT_NEAR(e.limits.lod, 0.03, 1e-9);  // SD 0.01 over the blank mean 1.0
     std::vector<QString> names;
     for (const LabResult& r : e.results) names.push_back(r.reading.name);
+    // Every sequence line has its result, the rinse skipped with its reason.
     EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S4"),
-                                           QStringLiteral("QC"), QStringLiteral("Blank")}));
+                                           QStringLiteral("Rinse"), QStringLiteral("QC"), QStringLiteral("Blank")}));
+    EXPECT_EQ(e.results[3].statusText(), QStringLiteral("skipped"));
+    EXPECT_EQ(e.results[3].reasonText(), QStringLiteral("type Skip: evaluated into no result"));
+    e.results.erase(e.results.begin() + 3);
     const LabResult& qc = e.results[3];
     EXPECT_NEAR(qc.found.concentration, 1.5, 1e-12);
     EXPECT_NEAR(qc.reportedValue, 3.0, 1e-12);
@@ -283,6 +287,46 @@ TEST(PeakSummary, TypesExclusionsAndTheLaboratorysResults) {
     // Weighted, the same exact line.
     settings.weighting = CalibrationWeighting::InverseX;
     EXPECT_NEAR(summarizePeaks(results, t, settings).fit.slope, 1.0, 1e-12);
+
+    // A standard without a concentration and one below zero are refused, never fitted, and both
+    // stay in the results with the reason.
+    settings.weighting = CalibrationWeighting::None;
+    SampleTable refused = t;
+    refused.sequence[1].concentration.reset();
+    refused.sequence[1].type = SampleType::Standard;
+    refused.rows.clear();
+    refused.sequence[2].concentration = -4.0;
+    fillRowsFromSequence(refused, 10);
+    const PeakSummary r = summarizePeaks(results, refused, settings);
+    EXPECT_EQ(r.fit.count, 1);
+    const LabEvaluation re = labEvaluation(results, r, settings);
+    ASSERT_EQ(re.results.size(), 6u);
+    EXPECT_EQ(re.results[1].reasonText(), QStringLiteral("standard without a concentration: not fitted"));
+    EXPECT_EQ(re.results[2].reasonText(), QStringLiteral("standard of concentration -4, below zero: not fitted"));
+    EXPECT_EQ(re.results[2].statusText(), QStringLiteral("fail"));
+}
+
+TEST(SampleTable, AStandardWithoutConcentrationOrBelowZeroIsNamedByLine) {
+    const std::string file =
+        "[Samples]\r\nUnit=mg/L\r\n[Sequence]\r\nS1\t1\t1\r\nS2\t\t1\tstandard\r\nS3\t-2\t1\r\nQC\t-1\t1\tqc\r\n"
+        "River\t\t2\t\tx\r\n[Rows]\r\nS1\t1\r\nS2\t\tstandard\r\n";
+    std::vector<SampleFileProblem> problems;
+    const SampleTable t = parseSampleFile(file, &problems);
+    // Kept as read, so that the file is written back as it was.
+    EXPECT_EQ(t.sequence.at(2).concentration, -2.0);
+    const std::vector<SampleFileProblem> expected = {
+        {5, "a standard without a concentration, which the calibration cannot use; its results are refused"},
+        {6, "the concentration -2 is below zero; its results are refused"},
+        {7, "the concentration -1 is below zero; its results are refused"},
+        {8, "\"x\" is not a dilution factor of at least 1", false, "1 is used"},
+        {11, "a standard without a concentration, which the calibration cannot use; its results are refused"},
+    };
+    EXPECT_EQ(problems, expected);
+    // Where the file is refused whole nothing stands in for a value; where it is taken, 1 does.
+    EXPECT_EQ(sampleFileProblemText(QStringLiteral("a.qseq"), {problems[3]}, true),
+              QStringLiteral("a.qseq:8: \"x\" is not a dilution factor of at least 1"));
+    EXPECT_EQ(sampleFileProblemText(QStringLiteral("a.samples"), {problems[3]}),
+              QStringLiteral("a.samples:8: \"x\" is not a dilution factor of at least 1; 1 is used"));
 }
 
 TEST(SampleTable, MethodTravelsInTheFileAndOlderFilesHaveNone) {
