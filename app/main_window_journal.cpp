@@ -3,6 +3,9 @@
 // recovery at the next start when the program died.
 #include "app/main_window.h"
 
+#include "analysis/peaks_window.h"
+#include "analysis/sample_table.h"
+#include "app/program_windows.h"
 #include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "dialogs/operator_dialogs.h"
@@ -20,7 +23,13 @@
 
 namespace quendra {
 
-JournalSettings MainWindow::journalSettingsNow() const { return journalSettingsOf(fileContents(), record_.Period); }
+JournalSettings MainWindow::journalSettingsNow() const {
+    // The samples travel in the journal too, so that a recovered measurement keeps its sequence,
+    // unit, method and edit history.
+    std::optional<std::string> samples;
+    if (peaksWindow) samples = encodeSampleFile(peaksWindow->session().samples());
+    return journalSettingsOf(fileContents(), record_.Period, samples);
+}
 
 void MainWindow::beginJournal() {
     journalFirstIndex_ = 0;
@@ -147,6 +156,14 @@ void MainWindow::recoverMeasurement(OrphanJournal orphan) {
         applyPeriod();
     }
     record_.Points.assign(contents.times, contents.values);
+    if (peaksWindow) {
+        SampleTable samples;
+        if (contents.settings && contents.settings->samples) {
+            const QByteArray& bytes = *contents.settings->samples;
+            samples = parseSampleFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        }
+        peaksWindow->setSamples(samples);
+    }
     dataSaved_ = false;
     dataFileName_.clear();
     setCaption(QString());

@@ -126,6 +126,8 @@ bool applyRecord(std::string_view body, ReadState& state) {
         settings.period = reader.get<double>();
         settings.startText = QString::fromUtf8(reader.text());
         settings.parameters = reader.text();
+        // Records of journals written before the samples travelled with them end here.
+        if (!reader.rest().empty() && reader.get<std::uint8_t>() == 1) settings.samples = reader.text();
         if (!reader.wholeAndSound()) return false;
         contents.settings = std::move(settings);
         return true;
@@ -212,6 +214,10 @@ void encodeSettingsRecord(const JournalSettings& settings, std::string& out) {
         put(out, settings.period);
         putText(out, settings.startText.toUtf8());
         putText(out, settings.parameters);
+        if (settings.samples) {
+            put(out, std::uint8_t{1});
+            putText(out, *settings.samples);
+        }
     });
 }
 

@@ -36,6 +36,9 @@ struct JournalSettings {
     QString startText;      ///< date and time of the fresh start, as shown
     double period = 1.0;    ///< s, in force at the start
     QByteArray parameters;  ///< the measurement's parameter texts, valve program and info text (opaque here)
+    /// The samples file the measurement would be saved with: its sequence, unit, rows, method and
+    /// edit history (opaque here); none when the measurement has no samples.
+    std::optional<QByteArray> samples;
     friend bool operator==(const JournalSettings&, const JournalSettings&) = default;
 };
 

@@ -221,7 +221,10 @@ std::vector<LeftJournal> findLeftJournals(const QString& directory) {
         LeftJournal left;
         left.path = entry.absoluteFilePath();
         left.settings = std::move(contents.settings);
-        if (left.settings) left.settings->parameters.clear();
+        if (left.settings) {
+            left.settings->parameters.clear();
+            left.settings->samples.reset();
+        }
         left.pointCount = contents.pointCount();
         left.lostPoints = contents.lostPoints;
         left.unreadableBytes = contents.unreadableBytes;

@@ -57,7 +57,11 @@ MeasurementSession::MeasurementSession(DeviceOps& instrument, SessionSeams seams
     connect(&setup_, &MeasurementSetupModel::changed, this, &MeasurementSession::applySetup);
     journalCheck_ = new QTimer(this);
     journalCheck_->setInterval(kJournalCheckInterval);
-    connect(journalCheck_, &QTimer::timeout, this, &MeasurementSession::checkJournal);
+    connect(journalCheck_, &QTimer::timeout, this, [this] {
+        // The rows that the cycles filled and the edits of the samples reach the journal too.
+        updateJournalSettings();
+        checkJournal();
+    });
     applySetup();
 }
 
@@ -239,11 +243,15 @@ void MeasurementSession::discard() { discardJournal(); }
 void MeasurementSession::setSamples(const SampleTable& samples) {
     peaks_.setSamples(samples);
     samplesGiven_ = true;
+    updateJournalSettings();
     refreshPeaks();
     emit resultsChanged();
 }
 
-void MeasurementSession::markUnsaved() { setSaved(false); }
+void MeasurementSession::markUnsaved() {
+    setSaved(false);
+    updateJournalSettings();
+}
 
 bool MeasurementSession::refreshPeaks() {
     if (!peaks_.update(peaksView())) return false;
@@ -270,8 +278,16 @@ void MeasurementSession::replaced(const QString& fileName) {
 
 // ---- The journal ---------------------------------------------------------------------------
 
+JournalSettings MeasurementSession::journalSettings() const {
+    // The samples travel in the journal too, so that a recovered measurement keeps its sequence,
+    // unit, method and edit history.
+    std::optional<std::string> samples;
+    if (samplesGiven_) samples = encodeSampleFile(peaks_.samples());
+    return journalSettingsOf(fileContents(), record_.Period, samples);
+}
+
 void MeasurementSession::beginJournal() {
-    journal_->begin(journalSettingsOf(fileContents(), record_.Period));
+    journal_->begin(journalSettings());
     journalCheck_->start();
 }
 
@@ -286,8 +302,7 @@ void MeasurementSession::discardJournal() {
 }
 
 void MeasurementSession::updateJournalSettings() {
-    if (journalCheck_ && journalCheck_->isActive())
-        journal_->updateSettings(journalSettingsOf(fileContents(), record_.Period));
+    if (journalCheck_ && journalCheck_->isActive()) journal_->updateSettings(journalSettings());
 }
 
 void MeasurementSession::flushJournal() {
@@ -320,6 +335,15 @@ void MeasurementSession::recover(OrphanJournal orphan) {
     }
     setup_.setSetup(setup);
     record_.Points.assign(contents.times, contents.values);
+    // The samples the measurement had: its sequence, unit, rows, method and edit history.
+    samplesGiven_ = contents.settings && contents.settings->samples;
+    if (samplesGiven_) {
+        const QByteArray& samples = *contents.settings->samples;
+        peaks_.setSamples(
+            parseSampleFile(std::string_view(samples.constData(), static_cast<std::size_t>(samples.size()))));
+    } else {
+        peaks_.setSamples({});
+    }
     replaced(QString());
     setSaved(false);
     // The recovered measurement is still unsaved: a journal keeps guarding it. An intact one goes

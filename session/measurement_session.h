@@ -27,6 +27,7 @@ namespace quendra {
 
 class DeviceOps;
 class MeasurementJournal;
+struct JournalSettings;
 struct DataFileContents;
 struct OrphanJournal;
 
@@ -190,6 +191,7 @@ private:
     void discardJournal();
     void checkJournal();
     void updateJournalSettings();
+    JournalSettings journalSettings() const;
 
     DeviceOps& instrument_;
     const SessionSeams seams_;

@@ -58,6 +58,23 @@ TEST(JournalFormat, ReadsBackWhatWasWritten) {
     EXPECT_TRUE(c.hasUnsavedPoints());
 }
 
+// The samples travel in the settings record; a record of a journal written before they did (it
+// ends after the parameters) reads as one without samples.
+TEST(JournalFormat, TheSamplesTravelWithTheSettings) {
+    JournalSettings withSamples = sampleSettings();
+    withSamples.samples = QByteArray("[Samples]\r\nUnit=mM\r\n[Sequence]\r\nStd\t1\t2\r\n");
+    JournalSettings emptySamples = sampleSettings();
+    emptySamples.samples = QByteArray();
+    for (const JournalSettings& settings : {withSamples, emptySamples, sampleSettings()}) {
+        std::string bytes = header();
+        encodeSettingsRecord(settings, bytes);
+        const JournalContents c = readJournal(bytes);
+        ASSERT_TRUE(c.settings);
+        EXPECT_EQ(*c.settings, settings);
+        EXPECT_TRUE(c.intact());
+    }
+}
+
 TEST(JournalFormat, TornOrDamagedLastRecordIsDroppedAndEarlierPointsKept) {
     // The last record is a points record here and a settings record below; both kinds must go.
     for (const bool lastIsSettings : {false, true}) {

@@ -236,6 +236,51 @@ TEST(MeasurementSession, SamplesGivenTravelBesideTheDataFileARowForEachCycle) {
     EXPECT_TRUE(written.method.has_value());
 }
 
+// What the samples file would hold travels in the journal: a recovered measurement has its sequence,
+// its unit, its method as edited and its edit history again, and saves them beside its data file.
+TEST(MeasurementSession, ARecoveredMeasurementKeepsItsSamplesMethodAndHistory) {
+    QTemporaryDir journals;
+    SampleTable samples;
+    samples.unit = QStringLiteral("µg/l");
+    SequenceEntry standard;
+    standard.name = QStringLiteral("[QC] lot 5");
+    standard.concentration = 2.0;
+    standard.replicates = 3;
+    standard.comment = QStringLiteral("[checked]");
+    samples.sequence = {standard};
+    AnalysisMethod method;
+    method.calibration.model = CalibrationModel::Quadratic;
+    method.calibration.celsius = 21.5;
+    samples.method = method;
+    samples.history = {QStringLiteral("2026-03-14T09:05:00+01:00\tAnna\tMethod calibration\tLinear\tQuadratic")};
+    {
+        SessionRig ended(kSettings, journals.path());
+        ended.session->setSamples(samples);
+        ASSERT_TRUE(ended.session->start());
+        ended.runTo(4);
+        ended.session->stop();
+        ended.session->flushJournal();
+    }
+    SessionRig next(kSettings, journals.path());
+    std::vector<LeftJournal> left = findLeftJournals(journals.path());
+    ASSERT_EQ(left.size(), 1u);
+    std::optional<OrphanJournal> orphan = takeLeftJournal(left.front());
+    ASSERT_TRUE(orphan);
+    MeasurementSession& s = *next.session;
+    s.recover(std::move(*orphan));
+    const SampleTable& recovered = s.peaks().samples();
+    EXPECT_EQ(recovered.unit, samples.unit);
+    EXPECT_EQ(recovered.sequence, samples.sequence);
+    EXPECT_EQ(recovered.method, samples.method);
+    EXPECT_EQ(recovered.history, samples.history);
+
+    const QString path = next.folder.file(QStringLiteral("recovered.qnd"));
+    s.save(path);
+    const SampleTable saved = readSamplesBeside(path);
+    EXPECT_EQ(saved.sequence, samples.sequence);
+    EXPECT_EQ(saved.history.front(), samples.history.front());
+}
+
 TEST(MeasurementSession, ARecoveredMeasurementIsUnsavedAndGuardedAgain) {
     QTemporaryDir journals;
     std::vector<double> values;
