@@ -7,6 +7,7 @@
 
 #include "analysis/calibration_plot.h"
 #include "analysis/iso_time.h"
+#include "analysis/method_reprocessing.h"
 #include "analysis/peaks_json.h"
 #include "analysis/results_csv.h"
 #include "analysis/results_report.h"
@@ -28,6 +29,23 @@ void printCalibration(const MeasurementPeaks& f) {
     writeOut(calibrationText(f.summary, f.method.calibration, f.samples.unit).join(u'\n') + u'\n');
 }
 
+/// Saves `method` with the measurement `m` (peaks --save-method) and says what was recorded. A
+/// samples file holding lines that cannot be used is left as it is: writing it would drop them.
+bool saveMethodOf(const OpenedMeasurement& m, const AnalysisMethod& method, const QString& settingsPath,
+                  const QString& editor) {
+    if (!m.samples.problems.empty()) {
+        reportProblem(m.path, QStringLiteral("the method is not saved: its samples file holds lines that cannot be "
+                                             "used, which saving would drop"));
+        return false;
+    }
+    const std::int64_t records = saveMethodInto(m, method, editor);
+    if (records > 0)
+        reportProblem(m.path, QStringLiteral("the method of %1 is saved with it; %2 recorded in its edit history")
+                                  .arg(settingsPath, records == 1 ? QStringLiteral("1 change")
+                                                                  : QStringLiteral("%1 changes").arg(records)));
+    return true;
+}
+
 }  // namespace
 
 int peaksCommand(const QStringList& arguments) {
@@ -41,7 +59,8 @@ int peaksCommand(const QStringList& arguments) {
         "of each file follows its table there. A CSV file holds the table alone; the method and the calibration go "
         "beside it to FILE.peaks.method.csv. --json writes all of it as JSON instead. "
         "--results writes one results table for a laboratory information system: a line per sample "
-        "group of every file, with its status against the method's acceptance criteria."));
+        "group of every file, with its status against the method's acceptance criteria. --save-method saves "
+        "the method of --settings with each file, each change a record of its edit history."));
     parser.addHelpOption();
     parser.addPositionalArgument(command, QStringLiteral("The command."), QStringLiteral("peaks FILE.qnd..."));
     const QCommandLineOption csv(QStringLiteral("csv"),
@@ -61,8 +80,12 @@ int peaksCommand(const QStringList& arguments) {
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Write one JSON array to standard output with an object for each "
                                                  "file: its method, calibration, limits, peaks and results."));
+    const QCommandLineOption saveMethod(
+        QStringLiteral("save-method"),
+        QStringLiteral("Save the method of --settings in the samples file of each data file (reprocessing a "
+                       "batch with a new method), each change recorded in the file's edit history."));
     const QCommandLineOption acceptCut = acceptCutOption();
-    parser.addOptions({csv, outputDir, settings, acceptCut, results, byteOrderMark, json});
+    parser.addOptions({csv, outputDir, settings, acceptCut, results, byteOrderMark, json, saveMethod});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), command);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -74,6 +97,8 @@ int peaksCommand(const QStringList& arguments) {
         return usageError(QStringLiteral("peaks: --output-dir needs --csv"), command);
     if (parser.isSet(byteOrderMark) && !parser.isSet(results))
         return usageError(QStringLiteral("peaks: --bom needs --results"), command);
+    if (parser.isSet(saveMethod) && !parser.isSet(settings))
+        return usageError(QStringLiteral("peaks: --save-method needs --settings"), command);
 
     std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
@@ -118,6 +143,7 @@ int peaksCommand(const QStringList& arguments) {
             if (!parser.isSet(json)) printCalibration(f);
             if (parser.isSet(results)) table.add(labEvaluation(f.results, f.summary, f.method.calibration), source);
             if (f.failed) ++failed;
+            if (parser.isSet(saveMethod) && !saveMethodOf(m, f.method, *settingsPath, analyst)) ++failed;
         } catch (const IoError& error) {
             reportProblem(path, error.text());
             ++failed;

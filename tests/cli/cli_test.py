@@ -300,6 +300,38 @@ class Run(unittest.TestCase):
                 with open(path, "w", newline="", encoding="utf-8") as f:
                     f.write(samples if path.endswith(".samples") else data)
 
+    def test_save_method_reprocesses_a_batch_and_each_file_records_it(self):
+        seq = os.path.join(DATA, "day.qseq")
+        outs = [os.path.join(self.dir, name) for name in ("a.qnd", "b.qnd")]
+        for out in outs:
+            r = self.run_cli("run", "--settings", self.settings(), "--cycles", "2", "--output", out, "--samples", seq)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.run_cli("peaks", outs[0], "--save-method").returncode, 2)
+        # The day's method with two keys changed.
+        with open(seq, newline="", encoding="utf-8") as f:
+            kept = f.read().split("[Method]\r\n")[1].split("[")[0]
+        new = kept.replace("Min r2=0.995", "Min r2=0.99").replace("Polarity=Automatic", "Polarity=Negative")
+        method = self.settings(self.SETUP + "[Peaks]\r\n" + new + "[Laboratory]\r\nOperator=Anna\r\n",
+                               name="new.ini")
+        r = self.run_cli("peaks", *outs, "--settings", method, "--save-method")
+        for out in outs:
+            self.assertIn("%s: the method of %s is saved with it; 2 changes recorded in its edit history"
+                          % (out, method), r.stderr)
+            with open(out + ".samples", newline="", encoding="utf-8") as f:
+                samples = f.read()
+            self.assertIn("\r\nMin r2=0.99\r\n", samples)
+            history = samples.split("[History]\r\n")[1].split("[")[0].splitlines()
+            self.assertEqual([line.split("\t")[1:5] for line in history],
+                             [["Anna", "Method: Polarity", "Automatic", "Negative"],
+                              ["Anna", "Method: Min r2", "0.995", "0.99"]])
+            # Its own method now, and the record bound to the history that tells the change.
+            again = self.run_cli("peaks", out)
+            self.assertNotIn("not the method saved", again.stderr)
+            self.assertNotIn("outside the program", again.stderr)
+        # Saved again, nothing changes and nothing is recorded.
+        r = self.run_cli("peaks", outs[0], "--settings", method, "--save-method")
+        self.assertNotIn("saved with it", r.stderr)
+
     def test_a_sequence_file_saved_by_the_peaks_window_drives_a_headless_run(self):
         # day.qseq is byte for byte what the Peaks window saves: its window test holds it to that.
         seq = os.path.join(DATA, "day.qseq")
