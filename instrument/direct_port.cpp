@@ -2,6 +2,8 @@
 
 #include "instrument/bus.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 
@@ -35,6 +37,20 @@ QString lockFileName(std::uint16_t base) {
 
 }  // namespace
 
+QString lockdownInForce(const QString& text) {
+    const qsizetype open = text.indexOf(u'[');
+    const qsizetype close = text.indexOf(u']', open + 1);
+    if (open < 0 || close < 0) return {};
+    const QString mode = text.mid(open + 1, close - open - 1).trimmed();
+    return mode == QStringLiteral("none") ? QString() : mode;
+}
+
+QString PortInstructions::kernelLockdown() const {
+    QFile file(QStringLiteral("/sys/kernel/security/lockdown"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return lockdownInForce(QString::fromLatin1(file.readAll()));
+}
+
 std::unique_ptr<PortInstructions> makeProcessorPortInstructions() {
 #ifdef QUENDRA_HAVE_PORT_IO
     return std::make_unique<X86Instructions>();
@@ -67,9 +83,17 @@ bool DirectPort::open(QString& error) {
     const int rc = instructions_->permit(base_, kRegisters, true);
     if (rc != 0) {
         lock_.release();
-        error = (-rc == EPERM || -rc == EACCES)
-                    ? QStringLiteral("permission denied: direct port I/O needs root or the CAP_SYS_RAWIO capability")
-                    : QStringLiteral("no access to the ports: ") + QString::fromLocal8Bit(std::strerror(-rc));
+        const QString lockdown = instructions_->kernelLockdown();
+        if ((-rc == EPERM || -rc == EACCES) && !lockdown.isEmpty())
+            error = QStringLiteral(
+                        "the kernel's lockdown (%1, put in force by Secure Boot) refuses direct port I/O even to "
+                        "root: use the port through ppdev (Port=/dev/parport0), or turn Secure Boot off in the "
+                        "computer's firmware setup")
+                        .arg(lockdown);
+        else if (-rc == EPERM || -rc == EACCES)
+            error = QStringLiteral("permission denied: direct port I/O needs root or the CAP_SYS_RAWIO capability");
+        else
+            error = QStringLiteral("no access to the ports: ") + QString::fromLocal8Bit(std::strerror(-rc));
         return false;
     }
     open_ = true;

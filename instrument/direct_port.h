@@ -18,13 +18,22 @@ public:
     virtual int permit(std::uint16_t base, int count, bool on) = 0;
     virtual std::uint8_t in(std::uint16_t port) = 0;
     virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+    /// The kernel's lockdown in force ("integrity", "confidentiality"), which refuses port access
+    /// even to root (Secure Boot turns it on); empty when there is none or it cannot be told. The
+    /// real one reads /sys/kernel/security/lockdown.
+    virtual QString kernelLockdown() const;
 };
+
+/// The lockdown mode a /sys/kernel/security/lockdown text puts in force: the word in brackets
+/// ("none [integrity] confidentiality" gives "integrity"); empty for "[none]" or no brackets.
+QString lockdownInForce(const QString& text);
 
 /// The real instructions (ioperm, inb, outb); nullptr where the processor has no I/O ports.
 std::unique_ptr<PortInstructions> makeProcessorPortInstructions();
 
 /// Direct port I/O on a parallel port at `base` (x86 Linux, for kernels without ppdev). Needs
-/// root or the CAP_SYS_RAWIO capability. The program's registers 0x378 to 0x37A are moved to
+/// root or the CAP_SYS_RAWIO capability, and a kernel without lockdown (Secure Boot puts one in
+/// force, and then the kernel refuses even root: the open says so). The program's registers 0x378 to 0x37A are moved to
 /// base to base + 2, so a port at 0x278 or 0x3BC works as well.
 ///
 /// A control value that turns the data lines around and switches the control lines goes out in

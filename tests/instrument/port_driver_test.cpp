@@ -385,6 +385,8 @@ namespace {
 
 struct FakeInstructions final : quendra::PortInstructions {
     int permitResult = 0;
+    QString lockdown;  ///< the kernel's lockdown in force, not the machine's
+    QString kernelLockdown() const override { return lockdown; }
     std::vector<std::pair<std::uint16_t, int>> outs;
     std::vector<std::tuple<std::uint16_t, int, bool>> permits;
     int permit(std::uint16_t base, int count, bool on) override {
@@ -419,6 +421,29 @@ TEST(DirectPort, MovesTheRegistersToItsBaseAndNeedsPrivileges) {
     quendra::DirectPort unprivileged(0x378, std::move(refused), lockFolder.path());
     EXPECT_FALSE(unprivileged.open(error));
     EXPECT_TRUE(error.contains(QStringLiteral("CAP_SYS_RAWIO")));
+
+    // Under Secure Boot's lockdown the kernel refuses even root: the open says so, and what to do.
+    auto locked = std::make_unique<FakeInstructions>();
+    locked->permitResult = -EPERM;
+    locked->lockdown = QStringLiteral("integrity");
+    quendra::DirectPort lockedDown(0x378, std::move(locked), lockFolder.path());
+    EXPECT_FALSE(lockedDown.open(error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("the kernel's lockdown (integrity, put in force by Secure Boot)")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Port=/dev/parport0"))) << error.toStdString();
+}
+
+TEST(DirectPort, TheLockdownInForceIsTheBracketedMode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[none] integrity confidentiality\n", ""},
+        {"none [integrity] confidentiality\n", "integrity"},
+        {"none integrity [confidentiality]\n", "confidentiality"},
+        {"", ""},
+    };
+    for (const auto& [text, mode] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(quendra::lockdownInForce(QString::fromLatin1(text)), QString::fromLatin1(mode));
+    }
 }
 
 namespace {
