@@ -10,5 +10,6 @@ int runCommand(const QStringList& arguments);
 int infoCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
 int peaksCommand(const QStringList& arguments);
+int compareTracesCommand(const QStringList& arguments);
 
 }  // namespace quendra::cli

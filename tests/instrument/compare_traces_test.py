@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""scripts/compare_traces.py on the simulated rig's own bus traces.
+"""quendra-cli compare-traces on the simulated rig's own bus traces.
 
-Usage: compare_traces_test.py QUENDRA_CLI COMPARE_TRACES_SCRIPT
+Usage: compare_traces_test.py QUENDRA_CLI
 """
 import os
 import shutil
@@ -11,7 +11,6 @@ import tempfile
 import unittest
 
 CLI = sys.argv[1] if len(sys.argv) > 1 else "quendra-cli"
-SCRIPT = sys.argv[2] if len(sys.argv) > 2 else "scripts/compare_traces.py"
 
 # Valve 1 opens for 0.2 s of every 0.5 s cycle; the pump and the current step once a cycle.
 SETUP = ("[Port driver]\r\nTrace file={trace}\r\n"
@@ -27,7 +26,7 @@ class CompareTraces(unittest.TestCase):
         env = dict(os.environ, XDG_STATE_HOME=os.path.join(cls.dir, "state"),
                    XDG_CONFIG_HOME=os.path.join(cls.dir, "config"))
 
-        def trace(name, delay, setup=SETUP):
+        def trace(name, delay, setup=SETUP, length=("--cycles", "2")):
             settings = os.path.join(cls.dir, name + ".ini")
             with open(settings, "w", newline="") as f:
                 f.write(setup.format(trace=name + ".trace", delay=delay))
@@ -38,7 +37,7 @@ class CompareTraces(unittest.TestCase):
                 for old in (path, output):
                     if os.path.exists(old):
                         os.remove(old)
-                r = subprocess.run([CLI, "run", "--settings", settings, "--cycles", "2", "--output", output],
+                r = subprocess.run([CLI, "run", "--settings", settings, *length, "--output", output],
                                    capture_output=True, text=True, timeout=120, env=env)
                 assert r.returncode == 0, r.stderr
                 if "Gap of" not in r.stdout + r.stderr:
@@ -51,13 +50,16 @@ class CompareTraces(unittest.TestCase):
         # Valve 1 opens at 0.3 s instead of 0.1 s: the valve and pump change in another order. (A
         # step moved by whole points but not past another change looks alike to the comparison.)
         cls.other_program = trace("other", 1, SETUP.replace("V1=0.1,0.2", "V1=0.3,0.1"))
+        # A run that ended after its first whole cycle: its commands fold alike (a cycle repeated
+        # counts once), the program cycles it ran do not.
+        cls.short = trace("short", 1, length=("--cycles", "1"))
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.dir)
 
     def compare(self, expected, actual):
-        return subprocess.run([sys.executable, SCRIPT, expected, actual], capture_output=True, text=True,
+        return subprocess.run([CLI, "compare-traces", expected, actual], capture_output=True, text=True,
                               timeout=300)
 
     def edited(self, name, edit):
@@ -95,6 +97,7 @@ class CompareTraces(unittest.TestCase):
              "identification of the valve controller (read 70): [212] against [255]"),
             ("a broken bus cycle", self.edited("broken.trace", broken_cycle), "form no bus cycle, first in line"),
             ("another valve program", self.other_program, "difference 1 in the commands"),
+            ("a run that ended early", self.short, "program cycles: "),
         ]
         for name, trace, says in cases:
             with self.subTest(name):

@@ -74,7 +74,7 @@ grep -q "^License: $license\$" "$usr/share/doc/quendra/copyright" || fail "copyr
 
 # Every option a command takes is in its manual page.
 page=$(zcat "$usr/share/man/man1/quendra-cli.1.gz")
-for command in run info export peaks; do
+for command in run info export peaks compare-traces; do
   options=$("$usr/bin/quendra-cli" $command --help | grep -o -E '^ +(-[a-z], )?--[a-z-]+' | grep -o -E -- '--[a-z-]+' | sort -u)
   [ -n "$options" ] || fail "quendra-cli $command --help lists no option"
   for option in $options; do
