@@ -73,42 +73,42 @@ QString stopNotConfirmedMessage() {
 }
 
 QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int bit) {
-    const QString at = seconds(lastGood);
     QString what;
+    QString why;
     switch (finding) {
     case TimerFinding::NoReading:
-        what = QStringLiteral("The timer gave no reading after %1: no two reads of its count agreed").arg(at);
+        what = QStringLiteral("The timer gave no reading");
+        why = QStringLiteral("no two reads of its count agreed");
         break;
     case TimerFinding::Stopped:
-        what = QStringLiteral(
-                   "The timer stopped counting after %1: its count stood still while the computer's "
-                   "clock went on")
-                   .arg(at);
+        what = QStringLiteral("The timer stopped counting");
+        why = QStringLiteral("its count stood still while the computer's clock went on");
         break;
     case TimerFinding::WentBack:
-        what = QStringLiteral("The timer's count went back by %1 after %2 (was the timer module reset?)")
-                   .arg(seconds(off), at);
+        what = QStringLiteral("The timer's count went back");
+        why = QStringLiteral("by %1 (was the timer module reset?)").arg(seconds(off));
         break;
     case TimerFinding::LostTime:
-        what = QStringLiteral("The timer lost %1 against the computer's clock after %2 (did it stop and start again?)")
-                   .arg(seconds(off), at);
+        what = QStringLiteral("The timer lost time");
+        why = QStringLiteral("%1 against the computer's clock (did it stop and start again?)").arg(seconds(off));
         break;
     case TimerFinding::JumpedAhead:
-        what =
-            QStringLiteral("The timer's count jumped %1 ahead of the computer's clock after %2").arg(seconds(off), at);
+        what = QStringLiteral("The timer's count jumped ahead");
+        why = QStringLiteral("%1 more than the computer's clock allows").arg(seconds(off));
         break;
     case TimerFinding::Misread:
         return QStringLiteral(
-                   "The bus is unreliable: bit %1 of the timer's count was read wrong after %2. Check the "
+                   "The bus is unreliable at %1: bit %2 of the timer's count was read wrong. Check the "
                    "cable to the rig and its plugs; the measurement was stopped, and nothing read since "
                    "was stored.")
-            .arg(bit)
-            .arg(at);
+            .arg(seconds(lastGood))
+            .arg(bit);
     case TimerFinding::Agrees: break;
     }
-    return what + QStringLiteral(
-                      ". The rig's clock cannot be trusted: the measurement was stopped, and nothing read since was "
-                      "stored. Check the timer module and the cable to the rig.");
+    return QStringLiteral(
+               "%1 at %2: %3. The rig's clock cannot be trusted: the measurement was stopped, and nothing "
+               "read since was stored. Check the timer module and the cable to the rig.")
+        .arg(what, seconds(lastGood), why);
 }
 
 QString portTooSlowMessage(double period, double pass) {

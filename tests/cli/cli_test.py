@@ -476,6 +476,17 @@ class Run(unittest.TestCase):
         self.assertLessEqual(readings["median"], readings["maximum"])
         self.assertGreater(readings["median"], 1)
 
+    def test_a_port_too_slow_for_the_period_ends_the_run_by_name_with_status_1(self):
+        # 11 us per port access: one pass of the acquisition takes longer than a 1 ms period.
+        out = os.path.join(self.dir, "slow.qnd")
+        settings = self.settings("[Setup]\r\nPeriod=1\r\nPeriod units=ms\r\nCycle time=30\r\n"
+                                 "[Simulator]\r\nAccess delay=11\r\n")
+        r = self.run_cli("run", "--settings", settings, "--duration", "5", "--output", out)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("the measurement ended early: The port is too slow for a period of 1.00 ms", r.stderr)
+        self.assertIn("Choose a period of at least", r.stderr)
+        self.assertLess(len(data_values(out)), 100)  # ended within its first bursts, not after 5 s
+
     def test_without_a_timer_module_points_follow_the_computers_clock(self):
         out = os.path.join(self.dir, "run.qnd")
         settings = self.settings(self.FAST + "[Simulator]\r\nTimer=0\r\n[Device setup]\r\nTimer=0\r\n")

@@ -219,6 +219,36 @@ TEST(RealPortRun, AFailingRigEndsTheRunByNameAndIsLeftSafeWhereItAnswers) {
          },
          "The pump controller stopped answering at", "its identification reads 255 instead of 28", 2.05, false, true,
          true},
+        // The rig's clock held against the computer's: a count of all ones is no reading, and a
+        // count that moves otherwise than the computer's clock is the rig's fault, named as such.
+        {"the cable is pulled during a clock read",
+         [](RigUnderPort& u, RigKernel&) {
+             u.pullDuringClockReadAt = kFailAt;
+             u.onAt = kBackAt;
+         },
+         "The rig stopped answering at", "every bus read gives 0xFF", kFailAt + 0.05, false, true, true},
+        {"a bit error turns a pump speed write into a timer stop",
+         [](RigUnderPort& u, RigKernel&) {
+             u.addressErrors.push_back({0x80, 0x84, kFailAt});
+         },
+         "The timer stopped counting at", "its count stood still", kFailAt + 0.05, true, true, false},
+        {"the timer module is reset",
+         [](RigUnderPort& u, RigKernel&) {
+             u.addressErrors.push_back({0x97, 0x86, kFailAt});
+         },
+         "The timer's count went back at", "by ", kFailAt + 0.05, true, true, false},
+        {"the timer's count jumps 3 s ahead",
+         [](RigUnderPort& u, RigKernel&) {
+             u.countJumpAt = kFailAt;
+             u.countJump = 300000;
+         },
+         "The timer's count jumped ahead at", "3.0 s more", kFailAt + 0.05, true, true, false},
+        {"a bit of the count's low byte is misread",
+         [](RigUnderPort& u, RigKernel&) {
+             u.lowByteFlipAt = kFailAt;
+             u.lowByteFlip = 0x80;
+         },
+         "The bus is unreliable at", "bit 7 of the timer's count", kFailAt + 0.05, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,4 +326,23 @@ TEST(RealPortRun, APortThatCannotReadBackIsNamedWhenNoModuleAnswers) {
     const QString general = quendra::noModuleAnswersText(QString());
     for (const char* cause : {"no rig on this port", "switched off", "wrong port", "cannot read back"})
         EXPECT_TRUE(general.contains(QString::fromLatin1(cause))) << cause;
+}
+
+// A flaky cable flips single bits of what it carries (here one data byte in 10,000): the run ends
+// by name soon after the first flip that the clock check can see, at the last pass that read well,
+// instead of running on with what the cable made up.
+TEST(RealPortRun, AFlakyCableEndsTheRunByName) {
+    const QRegularExpression named(QStringLiteral("^(The bus is unreliable|The timer[^\\n]*) at (\\d+\\.\\d) s: "));
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        RigUnderPort under(rigSettings());
+        under.bitErrorRate = 1e-4;
+        under.bitErrorSeed = seed;
+        const Outcome pp = measure([&] { return ppdev(under); }, *under.clock, 5.0);
+        ASSERT_EQ(pp.openError, QString());
+        const QRegularExpressionMatch m = named.match(pp.message);
+        ASSERT_TRUE(m.hasMatch()) << pp.message.toStdString();
+        ASSERT_FALSE(pp.times.empty());
+        EXPECT_LE(pp.times.back(), m.captured(2).toDouble() + 0.05);
+    }
 }

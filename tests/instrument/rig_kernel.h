@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,64 @@ struct RigUnderPort {
     };
     std::vector<Silence> silences;
 
+    // Faults of the timer's count and of the cable, played on the lines.
+    /// From this rig time on, the first bus cycle to address `from` reaches address `to` instead
+    /// (one bit error in an address phase: a pump speed write becomes "timer stop").
+    struct AddressError {
+        std::uint8_t from, to;
+        double at;
+        bool done = false;
+    };
+    std::vector<AddressError> addressErrors;
+    /// From this rig time on, the cable is pulled during the next read of the count's byte 2,
+    /// after byte 1 was read.
+    double pullDuringClockReadAt = std::numeric_limits<double>::infinity();
+    /// From this rig time on, the timer's count reads `countJump` ticks ahead.
+    double countJumpAt = std::numeric_limits<double>::infinity();
+    std::uint32_t countJump = 0;
+    /// At the first read of the count's low byte from this rig time on, `lowByteFlip` is flipped.
+    double lowByteFlipAt = std::numeric_limits<double>::infinity();
+    std::uint8_t lowByteFlip = 0;
+    /// Chance that a data byte on the cable has one bit flipped, per port access of the data
+    /// register (a flaky cable), and the seed of those flips.
+    double bitErrorRate = 0.0;
+    std::uint32_t bitErrorSeed = 1;
+
     std::uint8_t read(std::uint16_t port) {
         silence();
-        const std::uint8_t value = rig.read(port);
-        return off() ? 0xFF : value;
+        std::uint8_t value = rig.read(port);
+        if (port != kDataRegister || off()) return off() ? 0xFF : value;
+        const double now = clock->now();
+        if (address_ == 0x86 && now >= pullDuringClockReadAt) {
+            pullDuringClockReadAt = std::numeric_limits<double>::infinity();
+            offAt = now;
+            return 0xFF;
+        }
+        if (address_ >= 0x84 && address_ <= 0x87 && now >= countJumpAt)
+            value = static_cast<std::uint8_t>((rig.timerCount() + countJump) >> (8 * (address_ - 0x84)));
+        if (address_ == 0x84 && now >= lowByteFlipAt) {
+            lowByteFlipAt = std::numeric_limits<double>::infinity();
+            value ^= lowByteFlip;
+        }
+        return flaky(value);
     }
     void write(std::uint16_t port, std::uint8_t value) {
         silence();
+        if (port == kDataRegister) {
+            if (!dataPhase_) {
+                for (AddressError& e : addressErrors)
+                    if (!e.done && value == e.from && clock->now() >= e.at) {
+                        e.done = true;
+                        value = e.to;
+                    }
+                address_ = value;
+            }
+            dataPhase_ = false;
+            value = flaky(value);
+        } else if (port == kControlRegister) {
+            // An address strobe: the next data byte is the cycle's data; a read takes none.
+            dataPhase_ = (value & 0x0F) == 0x04 || (dataPhase_ && !(value & 0x20));
+        }
         if (!off())
             rig.write(port, value);
         else
@@ -67,6 +119,17 @@ struct RigUnderPort {
     }
 
 private:
+    std::uint8_t flaky(std::uint8_t value) {
+        if (bitErrorRate <= 0.0) return value;
+        if (!random_) random_ = std::make_unique<std::mt19937>(bitErrorSeed);
+        if (std::uniform_real_distribution<double>(0.0, 1.0)(*random_) >= bitErrorRate) return value;
+        return static_cast<std::uint8_t>(value ^ (1u << std::uniform_int_distribution<int>(0, 7)(*random_)));
+    }
+
+    std::uint8_t address_ = 0;  ///< the bus address the rig latched last
+    bool dataPhase_ = false;    ///< the next data register write is a cycle's data, not its address
+    std::unique_ptr<std::mt19937> random_;
+
     void silence() {
         const double now = clock->now();
         for (const Silence& s : silences) rig.setModuleAnswering(s.module, now < s.from || now >= s.until);

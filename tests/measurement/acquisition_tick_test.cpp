@@ -332,18 +332,19 @@ TEST_F(TickTest, ATimerThatDisagreesWithTheComputersClockEndsTheRunByName) {
         double lastPoint;
         bool heldUp = false;
     } cases[] = {
-        {"stops", from([](double) { return kFault; }), "The timer stopped counting after 1.0 s", 1.0},
-        {"is reset", from([](double c) { return c - kFault; }), "The timer's count went back by 1.0 s after 1.0 s",
+        {"stops", from([](double) { return kFault; }), "The timer stopped counting at 1.0 s: its count stood still",
+         1.0},
+        {"is reset", from([](double c) { return c - kFault; }), "The timer's count went back at 1.0 s: by 1.0 s",
          0.9375},
-        {"loses 10 ms", from([](double c) { return c - 0.01; }),
-         "The timer lost 0.010 s against the computer's clock after 1.0 s", 0.9375},
+        {"loses 10 ms", from([](double c) { return c - 0.01; }), "The timer lost time at 1.0 s: 0.010 s against",
+         0.9375},
         {"jumps 3 s ahead", from([](double c) { return c + 3.0; }),
-         "The timer's count jumped 3.0 s ahead of the computer's clock after 1.0 s", 0.9375},
+         "The timer's count jumped ahead at 1.0 s: 3.0 s more", 0.9375},
         {"has bit 17 misread once",
          from([](double c) { return c < kFault + kPass ? c + quendra::timerSeconds(1u << 17) : c; }),
-         "The bus is unreliable: bit 17 of the timer's count was read wrong after 1.0 s", 0.9375},
+         "The bus is unreliable at 1.0 s: bit 17 of the timer's count", 0.9375},
         {"gives no reading", from([](double) { return std::numeric_limits<double>::quiet_NaN(); }),
-         "The timer gave no reading after 1.0 s", 0.9375},
+         "The timer gave no reading at 1.0 s", 0.9375},
         {"is read across a hold-up of the computer", [](double c) { return c; }, "", 2.9375, true},
     };
     for (const Case& c : cases) {
