@@ -8,6 +8,7 @@
 #include "graph/axis_scaling.h"
 #include "graph/signal_graph.h"
 #include "measurement/run_parameters.h"
+#include "measurement/setup_fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,56 +229,50 @@ bool ParameterPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ParameterPanel::showSetup(const MeasurementSetup& s) {
-    periodEdit_->setText(s.period);
-    selectUnit(periodUnitCombo_, s.periodUnits);
-    dampingEdit_->setText(s.damping);
-    selectUnit(dampingUnitCombo_, s.dampingUnits);
-    cycleTimeEdit_->setText(s.cycleTime);
-    zeroEdit_->setText(s.zero);
-    signalMinEdit_->setText(s.yMin);
-    signalMaxEdit_->setText(s.yMax);
-    selectUnit(signalUnitCombo_, s.yUnits);
-    timeMinEdit_->setText(s.xMin);
-    timeMaxEdit_->setText(s.xMax);
-    selectUnit(timeUnitCombo_, s.xUnits);
-    showCurrentBox_->setChecked(s.showCurrent);
-    currentEdit_->setText(s.current);
-    selectUnit(currentUnitCombo_, s.currentUnits);
-    usingPumpBox_->setChecked(s.usingPump);
-    showPumpBox_->setChecked(s.showPump);
-    runPumpIfStopBox_->setChecked(s.runPumpIfStop);
-    runPumpIfPauseBox_->setChecked(s.runPumpIfPause);
-    pumpEdit_->setText(s.pump);
-    usingValvesBox_->setChecked(s.usingValves);
-    showValvesBox_->setChecked(s.showValves);
-    electrodesSpin_->setValue(s.electrodes);
+    // In the order of the fields, as the settings are read: the cycle time is in force before
+    // the current and pump programs are taken up.
+    for (const SetupField& f : setupFields()) {
+        if (!f.control) continue;
+        const QString name = QLatin1String(f.control);
+        switch (f.kind) {
+        case FieldKind::Number:
+        case FieldKind::Text:
+            if (auto* e = findChild<QLineEdit*>(name)) e->setText(s.*f.text);
+            break;
+        case FieldKind::Unit:
+            if (auto* list = findChild<QComboBox*>(name)) selectUnit(list, s.*f.text);
+            break;
+        case FieldKind::Flag:
+            if (auto* box = findChild<QCheckBox*>(name)) box->setChecked(s.*f.flag);
+            break;
+        case FieldKind::Count:
+            if (auto* spin = findChild<QSpinBox*>(name)) spin->setValue(s.*f.count);
+            break;
+        }
+    }
     valveProgramEdit_->setPlainText(s.valveLines.join(u'\n'));
 }
 
 void ParameterPanel::takeSetup(MeasurementSetup& s) const {
-    s.period = periodEdit_->text();
-    s.periodUnits = unitName(periodUnitCombo_);
-    s.damping = dampingEdit_->text();
-    s.dampingUnits = unitName(dampingUnitCombo_);
-    s.cycleTime = cycleTimeEdit_->text();
-    s.zero = zeroEdit_->text();
-    s.yMin = signalMinEdit_->text();
-    s.yMax = signalMaxEdit_->text();
-    s.yUnits = unitName(signalUnitCombo_);
-    s.xMin = timeMinEdit_->text();
-    s.xMax = timeMaxEdit_->text();
-    s.xUnits = unitName(timeUnitCombo_);
-    s.showCurrent = showCurrentBox_->isChecked();
-    s.current = currentEdit_->text();
-    s.currentUnits = unitName(currentUnitCombo_);
-    s.usingPump = usingPumpBox_->isChecked();
-    s.showPump = showPumpBox_->isChecked();
-    s.runPumpIfStop = runPumpIfStopBox_->isChecked();
-    s.runPumpIfPause = runPumpIfPauseBox_->isChecked();
-    s.pump = pumpEdit_->text();
-    s.usingValves = usingValvesBox_->isChecked();
-    s.showValves = showValvesBox_->isChecked();
-    s.electrodes = electrodesSpin_->value();
+    for (const SetupField& f : setupFields()) {
+        if (!f.control) continue;
+        const QString name = QLatin1String(f.control);
+        switch (f.kind) {
+        case FieldKind::Number:
+        case FieldKind::Text:
+            if (const auto* e = findChild<QLineEdit*>(name)) s.*f.text = e->text();
+            break;
+        case FieldKind::Unit:
+            if (const auto* list = findChild<QComboBox*>(name)) s.*f.text = unitName(list);
+            break;
+        case FieldKind::Flag:
+            if (const auto* box = findChild<QCheckBox*>(name)) s.*f.flag = box->isChecked();
+            break;
+        case FieldKind::Count:
+            if (const auto* spin = findChild<QSpinBox*>(name)) s.*f.count = spin->value();
+            break;
+        }
+    }
     s.valveLines = panel::textLines(valveProgramEdit_);
 }
 

@@ -53,6 +53,10 @@ struct SetupField {
     QString MeasurementSetup::*unit = nullptr;   ///< WithUnit, Range
     QString MeasurementSetup::*upper = nullptr;  ///< Range
     const char* unitText = nullptr;              ///< WithUnit without a unit field ("s")
+    /// Object name of the main window's control that shows and takes it ("Edit6": an edit for a
+    /// number or text, a pick list for a unit, a check box for a flag, a spin box for a count);
+    /// nullptr for one that is no control of the parameter panel (an option of a menu).
+    const char* control = nullptr;
 };
 
 /// Every field, in the order a new settings file gets them.

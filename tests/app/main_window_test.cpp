@@ -18,6 +18,7 @@
 #include "instrument/simulated_rig.h"
 #include "instrument/vicport.h"
 #include "measurement/real_time.h"
+#include "measurement/setup_fields.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 #include "tests/app/window_controls.h"
@@ -411,6 +412,44 @@ TEST(MainWindow, TheOtherWindowsFollowTheSetupAsTyped) {
     dataTextWindow->refresh();
     EXPECT_TRUE(control<QPlainTextEdit>(*dataTextWindow, "Memo2")->toPlainText().contains(QStringLiteral("[nA]")))
         << control<QPlainTextEdit>(*dataTextWindow, "Memo2")->toPlainText().toStdString();
+}
+
+// The parameter panel takes every field of the setup that has a control by the table of setup
+// fields: each control changes its own member and no other (a restart shows them back).
+TEST(MainWindow, EachControlOfTheSetupTakesItsOwnField) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    ProgramRun run;
+    MainWindow& w = *mainWindow;
+    for (const SetupField& f : setupFields()) {
+        if (!f.control) continue;
+        SCOPED_TRACE(f.settingsKey);
+        MeasurementSetup expected = w.setupOfControls();
+        const QString name = QLatin1String(f.control);
+        switch (f.kind) {
+        case FieldKind::Number:
+        case FieldKind::Text:
+            control<QLineEdit>(w, name)->setText(QStringLiteral("7.5"));
+            expected.*f.text = QStringLiteral("7.5");
+            break;
+        case FieldKind::Unit: {
+            QComboBox* list = control<QComboBox>(w, name);
+            list->setCurrentIndex(list->currentIndex() == 0 ? 1 : 0);
+            expected.*f.text = list->currentText();
+            break;
+        }
+        case FieldKind::Flag:
+            control<QCheckBox>(w, name)->toggle();
+            expected.*f.flag = !(expected.*f.flag);
+            break;
+        case FieldKind::Count:
+            control<QSpinBox>(w, name)->setValue(f.maximum);
+            expected.*f.count = f.maximum;
+            break;
+        }
+        EXPECT_EQ(w.setupOfControls(), expected);
+        EXPECT_EQ(w.measurementSetup().setup(), expected);
+    }
 }
 
 TEST(MainWindow, AWriteThatFailsNamesTheFile) {
