@@ -1,5 +1,7 @@
 #include "analysis/analysis_method.h"
 
+#include <QHash>
+
 #include "analysis/number_text.h"
 #include "base/numbers.h"
 
@@ -204,6 +206,19 @@ std::vector<WindowProblem> windowsBeyondCycle(const EvaluationSettings& e, doubl
     check("End baseline", e.endBaseline);
     if (e.peakWindow) check("Peak window", *e.peakWindow);
     return problems;
+}
+
+AnalysisMethod withChangedKeys(const AnalysisMethod& base, const AnalysisMethod& before, const AnalysisMethod& after) {
+    const auto was = methodEntries(before), now = methodEntries(after);
+    QHash<QString, QString> values;
+    for (const auto& [key, value] : methodEntries(base)) values.insert(key, value);
+    for (std::size_t i = 0; i < was.size() && i < now.size(); ++i)
+        if (was[i].second != now[i].second) values.insert(now[i].first, now[i].second);
+    // Both ends of the peak window travel together: an automatic window is both ends empty.
+    const QString from = QStringLiteral("Peak window from"), to = QStringLiteral("Peak window to");
+    AnalysisMethod m = readMethodEntries([&values](const QString& key) { return values.value(key); }, base);
+    if (values.value(from).isEmpty() && values.value(to).isEmpty()) m.evaluation.peakWindow.reset();
+    return m;
 }
 
 }  // namespace quendra

@@ -66,6 +66,10 @@ QString methodName(const CalibrationSettings& calibration);
 AnalysisMethod readMethodEntries(const std::function<QString(const QString& key)>& value,
                                  const AnalysisMethod& defaults, QStringList* problems = nullptr);
 
+/// `base` with every key of methodEntries that differs between `before` and `after` taken from
+/// `after`: what an edit from `before` to `after` changed, applied to another method.
+AnalysisMethod withChangedKeys(const AnalysisMethod& base, const AnalysisMethod& before, const AnalysisMethod& after);
+
 /// A time window of a method that does not fit the cycle.
 struct WindowProblem {
     QString text;               ///< e.g. "End baseline 27-30 s lies beyond the 20 s cycle"

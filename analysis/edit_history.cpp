@@ -5,6 +5,11 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+
 namespace quendra {
 
 namespace {
@@ -71,6 +76,14 @@ QString alteredHistoryNote(qsizetype index) {
 
 QString operatorName(const QString& configured) {
     if (!configured.trimmed().isEmpty()) return configured.trimmed();
+    // The account the program runs as, from the system's user database: a service or a cron job
+    // that starts the program without USER or LOGNAME still has one.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::array<char, 4096> buffer{};
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+        found->pw_name[0] != '\0')
+        return QString::fromLocal8Bit(found->pw_name);
     for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
         const QString name = qEnvironmentVariable(variable).trimmed();
         if (!name.isEmpty()) return name;

@@ -51,8 +51,9 @@ QString historyLineText(const QString& line);
 /// the 0-based line `index`.
 QString alteredHistoryNote(qsizetype index);
 
-/// Who is editing: `configured` (the operator of the settings) when it is not blank, else the login
-/// name of the account, else "unknown".
+/// Who is editing: `configured` (the operator of the settings) when it is not blank, else the name
+/// of the account the program runs as (from the system's user database, else USER, LOGNAME or
+/// USERNAME), else "unknown".
 QString operatorName(const QString& configured);
 
 }  // namespace quendra

@@ -9,6 +9,7 @@ namespace quendra {
 namespace {
 
 const QString kSection = QStringLiteral("Peaks");
+const QString kUnitKey = QStringLiteral("Concentration unit");
 
 }  // namespace
 
@@ -19,11 +20,13 @@ PeaksSettings readPeaksSettings(const IniFile& file, QStringList* problems) {
     s.evaluation = method.evaluation;
     s.calibration = method.calibration;
     s.showMarks = file.readBool(kSection, QStringLiteral("Peak marks"), false);
+    s.unit = file.readString(kSection, kUnitKey, QString());
     return s;
 }
 
 void writePeaksSettings(IniFile& file, const PeaksSettings& s) {
     for (const auto& [key, value] : methodEntries(s.method())) file.writeString(kSection, key, value);
+    file.writeString(kSection, kUnitKey, s.unit);
     file.writeBool(kSection, QStringLiteral("Peak marks"), s.showMarks);
 }
 

@@ -4,6 +4,8 @@
 #include "analysis/peak_evaluation.h"
 #include "analysis/peak_summary.h"
 
+#include <QString>
+
 namespace quendra {
 
 class IniFile;
@@ -13,6 +15,9 @@ struct PeaksSettings {
     EvaluationSettings evaluation;
     CalibrationSettings calibration;
     bool showMarks = false;  ///< mark each evaluated peak on the signal graph
+    /// The concentration unit new measurements start with, kept with the method: the standards'
+    /// numbers mean nothing without it.
+    QString unit;
 
     /// The evaluation and calibration without the converter limits.
     AnalysisMethod method() const;
@@ -22,9 +27,9 @@ struct PeaksSettings {
     bool operator==(const PeaksSettings&) const = default;
 };
 
-/// Reads section [Peaks]: the keys of methodEntries, the defaults of new measurements, and
-/// "Peak marks" (1 or 0). A key that is missing or unreadable keeps its default (and an unreadable
-/// one is named in `problems` when given). The converter limits are not kept: they follow the
+/// Reads section [Peaks]: the keys of methodEntries, the defaults of new measurements, their
+/// "Concentration unit" (as typed), and "Peak marks" (1 or 0). A key that is missing or unreadable keeps its default
+/// (and an unreadable one is named in `problems` when given). The converter limits are not kept: they follow the
 /// measurement's signal axis.
 PeaksSettings readPeaksSettings(const IniFile& file, QStringList* problems = nullptr);
 

@@ -89,6 +89,7 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), sour
     const IniFile ini(settingsFilePath(kSettingsFile));
     defaults_ = readPeaksSettings(ini);
     session_.setSettings(defaults_);
+    session_.setUnit(defaults_.unit);
     session_.setEditor(readLaboratory(ini).operatorName);
     showSettings(defaults_);
     refreshTimer_ = new QTimer(this);
@@ -359,6 +360,7 @@ void PeaksWindow::onSettingsEdited() {
     s.showMarks = marksCheck_->isChecked();
     const bool edited = s.method() != session_.settings().method() || unitEdit_->text() != session_.samples().unit;
     defaults_.showMarks = s.showMarks;
+    if (unitEdit_->text() != session_.samples().unit) defaults_.unit = unitEdit_->text();
     session_.setUnit(unitEdit_->text());
     if (!changeMethod(s) && edited) emit samplesEdited();  // the unit alone changed
     if (marks) emit marksChanged();
@@ -373,8 +375,10 @@ void PeaksWindow::onSettingsEdited() {
 bool PeaksWindow::changeMethod(const PeaksSettings& s) {
     // The measurement's method is part of it: a change is an edit to be saved. The operator's
     // latest choice is also what the next new measurement starts with.
+    // Only what the operator changed follows into the defaults: the rest of an opened file's
+    // method is that file's, and New starts with the [Peaks] method, not the last file's.
     const bool edited = s.method() != session_.settings().method();
-    defaults_.setMethod(s.method());
+    defaults_.setMethod(withChangedKeys(defaults_.method(), session_.settings().method(), s.method()));
     session_.setSettings(s);
     showSettings(s);  // what could not be read shows the value in force
     refresh();
@@ -577,6 +581,7 @@ void PeaksWindow::setSamples(const SampleTable& samples) {
     // was kept with it) is evaluated by the defaults.
     SampleTable table = samples;
     table.method = chooseMethod(samples, MethodChoice{.defaults = defaults_}, dataFile_);
+    if (!samples.method && table.unit.isEmpty()) table.unit = defaults_.unit;
     session_.setSamples(table);
     showSettings(session_.settings());
     showSequence();

@@ -13,6 +13,9 @@
 
 #include <cmath>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace quendra;
 
 namespace {
@@ -291,4 +294,16 @@ TEST(EditHistory, LineRoundTripAndText) {
     EXPECT_EQ(startTextTime(QStringLiteral("15.12.2026 09:30:00")).time(), QTime(9, 30));  // from another computer
     EXPECT_EQ(operatorName(QStringLiteral("  Anna ")), QStringLiteral("Anna"));
     EXPECT_FALSE(operatorName(QString()).isEmpty());
+    // Without USER and LOGNAME (a service, a cron job) the account's name comes from the system.
+    const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME"), username = qgetenv("USERNAME");
+    qunsetenv("USER");
+    qunsetenv("LOGNAME");
+    qunsetenv("USERNAME");
+    const QString account = operatorName(QString());
+    for (const auto& [name, value] : {std::pair{"USER", user}, {"LOGNAME", logname}, {"USERNAME", username}})
+        if (!value.isEmpty()) qputenv(name, value);
+    const passwd* entry = getpwuid(geteuid());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(account, QString::fromLocal8Bit(entry->pw_name));
+    EXPECT_NE(account, QStringLiteral("unknown"));
 }

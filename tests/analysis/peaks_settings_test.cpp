@@ -22,8 +22,10 @@ TEST(PeaksSettings, RoundTripAndDefaults) {
     s.evaluation.noPeakFactor = 5.0;
     s.calibration = {PeakQuantity::Area, CalibrationModel::Nernstian, -2.0, 37.5};
     s.showMarks = true;
+    s.unit = QStringLiteral("µg/L");
     writePeaksSettings(ini, s);
     EXPECT_EQ(readPeaksSettings(ini), s);
+    EXPECT_EQ(ini.readString("Peaks", "Concentration unit", QString()), QStringLiteral("µg/L"));
 
     // Unreadable or contradictory values keep the defaults.
     ini.writeString("Peaks", "Start baseline from", "9");  // after its own end

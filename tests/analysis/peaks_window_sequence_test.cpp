@@ -9,6 +9,7 @@
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -363,4 +364,39 @@ TEST(PeaksWindowSequence, TabbingAcrossTheTypeCellChoosesNothingAndAStandardNeed
     EXPECT_EQ(w.session().samples().sequence[0].concentration, 1.0);
     EXPECT_EQ(w.session().samples().sequence[0].type, std::nullopt);
     EXPECT_EQ(table->item(0, kSequenceType)->text(), QStringLiteral("Standard"));
+}
+
+TEST(PeaksWindowSequence, NewStartsWithThePeaksMethodAndUnitNotTheLastFilesMethod) {
+    ScopedSettingsFolder folder;
+    folder.writeFile(QStringLiteral("quendra.ini"),
+                     "[Peaks]\r\nCalibration=Linear\r\nCharge=1\r\nConcentration unit=mg/L\r\n");
+    ScopedScriptedDialogs dialogs;
+    Measurement m(2, [](int k) { return 1.0 + k; });
+    PeaksWindow w(nullptr, m.source());
+    control<QTimer>(w, "refreshTimer")->stop();
+    EXPECT_EQ(w.session().samples().unit, QStringLiteral("mg/L"));
+
+    // An opened file brings its own method; the operator changes only its charge.
+    SampleTable opened;
+    opened.unit = QStringLiteral("mol/L");
+    opened.method = oneSecondCycle();
+    opened.method->calibration.model = CalibrationModel::Nernstian;
+    w.setSamples(opened);
+    control<QLineEdit>(w, "chargeEdit")->setText(QStringLiteral("2"));
+    emit control<QLineEdit>(w, "chargeEdit")->editingFinished();
+    ASSERT_EQ(w.session().settings().calibration.charge, 2.0);
+    emit control<QCheckBox>(w, "marksCheck")->toggled(false);  // any edit of the controls
+
+    // New: the [Peaks] model and unit, with the one change the operator made.
+    w.setSamples({});
+    EXPECT_EQ(w.session().settings().calibration.model, CalibrationModel::Linear);
+    EXPECT_EQ(w.session().settings().calibration.charge, 2.0);
+    EXPECT_EQ(w.session().settings().evaluation.startBaseline, AnalysisMethod{}.evaluation.startBaseline);
+    EXPECT_EQ(w.session().samples().unit, QStringLiteral("mg/L"));
+    // A unit typed is the next measurement's too, and the settings keep it.
+    control<QLineEdit>(w, "unitEdit")->setText(QStringLiteral("µmol/L"));
+    emit control<QLineEdit>(w, "unitEdit")->editingFinished();
+    w.setSamples({});
+    EXPECT_EQ(w.session().samples().unit, QStringLiteral("µmol/L"));
+    EXPECT_EQ(w.defaults().unit, QStringLiteral("µmol/L"));  // written to [Peaks] with the method
 }
