@@ -60,7 +60,12 @@ TEST(ExportPicture, HasThePixelsTheWindowDrawsForTheSameFile) {
                    QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
                    QStringLiteral("--output-dir"), out.path(), QStringLiteral("--settings"),
                    folder.file(QStringLiteral("quendra.ini"))});
-        ASSERT_TRUE(cli.waitForFinished(60000));
+        // However busy the machine: a hang only shows as one, and then with what the program said.
+        if (!cli.waitForFinished(120000)) {
+            cli.kill();
+            cli.waitForFinished(10000);
+        }
+        ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit) << cli.readAllStandardError().toStdString();
         ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
         const QImage picture(
