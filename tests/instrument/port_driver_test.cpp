@@ -366,7 +366,7 @@ TEST(PpdevPort, AFailedCallIsKeptUntilTheNextOpenAndTheCallsAfterItAreStillMade)
 
     k.failures[PPRDATA] = -EIO;
     EXPECT_EQ(port.read(quendra::kDataRegister), 0xFF);  // not what the kernel left in the byte
-    k.failures = {{PPWDATA, -ENODEV}, {PPWCONTROL, -ENODEV}};
+    k.failures = {{PPWDATA, -EIO}, {PPWCONTROL, -EIO}};
     k.calls.clear();
     port.write(quendra::kDataRegister, 1);
     port.write(quendra::kControlRegister, 12);
