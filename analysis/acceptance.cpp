@@ -6,6 +6,35 @@
 
 namespace quendra {
 
+CriteriaProblem criteriaProblem(const AcceptanceCriteria& c) {
+    CriteriaProblem found;
+    const auto atLeast = [&](const std::optional<double>& value, double low, const QString& what, int at) {
+        if (value && *value < low && found.problem.isEmpty()) {
+            found.problem = QStringLiteral("%1 must not be below %2").arg(what, criterionNumber(low));
+            found.fields = {at};
+        }
+    };
+    const auto ordered = [&](const std::optional<double>& low, const std::optional<double>& high, const QString& what,
+                             int at) {
+        if (low && high && !(*low < *high) && found.problem.isEmpty()) {
+            found.problem = QStringLiteral("%1: the low end must lie below the high end").arg(what);
+            found.fields = {at, at + 1};
+        }
+    };
+    const QString recovery = QStringLiteral("QC recovery");
+    ordered(c.nernstSlopeMin, c.nernstSlopeMax, QStringLiteral("Nernstian slope × z"), 0);
+    ordered(c.slopeMin, c.slopeMax, QStringLiteral("Slope"), 2);
+    atLeast(c.minRSquared, 0.0, QStringLiteral("Minimum r²"), 4);
+    if (c.minRSquared && *c.minRSquared > 1.0 && found.problem.isEmpty()) {
+        found.problem = QStringLiteral("Minimum r² must not be above 1");
+        found.fields = {4};
+    }
+    atLeast(c.maxRsdPercent, 0.0, QStringLiteral("Maximum RSD"), 5);
+    atLeast(c.qcRecoveryLow, 0.0, recovery, 6);
+    ordered(c.qcRecoveryLow, c.qcRecoveryHigh, recovery, 6);
+    return found;
+}
+
 QString Verdict::status() const { return pass() ? QStringLiteral("pass") : QStringLiteral("fail"); }
 
 QString Verdict::reasonText() const { return reasons.join(QStringLiteral("; ")); }

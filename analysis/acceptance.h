@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace quendra {
 
@@ -28,6 +29,18 @@ struct AcceptanceCriteria {
 
     bool operator==(const AcceptanceCriteria&) const = default;
 };
+
+/// Why criteria cannot be taken: the first problem ("Minimum r² must not be above 1", "QC
+/// recovery: the low end must lie below the high end") with the indexes of the criteria that hold
+/// it (0 to 8 in the order nernstSlopeMin, nernstSlopeMax, slopeMin, slopeMax, minRSquared,
+/// maxRsdPercent, qcRecoveryLow, qcRecoveryHigh, maxBlank; both ends of a range). Empty when they
+/// can: every range's low below its high, r² from 0 to 1, RSD and recovery not negative. The
+/// dialog of the criteria and the reader of a samples file refuse the same criteria.
+struct CriteriaProblem {
+    QString problem;
+    std::vector<int> fields;
+};
+CriteriaProblem criteriaProblem(const AcceptanceCriteria& criteria);
 
 /// Pass, or fail with every reason.
 struct Verdict {

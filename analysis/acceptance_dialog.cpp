@@ -39,19 +39,6 @@ ReadCriteria readCriteriaTexts(const CriteriaTexts& t) {
         into = n.value;
         ++field;
     };
-    const auto atLeast = [&](const std::optional<double>& value, double low, const QString& what, int at) {
-        if (value && *value < low && read.problem.isEmpty()) {
-            read.problem = QStringLiteral("%1 must not be below %2").arg(what, criterionText(low));
-            read.fields = {at};
-        }
-    };
-    const auto ordered = [&](const std::optional<double>& low, const std::optional<double>& high, const QString& what,
-                             int at) {
-        if (low && high && !(*low < *high) && read.problem.isEmpty()) {
-            read.problem = QStringLiteral("%1: the low end must lie below the high end").arg(what);
-            read.fields = {at, at + 1};
-        }
-    };
     const QString nernst = QStringLiteral("Nernstian slope × z");
     const QString slope = QStringLiteral("Slope");
     const QString recovery = QStringLiteral("QC recovery");
@@ -64,16 +51,11 @@ ReadCriteria readCriteriaTexts(const CriteriaTexts& t) {
     number(t.qcRecoveryLow, recovery, c.qcRecoveryLow);
     number(t.qcRecoveryHigh, recovery, c.qcRecoveryHigh);
     number(t.maxBlank, QStringLiteral("Maximum blank"), c.maxBlank);
-    ordered(c.nernstSlopeMin, c.nernstSlopeMax, nernst, 0);
-    ordered(c.slopeMin, c.slopeMax, slope, 2);
-    atLeast(c.minRSquared, 0.0, QStringLiteral("Minimum r²"), 4);
-    if (c.minRSquared && *c.minRSquared > 1.0 && read.problem.isEmpty()) {
-        read.problem = QStringLiteral("Minimum r² must not be above 1");
-        read.fields = {4};
+    if (read.problem.isEmpty()) {
+        CriteriaProblem found = criteriaProblem(c);
+        read.problem = found.problem;
+        read.fields = std::move(found.fields);
     }
-    atLeast(c.maxRsdPercent, 0.0, QStringLiteral("Maximum RSD"), 5);
-    atLeast(c.qcRecoveryLow, 0.0, recovery, 6);
-    ordered(c.qcRecoveryLow, c.qcRecoveryHigh, recovery, 6);
     if (read.problem.isEmpty()) read.criteria = c;
     return read;
 }

@@ -172,6 +172,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
     // Method keys and the line each stands on, read once the section is complete.
     QHash<QString, QString> methodValues;
     QHash<QString, std::int64_t> methodLines;
+    std::int64_t methodLine = 0;
     // Line by line, so that a file of many short lines costs the table it gives, not a string per
     // line of the whole file first.
     // Read as a data file is read: a file written on a Windows system in its code page keeps its
@@ -190,6 +191,7 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         }
         if (line == kMethodSection) {
             section = Section::Method;
+            methodLine = lineNumber;
             table.method = AnalysisMethod{};
             continue;
         }
@@ -274,6 +276,14 @@ SampleTable parseSampleFile(std::string_view bytes, std::vector<SampleFileProble
         table.method = readMethodEntries(value, AnalysisMethod{}, &methodProblems);
         if (problems)
             for (const QString& p : methodProblems) problems->push_back({methodLines.value(p.section(u':', 0, 0)), p});
+        // Criteria that the dialog of the criteria would refuse are not taken from a file either.
+        if (const CriteriaProblem refused = criteriaProblem(table.method->calibration.acceptance);
+            !refused.problem.isEmpty()) {
+            table.method->calibration.acceptance = AcceptanceCriteria{};
+            if (problems)
+                problems->push_back(
+                    {methodLine, refused.problem + QStringLiteral("; the default acceptance criteria are used")});
+        }
     }
     if (problems)
         std::stable_sort(problems->begin(), problems->end(),

@@ -180,6 +180,30 @@ TEST(SampleTable, BracketedNamesCommentsAndReasonsStayInTheirSection) {
     EXPECT_TRUE(parseSampleFile("[Rows]\r\nA\t1\r\n[Later addition]\r\nB\t2\r\n").rows.size() == 1);
 }
 
+// Acceptance criteria that the dialog of the criteria refuses are not taken from a file either.
+TEST(SampleTable, CriteriaTheDialogRefusesAreNotTakenFromAFile) {
+    const struct {
+        const char* lines;
+        const char* problem;
+    } cases[] = {
+        {"Min QC recovery=110\r\nMax QC recovery=90\r\n", "QC recovery: the low end must lie below the high end"},
+        {"Min r2=1.5\r\n", "Minimum r² must not be above 1"},
+        {"Max RSD=-2\r\n", "Maximum RSD must not be below 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::vector<SampleFileProblem> problems;
+        const SampleTable t =
+            parseSampleFile(std::string("[Samples]\r\n[Method]\r\nMin slope=1\r\n") + c.lines, &problems);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].line, 2);
+        EXPECT_EQ(problems[0].text,
+                  QString::fromUtf8(c.problem) + QStringLiteral("; the default acceptance criteria are used"));
+        ASSERT_TRUE(t.method);
+        EXPECT_EQ(t.method->calibration.acceptance, AcceptanceCriteria{});
+    }
+}
+
 // A samples file written on a Windows system in its code page is read as its data file is.
 TEST(SampleTable, AFileInTheWindowsCodePageKeepsItsCharacters) {
     const SampleTable t = parseSampleFile("[Samples]\r\nUnit=\xB5g/L\r\n[Sequence]\r\nM\xFCller\t1\t1\r\n");

@@ -718,6 +718,15 @@ class Export(unittest.TestCase):
         self.assertIn("not enough memory for a picture of 20000x20000 pixels", r.stderr)
         self.assertEqual(os.listdir(self.dir), [])
 
+    def test_a_period_too_large_for_the_times_gives_no_csv(self):
+        source = os.path.join(self.dir, "huge.qnd")
+        with open(source, "w", newline="") as f:
+            f.write("[Setup]\r\nPeriod=1e308\r\nPeriod units=s\r\n[Data]\r\n1.0\r\n2.0\r\n3.0\r\n")
+        r = run("export", source, "--csv")
+        self.assertEqual(r.returncode, 1, r.stderr)
+        self.assertIn("point 3 has no finite time", r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "huge.csv")))
+
     def test_exports_land_beside_the_input_without_output_dir(self):
         source = os.path.join(self.dir, "run1.qnd")
         shutil.copy(PLAIN, source)
