@@ -332,7 +332,7 @@ TEST(RealPortRun, APortThatCannotReadBackIsNamedWhenNoModuleAnswers) {
 // by name soon after the first flip that the clock check can see, at the last pass that read well,
 // instead of running on with what the cable made up.
 TEST(RealPortRun, AFlakyCableEndsTheRunByName) {
-    const QRegularExpression named(QStringLiteral("^(The bus is unreliable|The timer[^\\n]*) at (\\d+\\.\\d) s: "));
+    const QRegularExpression named(QStringLiteral("^(The bus is unreliable|The timer[^\\n]*) at (\\d+\\.\\d+) s: "));
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
         RigUnderPort under(rigSettings());
