@@ -540,7 +540,7 @@ void PeaksWindow::onSaveCsvClicked() {
         writeFileAtomically(peakMethodFileName(path),
                             peakMethodCsvText(session_.summary(), method, session_.samples().unit));
     } catch (const IoError& error) {
-        dialogs().showError(this, error.text());
+        dialogs().showError(this, fileErrorText(path, error));
     }
 }
 
@@ -558,7 +558,7 @@ void PeaksWindow::onSaveResultsClicked() {
         // The byte-order mark lets spreadsheets that guess the encoding read names as UTF-8.
         writeFileAtomically(path, resultsCsv(lab, source, true));
     } catch (const IoError& error) {
-        dialogs().showError(this, error.text());
+        dialogs().showError(this, fileErrorText(path, error));
     }
 }
 

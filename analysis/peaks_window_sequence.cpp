@@ -41,7 +41,7 @@ void PeaksWindow::onSaveSequenceClicked() {
     try {
         writeFileAtomically(path, encodeSequenceFile(session_.samples()));
     } catch (const IoError& error) {
-        dialogs().showError(this, error.text());
+        dialogs().showError(this, fileErrorText(path, error));
     }
 }
 

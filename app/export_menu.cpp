@@ -45,7 +45,7 @@ void exportAs(MainWindow& window, const Exporter& format) {
     try {
         writeFileAtomically(path, format.encode(source, ExportOptions{}, path));
     } catch (const IoError& error) {
-        dialogs().showError(&window, error.text());
+        dialogs().showError(&window, fileErrorText(path, error));
     }
 }
 

@@ -63,7 +63,7 @@ void MainWindow::openDataFile(const QString& path) {
         opened = openMeasurement(path, setupOfControls(), record_.StartText);
     } catch (const IoError& error) {
         graph_->setStatus(QString());
-        dialogs().showError(this, error.text());
+        dialogs().showError(this, fileErrorText(path, error));
         return;
     }
     const std::int64_t unreadable = opened.unreadableLines;

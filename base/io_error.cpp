@@ -25,6 +25,12 @@ std::string ioErrorMessage(int errorNumber) {
     }
 }
 
+QString fileErrorText(const QString& path, const IoError& error) {
+    const QString text = error.text();
+    if (path.isEmpty() || text.contains(path)) return text;
+    return path + QStringLiteral(": ") + text;
+}
+
 IoError IoError::fromErrno(int errorNumber) { return IoError(errorNumber, ioErrorMessage(errorNumber)); }
 
 }  // namespace quendra

@@ -27,6 +27,10 @@ private:
 /// or "I/O error %d".
 std::string ioErrorMessage(int errorNumber);
 
+/// What an error box says of a failed read or write of the file `path`: the error's text after the
+/// file's name ("/data/run.qnd: File access denied"), or the text alone when it names the file already.
+QString fileErrorText(const QString& path, const IoError& error);
+
 /// A settings write that failed: "Unable to write to <full path>".
 class SettingsWriteError : public std::runtime_error {
 public:

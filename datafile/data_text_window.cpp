@@ -242,7 +242,7 @@ void DataTextWindow::onWriteFileClicked() {
     try {
         writeFileAtomically(path, *bytes);
     } catch (const IoError& error) {
-        dialogs().showError(this, error.text());
+        dialogs().showError(this, fileErrorText(path, error));
     }
 }
 

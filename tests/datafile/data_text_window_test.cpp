@@ -136,7 +136,8 @@ TEST(DataTextWindow, WritesHeaderAndLinesWithCrLf) {
 
     dialogs->saveNames = {folder.file("missing-folder/table.txt")};
     test::control<QPushButton>(*view, "BitBtn2")->click();
-    EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
+    EXPECT_EQ(dialogs->errors,
+              QStringList{folder.file("missing-folder/table.txt") + QStringLiteral(": File not found")});
 }
 
 TEST(DataTextWindow, KeepsItsChoicesAndTheInitialDirectory) {

@@ -475,7 +475,7 @@ TEST(FileCommands, OpenThatFailsLeavesTheMeasurement) {
     test::periodEdit(w)->setText(QStringLiteral("300"));
     dialogs->openNames = {folder.file("gone.qnd")};
     w.openWithDialog();
-    EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("File not found")});
+    EXPECT_EQ(dialogs->errors, QStringList{folder.file("gone.qnd") + QStringLiteral(": File not found")});
     EXPECT_EQ(test::record(w).Points.count(), 2);
     EXPECT_EQ(test::periodEdit(w)->text(), QStringLiteral("300"));
     EXPECT_TRUE(test::dataFileName(w).isEmpty());
