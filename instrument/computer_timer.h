@@ -34,12 +34,13 @@ public:
         held_ = 0.0;
         since_ = clock_->now();
     }
-    /// Seconds counted since the last reset, in whole ticks.
+    /// Seconds counted since the last reset, in whole ticks, wrapping after 32 bits of them as the
+    /// module's count does (a cycle longer than 42949.67296 s carries the wrap).
     double seconds() const {
         const double elapsed = held_ + (running_ ? clock_->now() - since_ : 0.0);
         // A millionth of a tick keeps the rounding of the clock's seconds from losing a whole tick.
         const double ticks = std::floor(std::max(elapsed, 0.0) / kTimerTick + 1e-6);
-        return timerSeconds(static_cast<std::uint32_t>(std::min(ticks, 4294967295.0)));
+        return timerSeconds(static_cast<std::uint32_t>(std::fmod(ticks, 4294967296.0)));
     }
 
 private:

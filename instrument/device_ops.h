@@ -15,6 +15,8 @@ class BusLock;
 struct RigFailure {
     QString module;
     QString why;
+    /// The rig answers, but the bus carries what it says wrongly (a flaky cable).
+    bool unreliable = false;
     explicit operator bool() const { return !why.isEmpty(); }
 };
 

@@ -90,9 +90,17 @@ double Instrument::GalvanostatGetPotential() {
         if (high < kConverterBusy) break;
     }
     const std::uint8_t low = ReadPort(bus::kCurrentHigh);
+    resultMisread_ = false;
     // Still busy after the last poll (or no board driving the lines): the byte is no part of a
     // result, and a code built from it would lie far outside the converter's range.
     if (high >= kConverterBusy) return std::numeric_limits<double>::quiet_NaN();
+    // The converter holds its result until the next conversion: read again, it reads the same,
+    // unless the bus corrupted one of the two reads. A bit flipped on the way would make a
+    // plausible code, so only a result that reads alike twice is a reading.
+    if (ReadPort(bus::kCurrentLow) != high || ReadPort(bus::kCurrentHigh) != low) {
+        resultMisread_ = true;
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     const int code = low + 256 * high;
     return (code - PotentialZero) * PotentialScale;
 }
@@ -264,6 +272,8 @@ RigFailure Instrument::failure() {
     };
     if (valvesSilent_) return {QStringLiteral("valve controller"), silent(valvesSilent_, kValveIdentity)};
     if (pumpSilent_) return {QStringLiteral("pump controller"), silent(pumpSilent_, kPumpIdentity)};
+    if (resultMisread_)
+        return {QString(), QStringLiteral("the converter's result read differently twice over the bus"), true};
     return {};
 }
 

@@ -149,6 +149,8 @@ private:
     /// What the identification of a controller found silent read (nullopt: it answers).
     std::optional<std::uint8_t> valvesSilent_;
     std::optional<std::uint8_t> pumpSilent_;
+    /// The last conversion's result read differently twice: the bus corrupted it.
+    bool resultMisread_ = false;
     /// The safe state of a stop that could not be confirmed.
     std::optional<SafeState> pendingSafe_;
     QString safeStateNotice_;

@@ -244,7 +244,8 @@ double lastGoodTime(const MeasurementRecord& r) {
 bool rigStopped(const MeasurementRecord& r, DeviceOps& device, TickSink& sink) {
     const RigFailure why = device.failure();
     if (!why) return false;
-    sink.abort(rigStoppedMessage(lastGoodTime(r), why));
+    sink.abort(why.unreliable ? busUnreliableMessage(lastGoodTime(r), why.why)
+                              : rigStoppedMessage(lastGoodTime(r), why));
     return true;
 }
 

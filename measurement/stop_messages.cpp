@@ -73,6 +73,8 @@ QString stopNotConfirmedMessage() {
 }
 
 QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int bit) {
+    // How far a count was off, down to the ten microseconds of one tick.
+    const QString by = off >= 0.1 ? seconds(off) : formatFixedQ(off * 1000.0, 2) + QStringLiteral(" ms");
     QString what;
     QString why;
     switch (finding) {
@@ -86,29 +88,31 @@ QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int
         break;
     case TimerFinding::WentBack:
         what = QStringLiteral("The timer's count went back");
-        why = QStringLiteral("by %1 (was the timer module reset?)").arg(seconds(off));
+        why = QStringLiteral("by %1 (was the timer module reset?)").arg(by);
         break;
     case TimerFinding::LostTime:
         what = QStringLiteral("The timer lost time");
-        why = QStringLiteral("%1 against the computer's clock (did it stop and start again?)").arg(seconds(off));
+        why = QStringLiteral("%1 against the computer's clock (did it stop and start again?)").arg(by);
         break;
     case TimerFinding::JumpedAhead:
         what = QStringLiteral("The timer's count jumped ahead");
-        why = QStringLiteral("%1 more than the computer's clock allows").arg(seconds(off));
+        why = QStringLiteral("%1 more than the computer's clock allows").arg(by);
         break;
     case TimerFinding::Misread:
-        return QStringLiteral(
-                   "The bus is unreliable at %1: bit %2 of the timer's count was read wrong. Check the "
-                   "cable to the rig and its plugs; the measurement was stopped, and nothing read since "
-                   "was stored.")
-            .arg(seconds(lastGood))
-            .arg(bit);
+        return busUnreliableMessage(lastGood, QStringLiteral("bit %1 of the timer's count was read wrong").arg(bit));
     case TimerFinding::Agrees: break;
     }
     return QStringLiteral(
                "%1 at %2: %3. The rig's clock cannot be trusted: the measurement was stopped, and nothing "
                "read since was stored. Check the timer module and the cable to the rig.")
         .arg(what, seconds(lastGood), why);
+}
+
+QString busUnreliableMessage(double lastGood, const QString& why) {
+    return QStringLiteral(
+               "The bus is unreliable at %1: %2. Check the cable to the rig and its plugs; the "
+               "measurement was stopped, and nothing read since was stored.")
+        .arg(seconds(lastGood), why);
 }
 
 QString portTooSlowMessage(double period, double pass) {

@@ -41,6 +41,8 @@ QString stopNotConfirmedMessage();
 /// The timer's count did not go on as the computer's clock did (`finding`, anything but Agrees)
 /// after the pass at `lastGood`; `off` and `bit` as TimerCheck::off() and misreadBit() give them.
 QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int bit);
+/// The bus corrupted what the rig said after the pass at `lastGood`; `why` says how it showed.
+QString busUnreliableMessage(double lastGood, const QString& why);
 /// Every pass of the acquisition takes `pass` (s), longer than the `period` (s): the port is too
 /// slow to take the points at their times.
 QString portTooSlowMessage(double period, double pass);

@@ -145,11 +145,39 @@ TEST(Galvanostat, PotentialReadsTheConverterAfterItsBusyBits) {
         } else {
             EXPECT_NEAR(volts, c.volts, 1e-12);
         }
+        // A result is read again, both bytes, and taken only when it reads the same.
+        const bool result = !std::isnan(c.volts);
         const Cycles cycles = rig.port.cycles();
-        ASSERT_EQ(cycles.size(), static_cast<std::size_t>(c.highReads) + 2);
+        ASSERT_EQ(cycles.size(), static_cast<std::size_t>(c.highReads) + (result ? 4 : 2));
         EXPECT_EQ(cycles.front(), W(151, 0));
         for (int k = 1; k <= c.highReads; ++k) EXPECT_EQ(cycles[k].address, 149);
-        EXPECT_EQ(cycles.back(), R(148, c.low));
+        EXPECT_EQ(cycles[static_cast<std::size_t>(c.highReads) + 1], R(148, c.low));
+        if (result) EXPECT_EQ(cycles.back(), R(148, c.low));
+    }
+}
+
+// A result that reads differently the second time was corrupted on the bus: no reading, and the
+// instrument says that the bus is unreliable, until a conversion reads alike again.
+TEST(Galvanostat, AResultThatReadsDifferentlyTwiceIsNoReadingAndTheBusIsUnreliable) {
+    struct Case {
+        const char* what;
+        std::deque<std::uint8_t> high, low;
+    } cases[] = {
+        {"the high byte", {0x08, 0x09}, {0x00}},
+        {"the low byte", {0x08}, {0x00, 0x40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.device.GalvanostatOn(2, 0.0, 5.0, 0.0);
+        rig.port.replies[149] = c.high;
+        rig.port.replies[148] = c.low;
+        EXPECT_TRUE(std::isnan(rig.device.GalvanostatGetPotential()));
+        const quendra::RigFailure failure = rig.device.failure();
+        EXPECT_TRUE(failure.unreliable);
+        EXPECT_EQ(failure.why, QStringLiteral("the converter's result read differently twice over the bus"));
+        EXPECT_FALSE(std::isnan(rig.device.GalvanostatGetPotential()));  // the replies stand now
+        EXPECT_FALSE(rig.device.failure());
     }
 }
 
@@ -165,7 +193,7 @@ TEST(Galvanostat, PotentialBeforeAnySwitchOnIsZeroButStillConverts) {
     Rig rig;
     rig.port.replies[149] = {0x09};
     EXPECT_EQ(rig.device.GalvanostatGetPotential(), 0.0);
-    EXPECT_EQ(rig.port.cycles().size(), 3u);
+    EXPECT_EQ(rig.port.cycles().size(), 5u);
 }
 
 TEST(Galvanostat, CurrentCodeFromStepCurrentInTheTypedUnit) {
@@ -357,6 +385,9 @@ TEST(Timer, WithoutATimerModuleTheComputersClockCounts) {
     rig.device.TimerReset();
     clock.advance(0.1);
     EXPECT_DOUBLE_EQ(rig.device.GetTime(), 0.1);
+    // Its count wraps after 32 bits of ticks, as the module's does.
+    clock.advance(42949.67296);
+    EXPECT_NEAR(rig.device.GetTime(), 0.1, 1e-5);
     EXPECT_TRUE(rig.port.log.empty());
 }
 

@@ -336,7 +336,7 @@ TEST_F(TickTest, ATimerThatDisagreesWithTheComputersClockEndsTheRunByName) {
          1.0},
         {"is reset", from([](double c) { return c - kFault; }), "The timer's count went back at 1.0 s: by 1.0 s",
          0.9375},
-        {"loses 10 ms", from([](double c) { return c - 0.01; }), "The timer lost time at 1.0 s: 0.010 s against",
+        {"loses 10 ms", from([](double c) { return c - 0.01; }), "The timer lost time at 1.0 s: 10.00 ms against",
          0.9375},
         {"jumps 3 s ahead", from([](double c) { return c + 3.0; }),
          "The timer's count jumped ahead at 1.0 s: 3.0 s more", 0.9375},
