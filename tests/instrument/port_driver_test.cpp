@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -377,6 +378,49 @@ TEST(PpdevPort, AFailedCallIsKeptUntilTheNextOpenAndTheCallsAfterItAreStillMade)
     k.failures.clear();
     ASSERT_TRUE(port.open(error));
     EXPECT_EQ(port.failure(), QString());
+}
+
+TEST(PpdevPort, ZerosReadInARowAskTheKernelWhetherThePortIsStillThere) {
+    // A port the kernel removed answers every register call, every read with 0x00: only its modes
+    // are gone. A port that reads zeros and still has its modes is in order.
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "still there");
+        auto owned = std::make_unique<FakePpdev>();
+        FakePpdev& k = *owned;
+        quendra::PpdevPort port(QStringLiteral("/dev/parport0"), std::move(owned));
+        QString error;
+        ASSERT_TRUE(port.open(error));
+        k.dataIn = 0x00;
+        if (removed) k.failures[PPGETMODES] = -ENODEV;
+        k.calls.clear();
+        port.write(quendra::kControlRegister, 46);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(port.read(quendra::kDataRegister), 0x00);
+        EXPECT_EQ(port.failure(), QString());  // seven zeros are a timer count below 256
+        EXPECT_EQ(port.read(quendra::kDataRegister), 0x00);
+        const auto asked = std::count_if(k.calls.begin(), k.calls.end(),
+                                         [](const FakePpdev::Call& c) { return c.request == PPGETMODES; });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(port.failure().startsWith(QStringLiteral("/dev/parport0: the port is gone")), removed)
+            << port.failure().toStdString();
+    }
+}
+
+TEST(PpdevPort, LinesThatCannotBeLetGoOfGetNoReadStrobe) {
+    auto owned = std::make_unique<FakePpdev>();
+    FakePpdev& k = *owned;
+    quendra::PpdevPort port(QStringLiteral("/dev/parport0"), std::move(owned));
+    QString error;
+    ASSERT_TRUE(port.open(error));
+    k.failures[PPDATADIR] = -EIO;
+    k.calls.clear();
+    port.write(quendra::kControlRegister, 46);  // lines to input: refused
+    port.write(quendra::kControlRegister, 42);  // the read strobe: not sent
+    EXPECT_EQ(port.read(quendra::kDataRegister), 0xFF);
+    k.failures.clear();
+    port.write(quendra::kControlRegister, 12);
+    using C = FakePpdev::Call;
+    EXPECT_EQ(k.calls, (std::vector<C>{{PPDATADIR, 1}, {PPWCONTROL, 12}}));
+    EXPECT_EQ(port.failure(), QStringLiteral("/dev/parport0: Input/output error"));
 }
 
 // ---------------------------------------------------------------- direct I/O
