@@ -13,8 +13,8 @@ namespace quendra {
 
 using SteadyClock = std::chrono::steady_clock;
 
-MeasurementJournal::MeasurementJournal(QString directory, JournalTiming timing)
-    : directory_(std::move(directory)), timing_(timing), thread_([this] { run(); }) {}
+MeasurementJournal::MeasurementJournal(QString directory, JournalTiming timing, JournalDisk disk)
+    : directory_(std::move(directory)), timing_(timing), disk_(std::move(disk)), thread_([this] { run(); }) {}
 
 MeasurementJournal::~MeasurementJournal() {
     {
@@ -86,8 +86,9 @@ void MeasurementJournal::run() {
         sync(force);
 
         lock.lock();
-        // A failure is over once the journal was written again, or was replaced or discarded.
-        if (!passFailed_ && (passWrote_ || passRestarted_) && !lastError_.isEmpty()) {
+        // A failure is over once the journal was written again (and, after a failed sync, synced
+        // again), or was replaced or discarded.
+        if (!passFailed_ && (passWrote_ || passRestarted_) && !syncFailed_ && !lastError_.isEmpty()) {
             qCWarning(lcJournal).noquote() << "crash journal written again" << file_.path();
             lastError_.clear();
         }
@@ -183,6 +184,7 @@ void MeasurementJournal::processOne(Op& op) {
             writtenSize_ = adopted->orphan.contents.readableSize;
             fail(IoError::fromErrno(errno).text());
         }
+        syncedSize_ = writtenSize_;
     }
 }
 
@@ -231,6 +233,8 @@ void MeasurementJournal::writeOut() {
             return;
         }
         writtenSize_ = kJournalMagic.size();
+        syncedSize_ = writtenSize_;  // the new file is on the disk with its header
+        sinceSync_.clear();
         passWrote_ = true;
     }
     std::string_view rest(unwritten_);
@@ -255,6 +259,7 @@ void MeasurementJournal::writeOut() {
         passWrote_ = true;
     }
     writtenSize_ = at;
+    sinceSync_ += unwritten_;
     unwritten_.clear();
 }
 
@@ -262,8 +267,21 @@ void MeasurementJournal::sync(bool force) {
     if (!unsynced_ || !file_.isOpen()) return;
     const auto now = SteadyClock::now();
     if (!force && now < lastSync_ + timing_.syncInterval) return;
-    if (::fdatasync(file_.fd()) != 0) fail(IoError::fromErrno(errno).text());
     lastSync_ = now;
+    const int result = disk_.syncData ? disk_.syncData(file_.fd()) : ::fdatasync(file_.fd());
+    if (result != 0) {
+        // The pages of the records since the last good sync may be gone from the disk's cache
+        // without reaching it: they are written again, and the failure lasts until a sync holds.
+        fail(IoError::fromErrno(errno).text());
+        syncFailed_ = true;
+        unwritten_.insert(0, sinceSync_);
+        sinceSync_.clear();
+        writtenSize_ = syncedSize_;
+        return;
+    }
+    syncedSize_ = writtenSize_;
+    sinceSync_.clear();
+    syncFailed_ = false;
     unsynced_ = false;
 }
 
@@ -281,6 +299,9 @@ void MeasurementJournal::removeCurrent() {
     unwritten_.clear();
     writtenSize_ = 0;
     unsynced_ = false;
+    syncedSize_ = 0;
+    sinceSync_.clear();
+    syncFailed_ = false;
     lastSettings_.reset();
 }
 

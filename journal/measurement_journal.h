@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -28,6 +29,12 @@ struct JournalTiming {
     std::chrono::milliseconds syncInterval{1000};
 };
 
+/// How the writer hands the journal to the disk: fdatasync unless a test makes it fail as a
+/// failing medium would (the system's return value and errno).
+struct JournalDisk {
+    std::function<int(int fd)> syncData;
+};
+
 /// The crash journal of this program's measurement: a file in the journal folder that holds the
 /// measurement's settings and every stored point, so that a measurement survives the death of the
 /// program. Every call only queues its work and returns; one background thread does all file work
@@ -35,7 +42,8 @@ struct JournalTiming {
 /// worker, which may be under real-time scheduling): it takes no lock and allocates nothing.
 class MeasurementJournal {
 public:
-    explicit MeasurementJournal(QString directory = journalDirectory(), JournalTiming timing = {});
+    explicit MeasurementJournal(QString directory = journalDirectory(), JournalTiming timing = {},
+                                JournalDisk disk = {});
     /// Writes and syncs what is queued, then closes the journal. Its file stays: the measurement
     /// it holds was neither saved nor discarded.
     ~MeasurementJournal();
@@ -122,6 +130,7 @@ private:
 
     const QString directory_;
     const JournalTiming timing_;
+    const JournalDisk disk_;
 
     // The points on their way from appendPoint() to the writer, and how many were appended (the
     // appending thread's count).
@@ -150,6 +159,12 @@ private:
     std::size_t writtenSize_ = 0;
     bool unsynced_ = false;
     std::chrono::steady_clock::time_point lastSync_{};
+    /// Bytes from the start of the file known to be on the disk, and the records written after
+    /// them: a sync that fails may have lost those, so they are written again and synced before the
+    /// failure is over.
+    std::size_t syncedSize_ = 0;
+    std::string sinceSync_;
+    bool syncFailed_ = false;
     std::optional<JournalSettings> lastSettings_;
     std::uint32_t firstIndex_ = 0;  ///< run index of the open journal's point 0
     // The latest points appended, journal or not, so that a journal begun at a later index of

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -353,6 +355,47 @@ TEST_F(JournalStore, OnlyOwnLeftoversOfAnInterruptedCreationAreRemoved) {
     found.sort();
     EXPECT_EQ(found, expected);
     EXPECT_EQ(readWholeFile(other), std::string(kJournalMagic));
+}
+
+// A sync that fails may leave the records written since the last good one off the disk (here they
+// are cut off, as a medium that dropped them would): the failure is told until a sync holds again,
+// and those records are written again, so that the journal still holds every point.
+TEST_F(JournalStore, AFailedSyncIsToldUntilOneHoldsAndItsRecordsAreWrittenAgain) {
+    std::atomic<bool> failing{false};
+    off_t onDisk = 0;
+    JournalDisk disk;
+    disk.syncData = [&](int fd) {
+        if (failing) {
+            if (::ftruncate(fd, onDisk) != 0) return -1;
+            errno = EIO;
+            return -1;
+        }
+        const int result = ::fdatasync(fd);
+        struct stat st {};
+        if (result == 0 && ::fstat(fd, &st) == 0) onDisk = st.st_size;
+        return result;
+    };
+    MeasurementJournal journal(dir, {}, disk);
+    journal.begin(settingsWith("sync"));
+    for (std::uint32_t i = 0; i < 5; ++i) journal.appendPoint(i, i, i);
+    journal.flush();
+    EXPECT_TRUE(journal.lastError().isEmpty());
+
+    failing = true;
+    for (std::uint32_t i = 5; i < 10; ++i) journal.appendPoint(i, i, i);
+    journal.flush();
+    EXPECT_EQ(journal.lastError(), QStringLiteral("I/O error 5"));
+    journal.appendPoint(10, 10, 10);
+    journal.flush();
+    EXPECT_EQ(journal.lastError(), QStringLiteral("I/O error 5")) << "written is not synced";
+
+    failing = false;
+    journal.flush();
+    EXPECT_TRUE(journal.lastError().isEmpty());
+    const JournalContents contents = readAt(journal.path());
+    EXPECT_TRUE(contents.intact());
+    ASSERT_EQ(contents.pointCount(), 11u);
+    for (std::uint32_t i = 0; i < 11; ++i) EXPECT_EQ(contents.values[i], i);
 }
 
 TEST_F(JournalStore, AJournalThatCannotBeMadeIsReportedAndHoldsNothingBack) {
