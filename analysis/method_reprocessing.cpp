@@ -22,10 +22,10 @@ std::int64_t saveMethodInto(const OpenedMeasurement& m, const AnalysisMethod& me
     const qsizetype before = session.samples().history.size();
     session.setMethod(method);
     session.recordChangesFoundOutside(QFileInfo(sampleFileName(m.path)).fileName());
-    writeFileAtomically(sampleFileName(m.path),
-                        sealSampleFile(encodeSampleFile(session.samples()),
-                                       readDataFileDigests(m.fileValues, m.record.Period, m.record.CycleTime,
-                                                           m.record.YUnitFactor)));
+    writeFileAtomically(
+        sampleFileName(m.path),
+        sealSampleFile(encodeSampleFile(session.samples()),
+                       readDataFileDigests(m.fileValues, m.record.Period, m.record.CycleTime, m.record.YUnitFactor)));
     return session.samples().history.size() - before;
 }
 

@@ -90,7 +90,8 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), sour
     defaults_ = readPeaksSettings(ini);
     session_.setSettings(defaults_);
     session_.setUnit(defaults_.unit);
-    session_.setEditor(readLaboratory(ini).operatorName);
+    editor_ = readLaboratory(ini).operatorName;
+    session_.setEditor(editor_);
     showSettings(defaults_);
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setObjectName(QStringLiteral("refreshTimer"));
@@ -192,6 +193,7 @@ void PeaksWindow::buildControls() {
     sequenceButtons->addWidget(removeSequenceButton_);
     addSequenceFileButtons(sequenceBox, sequenceButtons);
     sequenceLayout->addWidget(sequenceTable_);
+    addDayControls(sequenceBox, sequenceButtons, settingsBox, grid, 4);
     sequenceLayout->addLayout(sequenceButtons);
 
     resultTable_ = new QTableWidget(this);
@@ -263,6 +265,7 @@ void PeaksWindow::buildControls() {
     buttons->addWidget(saveCsvButton_);
     buttons->addWidget(saveResultsButton_);
     buttons->addWidget(closeButton_);
+    addReprocessButton(this, buttons);
     auto* parts = new QSplitter(Qt::Vertical, this);
     parts->setObjectName(QStringLiteral("partsSplitter"));
     parts->setChildrenCollapsible(false);
@@ -499,7 +502,9 @@ void PeaksWindow::onSequenceEdited() {
         return;
     }
     if (typed.value == session_.samples().sequence) return;
+    const bool hadOne = !session_.samples().sequence.empty();
     session_.setSequence(typed.value);
+    followSequence(hadOne);
     historyTable_->showHistory(session_.samples().history);
     emit samplesEdited();
 }
@@ -582,7 +587,9 @@ void PeaksWindow::setSamples(const SampleTable& samples) {
     SampleTable table = samples;
     table.method = chooseMethod(samples, MethodChoice{.defaults = defaults_}, dataFile_);
     if (!samples.method && table.unit.isEmpty()) table.unit = defaults_.unit;
+    const bool hadOne = !session_.samples().sequence.empty();
     session_.setSamples(table);
+    followSequence(hadOne);
     showSettings(session_.settings());
     showSequence();
     showTable();

@@ -19,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 class QTimer;
 
@@ -77,6 +78,11 @@ public:
     std::string samplesFileText(const QString& dataFile);
     /// The measurement was saved to `dataFile` with samplesFileText() beside it.
     void samplesSavedWith(const QString& dataFile);
+    /// The run is to stop when the sequence's last cycle ends ("Stop at the end of the sequence",
+    /// ticked when a sequence arrives, and a sequence to end).
+    bool stopsAtSequenceEnd() const;
+    /// Cycles the sequence plans: the sum of its replicates.
+    std::int64_t sequenceCycles() const;
     /// The method new measurements start with, kept in the settings' [Peaks] section.
     const PeaksSettings& defaults() const { return defaults_; }
 
@@ -111,6 +117,17 @@ private:
     void onLoadSequenceClicked();
     /// Edits the acceptance criteria of the method in a dialog.
     void onAcceptanceClicked();
+    /// Writes the first QC check line after every so many samples (a rule kept in the lines).
+    void onQcRuleClicked();
+    /// Saves the method in hand with the measurements the operator chooses, as records of their
+    /// histories, and tells for each what was done.
+    void onApplyMethodClicked();
+    /// The QC rule's controls into the sequence's row of buttons, the stop at the end of the
+    /// sequence into the settings' grid.
+    void addDayControls(QWidget* box, QBoxLayout* row, QWidget* settingsBox, QGridLayout* grid, int gridRow);
+    void addReprocessButton(QWidget* parent, QBoxLayout* buttons);
+    /// Ticks the stop at the end of the sequence when a sequence arrived where there was none.
+    void followSequence(bool hadOne);
 
     void buildControls();
     void showSettings(const PeaksSettings& s);
@@ -165,6 +182,10 @@ private:
     QPushButton* saveSequenceButton_ = nullptr;
     QPushButton* loadSequenceButton_ = nullptr;
     QPushButton* acceptanceButton_ = nullptr;
+    QSpinBox* qcEverySpin_ = nullptr;
+    QPushButton* qcRuleButton_ = nullptr;
+    QCheckBox* stopAtEndCheck_ = nullptr;
+    QPushButton* applyMethodButton_ = nullptr;
     /// During a run: the sample of the cycle being measured and the next one.
     QLabel* runSampleLabel_ = nullptr;
     QTableWidget* resultTable_ = nullptr;
@@ -188,6 +209,7 @@ private:
     QString sequenceFileName_;
     QString dataFile_;   ///< the data file the samples were last opened from or saved with
     QString startText_;  ///< start of the measurement in hand at the last refresh
+    QString editor_;     ///< who edits: the operator of the settings, or the account's name
 };
 
 }  // namespace quendra

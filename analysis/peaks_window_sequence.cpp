@@ -83,6 +83,8 @@ void PeaksWindow::onLoadSequenceClicked() {
     const std::vector<FollowingRow> following = rowsFollowingSequence(now, file.sequence, cycles);
     const bool changed = file.sequence != now.sequence || (!file.unit.isEmpty() && file.unit != now.unit);
     session_.setSequence(file.sequence);
+    // A sequence loaded from its file is the day's: the run ends with it unless told otherwise.
+    followSequence(false);
     if (!file.unit.isEmpty()) session_.setUnit(file.unit);
     // Both in the order of their cycles: one walk through each.
     const std::vector<PeakResult>& results = session_.results();

@@ -1,6 +1,7 @@
 // Run control, the acquisition tick and the program compilers of the main window.
 #include "app/main_window.h"
 
+#include "analysis/peaks_window.h"
 #include "app/graph_panel.h"
 #include "app/main_actions.h"
 #include "app/parameter_panel.h"
@@ -21,7 +22,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace quendra {
@@ -40,7 +43,14 @@ void MainWindow::showRunPattern(std::int32_t runState) {
     actions_->showDeviceSetupAvailable(runState == kStopped);
 }
 
-RunSwitches MainWindow::runSwitches() const { return runSwitchesFor(setupOfControls()); }
+RunSwitches MainWindow::runSwitches() const {
+    RunSwitches switches = runSwitchesFor(setupOfControls());
+    // The day's sequence ends the run with its last cycle, as --cycles ends a headless one.
+    if (peaksWindow && peaksWindow->stopsAtSequenceEnd())
+        switches.cycleLimit =
+            static_cast<std::uint32_t>(std::min<std::int64_t>(peaksWindow->sequenceCycles(), UINT32_MAX));
+    return switches;
+}
 
 void MainWindow::connectMeasurementRun() {
     connect(measurementRun_, &MeasurementRun::stateChanged, this, &MainWindow::onRunStateChanged);

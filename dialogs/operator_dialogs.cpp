@@ -59,6 +59,10 @@ QString OperatorDialogs::getOpenFileName(QWidget* parent, const QString& filter,
     return QFileDialog::getOpenFileName(parent, QString(), proposed, filter);
 }
 
+QStringList OperatorDialogs::getOpenFileNames(QWidget* parent, const QString& filter, const QString& proposed) {
+    return QFileDialog::getOpenFileNames(parent, QString(), proposed, filter);
+}
+
 QString OperatorDialogs::getSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                                          const QString& proposed, bool confirmOverwrite) {
     QFileDialog dialog(parent, QString(), proposed, filter);

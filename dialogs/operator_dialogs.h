@@ -32,6 +32,8 @@ public:
     virtual void showNotice(QWidget* parent, const QString& text);
     /// Open dialog; the empty text when cancelled. `filter` in Qt form ("Data Files (*.qnd);;...").
     virtual QString getOpenFileName(QWidget* parent, const QString& filter, const QString& proposed);
+    /// Open dialog choosing any number of files; none when cancelled.
+    virtual QStringList getOpenFileNames(QWidget* parent, const QString& filter, const QString& proposed);
     /// Save dialog; the empty text when cancelled. A name without suffix gets `defaultSuffix`.
     virtual QString getSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                                     const QString& proposed, bool confirmOverwrite);

@@ -304,7 +304,8 @@ QStringList compareTraces(const TraceSummary& a, const TraceSummary& b, int show
             for (int v : s) items << hex2(v);
             return items.join(u' ');
         };
-        out << QStringLiteral("bus addresses read: %1 against %2").arg(addresses(a.addressesRead), addresses(b.addressesRead));
+        out << QStringLiteral("bus addresses read: %1 against %2")
+                   .arg(addresses(a.addressesRead), addresses(b.addressesRead));
     }
 
     // Repeats fold away, so a run that stopped after its first whole cycle shows its commands

@@ -18,7 +18,7 @@ struct TraceSummary {
     std::int64_t cycles = 0;          ///< bus cycles decoded
     std::int64_t brokenAccesses = 0;  ///< port accesses that form no bus cycle
     std::int64_t firstBrokenLine = 0;
-    std::int64_t timerResets = 0;  ///< bus writes to the timer's reset: the program cycles run, the tests'
+    std::int64_t timerResets = 0;             ///< bus writes to the timer's reset: the program cycles run, the tests'
     std::map<int, std::set<int>> identities;  ///< identification address -> the bytes it gave
     std::set<int> addressesRead;
     /// The bus writes that change what their address holds, in order: (address, value, line).

@@ -17,6 +17,7 @@ class ScriptedDialogs : public OperatorDialogs {
 public:
     std::deque<Answer> answers;
     std::deque<QString> openNames;
+    std::deque<QStringList> openNameLists;  ///< answers of getOpenFileNames, in turn
     std::deque<QString> saveNames;
     QStringList questions;
     QStringList errors;
@@ -30,6 +31,12 @@ public:
     void showError(QWidget*, const QString& text) override;
     void showNotice(QWidget*, const QString& text) override { notices << text; }
     QString getOpenFileName(QWidget*, const QString&, const QString& proposed) override;
+    QStringList getOpenFileNames(QWidget*, const QString&, const QString&) override {
+        if (openNameLists.empty()) return {};
+        QStringList names = openNameLists.front();
+        openNameLists.pop_front();
+        return names;
+    }
     QString getSaveFileName(QWidget*, const QString&, const QString&, const QString& proposed, bool) override;
     QColor getColor(QWidget*, const QColor& initial) override { return nextColor.isValid() ? nextColor : initial; }
     QFont getFont(QWidget*, const QFont& initial) override { return nextFont ? *nextFont : initial; }

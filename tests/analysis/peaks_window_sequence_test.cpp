@@ -1,6 +1,7 @@
 // The Peaks window's sequence files, its acceptance criteria dialog and the line telling the
 // sample of the moment during a run, offscreen.
 #include "analysis/acceptance_dialog.h"
+#include "analysis/opened_measurement.h"
 #include "analysis/peaks_window.h"
 #include "analysis/sample_cells.h"
 #include "analysis/sequence_file.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -399,4 +401,53 @@ TEST(PeaksWindowSequence, NewStartsWithThePeaksMethodAndUnitNotTheLastFilesMetho
     w.setSamples({});
     EXPECT_EQ(w.session().samples().unit, QStringLiteral("µmol/L"));
     EXPECT_EQ(w.defaults().unit, QStringLiteral("µmol/L"));  // written to [Peaks] with the method
+}
+
+// The sequence drives the day: QC checks written in by a rule, the stop at its end ticked when a
+// sequence arrives, and other measurements reprocessed with the method in hand.
+TEST(PeaksWindowDay, QcChecksByRuleTheStopAtTheEndAndAMethodSavedWithABatch) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    folder.writeFile(QStringLiteral("quendra.ini"), "[Laboratory]\r\nOperator=Anna\r\n");
+    PeaksWindow w(nullptr, {});
+    EXPECT_FALSE(w.stopsAtSequenceEnd());
+    SampleTable t;
+    t.sequence = {{QStringLiteral("Std"), 1.0, 2},
+                  {QStringLiteral("QC"), 1.5, 1, SampleType::QcCheck},
+                  {QStringLiteral("S1"), std::nullopt, 1},
+                  {QStringLiteral("S2"), std::nullopt, 1},
+                  {QStringLiteral("S3"), std::nullopt, 1}};
+    w.setSamples(t);
+    EXPECT_TRUE(w.stopsAtSequenceEnd()) << "a sequence that arrives is run to its end";
+    EXPECT_EQ(w.sequenceCycles(), 6);
+    control<QCheckBox>(w, "stopAtEndCheck")->setChecked(false);
+    EXPECT_FALSE(w.stopsAtSequenceEnd());
+
+    control<QSpinBox>(w, "qcEverySpin")->setValue(2);
+    control<QPushButton>(w, "qcRuleButton")->click();
+    QStringList names;
+    for (const SequenceEntry& e : w.session().samples().sequence) names << e.name;
+    EXPECT_EQ(names, (QStringList{"Std", "QC", "S1", "S2", "QC", "S3", "QC"}));
+    EXPECT_EQ(control<QTableWidget>(w, "sequenceTable")->rowCount(), 7);
+    EXPECT_EQ(w.sequenceCycles(), 8);
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+
+    // A batch of measurements takes the method in hand, each change a record of its history.
+    const QString other = folder.file(QStringLiteral("other.qnd"));
+    folder.writeFile(QStringLiteral("other.qnd"), "[Setup]\r\nPeriod=100\r\nPeriod units=ms\r\n[Data]\r\n1\r\n2\r\n");
+    PeaksSettings s = w.session().settings();
+    s.calibration.model = CalibrationModel::Quadratic;
+    w.session().setSettings(s);
+    dialogs->openNameLists = {{other}};
+    control<QPushButton>(w, "applyMethodButton")->click();
+    ASSERT_EQ(dialogs->notices.size(), 1);
+    EXPECT_TRUE(dialogs->notices[0].contains(QStringLiteral("other.qnd: method saved")))
+        << dialogs->notices[0].toStdString();
+    const SampleTable saved = parseSampleFile(folder.readFile(QStringLiteral("other.qnd.samples")).toStdString());
+    ASSERT_TRUE(saved.method);
+    EXPECT_EQ(saved.method->calibration.model, CalibrationModel::Quadratic);
+    ASSERT_FALSE(saved.history.isEmpty());
+    EXPECT_TRUE(saved.history.last().contains(QStringLiteral("\tAnna\tMethod: Calibration\tLinear\tQuadratic")))
+        << saved.history.last().toStdString();
+    EXPECT_EQ(openMeasurement(other).samples.record.state, RecordCheck::State::Bound);
 }

@@ -439,3 +439,31 @@ TEST_F(RunWindow, TheStatusBarTellsTheSamplesAndTheRunPausesBeforeAMarkedLine) {
     form->stop();
     EXPECT_TRUE(control<QLabel>(*peaksWindow, "runSampleLabel")->isHidden());
 }
+
+// A run with a sequence ends with the sequence's last cycle, as --cycles ends a headless one;
+// unticked, it runs on.
+TEST_F(RunWindow, TheRunStopsAtTheEndOfTheSequenceUnlessUnticked) {
+    test::cycleTimeEdit(*form)->setText(QStringLiteral("1"));
+    quendra::SampleTable t;
+    t.sequence = {{QStringLiteral("S1"), 1.0, 2}, {QStringLiteral("River"), std::nullopt, 1}};
+    peaksWindow->setSamples(t);
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops ? "ticked" : "unticked");
+        control<QCheckBox>(*peaksWindow, "stopAtEndCheck")->setChecked(stops);
+        form->run();
+        for (int i = 0; i < 5000 && form->runState() == quendra::kRunning &&
+                        test::record(*form).Points.count() * test::record(*form).Period < 5;
+             ++i)
+            form->acquisitionTick();
+        const double measured = test::record(*form).Points.count() * test::record(*form).Period;
+        if (stops) {
+            EXPECT_EQ(form->runState(), quendra::kStopped);
+            EXPECT_NEAR(measured, 3.0, 1e-9) << "three whole cycles, none begun after them";
+        } else {
+            EXPECT_EQ(form->runState(), quendra::kRunning);
+            EXPECT_GE(measured, 5.0);
+            form->stop();
+        }
+        test::dataSaved(*form) = true;
+    }
+}
