@@ -20,6 +20,7 @@ const std::array<QString, 2> kQuantities = {QStringLiteral("Height"), QStringLit
 const std::array<QString, 3> kModels = {QStringLiteral("Linear"), QStringLiteral("Nernstian"),
                                         QStringLiteral("Quadratic")};
 const std::array<QString, 3> kWeightings = {QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x^2")};
+
 const QString kNotChecked = QStringLiteral("none");
 
 /// The acceptance criteria with their keys, in the order they are written.
@@ -122,6 +123,12 @@ private:
 
 }  // namespace
 
+QString methodNameText(const QString& typed) {
+    QString t = typed;
+    t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    return t.trimmed();
+}
+
 std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& method) {
     const EvaluationSettings& e = method.evaluation;
     const CalibrationSettings& c = method.calibration;
@@ -145,6 +152,7 @@ std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& met
         const std::optional<double>& v = c.acceptance.*member;
         entries.push_back({key, v ? text(*v) : kNotChecked});
     }
+    entries.push_back({kMethodNameKey, method.name});
     return entries;
 }
 
@@ -187,6 +195,7 @@ AnalysisMethod readMethodEntries(const std::function<QString(const QString&)>& v
     in.flag(QStringLiteral("Calibrate flagged rows"), c.keepFlaggedRows);
     in.choice(QStringLiteral("Weighting"), kWeightings, c.weighting);
     for (const auto& [key, member] : criterionKeys()) in.criterion(key, c.acceptance.*member);
+    if (const QString name = methodNameText(value(kMethodNameKey)); !name.isEmpty()) m.name = name;
     return m;
 }
 
@@ -218,6 +227,7 @@ AnalysisMethod withChangedKeys(const AnalysisMethod& base, const AnalysisMethod&
     const QString from = QStringLiteral("Peak window from"), to = QStringLiteral("Peak window to");
     AnalysisMethod m = readMethodEntries([&values](const QString& key) { return values.value(key); }, base);
     if (values.value(from).isEmpty() && values.value(to).isEmpty()) m.evaluation.peakWindow.reset();
+    m.name = methodNameText(values.value(kMethodNameKey));  // a name cleared stays cleared
     return m;
 }
 

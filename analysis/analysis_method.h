@@ -39,6 +39,8 @@ struct CalibrationSettings {
 struct AnalysisMethod {
     EvaluationSettings evaluation;
     CalibrationSettings calibration;
+    /// The laboratory's name for the method ("NO3 ISE, SOP 12"), as typed; empty: none given.
+    QString name = {};
 
     bool operator==(const AnalysisMethod&) const = default;
 };
@@ -51,7 +53,7 @@ struct AnalysisMethod {
 /// or 0), "Weighting" ("None", "1/x", "1/x^2"), and the acceptance criteria "Min slope per charge",
 /// "Max slope per charge" (mV per decade), "Min slope", "Max slope", "Min r2", "Max RSD" (%),
 /// "Min QC recovery", "Max QC recovery" (%), "Max blank" (concentration unit), each "none" when
-/// it is not checked.
+/// it is not checked, and last "Method name" (the laboratory's name for it, may be empty).
 /// The [Peaks] settings and the [Method] section of a samples file both use these keys.
 std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& method);
 
@@ -65,6 +67,13 @@ QString methodName(const CalibrationSettings& calibration);
 /// start is unreadable. The peak window is taken only when both of its keys are numbers.
 AnalysisMethod readMethodEntries(const std::function<QString(const QString& key)>& value,
                                  const AnalysisMethod& defaults, QStringList* problems = nullptr);
+
+/// The key of the method's name among methodEntries. A samples file leaves it out while the
+/// name is empty, so that a method without one is written as before.
+inline const QString kMethodNameKey = QStringLiteral("Method name");
+
+/// A method name as it is kept: on one line, without tabs, trimmed.
+QString methodNameText(const QString& typed);
 
 /// `base` with every key of methodEntries that differs between `before` and `after` taken from
 /// `after`: what an edit from `before` to `after` changed, applied to another method.

@@ -183,9 +183,10 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
     std::vector<std::vector<std::string>> cells;
     cells.push_back({"Method"});
     for (const auto& [key, value] : methodEntries(method)) {
+        if (key == kMethodNameKey && value.isEmpty()) continue;  // no name given
         const bool seconds = key.contains(QStringLiteral("baseline")) || key.contains(QStringLiteral("window"));
         cells.push_back({(key + (seconds ? QStringLiteral(" (s)") : QString())).toStdString(),
-                         value.isEmpty() ? std::string("auto") : value.toStdString()});
+                         value.isEmpty() && seconds ? std::string("auto") : value.toStdString()});
     }
     cells.push_back({"Concentration unit", unit.toStdString()});
     cells.push_back({});

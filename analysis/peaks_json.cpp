@@ -133,9 +133,11 @@ QJsonObject resultJson(const LabResult& r, const ResultsSource& source) {
 
 QJsonObject peaksJson(std::span<const PeakResult> results, const PeakSummary& summary, const AnalysisMethod& method,
                       const ResultsSource& source) {
-    QJsonObject methodObject{{QStringLiteral("name"), source.method},
-                             {QStringLiteral("version"), source.methodVersion}};
+    QJsonObject methodObject;
     for (const auto& [key, value] : methodEntries(method)) methodObject.insert(key, methodValue(value));
+    methodObject.insert(QStringLiteral("name"), text(source.methodName));
+    methodObject.insert(QStringLiteral("description"), source.method);
+    methodObject.insert(QStringLiteral("version"), source.methodVersion);
     const LabEvaluation lab = labEvaluation(results, summary, method.calibration);
     QJsonArray labResults;
     for (const LabResult& r : lab.results) labResults.append(resultJson(r, source));

@@ -14,7 +14,8 @@ namespace quendra {
 
 /// One evaluated measurement as a JSON object, for programs that read results rather than
 /// tables: "file", "measured_at" (ISO 8601 with offset, null when unknown), "unit",
-/// "quantity_unit", "analyst", "program_version"; "method" (its "name", "version" and every key
+/// "quantity_unit", "analyst", "program_version"; "method" (its "name" as the laboratory gave it or null, "description"
+/// in words, "version" and every key
 /// of methodEntries, numbers as numbers and "none" or an automatic window as null);
 /// "calibration" ("model", "weighting", "standards", "left_out", "valid", "coefficients" with
 /// "intercept", "slope" and for the quadratic model "curvature", each {"value", "standard_error"}

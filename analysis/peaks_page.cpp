@@ -29,6 +29,7 @@ QString methodParagraph(const AnalysisMethod& method, const QString& unit) {
         const QString suffix = seconds                                ? QStringLiteral(" s")
                                : key == QStringLiteral("Temperature") ? QStringLiteral(" °C")
                                                                       : QString();
+        if (value.isEmpty() && !seconds) continue;  // no name given
         parts << key + u' ' + (value.isEmpty() ? QStringLiteral("auto") : value + suffix);
     }
     parts << QStringLiteral("Concentration unit ") + (unit.isEmpty() ? QStringLiteral("none") : unit);

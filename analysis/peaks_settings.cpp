@@ -19,6 +19,7 @@ PeaksSettings readPeaksSettings(const IniFile& file, QStringList* problems) {
         [&file](const QString& key) { return file.readString(kSection, key, QString()); }, AnalysisMethod{}, problems);
     s.evaluation = method.evaluation;
     s.calibration = method.calibration;
+    s.methodName = method.name;
     s.showMarks = file.readBool(kSection, QStringLiteral("Peak marks"), false);
     s.unit = file.readString(kSection, kUnitKey, QString());
     return s;
@@ -31,7 +32,7 @@ void writePeaksSettings(IniFile& file, const PeaksSettings& s) {
 }
 
 AnalysisMethod PeaksSettings::method() const {
-    AnalysisMethod m{evaluation, calibration};
+    AnalysisMethod m{evaluation, calibration, methodName};
     m.evaluation.lowLimit = -std::numeric_limits<double>::infinity();
     m.evaluation.highLimit = std::numeric_limits<double>::infinity();
     return m;
@@ -43,6 +44,7 @@ void PeaksSettings::setMethod(const AnalysisMethod& method) {
     evaluation.lowLimit = low;
     evaluation.highLimit = high;
     calibration = method.calibration;
+    methodName = method.name;
 }
 
 }  // namespace quendra

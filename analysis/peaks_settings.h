@@ -15,6 +15,7 @@ struct PeaksSettings {
     EvaluationSettings evaluation;
     CalibrationSettings calibration;
     bool showMarks = false;  ///< mark each evaluated peak on the signal graph
+    QString methodName;      ///< the laboratory's name for the method (AnalysisMethod::name)
     /// The concentration unit new measurements start with, kept with the method: the standards'
     /// numbers mean nothing without it.
     QString unit;

@@ -151,13 +151,17 @@ void PeaksWindow::buildControls() {
     chargeEdit_ = numberEdit(settingsBox, QStringLiteral("chargeEdit"));
     temperatureEdit_ = numberEdit(settingsBox, QStringLiteral("temperatureEdit"));
     unitEdit_ = numberEdit(settingsBox, QStringLiteral("unitEdit"));
+    methodNameEdit_ = new QLineEdit(settingsBox);
+    methodNameEdit_->setObjectName(QStringLiteral("methodNameEdit"));
+    methodNameEdit_->setToolTip(QStringLiteral("The laboratory's name for the method, as results name it"));
     marksCheck_ = new QCheckBox(QStringLiteral("Mark peaks on the graph"), settingsBox);
     marksCheck_->setObjectName(QStringLiteral("marksCheck"));
     const std::pair<const char*, QWidget*> right[] = {
         {"Polarity", polarityList_},       {"No peak below (× noise)", noPeakFactorEdit_},
         {"Quantity", quantityList_},       {"Calibration", modelList_},
         {"Charge z", chargeEdit_},         {"Temperature (°C)", temperatureEdit_},
-        {"Concentration unit", unitEdit_}, {"Weighting", weightingList_}};
+        {"Concentration unit", unitEdit_}, {"Weighting", weightingList_},
+        {"Method name", methodNameEdit_}};
     int r = 0, c = 4;
     for (const auto& [label, widget] : right) {
         auto* caption = new QLabel(QString::fromUtf8(label), settingsBox);
@@ -295,7 +299,7 @@ void PeaksWindow::buildControls() {
     bottom->setSizes({width() / 2, width() / 2});
 
     for (QLineEdit* e : {startFromEdit_, startToEdit_, endFromEdit_, endToEdit_, windowFromEdit_, windowToEdit_,
-                         noPeakFactorEdit_, chargeEdit_, temperatureEdit_, unitEdit_})
+                         noPeakFactorEdit_, chargeEdit_, temperatureEdit_, unitEdit_, methodNameEdit_})
         connect(e, &QLineEdit::editingFinished, this, &PeaksWindow::onSettingsEdited);
     for (QComboBox* l : {polarityList_, quantityList_, modelList_, weightingList_})
         connect(l, &QComboBox::currentIndexChanged, this, &PeaksWindow::onSettingsEdited);
@@ -335,6 +339,7 @@ void PeaksWindow::showSettings(const PeaksSettings& s) {
     temperatureEdit_->setText(numberText(s.calibration.celsius));
     marksCheck_->setChecked(s.showMarks);
     keepFlaggedCheck_->setChecked(s.calibration.keepFlaggedRows);
+    methodNameEdit_->setText(s.methodName);
     unitEdit_->setText(session_.samples().unit);
     filling_ = false;
 }
@@ -359,6 +364,7 @@ void PeaksWindow::onSettingsEdited() {
     if (const auto z = numberOf(chargeEdit_); z && *z != 0) s.calibration.charge = *z;
     if (const auto t = numberOf(temperatureEdit_); t && *t > -273.15) s.calibration.celsius = *t;
     s.calibration.keepFlaggedRows = keepFlaggedCheck_->isChecked();
+    s.methodName = methodNameText(methodNameEdit_->text());
     const bool marks = s.showMarks != marksCheck_->isChecked();
     s.showMarks = marksCheck_->isChecked();
     const bool edited = s.method() != session_.settings().method() || unitEdit_->text() != session_.samples().unit;

@@ -172,6 +172,7 @@ private:
     QLineEdit* chargeEdit_ = nullptr;
     QLineEdit* temperatureEdit_ = nullptr;
     QLineEdit* unitEdit_ = nullptr;
+    QLineEdit* methodNameEdit_ = nullptr;  ///< the laboratory's name for the method
     QCheckBox* marksCheck_ = nullptr;
     QCheckBox* keepFlaggedCheck_ = nullptr;
     QLabel* methodWarningLabel_ = nullptr;

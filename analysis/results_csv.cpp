@@ -13,19 +13,45 @@ namespace quendra {
 
 const std::vector<std::string>& resultsColumns() {
     // A LIMS reads the columns by their place: new ones only ever go at the end.
-    static const std::vector<std::string> columns = {
-        "file",       "measured_at",   "method",      "sample",         "type",
-        "replicates", "quantity_mean", "rsd_percent", "found",          "low_95",
-        "high_95",    "unit",          "dilution",    "reported",       "recovery_percent",
-        "status",     "reasons",       "qualifier",   "reported_value", "lod",
-        "loq",        "quantity_unit", "analyst",     "method_version", "program_version",
-        "comment",    "nominal",       "injected_at", "warnings"};
+    static const std::vector<std::string> columns = {"file",
+                                                     "measured_at",
+                                                     "method",
+                                                     "sample",
+                                                     "type",
+                                                     "replicates",
+                                                     "quantity_mean",
+                                                     "rsd_percent",
+                                                     "found",
+                                                     "low_95",
+                                                     "high_95",
+                                                     "unit",
+                                                     "dilution",
+                                                     "reported",
+                                                     "recovery_percent",
+                                                     "status",
+                                                     "reasons",
+                                                     "qualifier",
+                                                     "reported_value",
+                                                     "lod",
+                                                     "loq",
+                                                     "quantity_unit",
+                                                     "analyst",
+                                                     "method_name",
+                                                     "method_version",
+                                                     "program_version",
+                                                     "comment",
+                                                     "nominal",
+                                                     "injected_at",
+                                                     "warnings"};
     return columns;
 }
 
 QString methodVersion(const AnalysisMethod& method) {
     QByteArray lines;
-    for (const auto& [key, value] : methodEntries(method)) lines += (key + u'=' + value + u'\n').toUtf8();
+    // A new name for the same method is the same version.
+    AnalysisMethod unnamed = method;
+    unnamed.name.clear();
+    for (const auto& [key, value] : methodEntries(unnamed)) lines += (key + u'=' + value + u'\n').toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().left(12));
 }
 
@@ -36,6 +62,7 @@ ResultsSource resultsSource(const QString& file, const QDateTime& measuredAt, co
             methodName(method.calibration),
             unit,
             analyst,
+            method.name,
             methodVersion(method),
             QCoreApplication::applicationVersion(),
             method.calibration.quantity == PeakQuantity::Area ? QStringLiteral("V s") : QStringLiteral("V")};
@@ -77,6 +104,7 @@ void LabResultsTable::add(const LabEvaluation& evaluation, const ResultsSource& 
                          result(r.loq),
                          source.quantityUnit.toStdString(),
                          source.analyst.toStdString(),
+                         source.methodName.toStdString(),
                          source.methodVersion.toStdString(),
                          source.programVersion.toStdString(),
                          g.comment.toStdString(),

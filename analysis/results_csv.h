@@ -18,6 +18,7 @@ struct ResultsSource {
     QString method;               ///< the evaluation method, in words: its name in the results
     QString unit;                 ///< concentration unit
     QString analyst = {};         ///< who evaluated it: the operator of the settings, or the account's name
+    QString methodName = {};      ///< the laboratory's name for the method (empty: none given)
     QString methodVersion = {};   ///< methodVersion() of the method
     QString programVersion = {};  ///< the version of the program that wrote the table
     QString quantityUnit = {};    ///< of quantity_mean: "V" for heights, "V s" for areas
@@ -29,8 +30,9 @@ ResultsSource resultsSource(const QString& file, const QDateTime& measuredAt, co
                             const QString& unit, const QString& analyst);
 
 /// The version of a method: the first 12 hexadecimal digits of the SHA-256 of its "key=value" lines
-/// as a samples file's [Method] section holds them. Two evaluations by the same version used the
-/// same method to the last key; any change of a key gives another version.
+/// as a samples file's [Method] section holds them, but for its name. Two evaluations by the same
+/// version used the same method to the last key; any change of a key gives another version, while a
+/// new name for the same method keeps it.
 QString methodVersion(const AnalysisMethod& method);
 
 /// The column names of the results table, in order.
@@ -51,7 +53,7 @@ private:
 /// The results table for a laboratory information system: a header line of resultsColumns(), then
 /// one line per result. The first 17 columns are those of older copies of the program, in their
 /// place; qualifier, reported_value, lod, loq (in the sample's own units, dilution applied),
-/// quantity_unit, analyst, method_version, program_version, comment, nominal, injected_at (the ISO
+/// quantity_unit, analyst, method_name, method_version, program_version, comment, nominal, injected_at (the ISO
 /// times of the usable injections' cycles, separated by blanks) and warnings follow them. Comma-separated, CR LF line
 /// ends, "." decimals without thousands separators, UTF-8 (with a byte-order mark when asked, for spreadsheets), every
 /// cell neutralised against formulas.

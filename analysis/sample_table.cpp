@@ -105,7 +105,7 @@ std::string encodeSampleFile(const SampleTable& table) {
     if (table.method) {
         out += kMethodSection + QStringLiteral("\r\n");
         for (const auto& [key, value] : methodEntries(*table.method))
-            out += key + u'=' + value + QStringLiteral("\r\n");
+            if (key != kMethodNameKey || !value.isEmpty()) out += key + u'=' + value + QStringLiteral("\r\n");
     }
     out += QStringLiteral("[Sequence]\r\n");
     for (const SequenceEntry& e : table.sequence)

@@ -387,6 +387,15 @@ TEST(PeaksWindowSequence, NewStartsWithThePeaksMethodAndUnitNotTheLastFilesMetho
     control<QLineEdit>(w, "chargeEdit")->setText(QStringLiteral("2"));
     emit control<QLineEdit>(w, "chargeEdit")->editingFinished();
     ASSERT_EQ(w.session().settings().calibration.charge, 2.0);
+    // The laboratory names the method; the name travels with it in the samples file.
+    control<QLineEdit>(w, "methodNameEdit")->setText(QStringLiteral(" NO3\tISE "));
+    emit control<QLineEdit>(w, "methodNameEdit")->editingFinished();
+    EXPECT_EQ(w.session().samples().method->name, QStringLiteral("NO3 ISE"));
+    const std::string file = encodeSampleFile(w.session().samples());
+    EXPECT_NE(file.find("\r\nMethod name=NO3 ISE\r\n"), std::string::npos);
+    EXPECT_EQ(parseSampleFile(file).method->name, QStringLiteral("NO3 ISE"));
+    EXPECT_EQ(encodeSampleFile(SampleTable{.method = AnalysisMethod{}}).find("Method name"), std::string::npos)
+        << "a method without a name is written as before";
     emit control<QCheckBox>(w, "marksCheck")->toggled(false);  // any edit of the controls
 
     // New: the [Peaks] model and unit, with the one change the operator made.

@@ -62,6 +62,7 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
                                QStringLiteral("Linear, height"),
                                QStringLiteral("mg/L"),
                                QStringLiteral("Ana"),
+                               QStringLiteral("NO3 ISE"),
                                QStringLiteral("0123456789ab"),
                                QStringLiteral("1.0"),
                                QStringLiteral("V")};
@@ -102,6 +103,7 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
                                               significantText(10 * loq, 5),
                                               "V",
                                               "Ana",
+                                              "NO3 ISE",
                                               "0123456789ab",
                                               "1.0",
                                               "",
@@ -132,6 +134,7 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
                                                  significantText(loq, 5),
                                                  "V",
                                                  "Ana",
+                                                 "NO3 ISE",
                                                  "0123456789ab",
                                                  "1.0",
                                                  "lot 17",
@@ -148,6 +151,9 @@ TEST(LabResults, TheMethodVersionFollowsEveryKeyOfTheMethod) {
     AnalysisMethod changed;
     changed.calibration.acceptance.maxRsdPercent = 4.0;
     EXPECT_NE(methodVersion(changed), version);
+    AnalysisMethod named = changed;
+    named.name = QStringLiteral("NO3 ISE");
+    EXPECT_EQ(methodVersion(named), methodVersion(changed)) << "a name is no change of the method";
     const ResultsSource source =
         resultsSource(QStringLiteral("a.qnd"), QDateTime(), changed, QStringLiteral("mg/L"), QStringLiteral("Ana"));
     EXPECT_EQ(source.methodVersion, methodVersion(changed));

@@ -852,8 +852,8 @@ class Peaks(unittest.TestCase):
         self.assertEqual(rows[0], ["file", "measured_at", "method", "sample", "type", "replicates", "quantity_mean",
                                    "rsd_percent", "found", "low_95", "high_95", "unit", "dilution", "reported",
                                    "recovery_percent", "status", "reasons", "qualifier", "reported_value", "lod",
-                                   "loq", "quantity_unit", "analyst", "method_version", "program_version",
-                                   "comment", "nominal", "injected_at", "warnings"])
+                                   "loq", "quantity_unit", "analyst", "method_name", "method_version",
+                                   "program_version", "comment", "nominal", "injected_at", "warnings"])
         self.assertEqual(len(rows), 1 + 2 * 3)  # the file named twice gives its three groups twice
         table = [dict(zip(rows[0], row)) for row in rows[1:4]]
         for row in table:
@@ -893,7 +893,7 @@ class Peaks(unittest.TestCase):
         self.assertAlmostEqual(float(table[2]["reported_value"]), 3.0, delta=0.1)
 
     def test_the_json_form_holds_the_method_calibration_limits_peaks_and_results(self):
-        samples = METHOD.replace("[Method]\r\n", "[Method]\r\nCalibration=Quadratic\r\n") + (
+        samples = METHOD.replace("[Method]\r\n", "[Method]\r\nCalibration=Quadratic\r\nMethod name=NO3 ISE\r\n") + (
             "[Sequence]\r\nLow\t1\t1\r\nMid\t1.5\t1\r\nHigh\t2\t1\r\nRiver\t\t1\t\t\t\tfrom the bridge\r\n")
         with open(VALVES, newline="") as f:
             values = [float(v) for v in f.read().split("[Data]\r\n")[1].split()]
@@ -907,6 +907,7 @@ class Peaks(unittest.TestCase):
         self.assertEqual(m["method"]["Calibration"], "Quadratic")
         self.assertEqual(m["method"]["Start baseline to"], 5)
         self.assertRegex(m["method"]["version"], r"^[0-9a-f]{12}$")
+        self.assertEqual((m["method"]["name"], m["method"]["description"]), ("NO3 ISE", "Quadratic, height"))
         fit = m["calibration"]
         self.assertEqual((fit["model"], fit["standards"], fit["valid"]), ("Quadratic", 3, True))
         self.assertEqual(set(fit["coefficients"]), {"intercept", "slope", "curvature"})
