@@ -21,9 +21,10 @@ std::string encodePointsCsv(std::span<const double> times, std::span<const doubl
         // A period so large that the times overflow ("Period=1e308") gives no time to write: a row
         // "inf" would read as a time all the same.
         if (!std::isfinite(times[i]))
-            throw IoError(EINVAL, QStringLiteral("point %1 has no finite time (the period is too large); no CSV written")
-                                      .arg(i + 1)
-                                      .toStdString());
+            throw IoError(EINVAL,
+                          QStringLiteral("point %1 has no finite time (the period is too large); no CSV written")
+                              .arg(i + 1)
+                              .toStdString());
         appendShortest(out, times[i]);
         out += ',';
         // A missing point keeps its row and its time; its value stays empty.

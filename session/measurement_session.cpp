@@ -19,6 +19,7 @@
 #include "measurement/valve_program.h"
 #include "session/session_log.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <new>
@@ -175,6 +176,9 @@ std::string MeasurementSession::save(const QString& path, ExistingFirstFile exis
         // The samples travel in a file of their own beside the data file, sealed with the digests
         // of what the data file holds, so that a change of either outside the program is told.
         refreshPeaks();
+        // What opening found changed outside the program becomes a record of the history first:
+        // the new digests never pass a change by hand off as the program's.
+        peaks_.recordChangesFoundOutside(QFileInfo(sampleFileName(path)).fileName());
         companion = sealSampleFile(encodeSampleFile(peaks_.samples()),
                                    writtenDataFileDigests(contents.values, record_.Period, record_.CycleTime,
                                                           contents.unitFactor, contents.decimals));
@@ -209,6 +213,7 @@ OpenedFileFacts MeasurementSession::open(const QString& path) {
     discardJournal();
 
     peaks_.setSamples(opened.samples.table);
+    peaks_.setRecordCheck(opened.samples.record);
     // Unreadable lines were loaded as 0: the peaks pass over them instead.
     peaks_.setMissingPoints(opened.unreadablePoints, record_.StartText);
     facts.samples = std::move(opened.samples);

@@ -234,6 +234,18 @@ TEST(MeasurementSession, SamplesGivenTravelBesideTheDataFileARowForEachCycle) {
     EXPECT_EQ(written.rows[1].name, QStringLiteral("std 1"));
     EXPECT_EQ(written.rows[2].name, QStringLiteral("std 1"));
     EXPECT_TRUE(written.method.has_value());
+
+    // Bound to its history; a row changed by hand is found on opening and, saved again, recorded.
+    EXPECT_EQ(s.open(path).samples.record.state, RecordCheck::State::Bound);
+    QByteArray file = rig.folder.readFile(QStringLiteral("run.qnd.samples"));
+    file.replace("[Rows]\r\nblank\t\r\n", "[Rows]\r\nblank\t\t\t\tbubble\r\n");
+    rig.folder.writeFile(QStringLiteral("run.qnd.samples"), file);
+    EXPECT_TRUE(s.open(path).samples.record.changed());
+    s.save(path);
+    const SampleTable again = readSamplesBeside(path);
+    ASSERT_EQ(again.history.size(), 1);
+    EXPECT_TRUE(again.history[0].contains(QStringLiteral("\trun.qnd.samples [Rows] changed outside the program\t")));
+    EXPECT_EQ(s.open(path).samples.record.state, RecordCheck::State::Bound);
 }
 
 // What the samples file would hold travels in the journal: a recovered measurement has its sequence,
