@@ -4,6 +4,7 @@
 #include "base/settings_location.h"
 #include "datafile/data_file.h"
 #include "datafile/data_table.h"
+#include "datafile/measurement_files.h"
 #include "datafile/data_text_model.h"
 #include "datafile/data_text_window.h"
 #include "measurement/measurement_record.h"
@@ -78,6 +79,29 @@ void BM_ReadDataFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A measurement saved as one record, the data file and its samples file, and the samples file read
+// back with its tie to the data file checked.
+void BM_SaveMeasurementWithSamples(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto volts = signal(static_cast<std::size_t>(state.range(0)));
+    const auto c = contents(volts);
+    const QString path = dir.filePath(QStringLiteral("bench.qnd"));
+    const std::string samples = "[Samples]\r\nUnit=mg/L\r\n[Sequence]\r\nStd\t1\t3\r\n";
+    for (auto _ : state) quendra::saveMeasurement(path, c, samples);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveMeasurementWithSamples)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadSamplesWithTheirTie(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto volts = signal(static_cast<std::size_t>(state.range(0)));
+    const QString path = dir.filePath(QStringLiteral("bench.qnd"));
+    quendra::saveMeasurement(path, contents(volts), std::string("[Samples]\r\nUnit=mg/L\r\n"));
+    for (auto _ : state) benchmark::DoNotOptimize(quendra::readCompanion(path, 1 << 20).tie);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadSamplesWithTheirTie)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The text that copying or writing the data text produces (the window shows lines on demand).
 void BM_DataTableText(benchmark::State& state) {

@@ -11,7 +11,10 @@
 #include "tests/scripted_dialogs.h"
 #include "tests/test_support.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,6 +439,29 @@ TEST(FileCommands, SaveOverAReadOnlySamplesFileKeepsTheOldDataFile) {
     EXPECT_EQ(dialogs->errors, QStringList{path + QStringLiteral(".samples: File access denied")});
     EXPECT_EQ(folder.readFile("run.qnd"), old);
     EXPECT_FALSE(test::dataSaved(w));
+}
+
+// quendra-cli run holds the lock of its output while it measures: the window's Save of that file is
+// refused by name and its measurement stays unsaved.
+TEST(FileCommands, SaveOverTheOutputOfARunningCommandLineRunIsRefused) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const QString path = folder.file("run.qnd");
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ProgramRun run;
+    MainWindow& w = run.w();
+    setPoints(w, {0.25, 0.125});
+    test::dataSaved(w) = false;
+    dialogs->saveNames = {path};
+    EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
+    ::close(fd);
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(path + QStringLiteral(": another run is writing it")))
+        << dialogs->errors[0].toStdString();
+    EXPECT_FALSE(test::dataSaved(w));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 // A save that fails keeps the previous file and leaves the state of the measurement as it was.

@@ -1,5 +1,6 @@
 // The main window's journal: what each way of saving, discarding or replacing a measurement does
 // to it, and the offer to recover a measurement that an ended program left unsaved.
+#include "analysis/peaks_window.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/status_panel.h"
@@ -253,6 +254,34 @@ TEST_F(JournalWindow, WaysOfDiscardingOrReplacingTheMeasurement) {
             if (way.stopFirst) EXPECT_EQ(test::record(form).Points.count(), points);  // nothing emptied
         }
     }
+}
+
+// The samples travel in the journal: a recovered measurement has its sequence, unit, method and
+// edit history in the Peaks window again.
+TEST_F(JournalWindow, ARecoveredMeasurementKeepsItsSamples) {
+    ASSERT_TRUE(peaksWindow);
+    {
+        MeasurementJournal ended(directory());
+        JournalSettings settings;
+        settings.startText = QStringLiteral("01.12.2026 08:00:00");
+        settings.period = 0.25;
+        settings.parameters = "[Setup]\r\nPeriod=250\r\nPeriod units=ms\r\n[Data]\r\n";
+        settings.samples = QByteArray(
+            "[Samples]\r\nUnit=mg/L\r\n[Method]\r\nCalibration=Quadratic\r\n[Sequence]\r\n[QC] lot 5\t2\t3\t\t\t\t"
+            "[checked]\r\n[History]\r\n2026-12-01T08:05:00+01:00\tAnna\tMethod calibration\tLinear\tQuadratic\r\n");
+        ended.begin(settings);
+        for (int i = 0; i < 9; ++i) ended.appendPoint(i, i * 0.25, 0.001 * i);
+    }
+    env.dialogs->answers = {OperatorDialogs::Yes};
+    form.offerJournalRecovery();
+    ASSERT_EQ(test::record(form).Points.count(), 9);
+    const SampleTable& samples = peaksWindow->session().samples();
+    EXPECT_EQ(samples.unit, QStringLiteral("mg/L"));
+    ASSERT_EQ(samples.sequence.size(), 1u);
+    EXPECT_EQ(samples.sequence[0].comment, QStringLiteral("[checked]"));
+    ASSERT_TRUE(samples.method);
+    EXPECT_EQ(samples.method->calibration.model, CalibrationModel::Quadratic);
+    EXPECT_EQ(samples.history.size(), 1);
 }
 
 TEST_F(JournalWindow, AnswersToTheRecoveryOffer) {
