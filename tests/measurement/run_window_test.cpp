@@ -301,6 +301,22 @@ TEST_F(RunWindow, CycleTimeRebuildsBothProgramsAndKeepsAPositiveCycle) {
     EXPECT_EQ(test::record(*form).CycleTime, 40.0);
 }
 
+// A timer that stops counting (the computer's clock going on) ends the run: the window tells why,
+// keeps the points taken until then and applies the stop sequence, instead of waiting for ever.
+TEST_F(RunWindow, ATimerThatStopsCountingEndsTheRunAndIsTold) {
+    rig.timerReads = [](double clock) { return std::min(clock, 0.5); };
+    form->run();
+    for (int i = 0; i < 50 && form->runState() != quendra::kStopped; ++i) form->acquisitionTick();
+    expectPattern(true, false, false, QString(), false);
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("The timer stopped counting at 0.5 s: ")))
+        << dialogs->errors[0].toStdString();
+    ASSERT_GT(test::record(*form).Points.count(), 0);
+    EXPECT_LE(test::record(*form).Points.times().back(), 0.5);
+    EXPECT_EQ(rig.commands().mid(rig.commands().size() - 3),
+              (QStringList{"GalvanostatOff", "ValvesSet 1", "PumpStop"}));
+}
+
 TEST_F(RunWindow, ConverterTimeoutsShowAndASilentConverterStopsTheRun) {
     /// The converter answers its first three conversions only.
     struct SilentRig : FakeRig {
