@@ -232,8 +232,10 @@ double studentTwoSidedTail(double t, double df) {
     return regularizedBeta(df / 2.0, 0.5, df / (df + t * t));
 }
 
-double studentT975(std::int64_t df) {
-    if (df < 1) return std::numeric_limits<double>::quiet_NaN();
+namespace {
+
+/// The quantile from the distribution itself, some 14 µs of work.
+double computedStudentT975(std::int64_t df) {
     const auto nu = static_cast<double>(df);
     if (nu > 1e5) {
         // The logarithms of the beta function lose digits to cancellation here, while the
@@ -254,6 +256,24 @@ double studentT975(std::int64_t df) {
         (studentTwoSidedTail(mid, nu) > 0.05 ? low : high) = mid;
     }
     return 0.5 * (low + high);
+}
+
+}  // namespace
+
+double studentT975(std::int64_t df) {
+    if (df < 1) return std::numeric_limits<double>::quiet_NaN();
+    // A table of a day's results asks for the same few degrees of freedom over and over: each is
+    // computed once per thread.
+    constexpr std::int64_t kKept = 1024;
+    if (df > kKept) return computedStudentT975(df);
+    thread_local std::array<double, kKept> kept = [] {
+        std::array<double, kKept> a;
+        a.fill(std::numeric_limits<double>::quiet_NaN());
+        return a;
+    }();
+    double& t = kept[static_cast<std::size_t>(df - 1)];
+    if (std::isnan(t)) t = computedStudentT975(df);
+    return t;
 }
 
 namespace {

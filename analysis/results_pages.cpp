@@ -322,8 +322,10 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
             resultCells(r),
             [&results](std::size_t i) { return results[i].verdict.pass() ? QColor(Qt::black) : failColor(); },
             [&results](std::size_t i) {
+                // The reasons of a failure or a skip, then what a reviewer should know all the same.
                 const LabResult& x = results[i];
-                return x.verdict.pass() && !x.skipped ? QStringList() : QStringList{x.reasonText()};
+                QStringList notes = x.verdict.pass() && !x.skipped ? QStringList() : QStringList{x.reasonText()};
+                return notes << x.warnings;
             });
     }
 

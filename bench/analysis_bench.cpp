@@ -1,6 +1,8 @@
 // Speed of the peak evaluation: one cycle after it ends, and a whole day's measurement after
 // opening it.
+#include "analysis/calibration.h"
 #include "analysis/peak_evaluation.h"
+#include "analysis/peak_summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,29 @@ void BM_DayAt100ms(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(quendra::evaluateMeasurement(v, 0.1, 30.0, {}));
 }
 BENCHMARK(BM_DayAt100ms)->Unit(benchmark::kMillisecond);
+
+// The 95 % quantile of Student's t, computed from the distribution, as every interval takes it.
+void BM_StudentT975(benchmark::State& state) {
+    std::int64_t df = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(quendra::studentT975(df));
+        df = df % 40 + 1;
+    }
+}
+BENCHMARK(BM_StudentT975)->Unit(benchmark::kNanosecond);
+
+// A day's 2880 cycles summed up: 8 standards, then unknowns in pairs, each read off the line
+// with its interval, as the Peaks window does after every cycle.
+void BM_DayOfResults(benchmark::State& state) {
+    const std::vector<double> v = measurement(864000, 0.1);
+    const std::vector<quendra::PeakResult> results = quendra::evaluateMeasurement(v, 0.1, 30.0, {});
+    quendra::SampleTable table;
+    for (int i = 0; i < 8; ++i) table.sequence.push_back({QStringLiteral("Std %1").arg(i), 0.5 + i, 1});
+    for (int i = 0; i < 1436; ++i) table.sequence.push_back({QStringLiteral("Sample %1").arg(i), std::nullopt, 2});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quendra::summarizePeaks(results, table, quendra::CalibrationSettings{}));
+}
+BENCHMARK(BM_DayOfResults)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

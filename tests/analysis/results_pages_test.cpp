@@ -126,6 +126,23 @@ TEST(ResultsPages, FailuresInRedAndOnlyThen) {
     }
 }
 
+// A warning and a skipped line are written under their rows, as the reasons of a failure are.
+TEST(ResultsPages, WarningsAndSkippedLinesAreWrittenUnderTheirRows) {
+    ResultsReport r = report(2, false);
+    r.evaluation.results[1].warnings << QStringLiteral(
+        "baseline drift in 1 of 2 injections, counted at this low level");
+    LabResult rinse;
+    rinse.reading.name = QStringLiteral("Rinse");
+    rinse.reading.type = SampleType::Skip;
+    rinse.skipped = true;
+    r.evaluation.results.push_back(rinse);
+    const QString text = pagesText(r).simplified();
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
+    for (const char* expected : {"baseline drift in 1 of 2 injections, counted at this low level", "skipped",
+                                 "type Skip: evaluated into no result"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
 // The measurement's edit history reaches the printed pages, a line changed by hand included.
 TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
     SampleTable samples;
