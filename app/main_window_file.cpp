@@ -152,7 +152,11 @@ void MainWindow::measurementLoaded(OpenedMeasurement opened) {
     applyPeriod();
     // The axes of the file give the unit its values were written in, and the period their spacing.
     applyAxes();
-    record_.Points = std::move(opened.record.Points);
+    // In the factor the window's axes now give (with no signal unit selected, the one they kept),
+    // so that the points and their axes agree.
+    std::vector<double> volts = std::move(opened.fileValues);
+    for (double& value : volts) value *= record_.YUnitFactor;
+    record_.Points.assignValues(std::move(volts), record_.Period);
     record_.Readings = opened.record.Readings;
 
     graph_->setStatus(QString());
