@@ -27,7 +27,7 @@ struct StepLog {
     std::atomic<bool> overlapped{false};
     std::vector<int> order;  // step numbers as taken; only ever touched by the step in progress
     std::set<std::thread::id> threads;
-    int next = 0;
+    std::atomic<int> next{0};  // also read by the test while a step runs
 
     RunWorker::Step step(RunWorker::Pause pause, int last) {
         return [this, pause, last]() -> std::optional<RunWorker::Pause> {
