@@ -1,15 +1,20 @@
 #include "instrument/rig_clock.h"
 
-#include <chrono>
+#include <time.h>
 
 namespace quendra {
 
 namespace {
 long long steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    // CLOCK_BOOTTIME rather than the steady clock's CLOCK_MONOTONIC: it goes on while the computer
+    // is suspended, as a rig's timer module does, so a suspend shows as the computer held up.
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 }  // namespace
+
+double computerClockSeconds() { return static_cast<double>(steadyNs()) * 1e-9; }
 
 SteadyClock::SteadyClock() : startNs_(steadyNs()) {}
 

@@ -13,7 +13,11 @@ public:
     virtual void spend(double seconds) = 0;
 };
 
-/// Real time (std::chrono::steady_clock), counted from the clock's construction.
+/// The computer's monotonic clock in seconds since an arbitrary start. It goes on while the
+/// computer is suspended (CLOCK_BOOTTIME), as the rig's timer module does.
+double computerClockSeconds();
+
+/// Real time (computerClockSeconds()), counted from the clock's construction.
 class SteadyClock final : public RigClock {
 public:
     SteadyClock();

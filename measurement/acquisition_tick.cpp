@@ -2,12 +2,12 @@
 
 #include "base/numbers.h"
 #include "instrument/device_ops.h"
+#include "instrument/rig_clock.h"
 #include "measurement/measurement_record.h"
 #include "measurement/stop_messages.h"
 #include "measurement/timer_check.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -277,10 +277,7 @@ TimerRead readTimer(MeasurementRecord& r, DeviceOps& device, const WallClock& wa
 
 }  // namespace
 
-double steadyClockSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double steadyClockSeconds() { return computerClockSeconds(); }
 
 namespace {
 WallClock& wallClockInUse() {

@@ -91,7 +91,8 @@ bool timeReached(double now, double mark, double period);
 
 /// Seconds of a monotonic real-time clock.
 using WallClock = std::function<double()>;
-/// The steady clock of the computer, in seconds.
+/// The computer's monotonic clock, in seconds: computerClockSeconds(), which a suspend does not
+/// stop, so the rig's timer, which counts on meanwhile, agrees with it.
 double steadyClockSeconds();
 /// The clock that bounds the bursts of the program's tick: the steady clock unless a test set
 /// another (an empty one returns to the steady clock).
