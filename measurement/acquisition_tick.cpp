@@ -416,8 +416,12 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
                 r, options, sink, [&](double at) { return timeReached(t, at, r.Period); }, mostSteps);
 
             if (options.usingPump && r.PumpStepCount > 0 && !r.PumpStepTimes.empty() && !r.PumpStepSpeeds.empty()) {
+                const std::int32_t pumpStep = r.PumpStepIndex;
                 passEndedSteps(r.PumpStepTimes, r.PumpStepCount, r.PumpStepIndex, t, r.Period, false, mostSteps);
                 device.PumpRun(stepElement(r.PumpStepSpeeds, r.PumpStepIndex));
+                // The speed goes out every pass; the controller is asked whether it still answers
+                // with each step it takes (and once a cycle, by the run).
+                if (r.PumpStepIndex != pumpStep) device.checkPumpController();
             }
         }
 

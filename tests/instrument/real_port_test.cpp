@@ -217,7 +217,7 @@ TEST(RealPortRun, AFailingRigEndsTheRunByNameAndIsLeftSafeWhereItAnswers) {
          [](RigUnderPort& u, RigKernel&) {
              u.silences.push_back({RigModule::PumpController, kFailAt, kBackAt});
          },
-         "The pump controller stopped answering at", "its identification reads 255 instead of 28", 2.05, false, true,
+         "The pump controller stopped answering at", "its identification reads 255 instead of 28", 1.35, false, true,
          true},
         // The rig's clock held against the computer's: a count of all ones is no reading, and a
         // count that moves otherwise than the computer's clock is the rig's fault, named as such.
