@@ -5,12 +5,14 @@
 #include "base/atomic_file.h"
 #include "journal/measurement_journal.h"
 #include "measurement/measurement_run.h"
+#include "measurement/real_time.h"
 #include "tests/measurement/fake_rig.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/prctl.h>
 
 #include <atomic>
@@ -131,10 +133,12 @@ TEST(JournalOfARun, HeapCallsAreCountedOnTheRunsThreadsOnly) {
     EXPECT_EQ(counted, 2u);
 }
 
-// Valves, pump and current programs stepping, cycles wrapping, the programs and the period changed
-// while the run is on, the run ending by itself at its time: nothing on the worker touches the
-// heap, and the journal holds exactly the points the owner received.
-TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
+namespace {
+
+/// Valves, pump and current programs stepping, cycles wrapping, the programs and the period changed
+/// while the run is on, the run ending by itself at its time: nothing on the worker touches the
+/// heap, and the journal holds exactly the points the owner received.
+void expectNoHeapCallOnTheWorker(bool relay) {
     const quendra::MeasurementRecord record =
         programmedRecord(0.01, 20, 5, QStringLiteral("50(1),20"), QStringLiteral("1(2),2"), {"V1=2,1", "V2=0,3"});
     // What the operator types while it runs: longer tables and a longer period.
@@ -167,7 +171,7 @@ TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
         if (point.index != kChangeAt) return;
         // The worker waits here (without the heap) until the owner has handed the change over.
         atChange = true;
-        while (!changeHandedOver) std::this_thread::yield();
+        while (!changeHandedOver) std::this_thread::sleep_for(std::chrono::microseconds(100));
     });
     std::vector<double> times;
     std::vector<double> values;
@@ -180,6 +184,7 @@ TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
     g_watching = true;
     ASSERT_TRUE(run.start(rig, record, switches, quendra::RunDrive::Worker));
     ASSERT_TRUE(waitUntil([&] { return atChange.load(); }));
+    EXPECT_EQ(run.relaying(), relay);
     run.update(changed, switches);
     changeHandedOver = true;
     EXPECT_TRUE(waitUntil([&] { return run.state() == quendra::kStopped; }));
@@ -197,4 +202,20 @@ TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) {
     const quendra::JournalContents contents = quendra::readJournal(quendra::readWholeFile(journal.path()));
     EXPECT_EQ(contents.times, times);
     EXPECT_EQ(contents.values, values);
+}
+
+}  // namespace
+
+TEST(JournalOfARun, TheWorkerMakesNoHeapCallAndTheJournalHoldsEveryPoint) { expectNoHeapCallOnTheWorker(false); }
+
+// As the program runs where it may: two threads under real-time scheduling taking the bursts in
+// turn, with their short bursts and breathers.
+TEST(JournalOfARun, ARealTimeRelayMakesNoHeapCallEither) {
+    cpu_set_t set;
+    sched_getaffinity(0, sizeof set, &set);
+    if (!quendra::realTimeAllowed() || CPU_COUNT(&set) < 2)
+        GTEST_SKIP() << "needs real-time scheduling and two processors";
+    setenv("QUENDRA_NO_REALTIME", "0", 1);
+    expectNoHeapCallOnTheWorker(true);
+    setenv("QUENDRA_NO_REALTIME", "1", 1);
 }
