@@ -2,6 +2,7 @@
 
 #include "file_reading.h"
 #include "io_error.h"
+#include "output_lock.h"
 #include "write_steps.h"
 
 #include <dirent.h>
@@ -92,6 +93,14 @@ void writeFileAtomically(const QString& path, std::string_view bytes) {
     const std::string target = followLinks(QFile::encodeName(path).toStdString());
     const std::string folder = folderOf(target);
     const std::optional<struct stat> old = replaceable(target);
+    // A file that another program is writing (a run from the command line holds its outputs'
+    // locks from its start to its end) is not replaced under its hands.
+    OutputLock lock;
+    QString held;
+    if (!lock.take(path, held)) {
+        if (lock.errorNumber() == EBUSY) throw IoError(EBUSY, held.toStdString());
+        throw IoError::fromErrno(lock.errorNumber());
+    }
 
     removeAbandonedTemporaries(folder);
 

@@ -20,6 +20,9 @@ namespace quendra {
 /// target's name, and temporaries that earlier writes left behind in that folder (a crash, a killed process) are
 /// removed.
 ///
+/// The output's lock (OutputLock) is held meanwhile: a file that another program holds the lock of
+/// is not replaced (IoError "another run is writing it (lock file ...)").
+///
 /// On failure IoError is thrown, the temporary file is removed and the old file is untouched
 /// (only a failed sync of the folder comes after the new file is in place).
 void writeFileAtomically(const QString& path, std::string_view bytes);

@@ -3,6 +3,7 @@
 #include "base/atomic_file.h"
 #include "base/io_error.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <fcntl.h>
@@ -30,6 +31,17 @@ std::map<std::string, int>& heldLocks() {
     return held;
 }
 
+/// "<file>.lock" beside the file; for a name too long to take the suffix, a hidden name of fixed
+/// length made from it.
+QByteArray lockFileOf(const QByteArray& target) {
+    constexpr qsizetype kLongestName = 255;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray name = target.mid(slash + 1);
+    if (name.size() + 5 <= kLongestName) return target + ".lock";
+    return target.left(slash + 1) + ".quendra-lock-" +
+           QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16);
+}
+
 }  // namespace
 
 OutputLock::~OutputLock() {
@@ -46,7 +58,7 @@ OutputLock::~OutputLock() {
 bool OutputLock::take(const QString& output, QString& error) {
     if (held()) return true;
     try {
-        path_ = QFile::encodeName(resolveWriteTarget(output) + QStringLiteral(".lock"));
+        path_ = lockFileOf(QFile::encodeName(resolveWriteTarget(output)));
     } catch (const IoError& e) {
         errorNumber_ = e.errorNumber();
         error = e.text();

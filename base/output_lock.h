@@ -8,8 +8,9 @@ namespace quendra {
 /// A lock on an output file for as long as this object lives, so that two programs never write
 /// the same output: the second is refused while the first holds it (a measurement run from the
 /// command line holds its data file's lock from its start to the end of its save, and every save
-/// of a measurement takes it). The lock is the file "<output>.lock" beside the file the output
-/// names (its final target, when it is a symbolic link), removed when the lock ends; one left by
+/// of a measurement takes it, as does every atomic write). The lock is the file "<output>.lock"
+/// beside the file the output names (its final target, when it is a symbolic link; a hidden name of
+/// fixed length when the name is too long for the suffix), removed when the lock ends; one left by
 /// a program that was killed is taken over. Within one process the lock may be taken again while
 /// it is held: the holder's own save goes through.
 class OutputLock {

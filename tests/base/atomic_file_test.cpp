@@ -2,6 +2,8 @@
 #include "base/io_error.h"
 #include "tests/test_support.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,4 +211,24 @@ TEST(AtomicFile, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
     ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0755), 0);
     quendra::writeFileAtomically(shared.file("planted.csv"), "allowed");
     EXPECT_EQ(store.readFile("target.csv"), QByteArray("allowed"));
+}
+
+// Every atomic write honours the lock a run from the command line holds on its outputs.
+TEST(AtomicFile, AFileAnotherProgramHoldsTheLockOfIsNotReplaced) {
+    ScopedSettingsFolder folder;
+    folder.writeFile("run.csv", "the run's");
+    const int fd = ::open(QFile::encodeName(folder.file("run.csv.lock")).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    try {
+        quendra::writeFileAtomically(folder.file("run.csv"), "an export's");
+        ADD_FAILURE() << "replaced";
+    } catch (const quendra::IoError& e) {
+        EXPECT_EQ(e.errorNumber(), EBUSY);
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("another run is writing it"))) << e.text().toStdString();
+    }
+    ::close(fd);
+    EXPECT_EQ(folder.readFile("run.csv"), QByteArray("the run's"));
+    quendra::writeFileAtomically(folder.file("run.csv"), "an export's");
+    EXPECT_EQ(folder.readFile("run.csv"), QByteArray("an export's"));
 }
