@@ -125,6 +125,14 @@ QString pointTimeText(const MeasurementRecord& record, double time, const QStrin
 /// cycle that ended in the gap is completed, then those of the cycle in progress), so the valves,
 /// the pump and the current stand as their programs say for that time. A run whose end (its
 /// cycles, its time limit) fell in the gap ends there, at once: no point or step of after its end.
+///
+/// Every timer reading is taken between two readings of `wallClock` (the computer's monotonic
+/// clock) and held against the last one (record.Timer, TimerCheck): a gap is only what both
+/// clocks agree on. A count that stops, goes back, loses time or jumps ahead of the computer's
+/// clock, that one flipped bit would set right, or that gives no reading three passes in a row
+/// ends the run through `sink.abort` at the last pass that read well, named; the 32-bit wrap
+/// that the computer's clock confirms is carried. So does a burst whose every pass took longer
+/// than a period once the points fall a period behind: the port is too slow for the period.
 void runAcquisitionTick(MeasurementRecord& record, DeviceOps& device, const TickOptions& options, TickSink& sink,
                         const WallClock& wallClock);
 
