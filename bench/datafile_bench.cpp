@@ -4,9 +4,9 @@
 #include "base/settings_location.h"
 #include "datafile/data_file.h"
 #include "datafile/data_table.h"
-#include "datafile/measurement_files.h"
 #include "datafile/data_text_model.h"
 #include "datafile/data_text_window.h"
+#include "datafile/measurement_files.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
 

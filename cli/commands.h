@@ -11,5 +11,6 @@ int infoCommand(const QStringList& arguments);
 int exportCommand(const QStringList& arguments);
 int peaksCommand(const QStringList& arguments);
 int compareTracesCommand(const QStringList& arguments);
+int archiveCommand(const QStringList& arguments);
 
 }  // namespace quendra::cli

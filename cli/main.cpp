@@ -25,6 +25,8 @@ const Command kCommands[] = {
     {"info", "the setup, programs, info text, points and duration of data files", quendra::cli::infoCommand, false},
     {"export", "CSV, a picture of the graphs and the printed report of data files", quendra::cli::exportCommand, true},
     {"peaks", "the peak table of every cycle of data files", quendra::cli::peaksCommand, false},
+    {"archive", "the lab's archive of evaluated measurements: import, query, export", quendra::cli::archiveCommand,
+     false},
     {"compare-traces", "two bus traces compared cycle pattern by cycle pattern", quendra::cli::compareTracesCommand,
      false},
 };

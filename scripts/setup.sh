@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
   libgtest-dev libbenchmark-dev
   fonts-liberation locales
   xvfb xauth poppler-utils python3

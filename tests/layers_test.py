@@ -21,8 +21,10 @@ BELOW = {
     'journal': ['base', 'instrument', 'measurement', 'graph', 'datafile'],
     'report': ['base', 'dialogs', 'instrument', 'measurement', 'graph', 'datafile'],
     'analysis': ['base', 'dialogs', 'instrument', 'measurement', 'graph', 'datafile', 'report'],
-    'session': ['base', 'instrument', 'measurement', 'journal', 'graph', 'datafile', 'report', 'analysis'],
-    'cli': ['base', 'instrument', 'measurement', 'journal', 'graph', 'datafile', 'report', 'analysis', 'session'],
+    'archive': ['base', 'instrument', 'measurement', 'graph', 'datafile', 'report', 'analysis'],
+    'session': ['base', 'instrument', 'measurement', 'journal', 'graph', 'datafile', 'report', 'analysis', 'archive'],
+    'cli': ['base', 'instrument', 'measurement', 'journal', 'graph', 'datafile', 'report', 'analysis', 'archive',
+            'session'],
 }
 FOLDERS = set(BELOW) | {'app'}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/', re.M)

@@ -9,9 +9,12 @@ namespace quendra::test {
 ScopedSettingsFolder::ScopedSettingsFolder()
     : previous_(settingsFoldersOverride()),
       previousState_(qgetenv("XDG_STATE_HOME")),
-      hadState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")) {
+      hadState_(qEnvironmentVariableIsSet("XDG_STATE_HOME")),
+      previousData_(qgetenv("XDG_DATA_HOME")),
+      hadData_(qEnvironmentVariableIsSet("XDG_DATA_HOME")) {
     overrideSettingsDirectory(dir_.path());
     qputenv("XDG_STATE_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/state")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
 }
 
 ScopedSettingsFolder::~ScopedSettingsFolder() {
@@ -20,6 +23,10 @@ ScopedSettingsFolder::~ScopedSettingsFolder() {
         qputenv("XDG_STATE_HOME", previousState_);
     else
         qunsetenv("XDG_STATE_HOME");
+    if (hadData_)
+        qputenv("XDG_DATA_HOME", previousData_);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 QString ScopedSettingsFolder::file(const QString& name) const { return dir_.path() + u'/' + name; }

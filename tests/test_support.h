@@ -12,7 +12,8 @@ namespace quendra::test {
 
 /// A settings folder of the test's own, in force while the object lives; every settings access
 /// of the program goes there instead of a real installation's folder, and its subfolder "state"
-/// serves as the state folder ($XDG_STATE_HOME: the measurement journals). The folders in force
+/// serves as the state folder ($XDG_STATE_HOME: the measurement journals) and "data" as the data
+/// folder ($XDG_DATA_HOME: the archive). The folders in force
 /// before come back at its end.
 class ScopedSettingsFolder {
 public:
@@ -31,6 +32,8 @@ private:
     std::optional<SettingsFolders> previous_;
     QByteArray previousState_;
     bool hadState_ = false;
+    QByteArray previousData_;
+    bool hadData_ = false;
 };
 
 /// Full path of a fixture in tests/data.

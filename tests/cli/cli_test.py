@@ -1146,5 +1146,86 @@ class OddFiles(unittest.TestCase):
             os.close(writer)
 
 
+class Archive(unittest.TestCase):
+    """The lab's archive: data files imported, queried and exported (an SQLite file of the test's
+    own; the same store on PostgreSQL is tested by test_archive)."""
+
+    SETUP = "[Setup]\r\nPeriod=250\r\nCycle time=1\r\n[Laboratory]\r\nOperator=Ann\r\nRig=rig 2\r\n"
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.env = dict(os.environ, XDG_STATE_HOME=os.path.join(self.dir, "state"),
+                        XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
+                        XDG_DATA_HOME=os.path.join(self.dir, "data"))
+        self.ini = os.path.join(self.dir, "lab.ini")
+        with open(self.ini, "w", newline="") as f:
+            f.write(self.SETUP)
+        self.data = os.path.join(self.dir, "run.qnd")
+        r = self.cli("run", "--settings", self.ini, "--cycles", "4", "--output", self.data,
+                     "--samples", os.path.join(DATA, "day.qseq"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def cli(self, *args):
+        return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120, env=self.env)
+
+    def archive(self, *args):
+        return self.cli("archive", *args, "--settings", self.ini)
+
+    def test_import_updates_the_same_file_and_records_a_changed_one_as_a_new_version(self):
+        r = self.archive("import", self.data)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("run.qnd: recorded", r.stderr)
+        # Nothing set up: the archive is a file in the user's data folder.
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "data", "quendra", "archive.sqlite")))
+        r = self.archive("import", self.data)
+        self.assertIn("run.qnd: updated", r.stderr)
+        # A value changed by hand: another version of the file, beside the first.
+        with open(self.data, newline="") as f:
+            text = f.read()
+        last = text.rstrip("\r\n").rsplit("\r\n", 1)[1]
+        with open(self.data, "w", newline="") as f:
+            f.write(text[:text.rindex(last)] + "0.5\r\n")
+        r = self.archive("import", self.data)
+        self.assertIn("run.qnd: recorded as version 2", r.stderr)
+
+        r = self.archive("query", "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        rows = json.loads(r.stdout)
+        self.assertTrue(rows)
+        self.assertEqual({row["version"] for row in rows}, {2})
+        self.assertEqual({(row["rig"], row["operator"]) for row in rows}, {("rig 2", "Ann")})
+        everything = json.loads(self.archive("query", "--json", "--all-versions").stdout)
+        self.assertEqual(len(everything), 2 * len(rows))
+        self.assertEqual(json.loads(self.archive("query", "--json", "--sample", "no such sample").stdout), [])
+
+        out = os.path.join(self.dir, "lims.csv")
+        r = self.archive("export", "--output", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out, newline="", encoding="utf-8") as f:
+            table = list(csv.DictReader(f))
+        self.assertEqual(len(table), len(rows))
+        self.assertEqual(table[0]["file"], self.data)
+
+    def test_wrong_use_gives_status_2_and_an_unreachable_archive_status_1(self):
+        for args, said in [(["frobnicate"], "say import, query or export"),
+                           (["import"], "no data file named"),
+                           (["query", "--from", "5.1.27"], "YYYY-MM-DD")]:
+            with self.subTest(args=args):
+                r = self.archive(*args)
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(said, r.stderr)
+        with open(self.ini, "a", newline="") as f:
+            f.write("[Archive]\r\nDriver=postgresql\r\nHost=%s\r\nDatabase=lab\r\nPassword=secret\r\n"
+                    % os.path.join(self.dir, "no-server"))
+        r = self.archive("query")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("Password is not used", r.stderr)
+        self.assertIn("cannot be opened", r.stderr)
+        self.assertNotIn("secret", r.stderr)
+
+
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0], "-v"])

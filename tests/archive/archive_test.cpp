@@ -1,0 +1,235 @@
+#include "archive/archive_database.h"
+#include "archive/archive_entry.h"
+#include "archive/archive_settings.h"
+#include "archive/archive_store.h"
+#include "base/ini_file.h"
+#include "tests/archive/postgres_server.h"
+#include "tests/test_support.h"
+
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace quendra;
+
+namespace {
+
+/// The archives every test runs on: an SQLite file of the test's own, and a PostgreSQL server
+/// of the test's own (started for the test, on a socket in a temporary folder).
+class Archive : public ::testing::TestWithParam<ArchiveSettings::Driver> {
+protected:
+    void SetUp() override {
+        if (GetParam() == ArchiveSettings::Driver::SQLite) {
+            settings.driver = ArchiveSettings::Driver::SQLite;
+            settings.file = folder.file(QStringLiteral("archive.sqlite"));
+            return;
+        }
+        server = std::make_unique<test::PostgresServer>();
+        // CI installs the server (scripts/setup.sh): there a server that does not start is a failure.
+        if (!server->running()) {
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << server->whyNot().toStdString();
+            GTEST_SKIP() << server->whyNot().toStdString();
+        }
+        settings = server->settings();
+    }
+
+    static ArchiveEntry entry(const QString& path, const QString& data, const QString& day) {
+        ArchiveEntry e;
+        e.path = path;
+        e.dataSha256 = data;
+        e.samplesSha256 = QStringLiteral("s");
+        e.measuredAt = QDateTime::fromString(day + QStringLiteral("T09:30:00+01:00"), Qt::ISODate);
+        e.rig = QStringLiteral("rig A");
+        e.operatorName = QStringLiteral("Ann");
+        e.method = QJsonObject{{QStringLiteral("name"), QStringLiteral("Nitrate")},
+                               {QStringLiteral("Calibration"), QStringLiteral("Linear")}};
+        e.methodName = QStringLiteral("Nitrate");
+        e.methodVersion = QStringLiteral("1");
+        e.methodDigest = methodDigest(e.method);
+        e.unit = QStringLiteral("mg/L");
+        e.recordState = QStringLiteral("bound");
+        auto result = [](const char* sample, const char* type, const char* status, std::optional<double> value) {
+            ArchivedResult r;
+            r.sample = QString::fromUtf8(sample);
+            r.type = QString::fromUtf8(type);
+            r.status = QString::fromUtf8(status);
+            r.reportedValue = value;
+            r.body = QJsonObject{{QStringLiteral("sample"), r.sample}};
+            return r;
+        };
+        e.results = {result("Blank", "blank", "pass", std::nullopt), result("River", "sample", "pass", 2.5),
+                     result("QC low", "qc", "fail", 0.9)};
+        return e;
+    }
+
+    int count(ArchiveDatabase& a, const QString& sql) {
+        QSqlQuery q(a.db());
+        EXPECT_TRUE(q.exec(sql));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    test::ScopedSettingsFolder folder;
+    std::unique_ptr<test::PostgresServer> server;
+    ArchiveSettings settings;
+};
+
+// Recording the same data file again updates its entry and replaces its results; new data in the
+// file, or a samples file changed outside the program, is a new version beside the old one; a
+// method used by several measurements is kept once.
+TEST_P(Archive, SavingTwiceUpdatesAndAChangedFileIsANewVersion) {
+    ArchiveDatabase a(settings);
+    const ArchiveEntry first =
+        entry(QStringLiteral("/lab/run1.qnd"), QStringLiteral("d1"), QStringLiteral("2027-01-04"));
+    RecordOutcome o = recordMeasurement(a, first);
+    EXPECT_EQ(o.kind, RecordOutcome::Kind::Created);
+    EXPECT_EQ(o.version, 1);
+    o = recordMeasurement(a, first);
+    EXPECT_EQ(o.kind, RecordOutcome::Kind::Updated);
+    EXPECT_EQ(o.version, 1);
+    EXPECT_EQ(archivedMeasurementCount(a), 1);
+    EXPECT_EQ(count(a, QStringLiteral("SELECT COUNT(*) FROM sample_result")), 3);
+
+    ArchiveEntry edited = first;
+    edited.dataSha256 = QStringLiteral("d2");
+    o = recordMeasurement(a, edited);
+    EXPECT_EQ(o.kind, RecordOutcome::Kind::NewVersion);
+    EXPECT_EQ(o.version, 2);
+    ArchiveEntry changedOutside = edited;
+    changedOutside.recordState = QStringLiteral("changed");
+    EXPECT_EQ(recordMeasurement(a, changedOutside).version, 3);
+    EXPECT_EQ(archivedMeasurementCount(a), 3);
+    recordMeasurement(a, entry(QStringLiteral("/lab/run2.qnd"), QStringLiteral("d9"), QStringLiteral("2027-01-05")));
+    EXPECT_EQ(count(a, QStringLiteral("SELECT COUNT(*) FROM method")), 1);
+
+    // A query sees each file's newest version only, unless asked for all.
+    ArchiveQuery all;
+    EXPECT_EQ(queryArchive(a, all).size(), 6u);
+    all.latestVersionsOnly = false;
+    EXPECT_EQ(queryArchive(a, all).size(), 12u);
+}
+
+TEST_P(Archive, AQuerySelectsBySampleDayMethodStatusAndQcMaterial) {
+    ArchiveDatabase a(settings);
+    recordMeasurement(a, entry(QStringLiteral("/lab/mon.qnd"), QStringLiteral("1"), QStringLiteral("2027-01-04")));
+    recordMeasurement(a, entry(QStringLiteral("/lab/tue.qnd"), QStringLiteral("2"), QStringLiteral("2027-01-05")));
+    recordMeasurement(a, entry(QStringLiteral("/lab/wed.qnd"), QStringLiteral("3"), QStringLiteral("2027-01-06")));
+    struct Case {
+        const char* name;
+        ArchiveQuery query;
+        std::size_t rows;
+    } cases[] = {
+        {"everything", {}, 9},
+        {"one sample", {.sample = QStringLiteral("River")}, 3},
+        {"from a day", {.from = QDate(2027, 1, 5)}, 6},
+        {"a span of days", {.from = QDate(2027, 1, 5), .to = QDate(2027, 1, 5)}, 3},
+        {"by method", {.method = QStringLiteral("Nitrate")}, 9},
+        {"another method", {.method = QStringLiteral("Chloride")}, 0},
+        {"failed results", {.status = QStringLiteral("fail")}, 3},
+        {"a QC material", {.qcMaterial = QStringLiteral("QC low")}, 3},
+        {"a sample is no QC material", {.qcMaterial = QStringLiteral("River")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(queryArchive(a, c.query).size(), c.rows);
+    }
+    const std::vector<ArchivedRow> river = queryArchive(a, {.sample = QStringLiteral("River")});
+    ASSERT_EQ(river.size(), 3u);
+    EXPECT_EQ(river[0].path, QStringLiteral("/lab/mon.qnd"));
+    EXPECT_EQ(river[0].measuredAt, QStringLiteral("2027-01-04T09:30:00+01:00"));
+    EXPECT_EQ(river[0].reportedValue, 2.5);
+    EXPECT_EQ(river[2].path, QStringLiteral("/lab/wed.qnd"));
+
+    const QByteArray csv = archiveRowsCsv(river);
+    EXPECT_TRUE(csv.startsWith("file,version,measured_at,"));
+    EXPECT_TRUE(csv.contains(
+        "/lab/mon.qnd,1,2027-01-04T09:30:00+01:00,false,rig A,Ann,Nitrate,1,River,sample,pass,2.5,,mg/L,\r\n"))
+        << csv.toStdString();
+    const QJsonArray json = archiveRowsJson(river);
+    EXPECT_EQ(json.size(), 3);
+    EXPECT_TRUE(json[0].toObject().value(QStringLiteral("qualifier")).isNull());
+}
+
+// The archive's schema is made at the first opening and kept; an archive that a newer program
+// upgraded is refused rather than written with an older schema.
+TEST_P(Archive, TheSchemaIsMadeOnceAndANewerOneIsRefused) {
+    {
+        ArchiveDatabase a(settings);
+        EXPECT_EQ(a.schemaVersion(), ArchiveDatabase::kSchemaVersion);
+        recordMeasurement(a, entry(QStringLiteral("/lab/a.qnd"), QStringLiteral("1"), QStringLiteral("2027-01-04")));
+    }
+    {
+        ArchiveDatabase a(settings);
+        EXPECT_EQ(archivedMeasurementCount(a), 1);
+        a.exec(QStringLiteral("UPDATE schema_version SET version = 99"));
+    }
+    try {
+        ArchiveDatabase a(settings);
+        FAIL() << "an archive of a newer schema was opened";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("newer Quendra"))) << e.text().toStdString();
+    }
+}
+
+// Two rigs write one archive at the same time: every measurement of both arrives, none twice.
+TEST_P(Archive, TwoRigsWriteOneArchiveAtOnce) {
+    { ArchiveDatabase schema(settings); }
+    auto rig = [this](QString name, std::atomic<int>* failures) {
+        try {
+            ArchiveDatabase a(settings);
+            for (int i = 0; i < 25; ++i)
+                recordMeasurement(a, entry(QStringLiteral("/lab/%1-%2.qnd").arg(name).arg(i), QString::number(i),
+                                           QStringLiteral("2027-01-05")));
+        } catch (const ArchiveError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+            ++*failures;
+        }
+    };
+    std::atomic<int> failures = 0;
+    std::thread one(rig, QStringLiteral("A"), &failures);
+    std::thread two(rig, QStringLiteral("B"), &failures);
+    one.join();
+    two.join();
+    EXPECT_EQ(failures.load(), 0);
+    ArchiveDatabase a(settings);
+    EXPECT_EQ(archivedMeasurementCount(a), 50);
+    EXPECT_EQ(count(a, QStringLiteral("SELECT COUNT(*) FROM method")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Archive,
+                         ::testing::Values(ArchiveSettings::Driver::SQLite, ArchiveSettings::Driver::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == ArchiveSettings::Driver::SQLite ? std::string("SQLite")
+                                                                                  : std::string("PostgreSQL");
+                         });
+
+// The settings name the archive without a secret: a password there is refused, not used.
+TEST(ArchiveSettings, AreReadWithoutAPasswordAndAnUnreachableArchiveIsNamed) {
+    test::ScopedSettingsFolder folder;
+    folder.writeFile(QStringLiteral("lab.ini"),
+                     "[Archive]\r\nDriver=PostgreSQL\r\nHost=/nonexistent/socket\r\nDatabase=lab\r\nUser=ann\r\n"
+                     "Password=secret\r\n");
+    const ArchiveSettings s = readArchiveSettings(IniFile(folder.file(QStringLiteral("lab.ini"))));
+    EXPECT_EQ(s.driver, ArchiveSettings::Driver::PostgreSQL);
+    EXPECT_TRUE(s.passwordRefused);
+    EXPECT_EQ(s.database, QStringLiteral("lab"));
+    try {
+        ArchiveDatabase a(s);
+        FAIL() << "an archive on a socket that is not there was opened";
+    } catch (const ArchiveError& e) {
+        EXPECT_TRUE(
+            e.text().startsWith(QStringLiteral("PostgreSQL archive ann@/nonexistent/socket/lab cannot be opened")))
+            << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QStringLiteral("secret")));
+    }
+    // Without settings the archive is an SQLite file in the user's data folder.
+    const ArchiveSettings none = readArchiveSettings(IniFile(folder.file(QStringLiteral("none.ini"))));
+    EXPECT_EQ(none.driver, ArchiveSettings::Driver::SQLite);
+    EXPECT_TRUE(archiveFilePath(none).startsWith(folder.path())) << archiveFilePath(none).toStdString();
+}
+
+}  // namespace
