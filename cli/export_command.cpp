@@ -52,6 +52,10 @@ void exportFile(const QString& path, const std::vector<const Exporter*>& chosen,
         const QString target = outputBase + QLatin1String(e->extension);
         writeOutput(target, e->encode(source, options, target));
     }
+    // What is exported is what the files hold now; a section changed outside the program since
+    // the digests were kept is said (the peaks' evaluation says it with its notes).
+    if (!peaks && m.samples.record.changed())
+        for (const QString& line : m.samples.record.lines()) reportProblem(path, line);
 }
 
 }  // namespace

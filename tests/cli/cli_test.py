@@ -297,6 +297,8 @@ class Run(unittest.TestCase):
                 self.assertIn("%s: %s was changed outside the program: it does not match the digest kept with the "
                               "measurement" % (out, section), r.stderr)
                 self.assertIn("Height (V)", r.stdout, "the table is still shown")
+                exported = self.run_cli("export", out, "--csv", "--output-dir", self.dir)
+                self.assertIn("%s was changed outside the program" % section, exported.stderr)
                 with open(path, "w", newline="", encoding="utf-8") as f:
                     f.write(samples if path.endswith(".samples") else data)
 
