@@ -382,7 +382,7 @@ void runAcquisitionTick(MeasurementRecord& r, DeviceOps& device, const TickOptio
                 // fall behind their times: the port cannot keep the period (the computer being
                 // held up makes single passes long, never all of them).
                 if (spacings >= 2 && shortestPass > r.Period && timeReached(T, r.NextPointTime + r.Period, r.Period)) {
-                    sink.abort(portTooSlowMessage(r.Period, shortestPass));
+                    sink.abort(portTooSlowMessage(lastGoodTime(r), r.Period, shortestPass));
                     return;
                 }
             }

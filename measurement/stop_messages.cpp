@@ -115,13 +115,13 @@ QString busUnreliableMessage(double lastGood, const QString& why) {
         .arg(seconds(lastGood), why);
 }
 
-QString portTooSlowMessage(double period, double pass) {
+QString portTooSlowMessage(double lastGood, double period, double pass) {
     const auto ms = [](double s) { return formatFixedQ(s * 1000.0, s < 0.01 ? 2 : 0) + QStringLiteral(" ms"); };
     return QStringLiteral(
-               "The port is too slow for a period of %1: every pass of the acquisition (a reading of the timer and "
-               "one of the converter) takes %2, so the points could not be taken at their times; the measurement "
-               "was stopped. Choose a period of at least %3.")
-        .arg(ms(period), ms(pass), ms(std::ceil(pass * 2000.0) / 1000.0));
+               "The port is too slow at %1: every pass of the acquisition (a reading of the timer and one of the "
+               "converter) takes %2, longer than the period of %3, so the points could not be taken at their times; "
+               "the measurement was stopped. Choose a period of at least %4.")
+        .arg(seconds(lastGood), ms(pass), ms(period), ms(std::ceil(pass * 2000.0) / 1000.0));
 }
 
 QString outOfMemoryMessage(double lastPoint) {

@@ -44,8 +44,8 @@ QString timerFaultMessage(TimerFinding finding, double lastGood, double off, int
 /// The bus corrupted what the rig said after the pass at `lastGood`; `why` says how it showed.
 QString busUnreliableMessage(double lastGood, const QString& why);
 /// Every pass of the acquisition takes `pass` (s), longer than the `period` (s): the port is too
-/// slow to take the points at their times.
-QString portTooSlowMessage(double period, double pass);
+/// slow to take the points at their times; the last pass is the one at `lastGood` (s).
+QString portTooSlowMessage(double lastGood, double period, double pass);
 /// Memory for the next point could not be had; the last point stored is at `lastPoint`.
 QString outOfMemoryMessage(double lastPoint);
 

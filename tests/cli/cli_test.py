@@ -485,7 +485,8 @@ class Run(unittest.TestCase):
                                  "[Simulator]\r\nAccess delay=11\r\n")
         r = self.run_cli("run", "--settings", settings, "--duration", "5", "--output", out)
         self.assertEqual(r.returncode, 1, r.stderr)
-        self.assertIn("the measurement ended early: The port is too slow for a period of 1.00 ms", r.stderr)
+        self.assertIn("the measurement ended early: The port is too slow at ", r.stderr)
+        self.assertIn("longer than the period of 1.00 ms", r.stderr)
         self.assertIn("Choose a period of at least", r.stderr)
         self.assertLess(len(data_values(out)), 100)  # ended within its first bursts, not after 5 s
 

@@ -138,9 +138,9 @@ TEST_F(TickTest, APeriodShorterThanEveryPassEndsTheRunByName) {
     tick();
     ASSERT_EQ(sink.aborts.size(), 1);
     EXPECT_EQ(sink.aborts[0].toStdString(),
-              "The port is too slow for a period of 1.00 ms: every pass of the acquisition (a reading of the timer "
-              "and one of the converter) takes 16 ms, so the points could not be taken at their times; the "
-              "measurement was stopped. Choose a period of at least 32 ms.");
+              "The port is too slow at 0.016 s: every pass of the acquisition (a reading of the timer and one of "
+              "the converter) takes 16 ms, longer than the period of 1.00 ms, so the points could not be taken at "
+              "their times; the measurement was stopped. Choose a period of at least 32 ms.");
     // The points before the passes fell a period behind, each of its own reading.
     ASSERT_EQ(r.Points.count(), 2);
     EXPECT_EQ(r.Points.times()[1], 0.001);
