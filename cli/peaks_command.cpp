@@ -11,6 +11,7 @@
 #include "analysis/peaks_json.h"
 #include "analysis/results_csv.h"
 #include "analysis/results_report.h"
+#include "archive/archive_recorder.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 
@@ -107,6 +108,7 @@ int peaksCommand(const QStringList& arguments) {
     choice.defaults = readPeaksSettings(IniFile(*settingsPath));
     if (parser.isSet(settings)) choice.imposed = choice.defaults;
     const QString analyst = readLaboratory(IniFile(*settingsPath)).operatorName;
+    ArchiveRecorder recorder(*settingsPath);
 
     OutputNames names(parser.value(outputDir));
     if (!names.prepare()) return kWorkFailed;
@@ -144,6 +146,8 @@ int peaksCommand(const QStringList& arguments) {
             if (parser.isSet(results)) table.add(labEvaluation(f.results, f.summary, f.method.calibration), source);
             if (f.failed) ++failed;
             if (parser.isSet(saveMethod) && !saveMethodOf(m, f.method, *settingsPath, analyst)) ++failed;
+            if (const ArchiveRecorder::Outcome archived = recorder.record(m, f); !archived.message.isEmpty())
+                reportProblem(path, archived.message);
         } catch (const IoError& error) {
             reportProblem(path, error.text());
             ++failed;

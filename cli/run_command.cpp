@@ -1,4 +1,5 @@
 // quendra-cli run: a measurement on the rig that the settings name, without any window.
+#include "archive/archive_recorder.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/output_files.h"
@@ -321,6 +322,11 @@ int runCommand(const QStringList& arguments) {
         return kWorkFailed;
     }
     session.flushJournal();
+    // The lab's archive, where the settings keep one, gets the measurement now; one that cannot
+    // be reached takes it later, and the file is the record meanwhile.
+    if (const ArchiveRecorder::Outcome archived = ArchiveRecorder(*settingsPath).recordFile(outputPath);
+        !archived.message.isEmpty())
+        reportProblem(outputPath, archived.message);
     const MeasurementRecord& record = session.record();
     const auto gaps =
         static_cast<std::int64_t>(pointGaps(record.Points.times(), record.Points.values(), record.Period).size());

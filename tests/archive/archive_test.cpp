@@ -1,11 +1,13 @@
 #include "archive/archive_database.h"
 #include "archive/archive_entry.h"
+#include "archive/archive_recorder.h"
 #include "archive/archive_settings.h"
 #include "archive/archive_store.h"
 #include "base/ini_file.h"
 #include "tests/archive/postgres_server.h"
 #include "tests/test_support.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -230,6 +232,43 @@ TEST(ArchiveSettings, AreReadWithoutAPasswordAndAnUnreachableArchiveIsNamed) {
     const ArchiveSettings none = readArchiveSettings(IniFile(folder.file(QStringLiteral("none.ini"))));
     EXPECT_EQ(none.driver, ArchiveSettings::Driver::SQLite);
     EXPECT_TRUE(archiveFilePath(none).startsWith(folder.path())) << archiveFilePath(none).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A lost archive never stops the work: what could not be written waits in a queue and goes in,
+// oldest first, at the next recording that reaches the archive.
+TEST(ArchiveRecorder, AnUnreachableArchiveQueuesTheFileAndTheNextRecordingWritesIt) {
+    test::ScopedSettingsFolder folder;
+    for (const char* name : {"mon.qnd", "tue.qnd"})
+        QFile::copy(test::dataFile(QStringLiteral("cli_plain.qnd")), folder.file(QString::fromLatin1(name)));
+    const QString ini = folder.file(QStringLiteral("lab.ini"));
+    folder.writeFile(QStringLiteral("lab.ini"), "[Archive]\r\nDriver=postgresql\r\nHost=/nonexistent/socket\r\n");
+    {
+        ArchiveRecorder recorder(ini);
+        ASSERT_TRUE(recorder.enabled());
+        const ArchiveRecorder::Outcome o = recorder.recordFile(folder.file(QStringLiteral("mon.qnd")));
+        EXPECT_FALSE(o.recorded);
+        EXPECT_TRUE(o.message.startsWith(QStringLiteral("The archive cannot be reached"))) << o.message.toStdString();
+        EXPECT_TRUE(o.message.contains(QStringLiteral("mon.qnd waits to be recorded; 1 file waiting")));
+        EXPECT_EQ(ArchiveRecorder::queued(), QStringList{folder.file(QStringLiteral("mon.qnd"))});
+    }
+    folder.writeFile(QStringLiteral("lab.ini"), "[Archive]\r\nDriver=sqlite\r\nFile=" +
+                                                    folder.file(QStringLiteral("archive.sqlite")).toUtf8() + "\r\n");
+    const ArchiveRecorder::Outcome o = ArchiveRecorder(ini).recordFile(folder.file(QStringLiteral("tue.qnd")));
+    EXPECT_TRUE(o.recorded);
+    EXPECT_TRUE(o.message.isEmpty()) << o.message.toStdString();
+    EXPECT_TRUE(ArchiveRecorder::queued().isEmpty());
+    ArchiveSettings s;
+    s.file = folder.file(QStringLiteral("archive.sqlite"));
+    ArchiveDatabase a(s);
+    EXPECT_EQ(archivedMeasurementCount(a), 2);
+
+    // Without [Archive] set up, nothing records by itself.
+    folder.writeFile(QStringLiteral("lab.ini"), "[Setup]\r\n");
+    EXPECT_FALSE(ArchiveRecorder(ini).enabled());
 }
 
 }  // namespace
