@@ -3,9 +3,9 @@
 #include "analysis/iso_time.h"
 #include "analysis/measurement_peaks.h"
 #include "analysis/opened_measurement.h"
+#include "analysis/peaks_settings.h"
 #include "analysis/results_csv.h"
 #include "analysis/results_report.h"
-#include "analysis/peaks_settings.h"
 #include "archive/archive_database.h"
 #include "archive/archive_entry.h"
 #include "archive/archive_store.h"
@@ -80,9 +80,10 @@ ArchiveRecorder::Outcome ArchiveRecorder::recordAll(const QString& path, const O
     QString rig = ini.readString(QStringLiteral("Laboratory"), QStringLiteral("Rig"), QString());
     if (rig.isEmpty()) rig = QSysInfo::machineHostName();
     auto entryOf = [&](const OpenedMeasurement& m, const MeasurementPeaks& p) {
-        return archiveEntry(m, p, resultsSource(QFileInfo(m.path).fileName(), startTextTime(m.startText), p.method,
-                                                p.samples.unit, analyst),
-                            rig);
+        return archiveEntry(
+            m, p,
+            resultsSource(QFileInfo(m.path).fileName(), startTextTime(m.startText), p.method, p.samples.unit, analyst),
+            rig);
     };
     std::unique_ptr<ArchiveDatabase> archive;
     try {
@@ -93,9 +94,10 @@ ArchiveRecorder::Outcome ArchiveRecorder::recordAll(const QString& path, const O
             writeQueue(waiting);
         } catch (const IoError&) {
         }
-        outcome.message = QStringLiteral("The archive cannot be reached (%1): %2 waits to be recorded; %3 waiting.")
-                              .arg(error.text(), QFileInfo(path).fileName(),
-                                   waiting.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(waiting.size()));
+        outcome.message =
+            QStringLiteral("The archive cannot be reached (%1): %2 waits to be recorded; %3 waiting.")
+                .arg(error.text(), QFileInfo(path).fileName(),
+                     waiting.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(waiting.size()));
         return outcome;
     }
     // The files that waited go in first, in the order they were saved; one that cannot be read
@@ -125,14 +127,16 @@ ArchiveRecorder::Outcome ArchiveRecorder::recordAll(const QString& path, const O
         outcome.message = QStringLiteral("The archive refused %1 (%2); it waits to be recorded.")
                               .arg(QFileInfo(path).fileName(), error.text());
     } catch (const IoError& error) {
-        outcome.message = QStringLiteral("%1 is not recorded in the archive: %2").arg(QFileInfo(path).fileName(), error.text());
+        outcome.message =
+            QStringLiteral("%1 is not recorded in the archive: %2").arg(QFileInfo(path).fileName(), error.text());
     }
     try {
         writeQueue(left);
     } catch (const IoError&) {
     }
     if (!gone.isEmpty() && outcome.message.isEmpty())
-        outcome.message = QStringLiteral("Left out of the archive, no longer readable: ") + gone.join(QStringLiteral(", "));
+        outcome.message =
+            QStringLiteral("Left out of the archive, no longer readable: ") + gone.join(QStringLiteral(", "));
     return outcome;
 }
 
