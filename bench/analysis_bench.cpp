@@ -3,6 +3,7 @@
 #include "analysis/calibration.h"
 #include "analysis/peak_evaluation.h"
 #include "analysis/peak_summary.h"
+#include "analysis/record_digests.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,20 @@ void BM_DayOfResults(benchmark::State& state) {
         benchmark::DoNotOptimize(quendra::summarizePeaks(results, table, quendra::CalibrationSettings{}));
 }
 BENCHMARK(BM_DayOfResults)->Unit(benchmark::kMillisecond);
+
+// The digests a save takes of a million points in memory (each written and read as the data file
+// writes it) and an open of the values read back: what binding the record costs a long measurement.
+void BM_DigestsOfAMillionPoints(benchmark::State& state) {
+    std::vector<double> volts(1000000);
+    for (std::size_t i = 0; i < volts.size(); ++i) volts[i] = 0.05 + 0.01 * std::sin(static_cast<double>(i) * 0.01);
+    const bool written = state.range(0) != 0;
+    for (auto _ : state) {
+        const quendra::RecordDigests d = written ? quendra::writtenDataFileDigests(volts, 0.1, 30.0, 1e-3, 4)
+                                                 : quendra::readDataFileDigests(volts, 0.1, 30.0, 1e-3);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_DigestsOfAMillionPoints)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
