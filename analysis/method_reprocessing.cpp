@@ -1,7 +1,7 @@
 #include "analysis/method_reprocessing.h"
 
 #include "analysis/peaks_session.h"
-#include "base/atomic_file.h"
+#include "datafile/measurement_files.h"
 
 #include <QFileInfo>
 
@@ -22,10 +22,10 @@ std::int64_t saveMethodInto(const OpenedMeasurement& m, const AnalysisMethod& me
     const qsizetype before = session.samples().history.size();
     session.setMethod(method);
     session.recordChangesFoundOutside(QFileInfo(sampleFileName(m.path)).fileName());
-    writeFileAtomically(
-        sampleFileName(m.path),
-        sealSampleFile(encodeSampleFile(session.samples()),
-                       readDataFileDigests(m.fileValues, m.record.Period, m.record.CycleTime, m.record.YUnitFactor)));
+    // Tied to the data file as the pair is saved, under the data file's lock.
+    saveCompanion(m.path, sealSampleFile(encodeSampleFile(session.samples()),
+                                         readDataFileDigests(m.fileValues, m.record.Period, m.record.CycleTime,
+                                                             m.record.YUnitFactor)));
     return session.samples().history.size() - before;
 }
 

@@ -322,6 +322,7 @@ class Run(unittest.TestCase):
             with open(out + ".samples", newline="", encoding="utf-8") as f:
                 samples = f.read()
             self.assertIn("\r\nMin r2=0.99\r\n", samples)
+            samples_of(out)  # still tied to its data file
             history = samples.split("[History]\r\n")[1].split("[")[0].splitlines()
             self.assertEqual([line.split("\t")[1:5] for line in history],
                              [["Anna", "Method: Polarity", "Automatic", "Negative"],
