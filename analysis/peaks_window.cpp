@@ -82,7 +82,20 @@ void CalibrationPlotBox::paintEvent(QPaintEvent*) {
                         session_.samples().unit);
 }
 
-PeaksWindow::PeaksWindow(QWidget* parent, Source source) : QDialog(parent), source_(std::move(source)) {
+PeaksWindow::PeaksWindow(QWidget* parent, Source source)
+    : QDialog(parent),
+      source_(std::move(source)),
+      ownSession_(std::make_unique<PeaksSession>()),
+      session_(*ownSession_) {
+    setUp();
+}
+
+PeaksWindow::PeaksWindow(QWidget* parent, Source source, PeaksSession& session)
+    : QDialog(parent), source_(std::move(source)), session_(session) {
+    setUp();
+}
+
+void PeaksWindow::setUp() {
     setObjectName(QStringLiteral("Peaks"));
     setWindowTitle(QStringLiteral("Peaks"));
     buildControls();

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QBoxLayout;
 class QCheckBox;
@@ -53,6 +54,8 @@ public:
     using Source = std::function<MeasurementView()>;
 
     PeaksWindow(QWidget* parent, Source source);
+    /// The same on the peak table `session` of the measurement in hand (which must outlive it).
+    PeaksWindow(QWidget* parent, Source source, PeaksSession& session);
     ~PeaksWindow() override;
 
     PeaksSession& session() { return session_; }
@@ -129,6 +132,7 @@ private:
     /// Ticks the stop at the end of the sequence when a sequence arrived where there was none.
     void followSequence(bool hadOne);
 
+    void setUp();
     void buildControls();
     void showSettings(const PeaksSettings& s);
     void onSettingsEdited();
@@ -200,7 +204,8 @@ private:
     QTimer* refreshTimer_ = nullptr;
 
     Source source_;
-    PeaksSession session_;
+    std::unique_ptr<PeaksSession> ownSession_;  ///< without a session given
+    PeaksSession& session_;
     PeaksSettings defaults_;
     double cycleTime_ = 0.0;  ///< s, of the measurement in hand at the last refresh
     int rowEditColumn_ = 0;

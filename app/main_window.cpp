@@ -18,8 +18,6 @@
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
 #include "instrument/pump_window.h"
-#include "journal/measurement_journal.h"
-#include "measurement/measurement_run.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +40,8 @@ const QString kSetup = QStringLiteral("Setup");
 
 }  // namespace
 
-MainWindow::MainWindow(InstrumentSession& instrument, QWidget* parent) : QMainWindow(parent), instrument_(instrument) {
+MainWindow::MainWindow(InstrumentSession& instrument, MeasurementSession& session, QWidget* parent)
+    : QMainWindow(parent), instrument_(instrument), session_(session) {
     setObjectName(QStringLiteral("SDIAppForm"));
     setWindowTitle(QStringLiteral("Quendra"));
     setWindowIcon(appIcon());
@@ -66,7 +65,6 @@ MainWindow::MainWindow(InstrumentSession& instrument, QWidget* parent) : QMainWi
     statusBar_->setSizeGripEnabled(true);
     setStatusBar(statusBar_);
 
-    measurementRun_ = new MeasurementRun(this);
     acquisitionTimer_ = new QTimer(this);
     acquisitionTimer_->setObjectName(QStringLiteral("Timer1"));
     acquisitionTimer_->setInterval(110);
@@ -77,20 +75,11 @@ MainWindow::MainWindow(InstrumentSession& instrument, QWidget* parent) : QMainWi
     gapStatusTimer_->setObjectName(QStringLiteral("GapStatusTimer"));
     gapStatusTimer_->setSingleShot(true);
     gapStatusTimer_->setInterval(10000);
-    journal_ = std::make_unique<MeasurementJournal>();
-    journalTimer_ = new QTimer(this);
-    journalTimer_->setObjectName(QStringLiteral("JournalTimer"));
-    journalTimer_->setInterval(1000);
-    connect(journalTimer_, &QTimer::timeout, this, &MainWindow::onJournalTick);
     journalWarningLabel_ = new QLabel(statusBar_);
     journalWarningLabel_->setObjectName(QStringLiteral("journalWarningLabel"));
     journalWarningLabel_->setStyleSheet(QStringLiteral("color: #c00000"));
     journalWarningLabel_->hide();
     statusBar_->addPermanentWidget(journalWarningLabel_);
-    // Points reach the journal from the run's worker, so a busy window holds none of them back.
-    measurementRun_->setPointObserver([journal = journal_.get()](const StoredPoint& point) {
-        journal->appendPoint(static_cast<std::uint32_t>(point.index), point.time, point.value);
-    });
 
     // The parameter panel keeps its width and follows the height; the graph panel follows both.
     auto* clientAnchors = new Anchors(central);
@@ -101,7 +90,6 @@ MainWindow::MainWindow(InstrumentSession& instrument, QWidget* parent) : QMainWi
     resize(784, 548 + menuBar()->sizeHint().height());
     setMinimumHeight(508);
 
-    setupModel_ = new MeasurementSetupModel(this);
     startUp();
     followSetupControls();
 }
@@ -136,9 +124,6 @@ void MainWindow::connectHandlers() {
     connect(actions_->pauseAction, &QAction::triggered, this, &MainWindow::pause);
     connect(actions_->stopAction, &QAction::triggered, this, &MainWindow::stop);
     connect(actions_->setZeroLineAction, &QAction::triggered, this, &MainWindow::setZeroLine);
-    connect(actions_->stopAtMaxTimeAction, &QAction::triggered, this, &MainWindow::onStopAtMaxTimeToggled);
-    connect(actions_->changeRangeAction, &QAction::triggered, this, &MainWindow::onChangeRangeToggled);
-    connect(actions_->detectorOffAction, &QAction::triggered, this, &MainWindow::onDetectorOffToggled);
     connect(actions_->graphSetupAction, &QAction::triggered, this, &MainWindow::onGraphSetup);
     connect(actions_->deviceSetupAction, &QAction::triggered, this, &MainWindow::onDeviceSetup);
     connect(actions_->helpIndexAction, &QAction::triggered, this, &MainWindow::onHelpIndex);
@@ -146,11 +131,14 @@ void MainWindow::connectHandlers() {
 
     actions_->followTextControls(findChildren<QPlainTextEdit*>());
 
-    connect(parameters_, &ParameterPanel::periodEdited, this, &MainWindow::applyPeriod);
-    connect(parameters_, &ParameterPanel::drawingEdited, this, &MainWindow::requestRedraw);
-    connect(parameters_, &ParameterPanel::cycleTimeEdited, this, &MainWindow::onCycleTimeChanged);
-    connect(parameters_, &ParameterPanel::currentProgramEdited, this, &MainWindow::onCurrentProgramChanged);
-    connect(parameters_, &ParameterPanel::pumpProgramEdited, this, &MainWindow::onPumpProgramChanged);
+    // The session takes every change of the setup (main_window_setup.cpp); what the graphs show
+    // of the programs is drawn again.
+    for (auto edited : {&ParameterPanel::drawingEdited, &ParameterPanel::cycleTimeEdited,
+                        &ParameterPanel::currentProgramEdited, &ParameterPanel::pumpProgramEdited})
+        connect(parameters_, edited, this, &MainWindow::requestRedraw);
+    // A period or cycle time a run cannot take is marked in its field while it is wrong.
+    for (auto timing : {&ParameterPanel::periodEdited, &ParameterPanel::cycleTimeEdited})
+        connect(parameters_, timing, this, [this] { parameters_->checkedRunTiming(); });
     connect(parameters_, &ParameterPanel::pumpClicked, this, &MainWindow::onPumpClicked);
     connect(parameters_, &ParameterPanel::keyPressed, this, &MainWindow::onKeyDown);
 
@@ -164,15 +152,15 @@ void MainWindow::connectHandlers() {
 
     connect(acquisitionTimer_, &QTimer::timeout, this, &MainWindow::acquisitionTick);
     connectMeasurementRun();
+    connect(&session_, &MeasurementSession::savedChanged, this, &MainWindow::showFileCaption);
+    connect(&session_, &MeasurementSession::fileChanged, this, &MainWindow::showFileCaption);
+    connect(&session_, &MeasurementSession::journalErrorChanged, this, &MainWindow::showJournalHealth);
+    // Nothing is left to guard: a failure of the journal no longer matters.
+    connect(&session_, &MeasurementSession::journalClosed, journalWarningLabel_, &QWidget::hide);
     connect(redrawTimer_, &QTimer::timeout, this, &MainWindow::onRedrawTick);
 }
 
 // ---- Start and close -------------------------------------------------------------------------
-
-void MainWindow::readSetup(IniFile& ini) {
-    startMaximized_ = ini.readBool(kSetup, QStringLiteral("Window maximized"), false);
-    showSetup(readMeasurementSetup(ini));
-}
 
 void MainWindow::showSetup(const MeasurementSetup& s) {
     parameters_->showSetup(s);
@@ -194,16 +182,12 @@ MeasurementSetup MainWindow::setupOfControls() const {
     return s;
 }
 
-void MainWindow::writeSetup(IniFile& ini) {
-    ini.writeBool(kSetup, QStringLiteral("Window maximized"), isMaximized());
-    writeMeasurementSetup(ini, setupOfControls());
-}
-
 void MainWindow::startUp() {
     settingsPath_ = settingsFilePath(QStringLiteral("quendra.ini"));
     IniFile ini(settingsPath_);
     // [Setup], then the valve program and the info text, each line as it was written.
-    readSetup(ini);
+    startMaximized_ = ini.readBool(kSetup, QStringLiteral("Window maximized"), false);
+    showSetup(readMeasurementSetup(ini));
     ini.close();
 
     instrument_.openPort();
@@ -213,25 +197,23 @@ void MainWindow::onFirstShown() {
     if (activated_) return;
     activated_ = true;
     if (startMaximized_) showMaximized();
-    applyPeriod();
     drawGraph();
     view_.Zooming = false;
     view_.Zoomed = false;
-    dataSaved_ = true;
     view_.CursorShown = false;
-    dataFileName_.clear();
 }
 
 void MainWindow::shutDown() {
     stop();
-    if (!holdsUnsavedPoints()) discardJournal();
+    if (!holdsUnsavedPoints()) session_.discard();
     // The application closes its remaining windows as it quits; the Pump window's speeds are
     // stored only when the operator closes that window.
     if (pumpWindow) pumpWindow->endWithProgram();
     if (view_.Zoomed) restoreZoomedAxes();
     IniFile ini(settingsPath_);
     try {
-        writeSetup(ini);
+        ini.writeBool(kSetup, QStringLiteral("Window maximized"), isMaximized());
+        writeMeasurementSetup(ini, setupOfControls());
         // All of it reaches the file at once, or none of it does.
         ini.close();
     } catch (const SettingsWriteError& error) {

@@ -15,7 +15,7 @@
 #include "graph/graph_view.h"
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_setup.h"
-#include "measurement/run_parameters.h"
+#include "session/measurement_session.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -34,55 +34,52 @@ class GraphPanel;
 class IniFile;
 class InstrumentSession;
 class MainActions;
-class MeasurementJournal;
-class MeasurementRun;
 class ParameterPanel;
-struct DataFileContents;
-struct JournalSettings;
-struct LoadedDataFile;
-struct OpenedMeasurement;
-struct OrphanJournal;
 struct ReportTexts;
-struct RunSwitches;
-
-namespace test {
-struct MainWindowInternals;
-}
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
-/// status fields, the status bar and the menu. It owns the measurement record and the graph's
-/// view of it.
+/// status fields, the status bar and the menu. It draws the measurement in hand, asks the operator
+/// and forwards the commands to the MeasurementSession, which owns the measurement; the graph's
+/// view of it (scales, zoom, cursor) is the window's own.
 ///
 /// Public are the commands that other windows and the tests give, and read-only views of the
 /// measurement; the controls, the state and the handlers are private (tests find the controls by
 /// object name). The handlers of each subsystem are defined in the file of that subsystem:
-/// main_window.cpp (start, settings, small handlers), main_window_run.cpp (run control, tick,
-/// programs, the run state), main_window_axes.cpp and main_window_graph.cpp (axes, drawing, zoom
-/// and cursor), main_window_file.cpp (file commands), main_window_journal.cpp (crash journal),
-/// main_window_print.cpp (report printing), main_window_setup.cpp (the setup model).
+/// main_window.cpp (start, settings, small handlers), main_window_run.cpp (run control, the
+/// run's news), main_window_axes.cpp and main_window_graph.cpp (axes, drawing, zoom and cursor),
+/// main_window_file.cpp (file commands), main_window_journal.cpp (crash journal),
+/// main_window_print.cpp (report printing), main_window_setup.cpp (the setup).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    /// `instrument` is the program's instrument; it must outlive the window.
-    explicit MainWindow(InstrumentSession& instrument, QWidget* parent = nullptr);
+    /// `instrument` is the program's instrument, `session` the measurement in hand on it; both must
+    /// outlive the window.
+    MainWindow(InstrumentSession& instrument, MeasurementSession& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // ---- What the window shows ---------------------------------------------------------------
+    /// The measurement in hand.
+    MeasurementSession& session() { return session_; }
+    const MeasurementSession& session() const { return session_; }
     /// The measurement: its points, its compiled programs and the run's bookkeeping.
-    const MeasurementRecord& record() const { return record_; }
+    const MeasurementRecord& record() const { return session_.record(); }
     /// The measurement's setup as the other windows follow it: what the controls show, updated
     /// at every change of them (main_window_setup.cpp).
-    MeasurementSetupModel& measurementSetup() const { return *setupModel_; }
+    MeasurementSetupModel& measurementSetup() const { return session_.setup(); }
     /// The parameters, the valve program and the info text as the controls hold them.
     MeasurementSetup setupOfControls() const;
     /// The state of the run as last announced by the run (the window keeps no state of its own).
-    RunStates runState() const { return runState_; }
+    RunStates runState() const { return session_.state(); }
     /// The measurement run, whose signals other windows follow.
-    const MeasurementRun& measurementRun() const { return *measurementRun_; }
+    const MeasurementRun& measurementRun() const { return session_.run(); }
     /// The data file the measurement was last saved to or opened from; empty when none.
-    const QString& dataFileName() const { return dataFileName_; }
+    const QString& dataFileName() const { return session_.fileName(); }
     /// The measurement holds points that no file holds.
-    bool holdsUnsavedPoints() const;
+    bool holdsUnsavedPoints() const { return session_.holdsUnsavedPoints(); }
+    /// How the signal graph shows the measurement: scales, live line, zoom and cursor.
+    GraphView& graphView() { return view_; }
+    /// The settings asked for a maximized window at start.
+    bool startsMaximized() const { return startMaximized_; }
 
     // ---- Commands ----------------------------------------------------------------------------
     /// What the first showing does: the period taken up, the graph drawn, nothing zoomed or saved.
@@ -110,16 +107,19 @@ public:
     void pause();
     /// Work > Stop.
     void stop();
-    /// The acquisition tick: hands the run the parameters in force; a run driven by its caller
-    /// (tests in virtual time) takes its burst here as well. The acquisition timer calls it.
+    /// The acquisition tick: a run driven by its caller (tests in virtual time) takes its burst
+    /// here. The acquisition timer calls it.
     void acquisitionTick();
     /// Work > Set zero line: the zero line at the cursor, the live reading while paused, or the
     /// last point.
     void setZeroLine();
-    /// The measurement was changed outside the window (samples edited): it is unsaved again.
+    /// The measurement was changed outside the window (samples edited): it is unsaved again, and a
+    /// run in hand ends where its sequence now ends.
     void markUnsaved();
     /// Shows news of the sample run (what is measured now and next) in the status bar.
     void showSampleNews(const QString& text);
+    /// The graph's scales from the axes in force and the graph's size (what a redraw does first).
+    void applyAxes();
     /// Draws the graphs now.
     void drawGraph();
     /// Asks for a redraw of the graphs; requests within 100 ms give one redraw.
@@ -140,14 +140,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    friend struct test::MainWindowInternals;
-
     // ---- Start, settings and the small handlers (main_window.cpp) ------------------------------
     void connectHandlers();
     void startUp();
     void shutDown();
-    void readSetup(IniFile& ini);
-    void writeSetup(IniFile& ini);
     /// Puts the parameters, the valve program and the info text into their controls (each
     /// change runs its handler); a unit name that no list entry has leaves that list as it was.
     void showSetup(const MeasurementSetup& setup);
@@ -160,31 +156,21 @@ private:
     /// Valve `index` (0-based) was switched by the mouse: the valve follows its box.
     void onValveClicked(int index);
 
-    // ---- The setup model (main_window_setup.cpp) -----------------------------------------------
+    // ---- The setup (main_window_setup.cpp) -----------------------------------------------------
+    /// The session's setup follows the controls, and the controls show a setup the session took
+    /// up (an opened file's, a recovered measurement's).
     void followSetupControls();
 
-    // ---- Run control, acquisition tick, programs (main_window_run.cpp) -------------------------
+    // ---- Run control and the run's news (main_window_run.cpp) ----------------------------------
     void connectMeasurementRun();
-    void onStopAtMaxTimeToggled();
-    void onChangeRangeToggled();
-    void onDetectorOffToggled();
     void onKeyDown(QKeyEvent* event);
-    void applyPeriod();
-    void onPumpProgramChanged();
-    void onCurrentProgramChanged();
-    void onCycleTimeChanged();
     void showRunPattern(std::int32_t runState);
     /// Follows the run's state: the Run, Pause and Stop commands, the status field, Device setup.
     void onRunStateChanged(RunStates state);
-    /// The run switches as the controls set them.
-    RunSwitches runSwitches() const;
-    /// Re-runs GalvanostatOn when a changed signal axis needs another potential range.
-    void followPotentialRange();
-    void onRunPointStored(qint32 index, double time, double value, qint32 readings);
+    void onRunPointStored(qint32 index, double time, double value);
     void onRunStopped(const QString& message);
 
     // ---- Axes, drawing, zoom and cursor (main_window_axes.cpp, main_window_graph.cpp) ----------
-    void applyAxes();
     void onRedrawTick();
     void drawValves();
     void drawPoint(double time, double value);
@@ -197,42 +183,16 @@ private:
 
     // ---- File commands (main_window_file.cpp) -------------------------------------------------
     void onExit();
-    /// A point was stored: the measurement is unsaved again, and the caption and the run time
-    /// field say so.
-    void notePointStored();
     /// The caption: "Quendra", "Quendra [name]", or "Quendra [name]*" when points were stored
     /// after the file was written.
     void showFileCaption();
-    /// What a data file of the measurement would hold now.
-    DataFileContents fileContents() const;
-    /// Puts the parameters, the valve program and the info text of a read data file into the
-    /// controls, as typing them would, and takes up the period.
-    void applyFileSettings(const LoadedDataFile& file);
-    /// The measurement in memory was written to `path`: it is saved, the caption names the file.
-    void measurementSaved(const QString& path);
-    /// New: the points are given up (after the prompt); parameters and texts stay.
-    void measurementCleared();
-    /// Open: the measurement is replaced by the opened file.
-    void measurementLoaded(OpenedMeasurement opened);
     /// The Run button's tips and the run time field name the start of the measurement.
     void showStartText();
 
     // ---- Crash journal (main_window_journal.cpp) ------------------------------------------------
-    void onJournalTick();
-    JournalSettings journalSettingsNow() const;
     /// Shows a failure of the journal once when it begins, keeps the status bar on it while it
     /// lasts and clears it when the journal is written again.
-    void showJournalHealth();
-    /// A fresh measurement begins: its journal replaces any earlier one.
-    void beginJournal();
-    /// New has emptied the measurement: a running one goes on in a journal of its own.
-    void journalEmptied();
-    /// The measurement was written to a data file.
-    void journalSaved();
-    /// The measurement was discarded or replaced: its journal goes.
-    void discardJournal();
-    /// Shows a recovered measurement as an unsaved one and guards it by a journal again.
-    void recoverMeasurement(OrphanJournal orphan);
+    void showJournalHealth(const QString& error);
 
     // ---- Report printing (main_window_print.cpp) ----------------------------------------------
     void onPrinterSetup();
@@ -241,6 +201,7 @@ private:
 
     // ---- Parts of the window --------------------------------------------------------------------
     InstrumentSession& instrument_;
+    MeasurementSession& session_;
     /// The menus, the toolbar and their actions.
     MainActions* actions_ = nullptr;
     ParameterPanel* parameters_ = nullptr;  // "Panel1"
@@ -251,24 +212,15 @@ private:
     QTimer* acquisitionTimer_ = nullptr;  // "Timer1", the acquisition tick, 110 ms
     QTimer* redrawTimer_ = nullptr;       // "Timer2", redraw requests, 100 ms
     QTimer* gapStatusTimer_ = nullptr;    // how long the news of a gap stays in the status bar
-    /// Hands the journal the settings as they are now, every second while it is open.
-    QTimer* journalTimer_ = nullptr;
-    MeasurementSetupModel* setupModel_ = nullptr;
-    /// The measurement run: its instrument sequences, and its acquisition on a worker thread.
-    MeasurementRun* measurementRun_ = nullptr;
-    /// The journal of the measurement, so that the death of the program loses no point of it.
-    std::unique_ptr<MeasurementJournal> journal_;
 
     // ---- State -----------------------------------------------------------------------------
-    MeasurementRecord record_;
     /// How the signal graph shows the record: scales, live line, zoom and cursor.
     GraphView view_;
-    RunStates runState_ = kStopped;
     bool startMaximized_ = false;
-    bool dataSaved_ = true;
-    QString dataFileName_;
     bool activated_ = false;
     bool closing_ = false;
+    /// The controls are being set to the session's setup: they do not feed it meanwhile.
+    bool showingSetup_ = false;
     QString settingsPath_;
     /// The file names last confirmed in the open and the save dialog (each dialog offers its own).
     QString openDialogFileName_;
@@ -276,8 +228,6 @@ private:
     /// The last live reading shown while paused (V), for the zero-line command.
     double livePotential_ = 0.0;
     bool livePotentialShown_ = false;
-    /// Index in the run of the record's first point (the run goes on counting through a New).
-    std::uint32_t journalFirstIndex_ = 0;
 };
 
 }  // namespace quendra

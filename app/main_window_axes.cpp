@@ -1,4 +1,5 @@
-// Axis scaling of the main window: the axis texts become bounds, scales and decimals.
+// Axis scaling of the main window: the graph's scales from the axes the session computed and the
+// graph's size; the axis texts become the labels.
 #include "app/main_window.h"
 
 #include "app/graph_panel.h"
@@ -12,11 +13,13 @@ void MainWindow::applyAxes() {
     AxisTexts texts = parameters_->axisTexts();
     texts.width = graph_->signalGraph().width();
     texts.height = graph_->signalGraph().height();
-    const AxisLabelsChanged changed = scaleAxes(texts, record_, view_);
+    // The bounds are the session's (the same texts give the same bounds): only the scales of
+    // this graph are taken here.
+    MeasurementAxes axes = record();
+    const AxisLabelsChanged changed = scaleAxes(texts, axes, view_);
     if (changed.time) graph_->showTimeLabels(texts.timeMin, texts.timeMax);
     if (changed.signal) graph_->showSignalLabels(texts.signalMin, texts.signalMax);
-    applyPeriod();
-    followPotentialRange();
+    parameters_->checkedRunTiming();
 }
 
 void MainWindow::restoreZoomedAxes() {

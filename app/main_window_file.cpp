@@ -1,18 +1,13 @@
 // File commands of the main window: New, Open, Save, Save As, Exit and the unsaved-data prompt.
-// The data file format lives in datafile/data_file.h; this glue only moves texts between the
-// controls and the file.
+// The session opens and saves the measurement; the window asks and shows.
 #include "app/main_window.h"
 
-#include "analysis/opened_measurement.h"
 #include "analysis/peaks_window.h"
 #include "app/graph_panel.h"
 #include "app/main_actions.h"
 #include "app/program_windows.h"
 #include "base/io_error.h"
-#include "base/numbers.h"
 #include "datafile/data_file.h"
-#include "datafile/file_setup.h"
-#include "datafile/measurement_files.h"
 #include "dialogs/operator_dialogs.h"
 #include "measurement/stop_messages.h"
 
@@ -27,8 +22,6 @@ const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
 const QString kSaveFilter = QStringLiteral("Data Files (*.qnd)");
 const QString kDefaultSuffix = QStringLiteral("qnd");
 
-DataFileContents contentsOf(const MainWindow& w) { return measurementFileContents(w.setupOfControls(), w.record()); }
-
 }  // namespace
 
 void MainWindow::newMeasurement() {
@@ -39,8 +32,10 @@ void MainWindow::newMeasurement() {
         return;
     }
     if (!askDataNotSaved()) return;
-    journalEmptied();
-    measurementCleared();
+    session_.clear();
+    if (peaksWindow) peaksWindow->setSamples({});
+    drawGraph();
+    graph_->setRunTime(QString());
 }
 
 void MainWindow::openWithDialog() {
@@ -52,27 +47,28 @@ void MainWindow::openWithDialog() {
 }
 
 void MainWindow::openDataFile(const QString& path) {
-    if (acquisitionTimer_->isActive() || runState() != kStopped) stop();
+    stop();
     // Reading a large file takes a moment: the field says so at once.
     graph_->showStatusAtOnce(QStringLiteral("Loading"));
-    OpenedMeasurement opened;
+    OpenedFileFacts opened;
     try {
-        // The whole file is read before anything changes, so a file that cannot be read, or is no
-        // data file, leaves the parameters, the texts and the points as they were. What the file
-        // lacks keeps the value in force.
-        opened = openMeasurement(path, setupOfControls(), record_.StartText);
+        opened = session_.open(path);
     } catch (const IoError& error) {
         graph_->setStatus(QString());
         dialogs().showError(this, fileErrorText(path, error));
         return;
     }
-    const std::int64_t unreadable = opened.unreadableLines;
-    const std::int64_t firstUnreadable = opened.firstUnreadableLine;
-    const bool cut = opened.cut;
-    measurementLoaded(std::move(opened));
-    discardJournal();
-    if (cut) dialogs().showError(this, cutFileMessage(path));
-    if (unreadable > 0) dialogs().showError(this, unreadableLinesMessage(unreadable, firstUnreadable));
+    graph_->setStatus(QString());
+    drawGraph();
+    showStartText();
+    if (peaksWindow) {
+        peaksWindow->takeSamplesOf(path, opened.samples);
+        // Unreadable lines were loaded as 0: the peaks pass over them instead.
+        peaksWindow->session().setMissingPoints(opened.unreadablePoints, record().StartText);
+    }
+    if (opened.cut) dialogs().showError(this, cutFileMessage(path));
+    if (opened.unreadableLines > 0)
+        dialogs().showError(this, unreadableLinesMessage(opened.unreadableLines, opened.firstUnreadableLine));
 }
 
 void MainWindow::onExit() {
@@ -91,7 +87,7 @@ MainWindow::SaveOutcome MainWindow::saveWithDialog() {
         // The samples travel in a file of their own beside the data file; the two are one record.
         std::optional<std::string> samples;
         if (peaksWindow) samples = peaksWindow->samplesFileText(path);
-        saveMeasurement(path, contentsOf(*this), samples);
+        session_.save(path, ExistingFirstFile::Replace, samples);
         if (peaksWindow) peaksWindow->samplesSavedWith(path);
     } catch (const IoError& error) {
         graph_->setStatus(kept);
@@ -99,12 +95,8 @@ MainWindow::SaveOutcome MainWindow::saveWithDialog() {
         return SaveOutcome::Failed;
     }
     graph_->setStatus(kept);
-    measurementSaved(path);
-    journalSaved();
     return SaveOutcome::Written;
 }
-
-bool MainWindow::holdsUnsavedPoints() const { return !dataSaved_ && record_.Points.count() > 0; }
 
 bool MainWindow::askDataNotSaved() {
     if (!holdsUnsavedPoints()) return true;
@@ -113,89 +105,22 @@ bool MainWindow::askDataNotSaved() {
         // The operator asked to keep the points: a save dialog closed without a file, like a
         // failed write, ends the asking command and leaves the measurement and its journal.
         return saveWithDialog() == SaveOutcome::Written;
-    case OperatorDialogs::No: discardJournal(); return true;  // the operator gives the unsaved points up
+    case OperatorDialogs::No: session_.discard(); return true;  // the operator gives the unsaved points up
     case OperatorDialogs::Cancel: break;
     }
     return false;
 }
 
-void MainWindow::notePointStored() {
-    if (dataSaved_) {
-        dataSaved_ = false;
-        showFileCaption();
-    }
-    // After New during a run the points belong to the run again.
-    if (graph_->runTime().isEmpty()) graph_->setRunTime(QStringLiteral("Run time: ") + record_.StartText);
-}
-
-void MainWindow::measurementSaved(const QString& path) {
-    dataSaved_ = true;
-    dataFileName_ = path;
-    showFileCaption();
-}
-
-void MainWindow::measurementCleared() {
-    record_.Points.clear();
-    record_.Readings.clear();
-    dataSaved_ = false;
-    dataFileName_.clear();
-    if (peaksWindow) peaksWindow->setSamples({});
-    drawGraph();
-    showFileCaption();
-    graph_->setRunTime(QString());
-}
-
-void MainWindow::measurementLoaded(OpenedMeasurement opened) {
-    // Setting a control runs its change handler, as typing the value would.
-    record_.StartText = opened.startText;
-    showSetup(opened.setup);
-    applyPeriod();
-    // The axes of the file give the unit its values were written in, and the period their spacing.
-    applyAxes();
-    // In the factor the window's axes now give (with no signal unit selected, the one they kept),
-    // so that the points and their axes agree.
-    std::vector<double> volts = std::move(opened.fileValues);
-    for (double& value : volts) value *= record_.YUnitFactor;
-    record_.Points.assignValues(std::move(volts), record_.Period);
-    record_.Readings = opened.record.Readings;
-
-    graph_->setStatus(QString());
-    drawGraph();
-    showStartText();
-    // The file holds every point now in memory.
-    measurementSaved(opened.path);
-    if (peaksWindow) {
-        peaksWindow->takeSamplesOf(opened.path, opened.samples);
-        // Unreadable lines were loaded as 0: the peaks pass over them instead.
-        peaksWindow->session().setMissingPoints(opened.unreadablePoints, record_.StartText);
-    }
-}
-
-void MainWindow::markUnsaved() {
-    dataSaved_ = false;
-    showFileCaption();
-}
-
 void MainWindow::showStartText() {
-    graph_->setRunTime(QStringLiteral("Run time: ") + record_.StartText);
-    const QString hint = QStringLiteral("Start of measurement: ") + record_.StartText;
+    graph_->setRunTime(QStringLiteral("Run time: ") + record().StartText);
+    const QString hint = QStringLiteral("Start of measurement: ") + record().StartText;
     actions_->runButton->setToolTip(hint);
     actions_->runButton->setStatusTip(hint);
 }
 
 void MainWindow::showFileCaption() {
-    setCaption(dataFileName_);
-    if (!dataFileName_.isEmpty() && holdsUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
-}
-
-DataFileContents MainWindow::fileContents() const { return contentsOf(*this); }
-
-void MainWindow::applyFileSettings(const LoadedDataFile& file) {
-    // Setting a control runs its change handler, as typing the value would.
-    MeasurementSetup setup = setupOfControls();
-    applyDataFile(file, setup, record_.StartText);
-    showSetup(setup);
-    applyPeriod();
+    setCaption(session_.fileName());
+    if (!session_.fileName().isEmpty() && holdsUnsavedPoints()) setWindowTitle(windowTitle() + u'*');
 }
 
 }  // namespace quendra

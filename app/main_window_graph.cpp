@@ -15,7 +15,6 @@
 #include "graph/valve_graph.h"
 #include "graph/zoom_cursor.h"
 #include "measurement/run_control.h"
-#include "measurement/valve_program.h"
 
 #include <QStatusBar>
 #include <QTimer>
@@ -47,8 +46,7 @@ void MainWindow::onRedrawTick() {
 void MainWindow::drawGraph() {
     applyAxes();
     parameters_->followSignalUnit();
-    record_.DampingFactor = parameters_->dampingFactor(record_.Period);
-    record_.DampingGain = 1.0 - record_.DampingFactor;
+    const MeasurementRecord& r = record();
 
     PaintBox& signalGraph = graph_->signalGraph();
     const QSize before = signalGraph.size();
@@ -56,44 +54,45 @@ void MainWindow::drawGraph() {
     // The layout may have given the signal graph another height: scale it for the new one.
     if (signalGraph.size() != before) applyAxes();
 
-    const bool zeroShown = zeroLabelVisible(record_);
-    graph_->showZeroMark(zeroShown, zeroShown ? zeroLabelTop(record_, view_, signalGraph.y()) : 0);
+    const bool zeroShown = zeroLabelVisible(r);
+    graph_->showZeroMark(zeroShown, zeroShown ? zeroLabelTop(r, view_, signalGraph.y()) : 0);
 
     SignalGraphOptions options;
     options.colors = graphColors();
     options.showPump = parameters_->showsPump();
     options.showCurrent = parameters_->showsCurrent();
     options.peakMarks = shownPeakMarks(peaksWindow);
-    drawSignalGraph(signalGraph.canvas(), record_, view_, options);
+    drawSignalGraph(signalGraph.canvas(), r, view_, options);
     view_.CursorShown = false;
     signalGraph.showCanvas();
 }
 
 void MainWindow::drawValves() {
-    const int rowEnd = compileValveProgram(parameters_->valveProgramLines(), record_);
+    const MeasurementRecord& r = record();
+    const int rowEnd = session_.valveRowEnd();
     const bool show = parameters_->showsValves();
-    if (!show) hideValveRows(record_);
-    graph_->placeValveRows(record_.ValveUsed, record_.ValveLineTop);
+    graph_->placeValveRows(r.ValveUsed, r.ValveLineTop);
 
     const GraphAreaLayout layout = graphAreaLayout(show, rowEnd, graph_->frameHeight());
     graph_->placeGraphs(layout);
     if (!layout.valvesShown) return;
     PaintBox& valveGraph = graph_->valveGraph();
-    drawValveGraph(valveGraph.canvas(), record_, view_, graphColors());
+    drawValveGraph(valveGraph.canvas(), r, view_, graphColors());
     valveGraph.showCanvas();
 }
 
 void MainWindow::drawPoint(double time, double value) {
+    const MeasurementRecord& r = record();
     // One point or none: the point just stored is the first of the measurement.
     PaintBox& signalGraph = graph_->signalGraph();
-    drawLivePoint(signalGraph.canvas(), record_, view_, graphColors().SignalLine, time, value,
-                  record_.Points.count() <= 1);
+    drawLivePoint(signalGraph.canvas(), r, view_, graphColors().SignalLine, time, value, r.Points.count() <= 1);
     signalGraph.showCanvas();
 }
 
 void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
+    const MeasurementRecord& r = record();
     const int height = graph_->signalGraph().height();
-    if ((button == Qt::RightButton || button == Qt::LeftButton) && !axesReadable(record_, view_)) {
+    if ((button == Qt::RightButton || button == Qt::LeftButton) && !axesReadable(r, view_)) {
         // Through an axis without a scale every position reads as infinite.
         statusBar_->showMessage(kNoScaleHint, 5000);
         return;
@@ -102,27 +101,26 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
         view_.SavedStatus = graph_->status();
         graph_->setStatus(QStringLiteral("Zoom"));
         view_.Zooming = true;
-        graph_->setTimeReadout(
-            readout(timeAtPixel(record_, view_, x), record_.TimeDecimals + 1, parameters_->timeUnitName()));
+        graph_->setTimeReadout(readout(timeAtPixel(r, view_, x), r.TimeDecimals + 1, parameters_->timeUnitName()));
         graph_->setSignalReadout(
-            readout(signalAtPixel(record_, view_, y, height), record_.SignalDecimals, parameters_->signalUnitName()));
+            readout(signalAtPixel(r, view_, y, height), r.SignalDecimals, parameters_->signalUnitName()));
         graph_->setPointReadout(QString());
         view_.ZoomRect = {x, y, x, y};
         return;
     }
     // No cursor while a measurement runs or pauses: the graph goes on changing under it.
-    if (button != Qt::LeftButton || runState() != kStopped || record_.Points.count() <= 0) return;
+    if (button != Qt::LeftButton || runState() != kStopped || r.Points.count() <= 0) return;
     QImage& canvas = graph_->signalGraph().canvas();
     if (view_.CursorShown) invertCross(canvas, view_.CursorX, view_.CursorY);
-    const NearestPoint best = nearestPoint(record_, view_, x, y, height);
-    const double time = record_.Points.times()[static_cast<std::size_t>(best.index)];
-    graph_->setTimeReadout(readout(time / record_.XUnitFactor, record_.TimeDecimals, parameters_->timeUnitName()));
+    const NearestPoint best = nearestPoint(r, view_, x, y, height);
+    const double time = r.Points.times()[static_cast<std::size_t>(best.index)];
+    graph_->setTimeReadout(readout(time / r.XUnitFactor, r.TimeDecimals, parameters_->timeUnitName()));
     view_.CursorValue = best.damped;
-    graph_->setSignalReadout(readout((view_.CursorValue - record_.ZeroLine) / record_.YUnitFactor,
-                                     record_.SignalDecimals, parameters_->signalUnitName()));
+    graph_->setSignalReadout(
+        readout((view_.CursorValue - r.ZeroLine) / r.YUnitFactor, r.SignalDecimals, parameters_->signalUnitName()));
     graph_->setPointReadout(QString::number(best.index));
-    view_.CursorX = roundToInt((time - record_.XMin) * view_.XScale);
-    view_.CursorY = height - roundToInt((view_.CursorValue - record_.ZeroLine - record_.YMin) * view_.YScale);
+    view_.CursorX = roundToInt((time - r.XMin) * view_.XScale);
+    view_.CursorY = height - roundToInt((view_.CursorValue - r.ZeroLine - r.YMin) * view_.YScale);
     invertCross(canvas, view_.CursorX, view_.CursorY);
     view_.CursorShown = true;
     graph_->signalGraph().showCanvas();
@@ -130,15 +128,16 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
 
 void MainWindow::onSignalGraphMouseMove(int x, int y) {
     if (!view_.Zooming) return;
+    const MeasurementRecord& r = record();
     QImage& canvas = graph_->signalGraph().canvas();
     invertFocusRect(canvas, view_.ZoomRect);
     view_.ZoomRect.right = x;
     view_.ZoomRect.bottom = y;
     invertFocusRect(canvas, view_.ZoomRect);
     graph_->signalGraph().showCanvas();
-    graph_->setTimeReadout(readout(timeAtPixel(record_, view_, x), record_.TimeDecimals, parameters_->timeUnitName()));
-    graph_->setSignalReadout(readout(signalAtPixel(record_, view_, y, graph_->signalGraph().height()),
-                                     record_.SignalDecimals, parameters_->signalUnitName()));
+    graph_->setTimeReadout(readout(timeAtPixel(r, view_, x), r.TimeDecimals, parameters_->timeUnitName()));
+    graph_->setSignalReadout(readout(signalAtPixel(r, view_, y, graph_->signalGraph().height()), r.SignalDecimals,
+                                     parameters_->signalUnitName()));
 }
 
 void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
@@ -146,7 +145,7 @@ void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
     view_.Zooming = false;
     if (!isZoomRectangle(view_.ZoomRect)) return;
     // All four texts from the scales before the zoom; each change only requests the redraw.
-    const std::optional<ZoomTexts> zoom = zoomTexts(record_, view_, x, y, graph_->signalGraph().height());
+    const std::optional<ZoomTexts> zoom = zoomTexts(record(), view_, x, y, graph_->signalGraph().height());
     if (!zoom) {
         statusBar_->showMessage(kNoScaleHint, 5000);
         return;

@@ -20,8 +20,8 @@ namespace quendra {
 
 quendra::ReportTexts MainWindow::reportTexts() const {
     quendra::ReportTexts t = quendra::reportTexts(
-        setupOfControls(), dataFileName_.isEmpty() ? QString() : QFileInfo(dataFileName_).fileName(),
-        record_.StartText);
+        setupOfControls(), session_.fileName().isEmpty() ? QString() : QFileInfo(session_.fileName()).fileName(),
+        record().StartText);
     // The labels beside the zero offset and the cycle time, as they stand.
     t.zeroUnit = parameters_->zeroUnitText();
     t.cycleTimeUnit = parameters_->cycleTimeUnitText();
@@ -34,13 +34,13 @@ void MainWindow::print() {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString name =
             quendra::dialogs().getSaveFileName(this, QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"),
-                                               quendra::proposedPdfName(dataFileName_), true);
+                                               quendra::proposedPdfName(session_.fileName()), true);
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }
     const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(settingsPath_));
-    const QString file = dataFileName_.isEmpty() ? QString() : QFileInfo(dataFileName_).fileName();
-    const QString startText = record_.StartText;
+    const QString file = session_.fileName().isEmpty() ? QString() : QFileInfo(session_.fileName()).fileName();
+    const QString startText = record().StartText;
     const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                                const quendra::PageNumbers& numbers) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
@@ -50,7 +50,7 @@ void MainWindow::print() {
     };
     if (peaksWindow) peaksWindow->refresh();
     const QString failure = quendra::printReport(
-        printer, windowTitle(), printReportDialog->reportSettings(), record_, reportTexts(), *printProgressWindow,
+        printer, windowTitle(), printReportDialog->reportSettings(), record(), reportTexts(), *printProgressWindow,
         peaksWindow ? quendra::ReportPageDrawer(peaksPage) : quendra::ReportPageDrawer());
     if (!failure.isEmpty()) quendra::dialogs().showError(this, failure);
 }

@@ -18,6 +18,7 @@
 #include "measurement/units.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
+#include "session/measurement_session.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ DeviceSetupWindow* deviceSetupWindow = nullptr;
 PumpWindow* pumpWindow = nullptr;
 PeaksWindow* peaksWindow = nullptr;
 InstrumentSession* instrumentSession = nullptr;
+MeasurementSession* measurementSession = nullptr;
 
 namespace {
 
@@ -49,7 +51,7 @@ MeasurementView measurementInHand() {
 
 /// The Peaks window with its menu item in Work and its toolbar button.
 void createPeaksWindow() {
-    peaksWindow = new PeaksWindow(mainWindow, measurementInHand);
+    peaksWindow = new PeaksWindow(mainWindow, measurementInHand, measurementSession->peaks());
     auto* show = new QAction(QCoreApplication::translate("quendra::MainActions", "Pea&ks"), mainWindow);
     show->setObjectName(QStringLiteral("Peaks1"));
     show->setToolTip(QCoreApplication::translate("quendra::MainActions", "Peaks"));
@@ -94,7 +96,11 @@ void createPeaksWindow() {
 void createWindows() {
     instrumentSession = new InstrumentSession(settingsFilePath(QStringLiteral("quendra.ini")),
                                               settingsFilePath(QString::fromLatin1(kCalibrationFileName)));
-    mainWindow = new MainWindow(*instrumentSession);
+    // The samples and the method of the Peaks window travel with every measurement of the program.
+    SessionSeams seams;
+    seams.samplesTravel = true;
+    measurementSession = new MeasurementSession(instrumentSession->instrument(), seams);
+    mainWindow = new MainWindow(*instrumentSession, *measurementSession);
     aboutDialog = new AboutDialog(mainWindow);
     printReportDialog = new PrintReportDialog(mainWindow);
     printProgressWindow = new PrintProgressWindow(mainWindow);
@@ -142,6 +148,8 @@ void destroyWindows() {
     aboutDialog = nullptr;
     delete mainWindow;
     mainWindow = nullptr;
+    delete measurementSession;
+    measurementSession = nullptr;
     delete instrumentSession;
     instrumentSession = nullptr;
 }

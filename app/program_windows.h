@@ -11,6 +11,7 @@ class GraphColorsDialog;
 class DeviceSetupWindow;
 class PumpWindow;
 class InstrumentSession;
+class MeasurementSession;
 class PeaksWindow;
 
 /// The program's windows, each one global instance living from start to end.
@@ -24,6 +25,8 @@ extern DeviceSetupWindow* deviceSetupWindow;
 extern PumpWindow* pumpWindow;
 /// The program's instrument, created before the windows and destroyed after them.
 extern InstrumentSession* instrumentSession;
+/// The measurement in hand, on the program's instrument; the main window draws it.
+extern MeasurementSession* measurementSession;
 /// The Peaks window, created after the others.
 extern PeaksWindow* peaksWindow;
 

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <new>
 
 namespace quendra {
@@ -39,6 +40,7 @@ MeasurementSession::MeasurementSession(DeviceOps& instrument, SessionSeams seams
       seams_(std::move(seams)),
       journal_(std::make_unique<MeasurementJournal>(seams_.journalDirectory.isEmpty() ? journalDirectory()
                                                                                       : seams_.journalDirectory)) {
+    samplesGiven_ = seams_.samplesTravel;
     run_.setWallClock(seams_.wallClock);
     // Points reach the journal from the run's worker, so a busy owner holds none of them back.
     run_.setPointObserver([journal = journal_.get()](const StoredPoint& point) {
@@ -49,7 +51,6 @@ MeasurementSession::MeasurementSession(DeviceOps& instrument, SessionSeams seams
     connect(&run_, &MeasurementRun::gapStored, this, &MeasurementSession::gapStored);
     connect(&run_, &MeasurementRun::progressed, this,
             [this](const RunProgress& progress) { progress.applyTo(record_); });
-    connect(&run_, &MeasurementRun::cycleCompleted, this, [this] { refreshPeaks(); });
     connect(&run_, &MeasurementRun::stopped, this, [this](const QString& message) {
         const QString told = failure_.isEmpty() ? message : failure_;
         failure_.clear();
@@ -81,7 +82,7 @@ void MeasurementSession::applySetup() {
     if (!active || timing.ok()) takeCycleTime(s.cycleTime, record_);
     compileCurrentProgram(s.current, record_);
     compilePumpProgram(s.pump, record_);
-    compileValveProgram(s.valveLines, record_);
+    valveRowEnd_ = compileValveProgram(s.valveLines, record_);
     if (!s.showValves) hideValveRows(record_);
     takeAxisTexts(axisBoundsTexts(s), record_);
     record_.DampingFactor =
@@ -100,6 +101,9 @@ RunSwitches MeasurementSession::switches() const {
     if (limits_.duration) switches.timeLimit = *limits_.duration;
     if (limits_.cycles) switches.cycleLimit = *limits_.cycles;
     if (limits_.stopOnGap) switches.stopOnGap = true;
+    if (limits_.sequenceCycles > 0)
+        switches.cycleLimit =
+            switches.cycleLimit > 0 ? std::min(switches.cycleLimit, limits_.sequenceCycles) : limits_.sequenceCycles;
     return switches;
 }
 
@@ -109,7 +113,9 @@ DataFileContents MeasurementSession::fileContents() const { return measurementFi
 
 // ---- Run control ---------------------------------------------------------------------------
 
-bool MeasurementSession::start(const RunLimits& limits) {
+bool MeasurementSession::start(const RunLimits& limits) { return start(limits, instrument_, seams_.drive); }
+
+bool MeasurementSession::start(const RunLimits& limits, DeviceOps& device, RunDrive drive) {
     if (state_ != kStopped || run_.state() != kStopped) return false;
     limits_ = limits;
     failure_.clear();
@@ -123,7 +129,7 @@ bool MeasurementSession::start(const RunLimits& limits) {
     setSaved(false);
     beginJournal();
     qCDebug(lcSession).noquote() << "measurement started at" << record_.StartText;
-    return run_.start(instrument_, record_, switches(), seams_.drive);
+    return run_.start(device, record_, switches(), drive);
 }
 
 bool MeasurementSession::pause() { return state_ == kRunning && run_.pause(); }
@@ -133,6 +139,11 @@ bool MeasurementSession::resume() { return state_ == kPaused && run_.resume(reco
 bool MeasurementSession::stop() {
     // A run that has ended by itself meanwhile tells so while this returns.
     return state_ != kStopped && run_.stop();
+}
+
+void MeasurementSession::setLimits(const RunLimits& limits) {
+    limits_ = limits;
+    if (state_ != kStopped) run_.update(record_, switches());
 }
 
 void MeasurementSession::tick() { run_.tick(); }
@@ -162,17 +173,15 @@ void MeasurementSession::onPointStored(qint32 index, double time, double value, 
 
 void MeasurementSession::onStateChanged(RunStates state) {
     state_ = state;
-    // A stopped run's last cycle stops growing: its peak is evaluated as it stands.
-    refreshPeaks();
     emit stateChanged(state);
 }
 
 // ---- Files ---------------------------------------------------------------------------------
 
-std::string MeasurementSession::save(const QString& path, ExistingFirstFile existing) {
+std::string MeasurementSession::save(const QString& path, ExistingFirstFile existing,
+                                     std::optional<std::string> companion) {
     const DataFileContents contents = fileContents();
-    std::optional<std::string> companion;
-    if (samplesGiven_) {
+    if (!companion && samplesGiven_) {
         // The samples travel in a file of their own beside the data file, sealed with the digests
         // of what the data file holds, so that a change of either outside the program is told.
         refreshPeaks();
@@ -185,8 +194,7 @@ std::string MeasurementSession::save(const QString& path, ExistingFirstFile exis
     }
     // One record: the two files on the disk are the old pair or the new one, whatever happens.
     std::string bytes = saveMeasurement(path, contents, companion, existing);
-    setFileName(path);
-    setSaved(true);
+    markSaved(path);
     // A running measurement goes on storing points that no file holds yet: its journal stays.
     if (state_ == kStopped)
         discardJournal();
@@ -208,7 +216,11 @@ OpenedFileFacts MeasurementSession::open(const QString& path) {
     facts.firstUnreadableLine = opened.firstUnreadableLine;
     record_.StartText = opened.startText;
     setup_.setSetup(opened.setup);
-    record_.Points = std::move(opened.record.Points);
+    // In the factor the axes in force give (with no signal unit selected, the one they kept), so
+    // that the points and their axes agree.
+    std::vector<double> volts = std::move(opened.fileValues);
+    for (double& value : volts) value *= record_.YUnitFactor;
+    record_.Points.assignValues(std::move(volts), record_.Period);
     record_.Readings = opened.record.Readings;
     discardJournal();
 
@@ -216,12 +228,12 @@ OpenedFileFacts MeasurementSession::open(const QString& path) {
     peaks_.setRecordCheck(opened.samples.record);
     // Unreadable lines were loaded as 0: the peaks pass over them instead.
     peaks_.setMissingPoints(opened.unreadablePoints, record_.StartText);
+    facts.unreadablePoints = std::move(opened.unreadablePoints);
     facts.samples = std::move(opened.samples);
     samplesGiven_ = true;  // the samples it was opened with travel with it
     // The file holds every point now in memory.
     replaced(path);
     setSaved(true);
-    refreshPeaks();
     emit resultsChanged();
     qCDebug(lcSession).noquote() << path << "opened," << record_.Points.count() << "points";
     return facts;
@@ -235,10 +247,9 @@ bool MeasurementSession::clear() {
     record_.Points.clear();
     record_.Readings.clear();
     peaks_.setSamples({});
-    samplesGiven_ = false;
+    samplesGiven_ = seams_.samplesTravel;
     replaced(QString());
     setSaved(false);
-    refreshPeaks();
     emit resultsChanged();
     return true;
 }
@@ -249,13 +260,17 @@ void MeasurementSession::setSamples(const SampleTable& samples) {
     peaks_.setSamples(samples);
     samplesGiven_ = true;
     updateJournalSettings();
-    refreshPeaks();
     emit resultsChanged();
 }
 
 void MeasurementSession::markUnsaved() {
     setSaved(false);
     updateJournalSettings();
+}
+
+void MeasurementSession::markSaved(const QString& fileName) {
+    setFileName(fileName);
+    setSaved(true);
 }
 
 bool MeasurementSession::refreshPeaks() {
@@ -300,10 +315,8 @@ void MeasurementSession::discardJournal() {
     journal_->discard();
     journalCheck_->stop();
     // Nothing is left to guard: a failure of the journal no longer matters.
-    if (!journalError_.isEmpty()) {
-        journalError_.clear();
-        emit journalErrorChanged(journalError_);
-    }
+    journalError_.clear();
+    emit journalClosed();
 }
 
 void MeasurementSession::updateJournalSettings() {
@@ -341,8 +354,9 @@ void MeasurementSession::recover(OrphanJournal orphan) {
     setup_.setSetup(setup);
     record_.Points.assign(contents.times, contents.values);
     // The samples the measurement had: its sequence, unit, rows, method and edit history.
-    samplesGiven_ = contents.settings && contents.settings->samples;
-    if (samplesGiven_) {
+    const bool samplesKept = contents.settings && contents.settings->samples;
+    samplesGiven_ = seams_.samplesTravel || samplesKept;
+    if (samplesKept) {
         const QByteArray& samples = *contents.settings->samples;
         peaks_.setSamples(
             parseSampleFile(std::string_view(samples.constData(), static_cast<std::size_t>(samples.size()))));
@@ -364,7 +378,6 @@ void MeasurementSession::recover(OrphanJournal orphan) {
         for (std::size_t i = 0; i < record_.Points.times().size(); ++i)
             journal_->appendPoint(static_cast<std::uint32_t>(i), record_.Points.times()[i], record_.Points.values()[i]);
     }
-    refreshPeaks();
 }
 
 }  // namespace quendra

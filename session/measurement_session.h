@@ -39,6 +39,9 @@ struct RunLimits {
     /// End at the first gap (a worker held up for whole periods) instead of leaving missing
     /// points, whatever the setup says.
     bool stopOnGap = false;
+    /// Cycles of the day's sequence: the run ends with the last one (0: no such end). The setup's
+    /// "Max time stop" stays in force beside it.
+    std::uint32_t sequenceCycles = 0;
 };
 
 /// What a session is built on besides its instrument: the parts that tests replace.
@@ -49,6 +52,9 @@ struct SessionSeams {
     WallClock wallClock;
     /// The crash journal's folder; empty: the program's journal folder.
     QString journalDirectory;
+    /// The samples and method travel with every measurement (the journal and the samples file
+    /// carry them), not only once samples were given.
+    bool samplesTravel = false;
 };
 
 /// What opening a data file found besides the measurement: what the operator is told.
@@ -56,6 +62,8 @@ struct OpenedFileFacts {
     bool cut = false;                      ///< the file ends inside a line
     std::int64_t unreadableLines = 0;      ///< [Data] lines loaded as 0
     std::int64_t firstUnreadableLine = 0;  ///< from 1; 0 when none
+    /// Indexes of the points loaded as 0 from unreadable lines.
+    std::vector<std::int64_t> unreadablePoints;
     /// The samples file beside it as it was read (what it holds that cannot be used, or why it
     /// could not be read at all).
     CompanionSamples samples;
@@ -81,15 +89,22 @@ public:
 
     // ---- The measurement ------------------------------------------------------------------------
     const MeasurementRecord& record() const { return record_; }
+    /// The record itself, for whoever sets points up in place while no run is active (the
+    /// windows' tests, an import): nothing is announced, the saved state stays.
+    MeasurementRecord& editRecord() { return record_; }
+    /// Where the compiled valve program's rows end (pixels of the valve graph: 48 plus 14 a row).
+    int valveRowEnd() const { return valveRowEnd_; }
     /// The setup as typed; setting it applies it to the record (and to a run) at once.
     MeasurementSetupModel& setup() { return setup_; }
     const MeasurementSetupModel& setup() const { return setup_; }
     /// The run, for what it tells besides points and states (valves applied, live readings, ...).
     const MeasurementRun& run() const { return run_; }
+    MeasurementRun& run() { return run_; }
     /// kStopped, kRunning or kPaused, as last announced by the run.
     RunStates state() const { return state_; }
     /// The crash journal of the measurement.
     const MeasurementJournal& journal() const { return *journal_; }
+    MeasurementJournal& journal() { return *journal_; }
     /// The samples, the method and the peak table of the measurement.
     PeaksSession& peaks() { return peaks_; }
     const PeaksSession& peaks() const { return peaks_; }
@@ -110,12 +125,17 @@ public:
     /// run with the setup's switches, bounded by `limits`. The file name goes (the measurement is
     /// unsaved). False when a run is active already, or the run did not start.
     bool start(const RunLimits& limits = {});
+    /// The same on `device` with `drive` for this run only (the window runs the instrument its
+    /// Device setup has tested).
+    bool start(const RunLimits& limits, DeviceOps& device, RunDrive drive);
     /// False unless running.
     bool pause();
     /// Resumes a paused run with the setup in force. False unless paused.
     bool resume();
     /// The stop sequence now; every point stays. False when no run is active.
     bool stop();
+    /// Other bounds for the run in hand (and the next resume); the run takes them at its next burst.
+    void setLimits(const RunLimits& limits);
     /// One burst now (SessionSeams::drive Caller).
     void tick();
     /// Ends a run's worker at once without any instrument sequence (the instrument goes away).
@@ -130,7 +150,10 @@ public:
     /// measurement is then saved under `path`; returns the bytes the data file holds. `existing`
     /// Keep refuses to replace a data file that is there already. Throws IoError naming the file
     /// that failed, the measurement, its journal and the old files as they were.
-    std::string save(const QString& path, ExistingFirstFile existing = ExistingFirstFile::Replace);
+    /// `companion`, when given, is the samples file's text in place of the session's own (the
+    /// Peaks window's, which records edits found made outside the program).
+    std::string save(const QString& path, ExistingFirstFile existing = ExistingFirstFile::Replace,
+                     std::optional<std::string> companion = std::nullopt);
     /// Reads the data file at `path` (a running measurement is stopped first) and its samples
     /// file: the setup, the texts, the points and the samples are the file's, the measurement is
     /// saved under `path`, and any journal goes. Throws IoError when the file cannot be read or is
@@ -153,7 +176,11 @@ public:
     void setSamples(const SampleTable& samples);
     /// The samples or the method were edited: the measurement is unsaved.
     void markUnsaved();
-    /// Brings the peak table up to date; true (and resultsChanged()) when it changed.
+    /// The measurement is held by the file `fileName` as it stands (as after a save), without
+    /// writing it: for an owner that wrote it itself.
+    void markSaved(const QString& fileName);
+    /// Brings the peak table up to date (a save does it too); true (and resultsChanged()) when it
+    /// changed.
     bool refreshPeaks();
 
     /// Most points a run may hold (tests lower it).
@@ -177,6 +204,8 @@ signals:
     void resultsChanged();
     /// The journal's failure to be written began (the error's text) or ended (empty).
     void journalErrorChanged(const QString& error);
+    /// The journal was discarded: nothing is left for it to guard, a failure of it no longer matters.
+    void journalClosed();
 
 private:
     void applySetup();
@@ -209,6 +238,7 @@ private:
     QString fileName_;
     /// Why the session itself stopped the run (no room for another point), for stopped().
     QString failure_;
+    int valveRowEnd_ = 0;
 };
 
 }  // namespace quendra

@@ -221,7 +221,7 @@ TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
         EXPECT_EQ(parseSampleFile(again.toStdString()).sequence, parseSampleFile(companion.toStdString()).sequence);
 
         // New forgets them; saving a measurement without samples leaves none of the old ones.
-        test::dataSaved(*mainWindow) = true;
+        test::setDataSaved(*mainWindow, true);
         mainWindow->newMeasurement();
         EXPECT_TRUE(peaksWindow->session().samples().empty());
         test::record(*mainWindow).Points.assignValues(cycles({1}), test::record(*mainWindow).Period);
@@ -393,7 +393,7 @@ TEST(PeaksWindow, TheMethodTravelsWithTheMeasurement) {
 
     // The method last chosen is what a new measurement starts with.
     EXPECT_EQ(peaksWindow->defaults().evaluation.polarity, PeakPolarity::Positive);
-    test::dataSaved(*mainWindow) = true;
+    test::setDataSaved(*mainWindow, true);
     mainWindow->newMeasurement();
     EXPECT_EQ(peaksWindow->session().settings().method(), peaksWindow->defaults().method());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'\n').toStdString();
@@ -701,7 +701,7 @@ TEST(PeaksWindow, SamplesAreEditedInTheTablesAndEveryEditGoesToTheHistory) {
     EXPECT_NE(control<EditHistoryTable>(w, "historyTable")->item(3, 2)->foreground().color(), QColor(Qt::darkRed));
     EXPECT_EQ(control<EditHistoryTable>(w, "historyTable")->item(4, 2)->foreground().color(), QColor(Qt::darkRed));
     EXPECT_EQ(control<EditHistoryTable>(w, "historyTable")->item(10, 2)->foreground().color(), QColor(Qt::darkRed));
-    test::dataSaved(*mainWindow) = false;
+    test::setDataSaved(*mainWindow, false);
     dialogs->saveNames = {data};
     mainWindow->saveWithDialog();
     const QByteArray read = file.left(file.indexOf("[Digests]"));
@@ -749,7 +749,7 @@ TEST(PeaksWindow, ARecordChangedOutsideTheProgramIsToldAndKeptInTheHistory) {
     EXPECT_FALSE(control<QLabel>(w, "recordLabel")->isHidden());
     EXPECT_EQ(w.session().samples().rows.at(0).excluded, QStringLiteral("bubble")) << "read as it stands";
 
-    test::dataSaved(*mainWindow) = false;
+    test::setDataSaved(*mainWindow, false);
     dialogs->saveNames = {data};
     mainWindow->saveWithDialog();
     ASSERT_EQ(w.session().samples().history.size(), 1);

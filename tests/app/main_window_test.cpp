@@ -358,7 +358,8 @@ TEST(MainWindow, HandEditedSettingsAreBroughtIntoRange) {
                                             "[Info]\nsame=\nSAME=\n");
         {
             quendra::InstrumentSession instrument(folder.file("quendra.ini"), folder.file("krv530.ini"));
-            MainWindow alone(instrument);
+            quendra::MeasurementSession session(instrument.instrument());
+            MainWindow alone(instrument, session);
             EXPECT_EQ(test::electrodesSpin(alone)->value(), c.atCreation);
         }
         ProgramRun run;

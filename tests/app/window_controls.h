@@ -99,32 +99,37 @@ QUENDRA_MAIN_WINDOW_CONTROL(QTimer, acquisitionTimer, "Timer1")
 QUENDRA_MAIN_WINDOW_CONTROL(QTimer, redrawTimer, "Timer2")
 #undef QUENDRA_MAIN_WINDOW_CONTROL
 
-/// What tests set up or look at inside the main window, beyond its controls and its commands:
-/// the record and the graph's view as a measurement would leave them, the saved state, the
-/// journal, and the steps that the timers run.
-struct MainWindowInternals {
-    static MeasurementRecord& record(MainWindow& w) { return w.record_; }
-    static GraphView& view(MainWindow& w) { return w.view_; }
-    static bool& dataSaved(MainWindow& w) { return w.dataSaved_; }
-    static QString& dataFileName(MainWindow& w) { return w.dataFileName_; }
-    static bool startMaximized(const MainWindow& w) { return w.startMaximized_; }
-    static MeasurementJournal* journal(MainWindow& w) { return w.journal_.get(); }
-    static MeasurementRun* measurementRun(MainWindow& w) { return w.measurementRun_; }
-    static void applyAxes(MainWindow& w) { w.applyAxes(); }
-    static void notePointStored(MainWindow& w) { w.notePointStored(); }
-    static void journalTick(MainWindow& w) { w.onJournalTick(); }
-};
-
-inline MeasurementRecord& record(MainWindow& w) { return MainWindowInternals::record(w); }
-inline GraphView& view(MainWindow& w) { return MainWindowInternals::view(w); }
-inline bool& dataSaved(MainWindow& w) { return MainWindowInternals::dataSaved(w); }
-inline QString& dataFileName(MainWindow& w) { return MainWindowInternals::dataFileName(w); }
-inline bool startMaximized(const MainWindow& w) { return MainWindowInternals::startMaximized(w); }
-inline MeasurementJournal* journal(MainWindow& w) { return MainWindowInternals::journal(w); }
-inline MeasurementRun* measurementRun(MainWindow& w) { return MainWindowInternals::measurementRun(w); }
-inline void applyAxes(MainWindow& w) { MainWindowInternals::applyAxes(w); }
-inline void notePointStored(MainWindow& w) { MainWindowInternals::notePointStored(w); }
-inline void journalTick(MainWindow& w) { MainWindowInternals::journalTick(w); }
+// What tests set up or look at in the measurement in hand and the graph's view of it, through
+// the session the window draws and the window's read-only views.
+inline MeasurementRecord& record(MainWindow& w) { return w.session().editRecord(); }
+inline GraphView& view(MainWindow& w) { return w.graphView(); }
+inline bool dataSaved(const MainWindow& w) { return w.session().saved(); }
+inline void setDataSaved(MainWindow& w, bool saved) {
+    if (saved)
+        w.session().markSaved(w.session().fileName());
+    else
+        w.session().markUnsaved();
+}
+inline const QString& dataFileName(const MainWindow& w) { return w.session().fileName(); }
+/// The measurement is held by `name` (empty: by no file), saved or not as it was.
+inline void setDataFileName(MainWindow& w, const QString& name) {
+    const bool saved = w.session().saved();
+    w.session().markSaved(name);
+    if (!saved) w.session().markUnsaved();
+}
+inline bool startMaximized(const MainWindow& w) { return w.startsMaximized(); }
+inline MeasurementJournal* journal(MainWindow& w) { return &w.session().journal(); }
+inline MeasurementRun* measurementRun(MainWindow& w) { return &w.session().run(); }
+inline void applyAxes(MainWindow& w) { w.applyAxes(); }
+/// The last point the test put into the record reaches the window as a stored point does: the
+/// measurement is unsaved, the window shows the point.
+inline void notePointStored(MainWindow& w) {
+    const PointStore& points = w.record().Points;
+    w.session().markUnsaved();
+    emit w.session().pointStored(points.count() - 1, points.times().back(), points.values().back());
+}
+/// What the journal's timer does: the journal written, its health shown.
+inline void journalTick(MainWindow& w) { w.session().flushJournal(); }
 
 /// The mouse on the signal graph, as the graph reports it (pixels of the graph).
 inline void signalGraphMouseDown(const MainWindow& w, Qt::MouseButton button, int x, int y) {

@@ -115,7 +115,7 @@ TEST(FileCommands, PromptAnswersDecideWhetherTheCommandGoesOn) {
             ScopedScriptedDialogs dialogs;
             ProgramRun run;
             setPoints(run.w(), {0.01, 0.02});
-            test::dataSaved(run.w()) = false;
+            test::setDataSaved(run.w(), false);
             dialogs->answers = {script.answer};
             if (script.saveName) dialogs->saveNames = {folder.file(script.saveName)};
             dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};
@@ -251,7 +251,7 @@ TEST(FileCommands, OpenRefusesNonDataFilesAndTellsOfUnreadableLines) {
     ProgramRun run;
     MainWindow& w = run.w();
     setPoints(w, {0.5, 0.25});
-    test::dataSaved(w) = true;
+    test::setDataSaved(w, true);
     test::periodEdit(w)->setText(QStringLiteral("300"));
     test::infoTextEdit(w)->setPlainText(QStringLiteral("kept info"));
     folder.writeFile("lower.qnd", "[setup]\r\nPeriod=1\r\n[data]\r\n1\r\n");
@@ -353,7 +353,7 @@ TEST(FileCommands, SavedMeasurementOpensAgainAsItWas) {
         test::record(w).StartText = QStringLiteral("14.03.2024 09:41:07");
         test::applyAxes(w);
         setPoints(w, volts);
-        test::dataSaved(w) = false;
+        test::setDataSaved(w, false);
         test::statusStatePanel(w)->setText(QStringLiteral("Zoom"));
         dialogs->saveNames = {path};
         w.saveWithDialog();
@@ -433,7 +433,7 @@ TEST(FileCommands, SaveOverAReadOnlySamplesFileKeepsTheOldDataFile) {
     ::chmod(QFile::encodeName(path + QStringLiteral(".samples")).constData(), 0444);
 
     setPoints(w, {0.25, 0.125});
-    test::dataSaved(w) = false;
+    test::setDataSaved(w, false);
     dialogs->saveNames = {path};
     EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(dialogs->errors, QStringList{path + QStringLiteral(".samples: File access denied")});
@@ -453,7 +453,7 @@ TEST(FileCommands, SaveOverTheOutputOfARunningCommandLineRunIsRefused) {
     ProgramRun run;
     MainWindow& w = run.w();
     setPoints(w, {0.25, 0.125});
-    test::dataSaved(w) = false;
+    test::setDataSaved(w, false);
     dialogs->saveNames = {path};
     EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
     ::close(fd);
@@ -480,14 +480,14 @@ TEST(FileCommands, FailedSaveChangesNothing) {
     dialogs->openNames = {path};
     w.openWithDialog();
     setPoints(w, {0.5, 0.25});
-    test::dataSaved(w) = false;
+    test::setDataSaved(w, false);
     test::statusStatePanel(w)->setText(QStringLiteral("Pause"));
     dialogs->saveNames = {path};
     EXPECT_EQ(w.saveWithDialog(), MainWindow::SaveOutcome::Failed);
     EXPECT_EQ(dialogs->errors, QStringList{path + QStringLiteral(": File access denied")});
     EXPECT_FALSE(test::dataSaved(w));
     EXPECT_EQ(test::dataFileName(w), path);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [old.qnd]"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quendra [old.qnd]*"));
     EXPECT_EQ(test::statusStatePanel(w)->text(), QStringLiteral("Pause"));
     EXPECT_EQ(quendra::readWholeFile(path), old);
 }
@@ -574,7 +574,7 @@ TEST(FileCommands, OpenStopsARunningMeasurementFirst) {
     ScopedScriptedDialogs dialogs;
     ProgramRun run;
     MainWindow& w = run.w();
-    test::dataSaved(w) = true;
+    test::setDataSaved(w, true);
     w.run();  // Run
     ASSERT_TRUE(test::acquisitionTimer(w)->isActive());
     dialogs->openNames = {dataFile(QStringLiteral("datafile_three_crlf.qnd"))};

@@ -156,7 +156,7 @@ TEST(RigRun, TheFirstRunDrivesTheSameCurrentAsEveryLaterOne) {
     };
     std::vector<BoardState> runs;
     for (int run = 0; run < 2; ++run) {
-        test::dataSaved(form) = true;  // no prompt before the second run
+        test::setDataSaved(form, true);  // no prompt before the second run
         form.run();
         ASSERT_EQ(form.runState(), quendra::kRunning);
         runs.push_back({env.rig->galvanostatOn(), env.rig->currentRange(), env.rig->currentCode()});

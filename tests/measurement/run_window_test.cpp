@@ -161,8 +161,8 @@ TEST_F(RunWindow, AltSStopsARunAndIsTheSetupMenusKeyOtherwise) {
 TEST_F(RunWindow, UnsavedDataPromptAnswers) {
     // Only points that no file holds are asked about.
     test::record(*form).Points.assignValues({0.01}, test::record(*form).Period);
-    test::dataSaved(*form) = false;
-    test::dataFileName(*form) = QStringLiteral("/tmp/old.qnd");
+    test::setDataSaved(*form, false);
+    test::setDataFileName(*form, QStringLiteral("/tmp/old.qnd"));
     dialogs->answers = {quendra::OperatorDialogs::Cancel, quendra::OperatorDialogs::No, quendra::OperatorDialogs::Yes};
 
     form->run();  // Cancel: nothing changes
@@ -250,7 +250,7 @@ TEST_F(RunWindow, GesturesOnThePanelsReachTheWindow) {
     for (QLineEdit* field : {test::periodEdit(*form), test::signalMaxEdit(*form), test::cycleTimeEdit(*form)}) {
         SCOPED_TRACE(field->objectName().toStdString());
         if (form->runState() == kStopped) {
-            test::dataSaved(*form) = true;  // no prompt before the next run
+            test::setDataSaved(*form, true);  // no prompt before the next run
             form->run();
         }
         ASSERT_EQ(form->runState(), kRunning);
@@ -480,6 +480,6 @@ TEST_F(RunWindow, TheRunStopsAtTheEndOfTheSequenceUnlessUnticked) {
             EXPECT_GE(measured, 5.0);
             form->stop();
         }
-        test::dataSaved(*form) = true;
+        test::setDataSaved(*form, true);
     }
 }

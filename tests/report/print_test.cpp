@@ -87,7 +87,7 @@ std::optional<int> pdfPages(const QString& pdf) {
 
 TEST_F(PrintCommandTest, PrintsOnePdfPageUnderTheDataFilesName) {
     measure();
-    test::dataFileName(*mainWindow) = folder.file(QStringLiteral("series.b.qnd"));
+    test::setDataFileName(*mainWindow, folder.file(QStringLiteral("series.b.qnd")));
     const QString pdf = folder.file(QStringLiteral("chosen.pdf"));
     dialogs->saveNames.push_back(pdf);
     mainWindow->print();
@@ -203,7 +203,7 @@ TEST_F(PrintCommandTest, PeaksPageCheckBoxAddsTheSecondPage) {
 }
 
 TEST_F(PrintCommandTest, AnUnsavedMeasurementProposesReportPdf) {
-    test::dataFileName(*mainWindow).clear();
+    test::setDataFileName(*mainWindow, QString());
     mainWindow->print();  // the save dialog is cancelled
     EXPECT_EQ(dialogs->proposedNames, QStringList{QStringLiteral("report.pdf")});
     EXPECT_TRUE(printProgressWindow->isHidden());
