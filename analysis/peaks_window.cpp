@@ -109,7 +109,12 @@ void PeaksWindow::setUp() {
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setObjectName(QStringLiteral("refreshTimer"));
     refreshTimer_->setInterval(kRefreshInterval);
-    connect(refreshTimer_, &QTimer::timeout, this, [this] { refresh(); });
+    // A hidden window evaluates nothing: the table follows the measurement while someone looks at
+    // it or at its marks on the signal graph, and is brought up to date when it is shown, printed
+    // or saved.
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible() || session_.settings().showMarks) refresh();
+    });
     refreshTimer_->start();
 }
 
@@ -619,6 +624,7 @@ std::string PeaksWindow::samplesFileText(const QString& dataFile) {
     // What was found changed outside the program goes into the history before the new digests
     // are taken, so that they bind the record as it stands with the change told.
     // (A save that fails keeps those records for the next one.)
+    refresh();  // the rows of every cycle stored so far, also while the window is hidden
     session_.recordChangesFoundOutside(QFileInfo(sampleFileName(dataFile)).fileName());
     // Always written: the method the measurement is evaluated by travels with it, and the digests
     // of what its results are computed from.
@@ -629,6 +635,11 @@ void PeaksWindow::samplesSavedWith(const QString& dataFile) {
     dataFile_ = dataFile;
     historyTable_->showHistory(session_.samples().history);
     showRecordCheck();
+}
+
+void PeaksWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    refresh();
 }
 
 void PeaksWindow::hideEvent(QHideEvent* event) {

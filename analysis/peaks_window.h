@@ -62,7 +62,8 @@ public:
     const PeaksSession& session() const { return session_; }
 
     /// Brings the table up to date with the measurement; the window's timer does it every
-    /// kRefreshInterval. True when the table changed.
+    /// kRefreshInterval while the window is shown or its marks are on the signal graph, and
+    /// showing, saving and printing do it at once. True when the table changed.
     bool refresh();
     /// Interval of the window's check for new cycles, ms.
     static constexpr int kRefreshInterval = 250;
@@ -105,6 +106,7 @@ signals:
     void marksChanged();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -3,7 +3,9 @@
 #include "analysis/calibration.h"
 #include "analysis/peak_evaluation.h"
 #include "analysis/peak_summary.h"
+#include "analysis/peaks_session.h"
 #include "analysis/record_digests.h"
+#include "analysis/saved_values.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +33,37 @@ void BM_OneCycleOf300Points(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(quendra::evaluateCycles(v, 0.1, 30.0, 0, 1, {}));
 }
 BENCHMARK(BM_OneCycleOf300Points)->Unit(benchmark::kMicrosecond);
+
+// The values of 1e7 points as the data file keeps them (mV with 4 decimals): what the Peaks
+// window works out before it evaluates a measurement in hand, after it opens and after an edit of
+// the signal unit or decimals.
+void BM_ValuesAsSaved1e7(benchmark::State& state) {
+    const std::vector<double> v = measurement(10'000'000, 0.001);
+    for (auto _ : state) benchmark::DoNotOptimize(quendra::valuesAsSaved(v, 0.001, 4));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(v.size()));
+}
+BENCHMARK(BM_ValuesAsSaved1e7)->Unit(benchmark::kMillisecond);
+
+// A shown Peaks window taking a measurement of 1e7 points at 1 ms (333 cycles) after it opens,
+// or after an edit of the signal unit: the values as saved and every cycle evaluated, all on the
+// user-interface thread.
+void BM_PeaksWindowTakes1e7(benchmark::State& state) {
+    const std::vector<double> v = measurement(10'000'000, 0.001);
+    quendra::MeasurementView view;
+    view.values = v;
+    view.period = 0.001;
+    view.cycleTime = 30.0;
+    view.unitFactor = 0.001;
+    view.decimals = 4;
+    view.startText = QStringLiteral("opened");
+    int edits = 0;
+    quendra::PeaksSession session;
+    for (auto _ : state) {
+        view.decimals = 4 + (++edits % 2);  // each pass is an edit of the signal decimals
+        benchmark::DoNotOptimize(session.update(view));
+    }
+}
+BENCHMARK(BM_PeaksWindowTakes1e7)->Unit(benchmark::kMillisecond);
 
 // 24 hours at 100 ms: 864 000 points in 2880 cycles, evaluated after opening the file.
 void BM_DayAt100ms(benchmark::State& state) {

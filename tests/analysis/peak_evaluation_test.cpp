@@ -3,6 +3,7 @@
 #include "analysis/converter_range.h"
 #include "analysis/peaks_session.h"
 #include "analysis/saved_values.h"
+#include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "measurement/measurement_record.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 
 using namespace quendra;
 
@@ -204,6 +206,32 @@ TEST(PeakEvaluation, CyclesFollowThePointTimes) {
         EXPECT_TRUE(evaluateMeasurement(few, bad, 30.0, {}).empty());
         EXPECT_TRUE(evaluateMeasurement(few, 1.0, bad, {}).empty());
     }
+}
+
+// The values as saved are found without writing every line: they must be, bit for bit, what
+// writing the line and reading it back gives, ties, signs, zeros and large numbers included.
+TEST(PeakEvaluation, ValuesAsSavedEqualTheLinesReadBack) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> wide(-5.0, 5.0);
+    std::vector<double> volts = {0.0,    -0.0,  0.005,   -0.005, 0.0049999999, 0.125,  -0.125, 2.5,
+                                 1e-300, -1e-9, 4.35e15, 1e300,  -3.0e17,      0.015,  1.0005, 123.455,
+                                 1e22,   5e-5,  -5e-5,   0.3,    1.0 / 3.0,    -2.675, 9.995,  0.045};
+    for (int i = 0; i < 20000; ++i) volts.push_back(wide(random) * std::pow(10.0, wide(random)));
+    std::string text;
+    for (const double unitFactor : {1.0, 0.001, 1e-6, 0.1, 3.0})
+        for (const int decimals : {0, 1, 2, 3, 4, 6, 9, 15, 16, 20}) {
+            const std::vector<double> saved = unitValuesAsSaved(volts, unitFactor, decimals);
+            ASSERT_EQ(saved.size(), volts.size());
+            for (std::size_t i = 0; i < volts.size(); ++i) {
+                text.clear();
+                appendFixed(text, volts[i] / unitFactor, decimals);
+                const double line = parseNumber(text).value;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(saved[i]), std::bit_cast<std::uint64_t>(line))
+                    << volts[i] << " in units of " << unitFactor << " at " << decimals << " decimals: " << text;
+            }
+        }
+    const std::vector<double> missing = valuesAsSaved(std::vector<double>{std::nan("")}, 0.001, 3);
+    EXPECT_TRUE(std::isnan(missing[0]));
 }
 
 TEST(PeakEvaluation, LiveEqualsReopened) {

@@ -12,6 +12,7 @@
 #include "tests/test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -170,6 +171,44 @@ TEST(PeaksWindow, RowsFollowTheRunAndTheSequence) {
     EXPECT_LT(r.xMin, 1.0);
     EXPECT_GT(r.xMax, 4.0);
     (void)frame;
+}
+
+// A hidden window asks nothing of the measurement on its timer; showing it and saving the
+// measurement bring the table up to date, marks on the signal graph keep it following.
+TEST(PeaksWindow, AHiddenWindowDoesNoWork) {
+    ScopedSettingsFolder folder;
+    ScopedScriptedDialogs dialogs;
+    const std::vector<double> all = cycles({1, 2, 3, 4});
+    std::size_t stored = 600;
+    int asked = 0;
+    PeaksWindow w(nullptr, [&] {
+        ++asked;
+        MeasurementView v;
+        v.values = std::span<const double>(all.data(), stored);
+        v.period = 0.1;
+        v.cycleTime = 30.0;
+        v.startText = QStringLiteral("run 1");
+        return v;
+    });
+    const auto rows = [&] { return control<QTableWidget>(w, "resultTable")->rowCount(); };
+    QTest::qWait(3 * PeaksWindow::kRefreshInterval);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rows(), 0);
+
+    w.show();
+    EXPECT_EQ(rows(), 2);
+    w.hide();
+    stored = 900;
+    QTest::qWait(3 * PeaksWindow::kRefreshInterval);
+    EXPECT_EQ(rows(), 2);
+    // A save holds the row of every cycle stored, shown or not.
+    const SampleTable saved = parseSampleFile(w.samplesFileText(folder.file(QStringLiteral("run.qnd"))));
+    EXPECT_EQ(saved.rows.size(), 3u);
+    EXPECT_EQ(rows(), 3);
+
+    control<QCheckBox>(w, "marksCheck")->setChecked(true);
+    stored = 1200;
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), 4, 40 * PeaksWindow::kRefreshInterval);
 }
 
 TEST(PeaksWindow, SamplesTravelBesideTheDataFile) {
@@ -414,8 +453,7 @@ TEST(PeaksWindow, TypedSamplesSurviveTheRefreshAndBadOnesAreRefused) {
         return v;
     });
     control<QTimer>(w, "refreshTimer")->stop();
-    w.show();
-    EXPECT_TRUE(w.refresh());
+    w.show();  // shown, the table is up to date at once
     ASSERT_EQ(control<QTableWidget>(w, "resultTable")->rowCount(), 3);
 
     // An editor open on a name keeps what is typed in it through the window's refreshes.
