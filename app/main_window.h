@@ -134,6 +134,10 @@ public:
     /// Adds a command at the end of the Work menu and of the toolbar, its button named `buttonName`.
     void addWorkCommand(QAction* action, const QString& buttonName);
 
+signals:
+    /// The measurement and its samples were written to the data file at `path` (File > Save).
+    void measurementSaved(const QString& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

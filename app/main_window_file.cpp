@@ -95,6 +95,7 @@ MainWindow::SaveOutcome MainWindow::saveWithDialog() {
         return SaveOutcome::Failed;
     }
     graph_->setStatus(kept);
+    emit measurementSaved(path);
     return SaveOutcome::Written;
 }
 

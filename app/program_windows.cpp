@@ -4,6 +4,7 @@
 #include "analysis/peaks_window.h"
 #include "analysis/run_samples.h"
 #include "app/about_dialog.h"
+#include "app/archive_saves.h"
 #include "app/export_menu.h"
 #include "app/main_window.h"
 #include "base/settings_location.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -123,6 +125,13 @@ void createWindows() {
     pumpWindow = new PumpWindow(mainWindow, instrumentSession->instrument());
     createPeaksWindow();
     addExportMenu(*mainWindow);
+    // Every saved measurement goes into the lab's archive where the settings keep one; what the
+    // operator must know of it (an archive out of reach, a file waiting) shows in the status bar.
+    auto* archive = new ArchiveSaves(settingsFilePath(QStringLiteral("quendra.ini")), mainWindow);
+    archive->setObjectName(QStringLiteral("archiveSaves"));
+    QObject::connect(mainWindow, &MainWindow::measurementSaved, archive, &ArchiveSaves::record);
+    QObject::connect(archive, &ArchiveSaves::told, mainWindow,
+                     [](const QString& message) { mainWindow->statusBar()->showMessage(message, 15000); });
 }
 
 void destroyWindows() {
