@@ -24,7 +24,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text = QStrin
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     auto* layout = new QVBoxLayout(this);
     programIcon_ = label(this, QStringLiteral("ProgramIcon"));
     programIcon_->setPixmap(quendra::appIcon().pixmap(48, 48));
@@ -33,7 +33,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     productName_->setFont(big);
-    version_ = label(this, QStringLiteral("Version"), QStringLiteral("Version 1.0"));
+    version_ = label(this, QStringLiteral("Version"), tr("Version 1.0"));
     settingsFolder_ = label(this, QStringLiteral("SettingsFolder"));
     settingsFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     settingsFiles_ = label(this, QStringLiteral("SettingsFiles"));
@@ -43,7 +43,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     realTime_ = label(this, QStringLiteral("RealTime"));
     realTime_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     realTime_->setWordWrap(true);
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -59,15 +59,15 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutDialog::refreshDetails() {
-    settingsFolder_->setText(QStringLiteral("Settings folder: ") + quendra::settingsDirectory());
+    settingsFolder_->setText(tr("Settings folder: ") + quendra::settingsDirectory());
     const quendra::SettingsFolders folders = quendra::currentSettingsFolders();
     settingsFiles_->setText(quendra::describeSettingsFile(QStringLiteral("quendra.ini"), folders) + u'\n' +
                             quendra::describeSettingsFile(QString::fromLatin1(quendra::kCalibrationFileName), folders));
-    portDriver_->setText(QStringLiteral("Port driver: ") + quendra::portDriverStatusText());
+    portDriver_->setText(tr("Port driver: ") + quendra::portDriverStatusText());
     const QString notice = quendra::realTimeNotice();
     realTime_->setText(!notice.isEmpty()           ? notice
-                       : quendra::realTimeWanted() ? QStringLiteral("Real-time scheduling: allowed")
-                                                   : QStringLiteral("Real-time scheduling: turned off"));
+                       : quendra::realTimeWanted() ? tr("Real-time scheduling: allowed")
+                                                   : tr("Real-time scheduling: turned off"));
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

@@ -10,14 +10,14 @@
 namespace quendra {
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Quendra Help"));
+    setWindowTitle(tr("Quendra Help"));
     resize(720, 560);
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("Browser"));
     browser_->setOpenExternalLinks(false);
     layout->addWidget(browser_);
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* close = new QPushButton(tr("&Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close, 0, Qt::AlignRight);
 }
@@ -25,8 +25,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
 void HelpWindow::openHelpFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        browser_->setHtml(QStringLiteral("<h2>Help file not found</h2><p>Cannot open the help file <tt>%1</tt>.</p>")
-                              .arg(path.toHtmlEscaped()));
+        browser_->setHtml(
+            tr("<h2>Help file not found</h2><p>Cannot open the help file <tt>%1</tt>.</p>").arg(path.toHtmlEscaped()));
         return;
     }
     browser_->setSearchPaths({QFileInfo(path).absolutePath()});

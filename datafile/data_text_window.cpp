@@ -83,7 +83,7 @@ QPushButton* pictureButton(QWidget* parent, const QString& name, const QIcon& ic
 DataTextWindow::DataTextWindow(QWidget* parent, const MeasurementRecord& record, const MeasurementSetupModel& setup)
     : QDialog(parent), record_(record), setup_(setup) {
     setObjectName(QStringLiteral("Viewdata"));
-    setWindowTitle(QStringLiteral("View data text"));
+    setWindowTitle(tr("View data text"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(218, 280);
@@ -113,30 +113,30 @@ DataTextWindow::DataTextWindow(QWidget* parent, const MeasurementRecord& record,
     tableView_->setItemDelegate(new TabbedLineDelegate(tabStop, tableView_));
     tableView_->setModel(table_);
 
-    columnsGroup_ = new QGroupBox(QStringLiteral(" Show data "), this);
+    columnsGroup_ = new QGroupBox(tr(" Show data "), this);
     columnsGroup_->setObjectName(QStringLiteral("GroupBox1"));
-    pointNumberCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox1"), QStringLiteral("Point number"));
-    timeCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox2"), QStringLiteral("Time"));
-    currentCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox3"), QStringLiteral("Current"));
-    potentialCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox4"), QStringLiteral("Potential"));
+    pointNumberCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox1"), tr("Point number"));
+    timeCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox2"), tr("Time"));
+    currentCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox3"), tr("Current"));
+    potentialCheck_ = columnBox(columnsGroup_, QStringLiteral("CheckBox4"), tr("Potential"));
 
     copyButton_ = pictureButton(
         this, QStringLiteral("BitBtn1"),
         QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
-        QStringLiteral("Copy data to clipboard"));
+        tr("Copy data to clipboard"));
     writeFileButton_ = pictureButton(
         this, QStringLiteral("BitBtn2"),
         QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-        QStringLiteral("Write data to text file"));
+        tr("Write data to text file"));
     // What a screen reader calls the controls whose caption alone does not say it.
-    headerEdit_->setAccessibleName(QStringLiteral("Column headings"));
-    tableView_->setAccessibleName(QStringLiteral("Data text"));
-    timeCheck_->setAccessibleName(QStringLiteral("Time column"));
-    currentCheck_->setAccessibleName(QStringLiteral("Current column"));
-    potentialCheck_->setAccessibleName(QStringLiteral("Potential column"));
-    copyButton_->setAccessibleName(QStringLiteral("Copy data to clipboard"));
-    writeFileButton_->setAccessibleName(QStringLiteral("Write data to text file"));
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    headerEdit_->setAccessibleName(tr("Column headings"));
+    tableView_->setAccessibleName(tr("Data text"));
+    timeCheck_->setAccessibleName(tr("Time column"));
+    currentCheck_->setAccessibleName(tr("Current column"));
+    potentialCheck_->setAccessibleName(tr("Potential column"));
+    copyButton_->setAccessibleName(tr("Copy data to clipboard"));
+    writeFileButton_->setAccessibleName(tr("Write data to text file"));
+    closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 
@@ -214,7 +214,7 @@ void DataTextWindow::refresh() {
 std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, bool endAfterLast, const QString& what) {
     const auto lines = static_cast<std::size_t>(table_->rowCount());
     if (lines <= kProgressLines) return table_->text(lineEnd, endAfterLast);
-    QProgressDialog progress(what, QStringLiteral("Cancel"), 0, 1000, this);
+    QProgressDialog progress(what, tr("Cancel"), 0, 1000, this);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -226,16 +226,16 @@ std::optional<std::string> DataTextWindow::tableText(std::string_view lineEnd, b
 }
 
 void DataTextWindow::onCopyClicked() {
-    const std::optional<std::string> text = tableText("\n", false, QStringLiteral("Copying data to the clipboard"));
+    const std::optional<std::string> text = tableText("\n", false, tr("Copying data to the clipboard"));
     if (!text) return;
     QApplication::clipboard()->setText(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
 }
 
 void DataTextWindow::onWriteFileClicked() {
-    const QString path = dialogs().getSaveFileName(this, QStringLiteral("Data text file (*.txt)"),
-                                                   QStringLiteral("txt"), initialDirectory_, false);
+    const QString path =
+        dialogs().getSaveFileName(this, tr("Data text file (*.txt)"), QStringLiteral("txt"), initialDirectory_, false);
     if (path.isEmpty()) return;
-    std::optional<std::string> bytes = tableText("\r\n", true, QStringLiteral("Writing data to the text file"));
+    std::optional<std::string> bytes = tableText("\r\n", true, tr("Writing data to the text file"));
     if (!bytes) return;
     const QByteArray header = headerEdit_->toPlainText().toUtf8();
     bytes->insert(0, std::string(header.constData(), static_cast<std::size_t>(header.size())) + "\r\n");

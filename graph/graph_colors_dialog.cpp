@@ -61,34 +61,32 @@ void ColorShape::paintEvent(QPaintEvent*) {
 
 GraphColorsDialog::GraphColorsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GColor"));
-    setWindowTitle(QStringLiteral("Graph colors"));
+    setWindowTitle(tr("Graph colors"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(381, 324);
 
-    valveGraphGroup_ = new QGroupBox(QStringLiteral("Valve graph"), this);
+    valveGraphGroup_ = new QGroupBox(tr("Valve graph"), this);
     valveGraphGroup_->setObjectName(QStringLiteral("GroupBox1"));
     valveBackgroundShape_ = shape(valveGraphGroup_, QStringLiteral("Shape1"), true);
     valveLineShape_ = shape(valveGraphGroup_, QStringLiteral("Shape3"), false);
     valvePulseShape_ = shape(valveGraphGroup_, QStringLiteral("Shape4"), false);
-    valveLineColorButton_ = button(valveGraphGroup_, QStringLiteral("Button2"), QStringLiteral("Valve line color"));
-    valveBackgroundColorButton_ =
-        button(valveGraphGroup_, QStringLiteral("Button3"), QStringLiteral("Background color"));
+    valveLineColorButton_ = button(valveGraphGroup_, QStringLiteral("Button2"), tr("Valve line color"));
+    valveBackgroundColorButton_ = button(valveGraphGroup_, QStringLiteral("Button3"), tr("Background color"));
 
-    mainGraphGroup_ = new QGroupBox(QStringLiteral("Main graph"), this);
+    mainGraphGroup_ = new QGroupBox(tr("Main graph"), this);
     mainGraphGroup_->setObjectName(QStringLiteral("GroupBox2"));
     signalBackgroundShape_ = shape(mainGraphGroup_, QStringLiteral("Shape2"), true);
     signalLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape5"), false);
     secondSignalLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape6"), false);
     currentLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape7"), false);
     pumpLineShape_ = shape(mainGraphGroup_, QStringLiteral("Shape9"), false);
-    signalBackgroundColorButton_ =
-        button(mainGraphGroup_, QStringLiteral("Button8"), QStringLiteral("Background color"));
-    currentLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button5"), QStringLiteral("Current line color"));
-    pumpLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button7"), QStringLiteral("Pump line color"));
-    signalLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button4"), QStringLiteral("Signal line color"));
+    signalBackgroundColorButton_ = button(mainGraphGroup_, QStringLiteral("Button8"), tr("Background color"));
+    currentLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button5"), tr("Current line color"));
+    pumpLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button7"), tr("Pump line color"));
+    signalLineColorButton_ = button(mainGraphGroup_, QStringLiteral("Button4"), tr("Signal line color"));
 
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 

@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -30,11 +31,11 @@ namespace quendra {
 
 namespace {
 
-const QString kOk = QStringLiteral("OK");
-const QString kNotReady = QStringLiteral("not ready");
+const char* const kOk = QT_TRANSLATE_NOOP("quendra::DeviceSetupWindow", "OK");
+const char* const kNotReady = QT_TRANSLATE_NOOP("quendra::DeviceSetupWindow", "not ready");
 const QString kNoReading = QStringLiteral("...");
 /// The live reading when no conversion of a half-second's readout finished.
-const QString kNoConverterReading = QStringLiteral("no reading");
+const char* const kNoConverterReading = QT_TRANSLATE_NOOP("quendra::DeviceSetupWindow", "no reading");
 
 /// The client height the window's controls need; the port-driver line sits below it.
 constexpr int kDesignHeight = 217;
@@ -69,7 +70,7 @@ QWidget* page(QWidget* parent, const QString& name) {
 
 /// The Potentiostat list: "none", then every board.
 QStringList potentiostatItems() {
-    QStringList items{QStringLiteral("none")};
+    QStringList items{QCoreApplication::translate("quendra::DeviceSetupWindow", "none")};
     for (const PotentiostatBoard& board : potentiostatBoards()) items << QString::fromLatin1(board.name);
     return items;
 }
@@ -110,7 +111,7 @@ ModuleFitted fittedOfItem(int item) {
 
 DeviceSetupWindow::DeviceSetupWindow(QWidget* parent, InstrumentSession& session) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Device"));
-    setWindowTitle(QStringLiteral("Device setup"));
+    setWindowTitle(tr("Device setup"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(313, kDesignHeight + kPortLineHeight);
     buildControls();
@@ -124,9 +125,9 @@ DeviceSetupWindow::~DeviceSetupWindow() = default;
 void DeviceSetupWindow::buildControls() {
     pageTabs_ = new QTabBar(this);
     pageTabs_->setObjectName(QStringLiteral("TabControl1"));
-    pageTabs_->addTab(QStringLiteral("Device test"));
-    pageTabs_->addTab(QStringLiteral("Potential calibration"));
-    pageTabs_->addTab(QStringLiteral("Current calibration"));
+    pageTabs_->addTab(tr("Device test"));
+    pageTabs_->addTab(tr("Potential calibration"));
+    pageTabs_->addTab(tr("Current calibration"));
     pageTabs_->setExpanding(false);
     pageTabs_->setUsesScrollButtons(false);
     // Narrow tabs, so that all three captions fit the window's width as designed.
@@ -142,31 +143,29 @@ void DeviceSetupWindow::buildControls() {
     pageFrame_->lower();
 
     testPage_ = page(this, QStringLiteral("Panel1"));
-    potentiostatLabel_ = label(testPage_, QStringLiteral("Label1"), QStringLiteral("Potentiostat"));
+    potentiostatLabel_ = label(testPage_, QStringLiteral("Label1"), tr("Potentiostat"));
     potentiostatList_ = pickList(testPage_, QStringLiteral("ComboBox1"), potentiostatItems());
     potentiostatState_ = label(testPage_, QStringLiteral("Label2"), QString());
-    timerLabel_ = label(testPage_, QStringLiteral("Label3"), QStringLiteral("Timer"));
-    timerList_ = pickList(testPage_, QStringLiteral("ComboBox2"), {QStringLiteral("none"), QStringLiteral("RZ418")});
+    timerLabel_ = label(testPage_, QStringLiteral("Label3"), tr("Timer"));
+    timerList_ = pickList(testPage_, QStringLiteral("ComboBox2"), {tr("none"), QStringLiteral("RZ418")});
     timerState_ = label(testPage_, QStringLiteral("Label4"), QString());
-    valveControllerLabel_ = label(testPage_, QStringLiteral("Label5"), QStringLiteral("Valve controller"));
-    valveControllerList_ =
-        pickList(testPage_, QStringLiteral("ComboBox3"), {QStringLiteral("none"), QStringLiteral("WEC-650")});
+    valveControllerLabel_ = label(testPage_, QStringLiteral("Label5"), tr("Valve controller"));
+    valveControllerList_ = pickList(testPage_, QStringLiteral("ComboBox3"), {tr("none"), QStringLiteral("WEC-650")});
     valveControllerState_ = label(testPage_, QStringLiteral("Label6"), QString());
-    pumpControllerLabel_ = label(testPage_, QStringLiteral("Label7"), QStringLiteral("Pump controller"));
-    pumpControllerList_ =
-        pickList(testPage_, QStringLiteral("ComboBox4"), {QStringLiteral("none"), QStringLiteral("LUD-74")});
+    pumpControllerLabel_ = label(testPage_, QStringLiteral("Label7"), tr("Pump controller"));
+    pumpControllerList_ = pickList(testPage_, QStringLiteral("ComboBox4"), {tr("none"), QStringLiteral("LUD-74")});
     pumpControllerState_ = label(testPage_, QStringLiteral("Label8"), QString());
 
     potentialPage_ = page(this, QStringLiteral("Panel2"));
-    potentialRangeLabel_ = label(potentialPage_, QStringLiteral("Label9"), QStringLiteral("Potential range"));
+    potentialRangeLabel_ = label(potentialPage_, QStringLiteral("Label9"), tr("Potential range"));
     potentialRangeList_ =
         pickList(potentialPage_, QStringLiteral("ComboBox5"),
                  {QStringLiteral("5 V"), QStringLiteral("2 V"), QStringLiteral("0.5 V"), QStringLiteral("0.2 V")});
-    potentialZeroLabel_ = label(potentialPage_, QStringLiteral("Label10"), QStringLiteral("Zero (-100..100)"));
+    potentialZeroLabel_ = label(potentialPage_, QStringLiteral("Label10"), tr("Zero (-100..100)"));
     potentialZeroEdit_ = edit(potentialPage_, QStringLiteral("Edit1"));
-    potentialFactorLabel_ = label(potentialPage_, QStringLiteral("Label11"), QStringLiteral("Factor (0.9..1.1)"));
+    potentialFactorLabel_ = label(potentialPage_, QStringLiteral("Label11"), tr("Factor (0.9..1.1)"));
     potentialFactorEdit_ = edit(potentialPage_, QStringLiteral("Edit2"));
-    readPotentialLabel_ = label(potentialPage_, QStringLiteral("Label13"), QStringLiteral("Read potential"));
+    readPotentialLabel_ = label(potentialPage_, QStringLiteral("Label13"), tr("Read potential"));
     potentialReading_ = label(potentialPage_, QStringLiteral("Panel4"), kNoReading);
     potentialReading_->setAlignment(Qt::AlignCenter);
     potentialReading_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -177,16 +176,16 @@ void DeviceSetupWindow::buildControls() {
     potentialReading_->setPalette(silver);
 
     currentPage_ = page(this, QStringLiteral("Panel3"));
-    currentRangeLabel_ = label(currentPage_, QStringLiteral("Label12"), QStringLiteral("Current range"));
+    currentRangeLabel_ = label(currentPage_, QStringLiteral("Label12"), tr("Current range"));
     currentRangeList_ =
         pickList(currentPage_, QStringLiteral("ComboBox6"),
                  {QStringLiteral("1 mA"), QStringLiteral("100 uA"), QStringLiteral("10 uA"), QStringLiteral("1 uA"),
                   QStringLiteral("100 nA"), QStringLiteral("10 nA"), QStringLiteral("1 nA")});
-    currentZeroLabel_ = label(currentPage_, QStringLiteral("Label14"), QStringLiteral("Zero (-100..100)"));
+    currentZeroLabel_ = label(currentPage_, QStringLiteral("Label14"), tr("Zero (-100..100)"));
     currentZeroEdit_ = edit(currentPage_, QStringLiteral("Edit4"));
-    currentFactorLabel_ = label(currentPage_, QStringLiteral("Label15"), QStringLiteral("Factor (0.9..1.1)"));
+    currentFactorLabel_ = label(currentPage_, QStringLiteral("Label15"), tr("Factor (0.9..1.1)"));
     currentFactorEdit_ = edit(currentPage_, QStringLiteral("Edit5"));
-    setCurrentLabel_ = label(currentPage_, QStringLiteral("Label16"), QStringLiteral("Set current"));
+    setCurrentLabel_ = label(currentPage_, QStringLiteral("Label16"), tr("Set current"));
     setCurrentEdit_ = edit(currentPage_, QStringLiteral("Edit3"));
     // A screen reader names each field by the label beside it.
     for (auto [caption, field] : {std::pair<QLabel*, QWidget*>{potentialRangeLabel_, potentialRangeList_},
@@ -197,23 +196,23 @@ void DeviceSetupWindow::buildControls() {
                                   {currentFactorLabel_, currentFactorEdit_},
                                   {setCurrentLabel_, setCurrentEdit_}})
         caption->setBuddy(field);
-    potentialZeroEdit_->setAccessibleName(QStringLiteral("Potential zero (-100..100)"));
-    potentialFactorEdit_->setAccessibleName(QStringLiteral("Potential factor (0.9..1.1)"));
-    currentZeroEdit_->setAccessibleName(QStringLiteral("Current zero (-100..100)"));
-    currentFactorEdit_->setAccessibleName(QStringLiteral("Current factor (0.9..1.1)"));
+    potentialZeroEdit_->setAccessibleName(tr("Potential zero (-100..100)"));
+    potentialFactorEdit_->setAccessibleName(tr("Potential factor (0.9..1.1)"));
+    currentZeroEdit_->setAccessibleName(tr("Current zero (-100..100)"));
+    currentFactorEdit_->setAccessibleName(tr("Current factor (0.9..1.1)"));
 
-    electrodesGroup_ = new QGroupBox(QStringLiteral(" Electrodes "), this);
+    electrodesGroup_ = new QGroupBox(tr(" Electrodes "), this);
     electrodesGroup_->setObjectName(QStringLiteral("RadioGroup1"));
-    electrodesOffButton_ = new QRadioButton(QStringLiteral("Off"), electrodesGroup_);
+    electrodesOffButton_ = new QRadioButton(tr("Off"), electrodesGroup_);
     electrodesOffButton_->setObjectName(QStringLiteral("electrodesOffButton"));
-    electrodesOnButton_ = new QRadioButton(QStringLiteral("On"), electrodesGroup_);
+    electrodesOnButton_ = new QRadioButton(tr("On"), electrodesGroup_);
     electrodesOnButton_->setObjectName(QStringLiteral("electrodesOnButton"));
     electrodesButtons_ = new QButtonGroup(this);
     electrodesButtons_->addButton(electrodesOffButton_, 0);
     electrodesButtons_->addButton(electrodesOnButton_, 1);
     electrodesOffButton_->setChecked(true);
 
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 
@@ -390,7 +389,7 @@ void DeviceSetupWindow::onReadingTick() {
         ++valid;
     }
     if (valid == 0) {
-        potentialReading_->setText(kNoConverterReading);
+        potentialReading_->setText(tr(kNoConverterReading));
         return;
     }
     potentialReading_->setText(formatFixedQ(sum / valid * 1000.0, 2) + QStringLiteral(" mV"));
@@ -401,10 +400,10 @@ bool DeviceSetupWindow::testModules() {
     // The test has just sent the safe state of a stop that had not reached the rig.
     if (const QString notice = instrument().takeSafeStateNotice(); !notice.isEmpty())
         dialogs().showNotice(isVisible() ? static_cast<QWidget*>(this) : parentWidget(), notice);
-    potentiostatState_->setText(r.potentiostat ? kOk : kNotReady);
-    timerState_->setText(r.timer ? kOk : kNotReady);
-    valveControllerState_->setText(r.valves ? kOk : kNotReady);
-    pumpControllerState_->setText(r.pump ? kOk : kNotReady);
+    potentiostatState_->setText(r.potentiostat ? tr(kOk) : tr(kNotReady));
+    timerState_->setText(r.timer ? tr(kOk) : tr(kNotReady));
+    valveControllerState_->setText(r.valves ? tr(kOk) : tr(kNotReady));
+    pumpControllerState_->setText(r.pump ? tr(kOk) : tr(kNotReady));
     if (const bool none = !(r.potentiostat || r.timer || r.valves || r.pump); none != noModuleAnswers_) {
         noModuleAnswers_ = none;
         showPortDriver();
@@ -415,7 +414,7 @@ bool DeviceSetupWindow::testModules() {
 bool DeviceSetupWindow::electrodesOn() const { return electrodesOnButton_->isChecked(); }
 
 void DeviceSetupWindow::showPortDriver() {
-    QString line = QStringLiteral("Port driver: ") + portDriverStatusText();
+    QString line = tr("Port driver: ") + portDriverStatusText();
     if (noModuleAnswers_) line += u'\n' + noModuleAnswersText(portDriverStatus().readBack);
     portDriverLine_->setText(line);
     // The reason a port did not open is what the operator has to act on: the line wraps, and the

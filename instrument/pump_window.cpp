@@ -35,7 +35,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 PumpWindow::PumpWindow(QWidget* parent, DeviceOps& device) : QDialog(parent), device_(device) {
     setObjectName(QStringLiteral("Pump"));
-    setWindowTitle(QStringLiteral("Pump direct control"));
+    setWindowTitle(tr("Pump direct control"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(242, 158);
     setModal(false);
@@ -46,13 +46,12 @@ PumpWindow::PumpWindow(QWidget* parent, DeviceOps& device) : QDialog(parent), de
     for (int n = 0; n < kPresets; ++n) {
         speedEdits_[n] = new QLineEdit(speedPanel_);
         speedEdits_[n]->setObjectName(QStringLiteral("Edit%1").arg(n + 1));
-        speedEdits_[n]->setAccessibleName(QStringLiteral("Speed %1 in %").arg(n + 1));
-        setSpeedButtons_[n] =
-            button(speedPanel_, QStringLiteral("Button%1").arg(n + 2), QStringLiteral("Set speed %1").arg(n + 1));
+        speedEdits_[n]->setAccessibleName(tr("Speed %1 in %").arg(n + 1));
+        setSpeedButtons_[n] = button(speedPanel_, QStringLiteral("Button%1").arg(n + 2), tr("Set speed %1").arg(n + 1));
         connect(setSpeedButtons_[n], &QPushButton::clicked, this, [this, n] { onSetSpeedClicked(n); });
     }
-    stopPumpButton_ = button(speedPanel_, QStringLiteral("Button6"), QStringLiteral("Stop pump"));
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    stopPumpButton_ = button(speedPanel_, QStringLiteral("Button6"), tr("Stop pump"));
+    closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 

@@ -9,11 +9,11 @@ namespace quendra {
 
 PrintProgressWindow::PrintProgressWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintBox1"));
-    setWindowTitle(QStringLiteral("Printing"));
+    setWindowTitle(tr("Printing"));
     setFixedSize(170, 58);
     setModal(false);
 
-    printingLabel_ = new QLabel(QStringLiteral("Printing: "), this);
+    printingLabel_ = new QLabel(tr("Printing: "), this);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Status"));
     progressBar_ = new QProgressBar(this);

@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -87,7 +88,7 @@ QLabel* textSample(QWidget* parent, const QString& name, const QString& text) {
     l->setObjectName(name);
     l->setFont(arial(9));
     l->setCursor(Qt::PointingHandCursor);
-    l->setToolTip(QStringLiteral("Change text color"));
+    l->setToolTip(QCoreApplication::translate("quendra::PrintReportDialog", "Change text color"));
     return l;
 }
 
@@ -120,7 +121,7 @@ std::optional<QString> fontStyleText(const QFont& font) {
 
 PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintRep"));
-    setWindowTitle(QStringLiteral("Print report"));
+    setWindowTitle(tr("Print report"));
     setFixedSize(451, 301);
     buildControls();
     readSettings();
@@ -132,18 +133,18 @@ PrintReportDialog::PrintReportDialog(QWidget* parent) : QDialog(parent) {
 void PrintReportDialog::buildControls() {
     // The labels are as wide as their texts need in the font at hand (at least as designed), and
     // the controls beside them start where the widest ends.
-    printerCaptionLabel_ = label(this, QStringLiteral("Printer:"), 8, 8);
+    printerCaptionLabel_ = label(this, tr("Printer:"), 8, 8);
     printerCaptionLabel_->setObjectName(QStringLiteral("Label1"));
     printerCaptionLabel_->setFont(arial(11));
     printerNameLabel_ = label(this, QString(), 48, 8, 395);
     printerNameLabel_->setObjectName(QStringLiteral("Label2"));
     printerNameLabel_->setFont(arial(11));
 
-    pageGroup_ = new QGroupBox(QStringLiteral("Page"), this);
+    pageGroup_ = new QGroupBox(tr("Page"), this);
     pageGroup_->setObjectName(QStringLiteral("GroupBox2"));
     page_ = whitePanel(pageGroup_, QStringLiteral("Page"));
     page_->setFrameShape(QFrame::Box);
-    page_->setToolTip(QStringLiteral("View of printed page"));
+    page_->setToolTip(tr("View of printed page"));
     pageArea_ = whitePanel(page_, QStringLiteral("PageArea"));
 
     // Created from the back to the front: the clickable samples lie over the frames.
@@ -155,71 +156,71 @@ void PrintReportDialog::buildControls() {
     signalLineSample_->setPenWidth(3);
     signalLineSample_->setFilled(true);
     signalLineSample_->setCursor(Qt::PointingHandCursor);
-    signalLineSample_->setToolTip(QStringLiteral("Signal line color change"));
+    signalLineSample_->setToolTip(tr("Signal line color change"));
     valveGraphFrame_ = shape(pageArea_, QStringLiteral("Frame1"));
     valveLineSample_ = shape(pageArea_, QStringLiteral("Valve"));
     valveLineSample_->setFilled(true);
     valveLineSample_->setCursor(Qt::PointingHandCursor);
-    valveLineSample_->setToolTip(QStringLiteral("Valve line color change"));
+    valveLineSample_->setToolTip(tr("Valve line color change"));
     pageTitleLabel_ = new QLabel(QStringLiteral("Quendra"), pageArea_);
+    pageTitleLabel_->setObjectName(QStringLiteral("PageTitle"));
     pageTitleLabel_->setFont(arial(9));
     headerRule_ = new QFrame(pageArea_);
     headerRule_->setFrameShape(QFrame::HLine);
     headerRule_->setFrameShadow(QFrame::Sunken);
-    infoTextSample_ = textSample(pageArea_, QStringLiteral("InfoText"), QStringLiteral("Info text"));
-    valveTextSample_ = textSample(pageArea_, QStringLiteral("ValveText"), QStringLiteral("Valve text"));
+    infoTextSample_ = textSample(pageArea_, QStringLiteral("InfoText"), tr("Info text"));
+    valveTextSample_ = textSample(pageArea_, QStringLiteral("ValveText"), tr("Valve text"));
     infoTextSample_->installEventFilter(this);
     valveTextSample_->installEventFilter(this);
 
-    marginsGroup_ = new QGroupBox(QStringLiteral(" Margins [cm] "), this);
+    marginsGroup_ = new QGroupBox(tr(" Margins [cm] "), this);
     marginsGroup_->setObjectName(QStringLiteral("GroupBox3"));
-    const QLabel* marginLabels[] = {
-        label(marginsGroup_, QStringLiteral("Left"), 8, 26), label(marginsGroup_, QStringLiteral("Right"), 8, 50),
-        label(marginsGroup_, QStringLiteral("Top"), 8, 74), label(marginsGroup_, QStringLiteral("Bottom"), 8, 98)};
+    const QLabel* marginLabels[] = {label(marginsGroup_, tr("Left"), 8, 26), label(marginsGroup_, tr("Right"), 8, 50),
+                                    label(marginsGroup_, tr("Top"), 8, 74), label(marginsGroup_, tr("Bottom"), 8, 98)};
     leftMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit1"));
     rightMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit2"));
     topMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit3"));
     bottomMarginEdit_ = marginEdit(marginsGroup_, QStringLiteral("Edit4"));
 
-    printRangeGroup_ = new QGroupBox(QStringLiteral(" Print range "), this);
+    printRangeGroup_ = new QGroupBox(tr(" Print range "), this);
     printRangeGroup_->setObjectName(QStringLiteral("GroupBox1"));
-    infoTextCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox3"), QStringLiteral("Info text"));
-    valveTextCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox4"), QStringLiteral("Valve text"));
-    valveGraphCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox2"), QStringLiteral("Valve graph"));
-    dataGraphCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox1"), QStringLiteral("Data graph"));
-    drawGridCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox5"), QStringLiteral("Draw grid"));
+    infoTextCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox3"), tr("Info text"));
+    valveTextCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox4"), tr("Valve text"));
+    valveGraphCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox2"), tr("Valve graph"));
+    dataGraphCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox1"), tr("Data graph"));
+    drawGridCheck_ = checkBox(printRangeGroup_, QStringLiteral("CheckBox5"), tr("Draw grid"));
 
-    peaksPageCheck_ = checkBox(this, QStringLiteral("peaksPageCheck"), QStringLiteral("Peaks page"));
+    peaksPageCheck_ = checkBox(this, QStringLiteral("peaksPageCheck"), tr("Peaks page"));
     peaksPageCheck_->setToolTip(
-        QStringLiteral("Pages after the report with the method, the calibration and every row of the peak table"));
+        tr("Pages after the report with the method, the calibration and every row of the peak table"));
 
-    orientationGroup_ = new QGroupBox(QStringLiteral(" Page orientation "), this);
+    orientationGroup_ = new QGroupBox(tr(" Page orientation "), this);
     orientationGroup_->setObjectName(QStringLiteral("PageOrientation"));
     orientationButtons_ = new QButtonGroup(orientationGroup_);
-    auto* portrait = new QRadioButton(QStringLiteral("Portrait"), orientationGroup_);
+    auto* portrait = new QRadioButton(tr("Portrait"), orientationGroup_);
     portrait->setObjectName(QStringLiteral("portraitButton"));
-    auto* landscape = new QRadioButton(QStringLiteral("Landscape"), orientationGroup_);
+    auto* landscape = new QRadioButton(tr("Landscape"), orientationGroup_);
     landscape->setObjectName(QStringLiteral("landscapeButton"));
     orientationButtons_->addButton(portrait, 0);
     orientationButtons_->addButton(landscape, 1);
     portrait->setChecked(true);
 
-    lineWidthLabel_ = label(this, QStringLiteral("Line width"), 128, 236, 56);
+    lineWidthLabel_ = label(this, tr("Line width"), 128, 236, 56);
     lineWidthLabel_->setObjectName(QStringLiteral("Label6"));
     lineWidthSpin_ = new QSpinBox(this);
     lineWidthSpin_->setObjectName(QStringLiteral("LineWidth"));
     lineWidthLabel_->setBuddy(lineWidthSpin_);
     lineWidthSpin_->setRange(INT_MIN, INT_MAX);
 
-    printerFontSample_ = new QLabel(QStringLiteral("Printer font"), this);
+    printerFontSample_ = new QLabel(tr("Printer font"), this);
     printerFontSample_->setObjectName(QStringLiteral("PageFont"));
     printerFontSample_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     printerFontSample_->setAlignment(Qt::AlignCenter);
 
-    changeFontButton_ = button(this, QStringLiteral("Button1"), QStringLiteral("Change &font"));
-    printerSetupButton_ = button(this, QStringLiteral("Button4"), QStringLiteral("Printer setup"));
-    cancelButton_ = button(this, QStringLiteral("Button3"), QStringLiteral("&Cancel"));
-    printButton_ = button(this, QStringLiteral("Button2"), QStringLiteral("&Print"));
+    changeFontButton_ = button(this, QStringLiteral("Button1"), tr("Change &font"));
+    printerSetupButton_ = button(this, QStringLiteral("Button4"), tr("Printer setup"));
+    cancelButton_ = button(this, QStringLiteral("Button3"), tr("&Cancel"));
+    printButton_ = button(this, QStringLiteral("Button2"), tr("&Print"));
     printButton_->setDefault(true);
 
     // The edits stand at 48 unless a label's text needs more room in the font at hand; the line
@@ -315,8 +316,8 @@ void PrintReportDialog::refresh() {
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     pageWidthCm_ = paper.width() * 2.54 / printer.logicalDpiX();
     pageHeightCm_ = paper.height() * 2.54 / printer.logicalDpiY();
-    pageGroup_->setTitle(QStringLiteral(" Page size: ") + formatFixedQ(pageWidthCm_, 1) + QStringLiteral(" x ") +
-                         formatFixedQ(pageHeightCm_, 1) + QStringLiteral(" cm "));
+    pageGroup_->setTitle(
+        tr(" Page size: %1 x %2 cm ").arg(formatFixedQ(pageWidthCm_, 1), formatFixedQ(pageHeightCm_, 1)));
 
     margins_.left = numberValue(leftMarginEdit_->text());
     margins_.right = numberValue(rightMarginEdit_->text());

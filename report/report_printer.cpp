@@ -100,7 +100,8 @@ QPrinter& reportPrinter() {
 }
 
 QString printerDisplayName(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat) return QStringLiteral("PDF file");
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return QCoreApplication::translate("quendra::PrintReportDialog", "PDF file");
     return printer.printerName();
 }
 

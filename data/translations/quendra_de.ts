@@ -1,6 +1,223 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>quendra::AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Version 1.0</source>
+        <translation>Version 1.0</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Settings folder: </source>
+        <translation>Einstellungsordner: </translation>
+    </message>
+    <message>
+        <source>Port driver: </source>
+        <translation>Porttreiber: </translation>
+    </message>
+    <message>
+        <source>Real-time scheduling: allowed</source>
+        <translation>Echtzeit-Scheduling: erlaubt</translation>
+    </message>
+    <message>
+        <source>Real-time scheduling: turned off</source>
+        <translation>Echtzeit-Scheduling: ausgeschaltet</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::DataTextWindow</name>
+    <message>
+        <source>View data text</source>
+        <translation>Datentext anzeigen</translation>
+    </message>
+    <message>
+        <source> Show data </source>
+        <translation> Daten anzeigen </translation>
+    </message>
+    <message>
+        <source>Point number</source>
+        <translation>Punktnummer</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Strom</translation>
+    </message>
+    <message>
+        <source>Potential</source>
+        <translation>Potential</translation>
+    </message>
+    <message>
+        <source>Copy data to clipboard</source>
+        <translation>Daten in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Write data to text file</source>
+        <translation>Daten in Textdatei schreiben</translation>
+    </message>
+    <message>
+        <source>Column headings</source>
+        <translation>Spaltenüberschriften</translation>
+    </message>
+    <message>
+        <source>Data text</source>
+        <translation>Datentext</translation>
+    </message>
+    <message>
+        <source>Time column</source>
+        <translation>Zeitspalte</translation>
+    </message>
+    <message>
+        <source>Current column</source>
+        <translation>Stromspalte</translation>
+    </message>
+    <message>
+        <source>Potential column</source>
+        <translation>Potentialspalte</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Copying data to the clipboard</source>
+        <translation>Daten werden in die Zwischenablage kopiert</translation>
+    </message>
+    <message>
+        <source>Data text file (*.txt)</source>
+        <translation>Datentextdatei (*.txt)</translation>
+    </message>
+    <message>
+        <source>Writing data to the text file</source>
+        <translation>Daten werden in die Textdatei geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::DeviceSetupWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>not ready</source>
+        <translation>nicht bereit</translation>
+    </message>
+    <message>
+        <source>no reading</source>
+        <translation>kein Messwert</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>Device setup</source>
+        <translation>Geräteeinstellung</translation>
+    </message>
+    <message>
+        <source>Device test</source>
+        <translation>Gerätetest</translation>
+    </message>
+    <message>
+        <source>Potential calibration</source>
+        <translation>Potentialkalibrierung</translation>
+    </message>
+    <message>
+        <source>Current calibration</source>
+        <translation>Stromkalibrierung</translation>
+    </message>
+    <message>
+        <source>Potentiostat</source>
+        <translation>Potentiostat</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Zeitgeber</translation>
+    </message>
+    <message>
+        <source>Valve controller</source>
+        <translation>Ventilsteuerung</translation>
+    </message>
+    <message>
+        <source>Pump controller</source>
+        <translation>Pumpensteuerung</translation>
+    </message>
+    <message>
+        <source>Potential range</source>
+        <translation>Potentialbereich</translation>
+    </message>
+    <message>
+        <source>Zero (-100..100)</source>
+        <translation>Null (-100..100)</translation>
+    </message>
+    <message>
+        <source>Factor (0.9..1.1)</source>
+        <translation>Faktor (0.9..1.1)</translation>
+    </message>
+    <message>
+        <source>Read potential</source>
+        <translation>Potential lesen</translation>
+    </message>
+    <message>
+        <source>Current range</source>
+        <translation>Strombereich</translation>
+    </message>
+    <message>
+        <source>Set current</source>
+        <translation>Strom setzen</translation>
+    </message>
+    <message>
+        <source>Potential zero (-100..100)</source>
+        <translation>Potential-Nullpunkt (-100..100)</translation>
+    </message>
+    <message>
+        <source>Potential factor (0.9..1.1)</source>
+        <translation>Potentialfaktor (0.9..1.1)</translation>
+    </message>
+    <message>
+        <source>Current zero (-100..100)</source>
+        <translation>Strom-Nullpunkt (-100..100)</translation>
+    </message>
+    <message>
+        <source>Current factor (0.9..1.1)</source>
+        <translation>Stromfaktor (0.9..1.1)</translation>
+    </message>
+    <message>
+        <source> Electrodes </source>
+        <translation> Elektroden </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Port driver: </source>
+        <translation>Porttreiber: </translation>
+    </message>
+</context>
 <context>
     <name>quendra::Exporters</name>
     <message>
@@ -18,6 +235,60 @@
     <message>
         <source>&amp;Export</source>
         <translation>E&amp;xportieren</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::GraphColorsDialog</name>
+    <message>
+        <source>Graph colors</source>
+        <translation>Grafikfarben</translation>
+    </message>
+    <message>
+        <source>Valve graph</source>
+        <translation>Ventilgrafik</translation>
+    </message>
+    <message>
+        <source>Valve line color</source>
+        <translation>Ventillinienfarbe</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Main graph</source>
+        <translation>Hauptgrafik</translation>
+    </message>
+    <message>
+        <source>Current line color</source>
+        <translation>Stromlinienfarbe</translation>
+    </message>
+    <message>
+        <source>Pump line color</source>
+        <translation>Pumpenlinienfarbe</translation>
+    </message>
+    <message>
+        <source>Signal line color</source>
+        <translation>Signallinienfarbe</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::HelpWindow</name>
+    <message>
+        <source>Quendra Help</source>
+        <translation>Quendra-Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Help file not found&lt;/h2&gt;&lt;p&gt;Cannot open the help file &lt;tt&gt;%1&lt;/tt&gt;.&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;Hilfedatei nicht gefunden&lt;/h2&gt;&lt;p&gt;Die Hilfedatei &lt;tt&gt;%1&lt;/tt&gt; kann nicht geöffnet werden.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -237,6 +508,167 @@
     <message>
         <source>Peak of every cycle, replicates and calibration</source>
         <translation>Peak jedes Zyklus, Wiederholungen und Kalibrierung</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::PrintProgressWindow</name>
+    <message>
+        <source>Printing</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Printing: </source>
+        <translation>Druckt: </translation>
+    </message>
+</context>
+<context>
+    <name>quendra::PrintReportDialog</name>
+    <message>
+        <source>Print report</source>
+        <translation>Bericht drucken</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>View of printed page</source>
+        <translation>Ansicht der gedruckten Seite</translation>
+    </message>
+    <message>
+        <source>Signal line color change</source>
+        <translation>Signallinienfarbe ändern</translation>
+    </message>
+    <message>
+        <source>Valve line color change</source>
+        <translation>Ventillinienfarbe ändern</translation>
+    </message>
+    <message>
+        <source>Info text</source>
+        <translation>Infotext</translation>
+    </message>
+    <message>
+        <source>Valve text</source>
+        <translation>Ventiltext</translation>
+    </message>
+    <message>
+        <source> Margins [cm] </source>
+        <translation> Ränder [cm] </translation>
+    </message>
+    <message>
+        <source> Print range </source>
+        <translation> Druckbereich </translation>
+    </message>
+    <message>
+        <source>Valve graph</source>
+        <translation>Ventilgrafik</translation>
+    </message>
+    <message>
+        <source>Data graph</source>
+        <translation>Datengrafik</translation>
+    </message>
+    <message>
+        <source>Draw grid</source>
+        <translation>Gitter zeichnen</translation>
+    </message>
+    <message>
+        <source>Peaks page</source>
+        <translation>Peakseiten</translation>
+    </message>
+    <message>
+        <source>Pages after the report with the method, the calibration and every row of the peak table</source>
+        <translation>Seiten nach dem Bericht mit der Methode, der Kalibrierung und jeder Zeile der Peaktabelle</translation>
+    </message>
+    <message>
+        <source> Page orientation </source>
+        <translation> Seitenausrichtung </translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Printer font</source>
+        <translation>Druckerschrift</translation>
+    </message>
+    <message>
+        <source>Change &amp;font</source>
+        <translation>&amp;Schrift ändern</translation>
+    </message>
+    <message>
+        <source>Printer setup</source>
+        <translation>Druckereinrichtung</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source> Page size: %1 x %2 cm </source>
+        <translation> Seitengröße: %1 x %2 cm </translation>
+    </message>
+    <message>
+        <source>Change text color</source>
+        <translation>Textfarbe ändern</translation>
+    </message>
+    <message>
+        <source>Printer:</source>
+        <translation>Drucker:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>Linienbreite</translation>
+    </message>
+    <message>
+        <source>PDF file</source>
+        <translation>PDF-Datei</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::PumpWindow</name>
+    <message>
+        <source>Pump direct control</source>
+        <translation>Pumpe direkt steuern</translation>
+    </message>
+    <message>
+        <source>Speed %1 in %</source>
+        <translation>Drehzahl %1 in %</translation>
+    </message>
+    <message>
+        <source>Set speed %1</source>
+        <translation>Drehzahl %1 setzen</translation>
+    </message>
+    <message>
+        <source>Stop pump</source>
+        <translation>Pumpe stoppen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
     </message>
 </context>
 </TS>

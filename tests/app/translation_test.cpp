@@ -1,3 +1,4 @@
+#include "app/about_dialog.h"
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "app/translations.h"
@@ -9,10 +10,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
 #include <QTranslator>
+
+#include "datafile/data_text_window.h"
+#include "graph/graph_colors_dialog.h"
+#include "instrument/device_setup_window.h"
+#include "instrument/pump_window.h"
+#include "report/print_progress_window.h"
+#include "report/print_report_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +60,59 @@ void collectUntranslated(const QString& where, const QString& text, QStringList&
     if (!t.contains(u'‹') && !t.contains(u'›')) out << where + QStringLiteral(": \"") + text + u'"';
 }
 
+/// The controls whose text is data, not a caption of the interface, by object name.
+const QSet<QString>& showsData() {
+    static const QSet<QString> names{
+        // The program's name, the same in every language.
+        QStringLiteral("ProductName"),
+        QStringLiteral("PageTitle"),
+        // The settings files with their paths, as the settings folder has them.
+        QStringLiteral("SettingsFiles"),
+        // The port driver in use, named as the settings name it.
+        QStringLiteral("PortDriver"),
+        // The real-time notice names the limits file and the group the system has.
+        QStringLiteral("RealTime"),
+    };
+    return names;
+}
+
+/// Every caption of `w` and its children that escaped translation: labels, buttons, check boxes,
+/// radio buttons, group titles, tab texts, table headings, tooltips, status tips and the title.
+void collectWindowTexts(QWidget* w, QStringList& out) {
+    const QString where = w->objectName();
+    collectUntranslated(where + QStringLiteral(" title"), w->windowTitle(), out);
+    QList<QWidget*> widgets = w->findChildren<QWidget*>();
+    widgets.prepend(w);
+    for (QWidget* c : widgets) {
+        if (showsData().contains(c->objectName())) continue;
+        const QString name = where + u'/' + c->objectName();
+        collectUntranslated(name + QStringLiteral(" tip"), c->toolTip(), out);
+        collectUntranslated(name + QStringLiteral(" status tip"), c->statusTip(), out);
+        if (auto* l = qobject_cast<QLabel*>(c)) collectUntranslated(name, l->text(), out);
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) collectUntranslated(name, b->text(), out);
+        if (auto* g = qobject_cast<QGroupBox*>(c)) collectUntranslated(name, g->title(), out);
+        if (auto* t = qobject_cast<QTabBar*>(c))
+            for (int i = 0; i < t->count(); ++i) {
+                collectUntranslated(name + QStringLiteral(" tab"), t->tabText(i), out);
+                collectUntranslated(name + QStringLiteral(" tab tip"), t->tabToolTip(i), out);
+            }
+        if (auto* h = qobject_cast<QHeaderView*>(c); h && h->model())
+            for (int i = 0; i < h->count(); ++i)
+                collectUntranslated(name + QStringLiteral(" heading"),
+                                    h->model()->headerData(i, h->orientation()).toString(), out);
+    }
+}
+
+/// The windows of the program that are checked caption by caption.
+QList<QWidget*> translatedWindows() {
+    return {quendra::aboutDialog,    quendra::printReportDialog, quendra::printProgressWindow,
+            quendra::dataTextWindow, quendra::graphColorsDialog, quendra::deviceSetupWindow,
+            quendra::pumpWindow};
+}
+
 // With a pseudo translation in force every window shows nothing but translated texts: a text
 // that does not go through the translation shows as such, by the control it stands on.
-TEST(Translations, EveryTextOfTheMenusAndToolbarGoesThroughTheTranslation) {
+TEST(Translations, EveryTextOfTheWindowsGoesThroughTheTranslation) {
     QTranslator pseudo;
     ASSERT_TRUE(pseudo.load(QStringLiteral(QUENDRA_PSEUDO_QM)));
     QCoreApplication::installTranslator(&pseudo);
@@ -74,9 +135,61 @@ TEST(Translations, EveryTextOfTheMenusAndToolbarGoesThroughTheTranslation) {
         collectUntranslated(QStringLiteral("button ") + b->objectName() + QStringLiteral(" tip"), b->toolTip(),
                             untranslated);
     }
+    for (QWidget* w : translatedWindows()) collectWindowTexts(w, untranslated);
     quendra::destroyWindows();
     QCoreApplication::removeTranslator(&pseudo);
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
+}
+
+/// The text of the control `name` of `w` as it shows: a label's, a button's or a group's.
+QString captionOf(QWidget* w, const QString& name) {
+    QWidget* c = w->objectName() == name ? w : w->findChild<QWidget*>(name);
+    if (!c) return QStringLiteral("(no control %1)").arg(name);
+    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
+    return c->windowTitle();
+}
+
+// Under the German translation the windows speak German, in the lab's words.
+TEST(Translations, TheWindowsShowGermanUnderTheGermanTranslation) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("quendra"), QStringLiteral("_"),
+                            QStringLiteral(":/i18n")));
+    QCoreApplication::installTranslator(&german);
+    quendra::test::ScopedSettingsFolder folder;
+    quendra::test::ScopedScriptedDialogs dialogs;
+    quendra::createWindows();
+    struct Case {
+        QWidget* window;
+        const char* control;
+        const char* german;
+    };
+    const Case cases[] = {
+        {quendra::deviceSetupWindow, "Device", "Geräteeinstellung"},
+        {quendra::deviceSetupWindow, "Label5", "Ventilsteuerung"},
+        {quendra::deviceSetupWindow, "Label7", "Pumpensteuerung"},
+        {quendra::deviceSetupWindow, "Button1", "&Schließen"},
+        {quendra::pumpWindow, "Pump", "Pumpe direkt steuern"},
+        {quendra::pumpWindow, "Button6", "Pumpe stoppen"},
+        {quendra::pumpWindow, "Button2", "Drehzahl 1 setzen"},
+        {quendra::graphColorsDialog, "GColor", "Grafikfarben"},
+        {quendra::graphColorsDialog, "GroupBox1", "Ventilgrafik"},
+        {quendra::graphColorsDialog, "Button4", "Signallinienfarbe"},
+        {quendra::dataTextWindow, "Viewdata", "Datentext anzeigen"},
+        {quendra::dataTextWindow, "CheckBox2", "Zeit"},
+        {quendra::dataTextWindow, "CheckBox3", "Strom"},
+        {quendra::printReportDialog, "CheckBox5", "Gitter zeichnen"},
+        {quendra::printReportDialog, "Button2", "&Drucken"},
+        {quendra::printReportDialog, "Button3", "&Abbrechen"},
+        {quendra::aboutDialog, "AboutBox", "Info"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(captionOf(c.window, QString::fromLatin1(c.control)).toStdString(), c.german);
+    }
+    quendra::destroyWindows();
+    QCoreApplication::removeTranslator(&german);
 }
 
 }  // namespace
