@@ -4,6 +4,7 @@
 #include "base/io_error.h"
 #include "datafile/points_csv.h"
 #include "graph/setup_state.h"
+#include "measurement/start_time.h"
 #include "report/report_pdf.h"
 
 #include <QBuffer>
@@ -49,12 +50,15 @@ std::string encodePdf(ExportSource& s, const ExportOptions& options, const QStri
         peaksPages = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                          const PageNumbers& numbers) {
             drawPeaksAndResultsPages(painter, area, newPage, peaks->results, peaks->summary, peaks->samples,
-                                     peaks->method, s.laboratory, s.fileName, s.startText, peaks->record, numbers);
+                                     peaks->method, s.laboratory, s.fileName,
+                                     measurementStart(s.startMoment, s.startText), peaks->record, numbers);
         };
     }
     const QString title =
         s.fileName.isEmpty() ? QStringLiteral("Quendra") : QStringLiteral("Quendra [") + s.fileName + u']';
-    return bytesOf(reportPdf(s.page, *s.record, reportTexts(*s.setup, s.fileName, s.startText), title, peaksPages));
+    return bytesOf(reportPdf(s.page, *s.record,
+                             reportTexts(*s.setup, s.fileName, startShown(s.startMoment, s.startText)), title,
+                             peaksPages));
 }
 
 QString takeSize(const QString& value, ExportOptions& options) {

@@ -27,7 +27,8 @@ struct ExportSource {
     MeasurementRecord* record = nullptr;
     const MeasurementSetup* setup = nullptr;
     QString startText;
-    QString fileName;  ///< the data file's name without its folder: the report's title; may be empty
+    QString startMoment;  ///< the start as ISO 8601 with offset; empty for an older file
+    QString fileName;     ///< the data file's name without its folder: the report's title; may be empty
     /// The points' signals as the data file holds them, in the unit of setup->yUnits (NaN: missing).
     std::span<const double> fileValues;
     GraphColors colors;

@@ -22,14 +22,17 @@ CompanionSamples readCompanionSamples(const QString& dataFile) {
     return c;
 }
 
-OpenedMeasurement openMeasurement(const QString& path, const MeasurementSetup& over, const QString& startText) {
+OpenedMeasurement openMeasurement(const QString& path, const MeasurementSetup& over, const QString& startText,
+                                  const QString& startMoment) {
     LoadedDataFile file = readDataFile(path);
     OpenedMeasurement m;
     m.path = path;
     m.setup = over;
     m.startText = startText;
-    applyDataFile(file, m.setup, m.startText);
+    m.startMoment = startMoment;
+    applyDataFile(file, m.setup, m.startText, m.startMoment);
     m.record.StartText = m.startText;
+    m.record.StartMoment = m.startMoment;
     m.record.Readings.setFromText(file.readingsPerPoint);
     applyMeasurementSetup(m.setup, m.record);
     // The unit factors and decimals do not depend on a graph's size: no graph is drawn here.

@@ -38,7 +38,8 @@ CompanionSamples readCompanionSamples(const QString& dataFile);
 struct OpenedMeasurement {
     QString path;
     MeasurementSetup setup;
-    QString startText;  ///< "Date time" of the file; the one it was opened over when it has none
+    QString startText;    ///< "Date time" of the file; the one it was opened over when it has none
+    QString startMoment;  ///< "Start" of the file (ISO 8601 with offset); empty in an older file
     MeasurementRecord record;
     /// The [Data] values as the file holds them, in the signal unit setup.yUnits (NaN: missing).
     std::vector<double> fileValues;
@@ -52,13 +53,13 @@ struct OpenedMeasurement {
     CompanionSamples samples;
 };
 
-/// Opens the data file at `path` over the parameters `over` and the start text `startText`
+/// Opens the data file at `path` over the parameters `over` and the start `startText`, `startMoment`
 /// (what a file lacks keeps their values; the defaults are those of a first start). The signal
 /// axis of the file gives the unit its values were written in, the period their spacing. Throws
 /// IoError when the data file cannot be read or is no data file (readDataFile); a samples file
 /// that cannot be read is no failure of the open (samples.error). The caller decides what a cut
 /// file means to it.
-OpenedMeasurement openMeasurement(const QString& path, const MeasurementSetup& over = {},
-                                  const QString& startText = {});
+OpenedMeasurement openMeasurement(const QString& path, const MeasurementSetup& over = {}, const QString& startText = {},
+                                  const QString& startMoment = {});
 
 }  // namespace quendra

@@ -145,6 +145,8 @@ QJsonObject peaksJson(std::span<const PeakResult> results, const PeakSummary& su
         {QStringLiteral("file"), source.file},
         {QStringLiteral("measured_at"),
          source.measuredAt.isValid() ? QJsonValue(isoTimeWithOffset(source.measuredAt)) : QJsonValue()},
+        // An older file's start text read as well as it goes: it may be off by the zone or the day.
+        {QStringLiteral("measured_at_approximate"), source.measuredAtApproximate},
         {QStringLiteral("unit"), source.unit},
         {QStringLiteral("quantity_unit"), source.quantityUnit},
         {QStringLiteral("analyst"), text(source.analyst)},

@@ -20,6 +20,7 @@ MeasurementView measurementView(const MeasurementRecord& r, bool running) {
     view.unitFactor = r.YUnitFactor;
     view.decimals = r.SignalDecimals + 2;  // as the data file writes its lines
     view.startText = r.StartText;
+    view.startMoment = r.StartMoment;
     view.running = running;
     return view;
 }

@@ -26,6 +26,7 @@ struct MeasurementView {
     double unitFactor = 1.0;         ///< V per unit of the signal axis, as the data file writes it
     int decimals = 2;                ///< digits of a data file line
     QString startText;               ///< start of the measurement: a new one restarts the table
+    QString startMoment;             ///< the same moment as ISO 8601 with offset; empty in older files
     bool running = false;            ///< the last cycle may still grow
     /// The values are the ones a data file holds (an opened file): taken as they are, not
     /// written and read again at `decimals`.

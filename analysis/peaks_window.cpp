@@ -421,6 +421,7 @@ bool PeaksWindow::refresh() {
     const bool cycleChanged = view.cycleTime != cycleTime_;
     cycleTime_ = view.cycleTime;
     startText_ = view.startText;
+    startMoment_ = view.startMoment;
     if (!session_.update(view)) {
         if (cycleChanged) showMethodWarning();
         return false;
@@ -581,8 +582,8 @@ void PeaksWindow::onSaveResultsClicked() {
     const AnalysisMethod method = session_.settings().method();
     const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), method.calibration);
     const ResultsSource source =
-        resultsSource(QFileInfo(dataFile_).fileName(), startTextTime(startText_), method, session_.samples().unit,
-                      readLaboratory(IniFile(settingsFilePath(kSettingsFile))).operatorName);
+        resultsSource(QFileInfo(dataFile_).fileName(), measurementStart(startMoment_, startText_), method,
+                      session_.samples().unit, readLaboratory(IniFile(settingsFilePath(kSettingsFile))).operatorName);
     try {
         // The byte-order mark lets spreadsheets that guess the encoding read names as UTF-8.
         writeFileAtomically(path, resultsCsv(lab, source, true));

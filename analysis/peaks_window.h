@@ -215,9 +215,10 @@ private:
     QString csvFileName_;
     QString resultsFileName_;
     QString sequenceFileName_;
-    QString dataFile_;   ///< the data file the samples were last opened from or saved with
-    QString startText_;  ///< start of the measurement in hand at the last refresh
-    QString editor_;     ///< who edits: the operator of the settings, or the account's name
+    QString dataFile_;     ///< the data file the samples were last opened from or saved with
+    QString startText_;    ///< start of the measurement in hand at the last refresh
+    QString startMoment_;  ///< the same as ISO 8601 with offset (empty: an older file)
+    QString editor_;       ///< who edits: the operator of the settings, or the account's name
 };
 
 }  // namespace quendra

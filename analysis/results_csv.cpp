@@ -55,17 +55,18 @@ QString methodVersion(const AnalysisMethod& method) {
     return QString::fromLatin1(QCryptographicHash::hash(lines, QCryptographicHash::Sha256).toHex().left(12));
 }
 
-ResultsSource resultsSource(const QString& file, const QDateTime& measuredAt, const AnalysisMethod& method,
+ResultsSource resultsSource(const QString& file, const MeasurementStart& measuredAt, const AnalysisMethod& method,
                             const QString& unit, const QString& analyst) {
     return {file,
-            measuredAt,
+            measuredAt.time,
             methodName(method.calibration),
             unit,
             analyst,
             method.name,
             methodVersion(method),
             QCoreApplication::applicationVersion(),
-            method.calibration.quantity == PeakQuantity::Area ? QStringLiteral("V s") : QStringLiteral("V")};
+            method.calibration.quantity == PeakQuantity::Area ? QStringLiteral("V s") : QStringLiteral("V"),
+            measuredAt.time.isValid() && measuredAt.approximate};
 }
 
 void LabResultsTable::add(const LabEvaluation& evaluation, const ResultsSource& source) {

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_method.h"
 #include "analysis/lab_results.h"
+#include "measurement/start_time.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,11 +23,13 @@ struct ResultsSource {
     QString methodVersion = {};   ///< methodVersion() of the method
     QString programVersion = {};  ///< the version of the program that wrote the table
     QString quantityUnit = {};    ///< of quantity_mean: "V" for heights, "V s" for areas
+    /// measuredAt was read from an older file's start text alone: it may be off by the zone or the day.
+    bool measuredAtApproximate = false;
 };
 
 /// The source of the results of a measurement evaluated by `method`: its name in words, its
 /// version, the unit of its quantity, and the running program's version.
-ResultsSource resultsSource(const QString& file, const QDateTime& measuredAt, const AnalysisMethod& method,
+ResultsSource resultsSource(const QString& file, const MeasurementStart& measuredAt, const AnalysisMethod& method,
                             const QString& unit, const QString& analyst);
 
 /// The version of a method: the first 12 hexadecimal digits of the SHA-256 of its "key=value" lines

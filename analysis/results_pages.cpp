@@ -288,7 +288,8 @@ int drawResultsPages(QPainter& painter, const QRectF& area, const std::function<
     page.text(QStringLiteral("Laboratory: ") + r.laboratory + QStringLiteral("    Operator: ") + r.operatorName);
     page.text(QStringLiteral("Method: ") + r.method + QStringLiteral("    Program: ") + r.program);
     page.text(QStringLiteral("File: ") + r.file + QStringLiteral("    Measured: ") +
-              readableTimeWithOffset(r.measuredAt));
+              readableTimeWithOffset(r.measuredAt) +
+              (r.measuredAt.isValid() && r.measuredAtApproximate ? QStringLiteral(" (approximate)") : QString()));
     // Whether the results stand on what the history accounts for, before any of them is read.
     for (const QString& l : r.record)
         page.text(QStringLiteral("Record: ") + l, false, r.recordChanged ? failColor() : QColor(Qt::black));

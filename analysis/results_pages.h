@@ -34,6 +34,7 @@ struct ResultsReport {
     QString program;  ///< the program and its version that evaluated it, "Quendra 1.0"
     QString file;
     QDateTime measuredAt;
+    bool measuredAtApproximate = false;   ///< read from a start text alone (an older file)
     QString unit;                         ///< concentration unit
     QString responseUnit;                 ///< of the mean response: "V" for heights, "V s" for areas
     std::vector<SequenceEntry> sequence;  ///< as typed, with the nominal values and comments

@@ -17,7 +17,7 @@ Laboratory readLaboratory(const IniFile& file) {
 
 ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSummary& summary, const SampleTable& samples,
                             const AnalysisMethod& method, const Laboratory& laboratory, const QString& file,
-                            const QString& startText, const RecordCheck& record) {
+                            const MeasurementStart& start, const RecordCheck& record) {
     ResultsReport r;
     r.laboratory = laboratory.name;
     r.operatorName = laboratory.operatorName;
@@ -25,7 +25,8 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
     const QString version = QCoreApplication::applicationVersion();
     r.program = QStringLiteral("Quendra ") + (version.isEmpty() ? QStringLiteral(QUENDRA_VERSION) : version);
     r.file = file;
-    r.measuredAt = startTextTime(startText);
+    r.measuredAt = start.time;
+    r.measuredAtApproximate = start.approximate;
     r.unit = samples.unit;
     r.responseUnit = method.calibration.quantity == PeakQuantity::Area ? QStringLiteral("V s") : QStringLiteral("V");
     r.sequence = samples.sequence;
@@ -48,13 +49,13 @@ ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSumma
 void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                               std::span<const PeakResult> results, const PeakSummary& summary,
                               const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
-                              const QString& file, const QString& startText, const RecordCheck& record,
+                              const QString& file, const MeasurementStart& start, const RecordCheck& record,
                               const PageNumbers& numbers) {
     int peakPages = 0;
     drawPeaksPages(painter, area, newPage, results, summary, samples.unit, method, numbers, &peakPages);
     if (!newPage()) return;
     drawResultsPages(painter, area, newPage,
-                     resultsReport(results, summary, samples, method, laboratory, file, startText, record),
+                     resultsReport(results, summary, samples, method, laboratory, file, start, record),
                      PageNumbers{numbers.first + peakPages, numbers.total});
 }
 

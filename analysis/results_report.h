@@ -4,6 +4,7 @@
 #include "analysis/peak_summary.h"
 #include "analysis/record_digests.h"
 #include "analysis/results_pages.h"
+#include "measurement/start_time.h"
 
 #include <QRectF>
 #include <QString>
@@ -30,14 +31,14 @@ Laboratory readLaboratory(const IniFile& file);
 /// `summary` must outlive the report (its plot draws from it).
 ResultsReport resultsReport(std::span<const PeakResult> results, const PeakSummary& summary, const SampleTable& samples,
                             const AnalysisMethod& method, const Laboratory& laboratory, const QString& file,
-                            const QString& startText, const RecordCheck& record);
+                            const MeasurementStart& start, const RecordCheck& record);
 
 /// The peaks pages, then on a new page the results pages, into `area` (see drawPeaksPages and
 /// drawResultsPages).
 void drawPeaksAndResultsPages(QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                               std::span<const PeakResult> results, const PeakSummary& summary,
                               const SampleTable& samples, const AnalysisMethod& method, const Laboratory& laboratory,
-                              const QString& file, const QString& startText, const RecordCheck& record,
+                              const QString& file, const MeasurementStart& start, const RecordCheck& record,
                               const PageNumbers& numbers = {});
 
 }  // namespace quendra

@@ -38,6 +38,7 @@ void exportAs(MainWindow& window, const Exporter& format) {
     source.record = &record;
     source.setup = &setup;
     source.startText = record.StartText;
+    source.startMoment = record.StartMoment;
     source.fileName = window.dataFileName().isEmpty() ? QString() : QFileInfo(window.dataFileName()).fileName();
     source.fileValues = values;
     if (graphColorsDialog) source.colors = graphColorsDialog->colors();

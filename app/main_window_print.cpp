@@ -21,7 +21,7 @@ namespace quendra {
 quendra::ReportTexts MainWindow::reportTexts() const {
     quendra::ReportTexts t = quendra::reportTexts(
         setupOfControls(), session_.fileName().isEmpty() ? QString() : QFileInfo(session_.fileName()).fileName(),
-        record().StartText);
+        quendra::startShown(record().StartMoment, record().StartText));
     // The labels beside the zero offset and the cycle time, as they stand.
     t.zeroUnit = parameters_->zeroUnitText();
     t.cycleTimeUnit = parameters_->cycleTimeUnitText();
@@ -40,12 +40,12 @@ void MainWindow::print() {
     }
     const quendra::Laboratory laboratory = quendra::readLaboratory(quendra::IniFile(settingsPath_));
     const QString file = session_.fileName().isEmpty() ? QString() : QFileInfo(session_.fileName()).fileName();
-    const QString startText = record().StartText;
+    const quendra::MeasurementStart start = quendra::measurementStart(record().StartMoment, record().StartText);
     const auto peaksPage = [&](QPainter& painter, const QRectF& area, const std::function<bool()>& newPage,
                                const quendra::PageNumbers& numbers) {
         const quendra::PeaksSession& peaks = peaksWindow->session();
         quendra::drawPeaksAndResultsPages(painter, area, newPage, peaks.results(), peaks.summary(), peaks.samples(),
-                                          peaks.settings().method(), laboratory, file, startText, peaks.recordCheck(),
+                                          peaks.settings().method(), laboratory, file, start, peaks.recordCheck(),
                                           numbers);
     };
     if (peaksWindow) peaksWindow->refresh();

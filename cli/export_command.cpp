@@ -41,6 +41,7 @@ void exportFile(const QString& path, const std::vector<const Exporter*>& chosen,
     source.record = &m.record;
     source.setup = &m.setup;
     source.startText = m.startText;
+    source.startMoment = m.startMoment;
     source.fileName = QFileInfo(path).fileName();
     source.fileValues = m.fileValues;
     std::optional<MeasurementPeaks> peaks;

@@ -46,7 +46,11 @@ QString infoText(const OpenedMeasurement& m) {
     const MeasurementSetup& s = m.setup;
     QStringList lines;
     lines << QStringLiteral("File: ") + m.path;
-    lines << QStringLiteral("Start of measurement: ") + m.startText;
+    // The moment where the file keeps it, with the text as the measuring computer wrote it.
+    const QString shown = startShown(m.startMoment, m.startText);
+    lines << QStringLiteral("Start of measurement: ") + shown +
+                 (shown != m.startText && !m.startText.isEmpty() ? QStringLiteral(" (") + m.startText + u')'
+                                                                 : QString());
     for (const SetupField* f : infoFields()) lines << infoLine(*f, s);
     lines << QStringLiteral("Valve program:");
     for (const QString& line : s.valveLines) lines << QStringLiteral("    ") + line;
@@ -108,7 +112,7 @@ QJsonValue timeJson(const QDateTime& time, bool milliseconds = false) {
 }
 
 QJsonArray gapsJson(const OpenedMeasurement& m) {
-    const QDateTime start = startTextTime(m.startText);
+    const QDateTime start = measurementStart(m.startMoment, m.startText).time;
     QJsonArray gaps;
     for (const PointGap& gap : gapsOf(m)) {
         const double at = secondsAtPeriod(gap.start, m.record.Period).toDouble();
@@ -135,13 +139,18 @@ QJsonObject infoJson(const OpenedMeasurement& m) {
     const MeasurementSetup& s = m.setup;
     // The keys of the data file's [Setup] section, so that scripts find what the file calls them.
     // Numbers are JSON numbers (null where the file's text is none) and the start is ISO 8601 with
-    // its offset from UTC, so that a script needs no parsing of its own; "startText" keeps the
+    // its offset from UTC, so that a script needs no parsing of its own: the file's moment, or in
+    // a file of before it was kept the best reading of its text ("startApproximate" true, as it
+    // may be off by the zone or the day); "startText" keeps the
     // start as the file writes it.
-    QJsonObject setup{{QStringLiteral("Date time"), timeJson(startTextTime(m.startText))}};
+    const MeasurementStart start = measurementStart(m.startMoment, m.startText);
+    QJsonObject setup{{QStringLiteral("Date time"), timeJson(start.time)}};
     for (const SetupField* f : dataFileFields()) setup.insert(QLatin1String(f->fileKey), fieldJson(*f, s));
     QJsonObject info{
         {QStringLiteral("file"), m.path},
         {QStringLiteral("startText"), m.startText},
+        {QStringLiteral("start"), timeJson(start.time)},
+        {QStringLiteral("startApproximate"), start.time.isValid() && start.approximate},
         {QStringLiteral("setup"), setup},
         {QStringLiteral("valveProgram"), QJsonArray::fromStringList(s.valveLines)},
         {QStringLiteral("infoText"), QJsonArray::fromStringList(s.infoLines)},

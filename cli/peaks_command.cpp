@@ -128,8 +128,9 @@ int peaksCommand(const QStringList& arguments) {
             const OpenedMeasurement m = openForCommand(path, parser.isSet(acceptCut));
             const MeasurementPeaks f = evaluateForCommand(m, choice);
             if (files.size() > 1 && !parser.isSet(json)) writeOut(path + u'\n');
-            const ResultsSource source = resultsSource(QFileInfo(path).fileName(), startTextTime(m.startText), f.method,
-                                                       f.samples.unit, analyst);
+            const ResultsSource source =
+                resultsSource(QFileInfo(path).fileName(), measurementStart(m.startMoment, m.startText), f.method,
+                              f.samples.unit, analyst);
             if (base) {
                 const QString tableFile = *base + QStringLiteral(".peaks.csv");
                 writeOutput(tableFile, peakCsvText(f.results, f.summary, f.samples.unit, f.method));

@@ -167,6 +167,7 @@ const std::vector<KeyText>& setupKeys() {
 }
 
 constexpr std::string_view kReadingsKey = "Readings per point=";
+constexpr std::string_view kStartMomentKey = "Start=";
 
 void readSetup(std::string_view bytes, const TextDecoder& decode, LoadedDataFile& file) {
     std::vector<SetupLine>& out = file.setup;
@@ -177,6 +178,10 @@ void readSetup(std::string_view bytes, const TextDecoder& decode, LoadedDataFile
         // What was measured, no parameter: kept apart from the setup's fields.
         if (line->starts_with(kReadingsKey)) {
             file.readingsPerPoint = decode(line->substr(kReadingsKey.size()));
+            continue;
+        }
+        if (line->starts_with(kStartMomentKey)) {
+            file.startMoment = decode(line->substr(kStartMomentKey.size()));
             continue;
         }
         if (equals != std::string_view::npos) {
@@ -253,6 +258,7 @@ std::string encodeDataFile(const DataFileContents& c) {
     out.append(kSetupHeader);
     out.append(kLineEnd);
     appendLine(out, "Date time=", c.startText);
+    if (!c.startMoment.isEmpty()) appendLine(out, kStartMomentKey, c.startMoment);
     for (const SetupField* f : dataFileFields()) {
         out.append(f->fileKey);
         out.push_back('=');

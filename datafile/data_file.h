@@ -19,6 +19,9 @@ struct SetupField;
 /// Everything a data file is written from. `values` is only viewed: it must outlive the call.
 struct DataFileContents {
     QString startText;  ///< "Date time": the start of the last fresh run; empty when nothing has been run
+    /// "Start": the same moment as ISO 8601 with its offset ("2027-01-05T08:27:00+05:30"), which
+    /// every locale and zone reads alike; the line after "Date time", not written when empty.
+    QString startMoment;
     /// The parameters as typed (the fields dataFileFields() names are written), with the valve
     /// program and the info text, one entry per line, empty lines included.
     MeasurementSetup setup;
@@ -62,6 +65,8 @@ struct LoadedDataFile {
     std::vector<SetupLine> setup;
     /// "Readings per point" as the file gives it; empty when it has none.
     QString readingsPerPoint;
+    /// "Start" as the file gives it; empty in a file of before the moment was kept.
+    QString startMoment;
     QStringList valveLines;
     QStringList infoLines;
     /// One value per [Data] line, in the unit of the file's signal axis ("Y units"); a line "NaN"

@@ -4,13 +4,16 @@
 
 namespace quendra {
 
-void applyDataFile(const LoadedDataFile& file, MeasurementSetup& setup, QString& startText) {
+void applyDataFile(const LoadedDataFile& file, MeasurementSetup& setup, QString& startText, QString& startMoment) {
     for (const SetupLine& line : file.setup) {
-        if (line.field)
+        if (line.field) {
             takeFileValue(*line.field, line.value, line.ticked, setup);
-        else
+        } else {
             startText = line.value;
+            startMoment = file.startMoment;
+        }
     }
+    if (!file.startMoment.isEmpty()) startMoment = file.startMoment;
     setup.valveLines = file.valveLines;
     setup.infoLines = file.infoLines;
 }
@@ -18,6 +21,7 @@ void applyDataFile(const LoadedDataFile& file, MeasurementSetup& setup, QString&
 DataFileContents measurementFileContents(const MeasurementSetup& setup, const MeasurementRecord& record) {
     DataFileContents c;
     c.startText = record.StartText;
+    c.startMoment = record.StartMoment;
     c.setup = setup;
     c.values = record.Points.values();
     c.unitFactor = record.YUnitFactor;

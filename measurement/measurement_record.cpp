@@ -7,7 +7,7 @@ ValveRows::ValveRows() {
     ValveLineTop.fill(48);
 }
 
-void MeasurementRecord::freshStart(const QString& startText) {
+void MeasurementRecord::freshStart(const QString& startText, const QString& startMoment) {
     Points.clear();
     Readings.clear();
     const std::int32_t state = RunState;
@@ -16,6 +16,7 @@ void MeasurementRecord::freshStart(const QString& startText) {
     ValveStepIndex = 1;
     SpacingPeriod = Period;
     StartText = startText;
+    StartMoment = startMoment;
 }
 
 }  // namespace quendra

@@ -31,8 +31,9 @@ constexpr std::int64_t kMaxMeasurementPoints = std::int64_t{1} << 27;
 /// When the measurement was started, how it is timed and how its signal is damped for showing
 /// and printing (the stored values are never damped).
 struct MeasurementTiming {
-    QString StartText;
-    double Period = 1.0;                    ///< s, always > 0
+    QString StartText;    ///< "Date time": the start for people, in the measuring computer's locale
+    QString StartMoment;  ///< "Start": the same moment as ISO 8601 with its offset; empty in older files
+    double Period = 1.0;  ///< s, always > 0
     double CycleTime = kFallbackCycleTime;  ///< s, always > 0
     /// Weight of the previous damped value (0..1) and of the new value (1 − DampingFactor).
     double DampingFactor = 0.0;
@@ -123,8 +124,9 @@ struct MeasurementRecord : MeasurementTiming, MeasurementAxes, ProgramSteps, Val
     /// Converter readings behind the points (a run's, or what its data file said).
     ReadingsTally Readings;
 
-    /// Resets the points and the bookkeeping for a fresh Run started at `startText`.
-    void freshStart(const QString& startText);
+    /// Resets the points and the bookkeeping for a fresh Run started at `startText` (the moment
+    /// `startMoment`).
+    void freshStart(const QString& startText, const QString& startMoment = {});
 };
 
 }  // namespace quendra

@@ -237,7 +237,7 @@ bool MeasurementRun::start(DeviceOps& device, const MeasurementRecord& record, c
     switches_ = switches;
     post(unitsApplied(registerUnits(switches)));
     RunParameters::of(record, switches).applyTo(work_);
-    work_.freshStart(record.StartText);
+    work_.freshStart(record.StartText, record.StartMoment);
     work_.ValveStepIndex = 1;  // step 0 is applied right here
     lastTimeouts_ = 0;
     gaps_ = 0;

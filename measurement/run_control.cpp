@@ -33,12 +33,6 @@ RunPattern runPattern(std::int32_t runState, bool zoomed) {
     }
 }
 
-QString startTextNow() {
-    const QLocale locale = QLocale::system();
-    return locale.toString(QDate::currentDate(), QLocale::ShortFormat) + u' ' +
-           locale.toString(QTime::currentTime(), QLocale::LongFormat);
-}
-
 namespace {
 
 template <typename T>

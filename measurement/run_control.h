@@ -32,9 +32,6 @@ struct RunPattern {
 /// The pattern of `runState` (stopped, running, paused); a stopped, zoomed graph shows "Zoom".
 RunPattern runPattern(std::int32_t runState, bool zoomed);
 
-/// The date and time stamped on a fresh start: the system's short date and long time.
-QString startTextNow();
-
 /// Speed of the pump step in force (percent): the last one when a rebuild left the index beyond
 /// the table. 0 without a table.
 double pumpSpeedInForce(const MeasurementRecord& record);

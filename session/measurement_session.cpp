@@ -13,6 +13,7 @@
 #include "journal/measurement_journal.h"
 #include "measurement/measurement_axes.h"
 #include "measurement/run_control.h"
+#include "measurement/start_time.h"
 #include "measurement/step_program.h"
 #include "measurement/stop_messages.h"
 #include "measurement/units.h"
@@ -119,8 +120,8 @@ bool MeasurementSession::start(const RunLimits& limits, DeviceOps& device, RunDr
     if (state_ != kStopped || run_.state() != kStopped) return false;
     limits_ = limits;
     failure_.clear();
-    record_.StartText = startTextNow();
-    record_.freshStart(record_.StartText);
+    const StartStamp started = startNow();
+    record_.freshStart(started.text, started.moment);
     record_.CycleCount = 0;
     record_.ValveStepIndex = 1;  // step 0 is applied by the start
     record_.PumpStepIndex = 0;
@@ -209,12 +210,13 @@ OpenedFileFacts MeasurementSession::open(const QString& path) {
     // The whole file is read before anything changes, so a file that cannot be read, or is no
     // data file, leaves the setup, the texts and the points as they were. What the file lacks
     // keeps the value in force.
-    OpenedMeasurement opened = openMeasurement(path, setup_.setup(), record_.StartText);
+    OpenedMeasurement opened = openMeasurement(path, setup_.setup(), record_.StartText, record_.StartMoment);
     OpenedFileFacts facts;
     facts.cut = opened.cut;
     facts.unreadableLines = opened.unreadableLines;
     facts.firstUnreadableLine = opened.firstUnreadableLine;
     record_.StartText = opened.startText;
+    record_.StartMoment = opened.startMoment;
     setup_.setSetup(opened.setup);
     // In the factor the axes in force give (with no signal unit selected, the one they kept), so
     // that the points and their axes agree.
@@ -341,7 +343,7 @@ void MeasurementSession::recover(OrphanJournal orphan) {
     if (contents.settings) {
         const QByteArray& text = contents.settings->parameters;
         applyDataFile(parseDataFile(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))), setup,
-                      record_.StartText);
+                      record_.StartText, record_.StartMoment);
         record_.StartText = contents.settings->startText;
     } else if (const std::optional<double> period = periodOfPoints(contents)) {
         // Without the settings the points' spacing is the period, so that a saved file keeps their

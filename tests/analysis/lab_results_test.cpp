@@ -292,6 +292,24 @@ TEST(EditHistory, LineRoundTripAndText) {
     EXPECT_EQ(germanRead.date(), now.date()) << germanText.toStdString();
     EXPECT_FALSE(startTextTime(QStringLiteral("yesterday")).isValid());
     EXPECT_EQ(startTextTime(QStringLiteral("15.12.2026 09:30:00")).time(), QTime(9, 30));  // from another computer
+    // The moment is taken only where it names its offset; else the text is read, as approximate.
+    const QString text = QStringLiteral("15.12.2026 09:30:00");
+    struct Moment {
+        const char* moment;
+        bool approximate;
+        int offset;
+    };
+    for (const Moment& m :
+         {Moment{"2026-12-15T09:30:00+05:30", false, 19800}, Moment{"2026-12-15T09:30:00Z", false, 0},
+          Moment{"2026-12-15T09:30:00", true, -1}, Moment{"yesterday", true, -1}, Moment{"", true, -1}}) {
+        const MeasurementStart start = measurementStart(QString::fromLatin1(m.moment), text);
+        EXPECT_EQ(start.approximate, m.approximate) << m.moment;
+        EXPECT_EQ(start.time.time(), QTime(9, 30)) << m.moment;
+        if (m.offset >= 0) EXPECT_EQ(start.time.offsetFromUtc(), m.offset) << m.moment;
+    }
+    EXPECT_EQ(startShown(QStringLiteral("2026-12-15T09:30:00+05:30"), text),
+              QStringLiteral("2026-12-15 09:30:00 +05:30"));
+    EXPECT_EQ(startShown(QString(), text), text);
     EXPECT_EQ(operatorName(QStringLiteral("  Anna ")), QStringLiteral("Anna"));
     EXPECT_FALSE(operatorName(QString()).isEmpty());
     // Without USER and LOGNAME (a service, a cron job) the account's name comes from the system.

@@ -155,7 +155,7 @@ TEST(LabResults, TheMethodVersionFollowsEveryKeyOfTheMethod) {
     named.name = QStringLiteral("NO3 ISE");
     EXPECT_EQ(methodVersion(named), methodVersion(changed)) << "a name is no change of the method";
     const ResultsSource source =
-        resultsSource(QStringLiteral("a.qnd"), QDateTime(), changed, QStringLiteral("mg/L"), QStringLiteral("Ana"));
+        resultsSource(QStringLiteral("a.qnd"), {}, changed, QStringLiteral("mg/L"), QStringLiteral("Ana"));
     EXPECT_EQ(source.methodVersion, methodVersion(changed));
     EXPECT_EQ(source.method, QStringLiteral("Linear, height"));
     EXPECT_EQ(source.quantityUnit, QStringLiteral("V"));

@@ -158,7 +158,7 @@ TEST(ResultsPages, TheHistoryOfTheMeasurementIsPrintedRowByRow) {
     const PeakSummary summary;
     const ResultsReport r =
         resultsReport({}, summary, samples, AnalysisMethod{}, {QStringLiteral("Water lab"), QStringLiteral("Anna")},
-                      QStringLiteral("river.qnd"), QString(), {});
+                      QStringLiteral("river.qnd"), {}, {});
     const QString text = pagesText(r);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not available";
     const QString history = text.section(QStringLiteral("Edit history"), 1);
@@ -229,7 +229,7 @@ TEST(ResultsPages, StandardsLeftOutOfTheFitAreCountedWithTheCalibration) {
             QPdfWriter writer(pdf);
             QPainter painter(&writer);
             const ResultsReport report =
-                resultsReport(results, summary, samples, method, {}, QStringLiteral("m.qnd"), QString(), {});
+                resultsReport(results, summary, samples, method, {}, QStringLiteral("m.qnd"), {}, {});
             drawResultsPages(
                 painter, QRectF(0, 0, writer.width(), writer.height()), [&writer] { return writer.newPage(); }, report);
         }

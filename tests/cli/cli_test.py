@@ -604,6 +604,92 @@ class Run(unittest.TestCase):
         self.assertRegex(r.stderr, re.compile(logged % ("instrument", "warning", ".*parport9.* not opened"), re.M))
 
 
+class StartTime(unittest.TestCase):
+    """The start of a measurement means the same moment whatever locale and zone wrote or read it."""
+
+    SETUP = Run.SETUP
+    setUp = Run.setUp
+    tearDown = Run.tearDown
+    settings = Run.settings
+
+    # Locale and zone pairs of laboratories; the zone abbreviations of the last three name several
+    # zones (IST, CST, AEDT).
+    PLACES = [("en_US.UTF-8", "America/Chicago"), ("en_AU.UTF-8", "Australia/Sydney"),
+              ("en_IN.UTF-8", "Asia/Kolkata"), ("de_DE.UTF-8", "Europe/Berlin"), ("zh_CN.UTF-8", "Asia/Shanghai"),
+              ("C", "UTC")]
+
+    @staticmethod
+    def place(locale, zone):
+        env = dict(os.environ, LC_ALL=locale, LANG=locale, TZ=zone)
+        env.pop("LC_TIME", None)
+        return env
+
+    def info(self, path, env):
+        r = subprocess.run([CLI, "info", path, "--json"], capture_output=True, text=True, timeout=120, env=env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return json.loads(r.stdout)[0]
+
+    @staticmethod
+    def moment(text):
+        import datetime
+        return datetime.datetime.fromisoformat(text)
+
+    def test_every_writer_and_reader_give_the_same_moment(self):
+        import datetime
+        for w_locale, w_zone in self.PLACES:
+            with self.subTest(writer=(w_locale, w_zone)):
+                out = os.path.join(self.dir, "start.qnd")
+                env = dict(self.env, **{k: v for k, v in self.place(w_locale, w_zone).items()
+                                        if k in ("LC_ALL", "LANG", "TZ")})
+                before = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+                r = subprocess.run([CLI, "run", "--settings", self.settings(), "--cycles", "1", "--output", out,
+                                    "--overwrite"], capture_output=True, text=True, timeout=120, env=env)
+                after = datetime.datetime.now(datetime.timezone.utc)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(out, encoding="utf-8") as f:
+                    lines = f.read().splitlines()
+                self.assertTrue(lines[1].startswith("Date time="), lines[:3])  # the text it always had
+                self.assertRegex(lines[2], r"^Start=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$")
+                written = self.moment(lines[2][len("Start="):])
+                self.assertTrue(before <= written <= after, (before, written, after))
+                # The offset is the writer's own zone's.
+                offset = subprocess.run(["date", "+%:z"], capture_output=True, text=True, env=env).stdout.strip()
+                self.assertTrue(lines[2].endswith(offset), (lines[2], offset))
+                for r_locale, r_zone in self.PLACES:
+                    info = self.info(out, self.place(r_locale, r_zone))
+                    self.assertEqual(self.moment(info["start"]), written, (r_locale, r_zone, info["startText"]))
+                    self.assertEqual(info["setup"]["Date time"], info["start"])
+                    self.assertIs(info["startApproximate"], False)
+
+    def test_an_older_file_is_read_at_best_as_local_time_and_says_so(self):
+        with open(PLAIN, newline="", encoding="utf-8") as f:
+            setup, rest = f.read().split("\r\n", 1)
+        # The text of the measuring computer, read there: an abbreviation never gives an offset.
+        cases = [("1/5/27 2:57:00 AM IST", "en_US.UTF-8", "Asia/Kolkata", "2027-01-05T02:57:00+05:30"),
+                 ("1/5/27 2:57:00 AM CST", "en_US.UTF-8", "America/Chicago", "2027-01-05T02:57:00-06:00"),
+                 ("2027/1/5 CST 14:57:00", "zh_CN.UTF-8", "Asia/Shanghai", "2027-01-05T14:57:00+08:00"),
+                 ("5/1/27 2:57:00 pm AEDT", "en_AU.UTF-8", "Australia/Sydney", "2027-01-05T14:57:00+11:00"),
+                 ("05.01.27 14:57:00 CET", "de_DE.UTF-8", "Europe/Berlin", "2027-01-05T14:57:00+01:00"),
+                 ("1/5/27 2:57:00 AM UTC", "en_US.UTF-8", "Asia/Kolkata", "2027-01-05T02:57:00+00:00")]
+        for text, locale, zone, expected in cases:
+            with self.subTest(text=text, zone=zone):
+                path = os.path.join(self.dir, "old.qnd")
+                lines = rest.split("\r\n")
+                lines = [l for l in lines if not l.startswith(("Date time=", "Start="))]
+                with open(path, "w", newline="", encoding="utf-8") as f:
+                    f.write(setup + "\r\nDate time=" + text + "\r\n" + "\r\n".join(lines))
+                info = self.info(path, self.place(locale, zone))
+                self.assertEqual(info["start"], expected)
+                self.assertIs(info["startApproximate"], True)
+                self.assertEqual(info["startText"], text)
+                # A start nobody can read is no time at all, and no approximation of one.
+                with open(path, "w", newline="", encoding="utf-8") as f:
+                    f.write(setup + "\r\nDate time=sometime\r\n" + "\r\n".join(lines))
+                info = self.info(path, self.place(locale, zone))
+                self.assertIsNone(info["start"])
+                self.assertIs(info["startApproximate"], False)
+
+
 class Info(unittest.TestCase):
     def test_json_tells_setup_points_and_duration(self):
         r = run("info", VALVES, PLAIN, "--json")

@@ -52,7 +52,8 @@ TEST(SetupFields, EveryFieldTravelsIntoItsOwnMember) {
         contents.setup = changed;
         MeasurementSetup read;
         QString startText;
-        applyDataFile(parseDataFile(encodeDataFile(contents)), read, startText);
+        QString startMoment;
+        applyDataFile(parseDataFile(encodeDataFile(contents)), read, startText, startMoment);
         EXPECT_EQ(read, f.fileKey ? changed : MeasurementSetup{});
     }
 }

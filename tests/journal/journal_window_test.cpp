@@ -126,6 +126,8 @@ TEST_F(JournalWindow, ARunKeepsItsPointsAndSettingsInTheJournalUntilSaved) {
     }
     EXPECT_EQ(c->settings->startText, test::record(form).StartText);
     EXPECT_TRUE(c->settings->parameters.contains("sample 7, edited during the run"));
+    ASSERT_FALSE(test::record(form).StartMoment.isEmpty());
+    EXPECT_TRUE(c->settings->parameters.contains(("\r\nStart=" + test::record(form).StartMoment + "\r\n").toUtf8()));
 
     env.dialogs->saveNames = {env.folder.file(QStringLiteral("run.qnd"))};
     form.saveWithDialog();

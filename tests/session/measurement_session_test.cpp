@@ -11,6 +11,7 @@
 #include "instrument/vicport.h"
 #include "journal/journal_store.h"
 #include "journal/measurement_journal.h"
+#include "measurement/start_time.h"
 #include "tests/test_support.h"
 
 #include <QCoreApplication>
@@ -133,6 +134,10 @@ TEST(MeasurementSession, ARunIsJournalledUntilSavedAndOpensAgainAsSaved) {
     EXPECT_TRUE(o.saved());
     EXPECT_EQ(o.fileName(), path);
     EXPECT_EQ(o.record().StartText, startText);
+    // The moment itself, which every locale and zone reads alike, travels beside the text.
+    EXPECT_FALSE(s.record().StartMoment.isEmpty());
+    EXPECT_EQ(o.record().StartMoment, s.record().StartMoment);
+    EXPECT_FALSE(measurementStart(o.record().StartMoment, o.record().StartText).approximate);
     EXPECT_EQ(o.setup().setup().period, QStringLiteral("500"));
     EXPECT_EQ(o.record().Period, 0.5);
     EXPECT_EQ(o.record().Points.times(), times);
@@ -265,6 +270,7 @@ TEST(MeasurementSession, ARecoveredMeasurementKeepsItsSamplesMethodAndHistory) {
     method.calibration.celsius = 21.5;
     samples.method = method;
     samples.history = {QStringLiteral("2026-03-14T09:05:00+01:00\tAnna\tMethod calibration\tLinear\tQuadratic")};
+    QString startMoment;
     {
         SessionRig ended(kSettings, journals.path());
         ended.session->setSamples(samples);
@@ -272,6 +278,7 @@ TEST(MeasurementSession, ARecoveredMeasurementKeepsItsSamplesMethodAndHistory) {
         ended.runTo(4);
         ended.session->stop();
         ended.session->flushJournal();
+        startMoment = ended.session->record().StartMoment;
     }
     SessionRig next(kSettings, journals.path());
     std::vector<LeftJournal> left = findLeftJournals(journals.path());
@@ -285,6 +292,7 @@ TEST(MeasurementSession, ARecoveredMeasurementKeepsItsSamplesMethodAndHistory) {
     EXPECT_EQ(recovered.sequence, samples.sequence);
     EXPECT_EQ(recovered.method, samples.method);
     EXPECT_EQ(recovered.history, samples.history);
+    EXPECT_EQ(s.record().StartMoment, startMoment);
 
     const QString path = next.folder.file(QStringLiteral("recovered.qnd"));
     s.save(path);
