@@ -54,9 +54,9 @@ ArchiveEntry archiveEntry(const OpenedMeasurement& measurement, const Measuremen
     e.dataSha256 = fileSha256(measurement.path);
     e.samplesSha256 = fileSha256(measurement.path + QStringLiteral(".samples"));
     if (source.measuredAt.isValid()) e.measuredAt = source.measuredAt;
-    // The data file keeps the start as the measuring computer's local date text: read back, it is
-    // that computer's best reading, not a stored moment.
-    e.measuredAtApproximate = e.measuredAt.has_value();
+    // A file of before the moment was kept has the measuring computer's local date text alone:
+    // read back, it is the best reading, not a stored moment.
+    e.measuredAtApproximate = e.measuredAt.has_value() && source.measuredAtApproximate;
     e.rig = rig;
     e.operatorName = source.analyst;
     e.method = json.value(QStringLiteral("method")).toObject();

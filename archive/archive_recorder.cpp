@@ -80,10 +80,10 @@ ArchiveRecorder::Outcome ArchiveRecorder::recordAll(const QString& path, const O
     QString rig = ini.readString(QStringLiteral("Laboratory"), QStringLiteral("Rig"), QString());
     if (rig.isEmpty()) rig = QSysInfo::machineHostName();
     auto entryOf = [&](const OpenedMeasurement& m, const MeasurementPeaks& p) {
-        return archiveEntry(
-            m, p,
-            resultsSource(QFileInfo(m.path).fileName(), startTextTime(m.startText), p.method, p.samples.unit, analyst),
-            rig);
+        return archiveEntry(m, p,
+                            resultsSource(QFileInfo(m.path).fileName(), measurementStart(m.startMoment, m.startText),
+                                          p.method, p.samples.unit, analyst),
+                            rig);
     };
     std::unique_ptr<ArchiveDatabase> archive;
     try {

@@ -59,8 +59,9 @@ int importFiles(ArchiveDatabase& archive, const QStringList& files, const QStrin
         try {
             const OpenedMeasurement m = openForCommand(path, acceptCut);
             const MeasurementPeaks peaks = evaluateForCommand(m, choice);
-            const ResultsSource source = resultsSource(QFileInfo(path).fileName(), startTextTime(m.startText),
-                                                       peaks.method, peaks.samples.unit, analyst);
+            const ResultsSource source =
+                resultsSource(QFileInfo(path).fileName(), measurementStart(m.startMoment, m.startText), peaks.method,
+                              peaks.samples.unit, analyst);
             const RecordOutcome o = recordMeasurement(archive, archiveEntry(m, peaks, source, rig));
             const QString what = o.kind == RecordOutcome::Kind::Created ? QStringLiteral("recorded")
                                  : o.kind == RecordOutcome::Kind::Updated
