@@ -32,8 +32,8 @@ GraphPanel::GraphPanel(QWidget* client) : QFrame(client) {
     buildStatusFields();
     buildGraphs();
     buildAxisLabels();
-    infoTextEdit_ = panel::memo(this, QStringLiteral("Memo1"), QStringLiteral("Description of the experiment"));
-    infoTextEdit_->setAccessibleName(QStringLiteral("Info text"));
+    infoTextEdit_ = panel::memo(this, QStringLiteral("Memo1"), tr("Description of the experiment"));
+    infoTextEdit_->setAccessibleName(tr("Info text"));
     infoTextEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     place(infoTextEdit_, 8, 419, 557, 57);
 
@@ -69,18 +69,20 @@ void GraphPanel::buildStatusFields() {
         int x, w;
         const char* hint;
     } fields[] = {
-        {&statusStatePanel_, "Panel5", 8, 113, "Current status of the program"},
-        {&statusTimePanel_, "Panel6", 121, 89, "Current value of time axis"},
-        {&statusZeroLinePanel_, "Panel7", 210, 81, "Current value of signal axis"},
-        {&statusSignalPanel_, "Panel8", 291, 81, "Number of current point"},
-        {&statusPointPanel_, "Panel9", 372, 65, "Additional information"},
+        {&statusStatePanel_, "Panel5", 8, 113,
+         QT_TRANSLATE_NOOP("quendra::GraphPanel", "Current status of the program")},
+        {&statusTimePanel_, "Panel6", 121, 89, QT_TRANSLATE_NOOP("quendra::GraphPanel", "Current value of time axis")},
+        {&statusZeroLinePanel_, "Panel7", 210, 81,
+         QT_TRANSLATE_NOOP("quendra::GraphPanel", "Current value of signal axis")},
+        {&statusSignalPanel_, "Panel8", 291, 81, QT_TRANSLATE_NOOP("quendra::GraphPanel", "Number of current point")},
+        {&statusPointPanel_, "Panel9", 372, 65, QT_TRANSLATE_NOOP("quendra::GraphPanel", "Additional information")},
         {&runTimePanel_, "Panel3", 437, 127, ""},
     };
     for (const auto& f : fields) {
         auto* p = new StatusPanel(this);
         p->setObjectName(QString::fromLatin1(f.name));
         p->setFont(arial(12));
-        p->setStatusTip(QString::fromLatin1(f.hint));
+        p->setStatusTip(tr(f.hint));
         *f.field = place(p, f.x, 8, f.w, 22);
     }
 }
@@ -93,21 +95,23 @@ void GraphPanel::buildGraphs() {
         const char* hint;
     } graphs[] = {
         {&graphFrameBox_, "PaintBox1", 8, 36, 556, 372, nullptr},
-        {&valveGraphBox_, "PaintBox3", 64, 48, 485, 169, "Graphic presentation of valve states during measurement"},
-        {&signalGraphBox_, "PaintBox2", 64, 224, 485, 164, "Graphic presentation of the signal"},
+        {&valveGraphBox_, "PaintBox3", 64, 48, 485, 169,
+         QT_TRANSLATE_NOOP("quendra::GraphPanel", "Graphic presentation of valve states during measurement")},
+        {&signalGraphBox_, "PaintBox2", 64, 224, 485, 164,
+         QT_TRANSLATE_NOOP("quendra::GraphPanel", "Graphic presentation of the signal")},
     };
     for (const auto& g : graphs) {
         *g.box = place(new PaintBox(this), g.x, g.y, g.w, g.h);
         (*g.box)->setObjectName(QString::fromLatin1(g.name));
-        if (g.hint) (*g.box)->setStatusTip(QString::fromLatin1(g.hint));
+        if (g.hint) (*g.box)->setStatusTip(tr(g.hint));
     }
 
     for (int v = 0; v < kValveCount; ++v) {
-        auto* box = new ValveCheckBox(QStringLiteral("V%1").arg(v + 1), this);
+        auto* box = new ValveCheckBox(tr("V%1").arg(v + 1), this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(v + 3));
         box->setFont(arial(11));
-        box->setStatusTip(QStringLiteral("Valve %1 on/off").arg(v + 1));
-        box->setAccessibleName(QStringLiteral("Valve %1").arg(v + 1));
+        box->setStatusTip(tr("Valve %1 on/off").arg(v + 1));
+        box->setAccessibleName(tr("Valve %1").arg(v + 1));
         place(box, 14, 48 + 14 * v, 46, 14);
         box->hide();
         valveBoxes_[static_cast<std::size_t>(v)] = box;

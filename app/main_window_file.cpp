@@ -18,8 +18,8 @@ namespace quendra {
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral("Data Files (*.qnd);;All Files (*)");
-const QString kSaveFilter = QStringLiteral("Data Files (*.qnd)");
+const char* const kOpenFilter = QT_TRANSLATE_NOOP("quendra::MainWindow", "Data Files (*.qnd);;All Files (*)");
+const char* const kSaveFilter = QT_TRANSLATE_NOOP("quendra::MainWindow", "Data Files (*.qnd)");
 const QString kDefaultSuffix = QStringLiteral("qnd");
 
 }  // namespace
@@ -40,7 +40,7 @@ void MainWindow::newMeasurement() {
 
 void MainWindow::openWithDialog() {
     if (!askDataNotSaved()) return;
-    const QString path = dialogs().getOpenFileName(this, kOpenFilter, openDialogFileName_);
+    const QString path = dialogs().getOpenFileName(this, tr(kOpenFilter), openDialogFileName_);
     if (path.isEmpty()) return;
     openDialogFileName_ = path;
     openDataFile(path);
@@ -49,7 +49,7 @@ void MainWindow::openWithDialog() {
 void MainWindow::openDataFile(const QString& path) {
     stop();
     // Reading a large file takes a moment: the field says so at once.
-    graph_->showStatusAtOnce(QStringLiteral("Loading"));
+    graph_->showStatusAtOnce(tr("Loading"));
     OpenedFileFacts opened;
     try {
         opened = session_.open(path);
@@ -77,12 +77,12 @@ void MainWindow::onExit() {
 }
 
 MainWindow::SaveOutcome MainWindow::saveWithDialog() {
-    const QString path = dialogs().getSaveFileName(this, kSaveFilter, kDefaultSuffix, saveDialogFileName_, true);
+    const QString path = dialogs().getSaveFileName(this, tr(kSaveFilter), kDefaultSuffix, saveDialogFileName_, true);
     if (path.isEmpty()) return SaveOutcome::Cancelled;
     saveDialogFileName_ = path;
 
     const QString kept = graph_->status();
-    graph_->showStatusAtOnce(QStringLiteral("Saving"));
+    graph_->showStatusAtOnce(tr("Saving"));
     try {
         // The samples travel in a file of their own beside the data file; the two are one record.
         std::optional<std::string> samples;
@@ -101,7 +101,7 @@ MainWindow::SaveOutcome MainWindow::saveWithDialog() {
 
 bool MainWindow::askDataNotSaved() {
     if (!holdsUnsavedPoints()) return true;
-    switch (dialogs().askYesNoCancel(this, QStringLiteral("Data not saved. Save?"))) {
+    switch (dialogs().askYesNoCancel(this, tr("Data not saved. Save?"))) {
     case OperatorDialogs::Yes:
         // The operator asked to keep the points: a save dialog closed without a file, like a
         // failed write, ends the asking command and leaves the measurement and its journal.
@@ -113,8 +113,8 @@ bool MainWindow::askDataNotSaved() {
 }
 
 void MainWindow::showStartText() {
-    graph_->setRunTime(QStringLiteral("Run time: ") + record().StartText);
-    const QString hint = QStringLiteral("Start of measurement: ") + record().StartText;
+    graph_->setRunTime(tr("Run time: ") + record().StartText);
+    const QString hint = tr("Start of measurement: ") + record().StartText;
     actions_->runButton->setToolTip(hint);
     actions_->runButton->setStatusTip(hint);
 }

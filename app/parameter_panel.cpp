@@ -64,18 +64,17 @@ ParameterPanel::ParameterPanel(QWidget* client) : QFrame(client) {
         const char* text;
         int x, y, w;
     } captions[] = {
-        {periodGroup_, "Label3", "Period", 8, 12, 80},
-        {periodGroup_, "Label4", "Damping", 8, 35, 80},
-        {periodGroup_, "Label18", "Cycle  time", 8, 58, 80},
-        {periodGroup_, "Label10", "Potential  zero", 8, 81, 80},
-        {axisGroup_, "Label1", "Potential axis", 8, 8, 120},
-        {axisGroup_, "Label2", "Time axis", 8, 50, 120},
-        {currentGroup_, "Label13", "Electrode current", 8, 8, 110},
-        {currentGroup_, "Label14", "Electrodes", 8, 53, 80},
-        {valveGroup_, "Label12", "Valves", 8, 8, 50},
+        {periodGroup_, "Label3", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Period"), 8, 12, 80},
+        {periodGroup_, "Label4", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Damping"), 8, 35, 80},
+        {periodGroup_, "Label18", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Cycle  time"), 8, 58, 80},
+        {periodGroup_, "Label10", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Potential  zero"), 8, 81, 80},
+        {axisGroup_, "Label1", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Potential axis"), 8, 8, 120},
+        {axisGroup_, "Label2", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Time axis"), 8, 50, 120},
+        {currentGroup_, "Label13", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Electrode current"), 8, 8, 110},
+        {currentGroup_, "Label14", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Electrodes"), 8, 53, 80},
+        {valveGroup_, "Label12", QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Valves"), 8, 8, 50},
     };
-    for (const auto& c : captions)
-        label(c.group, QString::fromLatin1(c.name), QString::fromLatin1(c.text), c.x, c.y, c.w);
+    for (const auto& c : captions) label(c.group, QString::fromLatin1(c.name), tr(c.text), c.x, c.y, c.w);
 
     nameControls();
     connectControls();
@@ -85,59 +84,56 @@ void ParameterPanel::nameControls() {
     // What a screen reader calls each field: the captions stand beside groups of fields, and a
     // box captioned "Show" or "Using" says what it shows or uses only by where it stands.
     const std::pair<QWidget*, const char*> names[] = {
-        {periodEdit_, "Measurement period"},
-        {periodUnitCombo_, "Unit of the measurement period"},
-        {dampingEdit_, "Damping"},
-        {dampingUnitCombo_, "Unit of the damping"},
-        {cycleTimeEdit_, "Cycle time in s"},
-        {zeroEdit_, "Potential zero"},
-        {signalMinEdit_, "Potential axis minimum"},
-        {signalMaxEdit_, "Potential axis maximum"},
-        {signalUnitCombo_, "Unit of the potential axis"},
-        {timeMinEdit_, "Time axis minimum"},
-        {timeMaxEdit_, "Time axis maximum"},
-        {timeUnitCombo_, "Unit of the time axis"},
-        {showCurrentBox_, "Show current"},
-        {currentEdit_, "Current program"},
-        {currentUnitCombo_, "Unit of the current"},
-        {electrodesSpin_, "Electrodes"},
-        {usingPumpBox_, "Using pump"},
-        {showPumpBox_, "Show pump"},
-        {runPumpIfStopBox_, "Run pump if stop"},
-        {runPumpIfPauseBox_, "Run pump if pause"},
-        {pumpEdit_, "Pump program"},
-        {usingValvesBox_, "Using valves"},
-        {showValvesBox_, "Show valves"},
-        {valveProgramEdit_, "Valve program"},
+        {periodEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Measurement period")},
+        {periodUnitCombo_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Unit of the measurement period")},
+        {dampingEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Damping")},
+        {dampingUnitCombo_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Unit of the damping")},
+        {cycleTimeEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Cycle time in s")},
+        {zeroEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Potential zero")},
+        {signalMinEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Potential axis minimum")},
+        {signalMaxEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Potential axis maximum")},
+        {signalUnitCombo_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Unit of the potential axis")},
+        {timeMinEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Time axis minimum")},
+        {timeMaxEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Time axis maximum")},
+        {timeUnitCombo_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Unit of the time axis")},
+        {showCurrentBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Show current")},
+        {currentEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Current program")},
+        {currentUnitCombo_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Unit of the current")},
+        {electrodesSpin_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Electrodes")},
+        {usingPumpBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Using pump")},
+        {showPumpBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Show pump")},
+        {runPumpIfStopBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Run pump if stop")},
+        {runPumpIfPauseBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Run pump if pause")},
+        {pumpEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Pump program")},
+        {usingValvesBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Using valves")},
+        {showValvesBox_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Show valves")},
+        {valveProgramEdit_, QT_TRANSLATE_NOOP("quendra::ParameterPanel", "Valve program")},
     };
-    for (const auto& [control, name] : names) control->setAccessibleName(QString::fromUtf8(name));
+    for (const auto& [control, name] : names) control->setAccessibleName(tr(name));
 }
 
 void ParameterPanel::buildTimingGroup() {
     periodGroup_ = group(this, QStringLiteral("PeriodGroup"), 2, 0, 197, 106);
-    periodEdit_ =
-        edit(periodGroup_, QStringLiteral("Edit6"), QStringLiteral("Value of measurement period"), 88, 10, 52);
+    periodEdit_ = edit(periodGroup_, QStringLiteral("Edit6"), tr("Value of measurement period"), 88, 10, 52);
     periodUnitCombo_ = pickList(periodGroup_, QStringLiteral("ComboBox3"), {QStringLiteral("ms"), QStringLiteral("s")},
-                                QStringLiteral("Units of measurement period"), 144, 10, 47);
-    dampingEdit_ = edit(periodGroup_, QStringLiteral("Edit7"), QStringLiteral("Value of noise damping"), 88, 33, 52);
+                                tr("Units of measurement period"), 144, 10, 47);
+    dampingEdit_ = edit(periodGroup_, QStringLiteral("Edit7"), tr("Value of noise damping"), 88, 33, 52);
     dampingUnitCombo_ = pickList(periodGroup_, QStringLiteral("ComboBox4"),
                                  {QStringLiteral("%"), QStringLiteral("ms"), QStringLiteral("s")},
-                                 QStringLiteral("Units of noise damping"), 144, 33, 47);
+                                 tr("Units of noise damping"), 144, 33, 47);
     cycleTimeEdit_ = edit(periodGroup_, QStringLiteral("Edit10"), QString(), 88, 56, 52);
     cycleTimeUnitLabel_ = label(periodGroup_, QStringLiteral("Label19"), QStringLiteral("s"), 146, 58, 40);
-    zeroEdit_ = edit(periodGroup_, QStringLiteral("Edit8"), QStringLiteral("Moving of zero line"), 88, 79, 52);
+    zeroEdit_ = edit(periodGroup_, QStringLiteral("Edit8"), tr("Moving of zero line"), 88, 79, 52);
     zeroUnitLabel_ = label(periodGroup_, QStringLiteral("Label11"), QString(), 146, 81, 40);
 }
 
 void ParameterPanel::buildAxisGroup() {
     axisGroup_ = group(this, QStringLiteral("AxisGroup"), 2, 106, 197, 96);
-    signalMinEdit_ =
-        edit(axisGroup_, QStringLiteral("Edit2"), QStringLiteral("Minimum value on signal axis"), 8, 24, 60);
-    signalMaxEdit_ =
-        edit(axisGroup_, QStringLiteral("Edit3"), QStringLiteral("Maximum value on signal axis"), 72, 24, 60);
+    signalMinEdit_ = edit(axisGroup_, QStringLiteral("Edit2"), tr("Minimum value on signal axis"), 8, 24, 60);
+    signalMaxEdit_ = edit(axisGroup_, QStringLiteral("Edit3"), tr("Maximum value on signal axis"), 72, 24, 60);
     signalUnitCombo_ = pickList(axisGroup_, QStringLiteral("ComboBox1"),
                                 {QStringLiteral("uV"), QStringLiteral("mV"), QStringLiteral("V"), QStringLiteral("kV")},
-                                QStringLiteral("Units of signal axis"), 136, 24, 55);
+                                tr("Units of signal axis"), 136, 24, 55);
     timeMinEdit_ = edit(axisGroup_, QStringLiteral("Edit4"), QString(), 8, 66, 60);
     timeMaxEdit_ = edit(axisGroup_, QStringLiteral("Edit5"), QString(), 72, 66, 60);
     timeUnitCombo_ =
@@ -147,7 +143,7 @@ void ParameterPanel::buildAxisGroup() {
 
 void ParameterPanel::buildCurrentGroup() {
     currentGroup_ = group(this, QStringLiteral("CurrentGroup"), 2, 202, 197, 76);
-    showCurrentBox_ = checkBox(currentGroup_, QStringLiteral("ShowCurrent"), QStringLiteral("Show"), 130, 7, 60);
+    showCurrentBox_ = checkBox(currentGroup_, QStringLiteral("ShowCurrent"), tr("Show"), 130, 7, 60);
     currentEdit_ = edit(currentGroup_, QStringLiteral("CurrentEdit"), QString(), 8, 26, 124);
     currentUnitCombo_ = pickList(
         currentGroup_, QStringLiteral("ComboBox5"),
@@ -163,26 +159,25 @@ void ParameterPanel::buildCurrentGroup() {
 
 void ParameterPanel::buildPumpGroup() {
     pumpGroup_ = group(this, QStringLiteral("PumpGroup"), 2, 278, 197, 88);
-    pumpButton_ = new QPushButton(QStringLiteral("Pump"), pumpGroup_);
+    pumpButton_ = new QPushButton(tr("Pump"), pumpGroup_);
     pumpButton_->setObjectName(QStringLiteral("Button2"));
     pumpButton_->setFont(panel::arial(12));
-    pumpButton_->setStatusTip(QStringLiteral("Pump direct control window"));
+    pumpButton_->setStatusTip(tr("Pump direct control window"));
     place(pumpButton_, 8, 8, 56, 21);
-    usingPumpBox_ = checkBox(pumpGroup_, QStringLiteral("UsingPump"), QStringLiteral("Using"), 72, 10, 58);
-    showPumpBox_ = checkBox(pumpGroup_, QStringLiteral("ShowPump"), QStringLiteral("Show"), 134, 10, 58);
-    runPumpIfStopBox_ = checkBox(pumpGroup_, QStringLiteral("RunPumpIfStop"), QStringLiteral("Run if stop"), 8, 34, 90);
-    runPumpIfPauseBox_ =
-        checkBox(pumpGroup_, QStringLiteral("RunPumpIfPause"), QStringLiteral("Run if pause"), 100, 34, 92);
+    usingPumpBox_ = checkBox(pumpGroup_, QStringLiteral("UsingPump"), tr("Using"), 72, 10, 58);
+    showPumpBox_ = checkBox(pumpGroup_, QStringLiteral("ShowPump"), tr("Show"), 134, 10, 58);
+    runPumpIfStopBox_ = checkBox(pumpGroup_, QStringLiteral("RunPumpIfStop"), tr("Run if stop"), 8, 34, 90);
+    runPumpIfPauseBox_ = checkBox(pumpGroup_, QStringLiteral("RunPumpIfPause"), tr("Run if pause"), 100, 34, 92);
     pumpEdit_ = edit(pumpGroup_, QStringLiteral("PumpEdit"), QString(), 8, 58, 183);
 }
 
 void ParameterPanel::buildValveGroup() {
     // The valve program grows with the window's height.
     valveGroup_ = group(this, QStringLiteral("ValveGroup"), 2, 366, 197, height() - 368);
-    usingValvesBox_ = checkBox(valveGroup_, QStringLiteral("UsingValves"), QStringLiteral("Using"), 72, 7, 58);
-    showValvesBox_ = checkBox(valveGroup_, QStringLiteral("ShowValves"), QStringLiteral("Show"), 134, 7, 58);
+    usingValvesBox_ = checkBox(valveGroup_, QStringLiteral("UsingValves"), tr("Using"), 72, 7, 58);
+    showValvesBox_ = checkBox(valveGroup_, QStringLiteral("ShowValves"), tr("Show"), 134, 7, 58);
     valveProgramEdit_ =
-        panel::memo(valveGroup_, QStringLiteral("Memo2"), QStringLiteral("Text of the program for valves and pumps"));
+        panel::memo(valveGroup_, QStringLiteral("Memo2"), tr("Text of the program for valves and pumps"));
     place(valveProgramEdit_, 8, 28, 181, valveGroup_->height() - 34);
 }
 

@@ -79,7 +79,8 @@ void createPeaksWindow() {
         if (!now.isEmpty()) mainWindow->showSampleNews(now);
         if (quendra::pauseBeforeCycle(samples.sequence, running)) {
             mainWindow->pause();
-            mainWindow->showSampleNews(now + QStringLiteral(": paused for the sample change"));
+            mainWindow->showSampleNews(
+                now + QCoreApplication::translate("quendra::MainWindow", ": paused for the sample change"));
         }
     });
     // A run that starts or resumes tells at once what is measured now and next.

@@ -6,6 +6,7 @@
 #include "measurement/measurement_record.h"
 #include "measurement/measurement_run.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -27,9 +28,11 @@ RunDrive runDrive() { return instrumentForTesting || burstWallClockReplaced() ? 
 
 RunPattern runPattern(std::int32_t runState, bool zoomed) {
     switch (runState) {
-    case kRunning: return {false, true, true, QStringLiteral("Measuring")};
-    case kPaused: return {true, false, true, QStringLiteral("Pause")};
-    default: return {true, false, false, zoomed ? QStringLiteral("Zoom") : QString()};
+    case kRunning: return {false, true, true, QCoreApplication::translate("quendra::MeasurementRun", "Measuring")};
+    case kPaused: return {true, false, true, QCoreApplication::translate("quendra::MeasurementRun", "Pause")};
+    default:
+        return {true, false, false,
+                zoomed ? QCoreApplication::translate("quendra::MeasurementRun", "Zoom") : QString()};
     }
 }
 

@@ -277,6 +277,57 @@
     </message>
 </context>
 <context>
+    <name>quendra::GraphPanel</name>
+    <message>
+        <source>Description of the experiment</source>
+        <translation>Beschreibung des Versuchs</translation>
+    </message>
+    <message>
+        <source>Info text</source>
+        <translation>Infotext</translation>
+    </message>
+    <message>
+        <source>V%1</source>
+        <translation>V%1</translation>
+    </message>
+    <message>
+        <source>Valve %1 on/off</source>
+        <translation>Ventil %1 ein/aus</translation>
+    </message>
+    <message>
+        <source>Valve %1</source>
+        <translation>Ventil %1</translation>
+    </message>
+    <message>
+        <source>Current status of the program</source>
+        <translation>Aktueller Zustand des Programms</translation>
+    </message>
+    <message>
+        <source>Current value of time axis</source>
+        <translation>Aktueller Wert der Zeitachse</translation>
+    </message>
+    <message>
+        <source>Current value of signal axis</source>
+        <translation>Aktueller Wert der Signalachse</translation>
+    </message>
+    <message>
+        <source>Number of current point</source>
+        <translation>Nummer des aktuellen Punkts</translation>
+    </message>
+    <message>
+        <source>Additional information</source>
+        <translation>Weitere Angaben</translation>
+    </message>
+    <message>
+        <source>Graphic presentation of valve states during measurement</source>
+        <translation>Grafik der Ventilzustände während der Messung</translation>
+    </message>
+    <message>
+        <source>Graphic presentation of the signal</source>
+        <translation>Grafik des Signals</translation>
+    </message>
+</context>
+<context>
     <name>quendra::HelpWindow</name>
     <message>
         <source>Quendra Help</source>
@@ -508,6 +559,243 @@
     <message>
         <source>Peak of every cycle, replicates and calibration</source>
         <translation>Peak jedes Zyklus, Wiederholungen und Kalibrierung</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::MainWindow</name>
+    <message>
+        <source>Data Files (*.qnd);;All Files (*)</source>
+        <translation>Datendateien (*.qnd);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Data Files (*.qnd)</source>
+        <translation>Datendateien (*.qnd)</translation>
+    </message>
+    <message>
+        <source>Loading</source>
+        <translation>Lädt</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Speichert</translation>
+    </message>
+    <message>
+        <source>Data not saved. Save?</source>
+        <translation>Daten nicht gespeichert. Speichern?</translation>
+    </message>
+    <message>
+        <source>Run time: </source>
+        <translation>Messbeginn: </translation>
+    </message>
+    <message>
+        <source>Start of measurement: </source>
+        <translation>Beginn der Messung: </translation>
+    </message>
+    <message>
+        <source>: paused for the sample change</source>
+        <translation>: angehalten für den Probenwechsel</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::MeasurementRun</name>
+    <message>
+        <source>Measuring</source>
+        <translation>Messung läuft</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::ParameterPanel</name>
+    <message>
+        <source>Period</source>
+        <translation>Periode</translation>
+    </message>
+    <message>
+        <source>Damping</source>
+        <translation>Dämpfung</translation>
+    </message>
+    <message>
+        <source>Cycle  time</source>
+        <translation>Zykluszeit</translation>
+    </message>
+    <message>
+        <source>Potential  zero</source>
+        <translation>Nullpunkt</translation>
+    </message>
+    <message>
+        <source>Potential axis</source>
+        <translation>Potentialachse</translation>
+    </message>
+    <message>
+        <source>Time axis</source>
+        <translation>Zeitachse</translation>
+    </message>
+    <message>
+        <source>Electrode current</source>
+        <translation>Elektrodenstrom</translation>
+    </message>
+    <message>
+        <source>Electrodes</source>
+        <translation>Elektroden</translation>
+    </message>
+    <message>
+        <source>Valves</source>
+        <translation>Ventile</translation>
+    </message>
+    <message>
+        <source>Measurement period</source>
+        <translation>Messperiode</translation>
+    </message>
+    <message>
+        <source>Unit of the measurement period</source>
+        <translation>Einheit der Messperiode</translation>
+    </message>
+    <message>
+        <source>Unit of the damping</source>
+        <translation>Einheit der Dämpfung</translation>
+    </message>
+    <message>
+        <source>Cycle time in s</source>
+        <translation>Zykluszeit in s</translation>
+    </message>
+    <message>
+        <source>Potential zero</source>
+        <translation>Potential-Nullpunkt</translation>
+    </message>
+    <message>
+        <source>Potential axis minimum</source>
+        <translation>Minimum der Potentialachse</translation>
+    </message>
+    <message>
+        <source>Potential axis maximum</source>
+        <translation>Maximum der Potentialachse</translation>
+    </message>
+    <message>
+        <source>Unit of the potential axis</source>
+        <translation>Einheit der Potentialachse</translation>
+    </message>
+    <message>
+        <source>Time axis minimum</source>
+        <translation>Minimum der Zeitachse</translation>
+    </message>
+    <message>
+        <source>Time axis maximum</source>
+        <translation>Maximum der Zeitachse</translation>
+    </message>
+    <message>
+        <source>Unit of the time axis</source>
+        <translation>Einheit der Zeitachse</translation>
+    </message>
+    <message>
+        <source>Show current</source>
+        <translation>Strom anzeigen</translation>
+    </message>
+    <message>
+        <source>Current program</source>
+        <translation>Stromprogramm</translation>
+    </message>
+    <message>
+        <source>Unit of the current</source>
+        <translation>Einheit des Stroms</translation>
+    </message>
+    <message>
+        <source>Using pump</source>
+        <translation>Pumpe verwenden</translation>
+    </message>
+    <message>
+        <source>Show pump</source>
+        <translation>Pumpe anzeigen</translation>
+    </message>
+    <message>
+        <source>Run pump if stop</source>
+        <translation>Pumpe läuft bei Stopp</translation>
+    </message>
+    <message>
+        <source>Run pump if pause</source>
+        <translation>Pumpe läuft bei Pause</translation>
+    </message>
+    <message>
+        <source>Pump program</source>
+        <translation>Pumpenprogramm</translation>
+    </message>
+    <message>
+        <source>Using valves</source>
+        <translation>Ventile verwenden</translation>
+    </message>
+    <message>
+        <source>Show valves</source>
+        <translation>Ventile anzeigen</translation>
+    </message>
+    <message>
+        <source>Valve program</source>
+        <translation>Ventilprogramm</translation>
+    </message>
+    <message>
+        <source>Value of measurement period</source>
+        <translation>Wert der Messperiode</translation>
+    </message>
+    <message>
+        <source>Units of measurement period</source>
+        <translation>Einheit der Messperiode</translation>
+    </message>
+    <message>
+        <source>Value of noise damping</source>
+        <translation>Wert der Rauschdämpfung</translation>
+    </message>
+    <message>
+        <source>Units of noise damping</source>
+        <translation>Einheit der Rauschdämpfung</translation>
+    </message>
+    <message>
+        <source>Moving of zero line</source>
+        <translation>Verschiebung der Nulllinie</translation>
+    </message>
+    <message>
+        <source>Minimum value on signal axis</source>
+        <translation>Kleinster Wert der Signalachse</translation>
+    </message>
+    <message>
+        <source>Maximum value on signal axis</source>
+        <translation>Größter Wert der Signalachse</translation>
+    </message>
+    <message>
+        <source>Units of signal axis</source>
+        <translation>Einheit der Signalachse</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message>
+        <source>Pump</source>
+        <translation>Pumpe</translation>
+    </message>
+    <message>
+        <source>Pump direct control window</source>
+        <translation>Fenster zur direkten Pumpensteuerung</translation>
+    </message>
+    <message>
+        <source>Using</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Run if stop</source>
+        <translation>Bei Stopp</translation>
+    </message>
+    <message>
+        <source>Run if pause</source>
+        <translation>Bei Pause</translation>
+    </message>
+    <message>
+        <source>Text of the program for valves and pumps</source>
+        <translation>Text des Programms für Ventile und Pumpen</translation>
     </message>
 </context>
 <context>

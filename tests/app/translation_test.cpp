@@ -63,8 +63,12 @@ void collectUntranslated(const QString& where, const QString& text, QStringList&
 /// The controls whose text is data, not a caption of the interface, by object name.
 const QSet<QString>& showsData() {
     static const QSet<QString> names{
-        // The program's name, the same in every language.
+        // The program's name, the same in every language, and the main window's title that
+        // names the file in hand beside it.
         QStringLiteral("ProductName"),
+        QStringLiteral("SDIAppForm"),
+        // The unit of the cycle time, as the setup stores it.
+        QStringLiteral("Label19"),
         QStringLiteral("PageTitle"),
         // The settings files with their paths, as the settings folder has them.
         QStringLiteral("SettingsFiles"),
@@ -80,12 +84,13 @@ const QSet<QString>& showsData() {
 /// radio buttons, group titles, tab texts, table headings, tooltips, status tips and the title.
 void collectWindowTexts(QWidget* w, QStringList& out) {
     const QString where = w->objectName();
-    collectUntranslated(where + QStringLiteral(" title"), w->windowTitle(), out);
     QList<QWidget*> widgets = w->findChildren<QWidget*>();
     widgets.prepend(w);
     for (QWidget* c : widgets) {
-        if (showsData().contains(c->objectName())) continue;
+        // A window of its own (the Peaks window beside the main window) is walked by itself.
+        if (c->window() != w || showsData().contains(c->objectName())) continue;
         const QString name = where + u'/' + c->objectName();
+        if (c->isWindow()) collectUntranslated(name + QStringLiteral(" title"), c->windowTitle(), out);
         collectUntranslated(name + QStringLiteral(" tip"), c->toolTip(), out);
         collectUntranslated(name + QStringLiteral(" status tip"), c->statusTip(), out);
         if (auto* l = qobject_cast<QLabel*>(c)) collectUntranslated(name, l->text(), out);
@@ -105,9 +110,9 @@ void collectWindowTexts(QWidget* w, QStringList& out) {
 
 /// The windows of the program that are checked caption by caption.
 QList<QWidget*> translatedWindows() {
-    return {quendra::aboutDialog,    quendra::printReportDialog, quendra::printProgressWindow,
-            quendra::dataTextWindow, quendra::graphColorsDialog, quendra::deviceSetupWindow,
-            quendra::pumpWindow};
+    return {quendra::mainWindow,          quendra::aboutDialog,    quendra::printReportDialog,
+            quendra::printProgressWindow, quendra::dataTextWindow, quendra::graphColorsDialog,
+            quendra::deviceSetupWindow,   quendra::pumpWindow};
 }
 
 // With a pseudo translation in force every window shows nothing but translated texts: a text
@@ -166,6 +171,11 @@ TEST(Translations, TheWindowsShowGermanUnderTheGermanTranslation) {
         const char* german;
     };
     const Case cases[] = {
+        {quendra::mainWindow, "Label3", "Periode"},
+        {quendra::mainWindow, "Label4", "Dämpfung"},
+        {quendra::mainWindow, "Label18", "Zykluszeit"},
+        {quendra::mainWindow, "Label12", "Ventile"},
+        {quendra::mainWindow, "Button2", "Pumpe"},
         {quendra::deviceSetupWindow, "Device", "Geräteeinstellung"},
         {quendra::deviceSetupWindow, "Label5", "Ventilsteuerung"},
         {quendra::deviceSetupWindow, "Label7", "Pumpensteuerung"},
