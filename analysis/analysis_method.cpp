@@ -17,8 +17,6 @@ namespace {
 const std::array<QString, 3> kPolarities = {QStringLiteral("Automatic"), QStringLiteral("Positive"),
                                             QStringLiteral("Negative")};
 const std::array<QString, 2> kQuantities = {QStringLiteral("Height"), QStringLiteral("Area")};
-const std::array<QString, 3> kModels = {QStringLiteral("Linear"), QStringLiteral("Nernstian"),
-                                        QStringLiteral("Quadratic")};
 const std::array<QString, 3> kWeightings = {QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x^2")};
 
 const QString kNotChecked = QStringLiteral("none");
@@ -74,16 +72,27 @@ public:
             problem(key, QString::fromUtf8(what));
     }
 
+    /// The place of the key's value among the names (any case); none when missing or (noted)
+    /// none of them.
+    std::optional<qsizetype> pick(const QString& key, const QStringList& names) const {
+        const QString t = raw(key);
+        if (t.isEmpty()) return std::nullopt;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (t.compare(names[i], Qt::CaseInsensitive) == 0) return i;
+        problem(key, QStringLiteral("\"%1\" is none of %2").arg(t, names.join(u'/')));
+        return std::nullopt;
+    }
+
     template <typename Enum, std::size_t N>
     void choice(const QString& key, const std::array<QString, N>& names, Enum& out) const {
-        const QString t = raw(key);
-        if (t.isEmpty()) return;
-        for (std::size_t i = 0; i < N; ++i)
-            if (t.compare(names[i], Qt::CaseInsensitive) == 0) {
-                out = static_cast<Enum>(i);
-                return;
-            }
-        problem(key, QStringLiteral("\"%1\" is none of %2").arg(t, QStringList(names.begin(), names.end()).join(u'/')));
+        if (const auto i = pick(key, QStringList(names.begin(), names.end()))) out = static_cast<Enum>(*i);
+    }
+
+    void model(const QString& key, CalibrationModel& out) const {
+        const std::span<const CalibrationModelRow> models = calibrationModels();
+        QStringList names;
+        for (const CalibrationModelRow& row : models) names << QString::fromUtf8(row.name);
+        if (const auto i = pick(key, names)) out = models[static_cast<std::size_t>(*i)].model;
     }
 
     void window(const QString& name, TimeWindow& out) const {
@@ -142,7 +151,7 @@ std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& met
         {QStringLiteral("Polarity"), kPolarities[static_cast<std::size_t>(e.polarity)]},
         {QStringLiteral("No peak factor"), text(e.noPeakFactor)},
         {QStringLiteral("Quantity"), kQuantities[static_cast<std::size_t>(c.quantity)]},
-        {QStringLiteral("Calibration"), kModels[static_cast<std::size_t>(c.model)]},
+        {QStringLiteral("Calibration"), QString::fromUtf8(calibrationModelRow(c.model).name)},
         {QStringLiteral("Charge"), text(c.charge)},
         {QStringLiteral("Temperature"), text(c.celsius)},
         {QStringLiteral("Calibrate flagged rows"), c.keepFlaggedRows ? QStringLiteral("1") : QStringLiteral("0")},
@@ -157,7 +166,7 @@ std::vector<std::pair<QString, QString>> methodEntries(const AnalysisMethod& met
 }
 
 QString methodName(const CalibrationSettings& c) {
-    QString name = kModels[static_cast<std::size_t>(c.model)];
+    QString name = QString::fromUtf8(calibrationModelRow(c.model).name);
     if (c.model != CalibrationModel::Nernstian && c.weighting != CalibrationWeighting::None)
         name += u' ' + kWeightings[static_cast<std::size_t>(c.weighting)];
     name += c.quantity == PeakQuantity::Area ? QStringLiteral(", area") : QStringLiteral(", height");
@@ -186,7 +195,7 @@ AnalysisMethod readMethodEntries(const std::function<QString(const QString&)>& v
         QStringLiteral("No peak factor"), e.noPeakFactor, [](double f) { return f >= 0.0; }, "must not be negative");
     CalibrationSettings& c = m.calibration;
     in.choice(QStringLiteral("Quantity"), kQuantities, c.quantity);
-    in.choice(QStringLiteral("Calibration"), kModels, c.model);
+    in.model(QStringLiteral("Calibration"), c.model);
     in.number(
         QStringLiteral("Charge"), c.charge, [](double z) { return z != 0.0; }, "must not be 0");
     in.number(

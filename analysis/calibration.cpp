@@ -23,8 +23,28 @@ ReplicateStats replicateStats(std::span<const double> values) {
     return s;
 }
 
+namespace {
+
+constexpr std::array<CalibrationModelRow, 3> kModels = {{
+    {CalibrationModel::Linear, "Linear", "response = intercept + slope × c", 2, CalibrationAbscissa::Concentration},
+    {CalibrationModel::Nernstian, "Nernstian", "response = intercept + slope × log10 c", 2,
+     CalibrationAbscissa::Log10Concentration},
+    {CalibrationModel::Quadratic, "Quadratic", "response = intercept + slope × c + curvature × c²", 3,
+     CalibrationAbscissa::Concentration},
+}};
+
+}  // namespace
+
+std::span<const CalibrationModelRow> calibrationModels() { return kModels; }
+
+const CalibrationModelRow& calibrationModelRow(CalibrationModel model) {
+    for (const CalibrationModelRow& row : kModels)
+        if (row.model == model) return row;
+    return kModels.front();
+}
+
 double calibrationAbscissa(CalibrationModel model, double concentration) {
-    if (model != CalibrationModel::Nernstian) return concentration;
+    if (!calibrationModelRow(model).logAbscissa()) return concentration;
     return concentration > 0.0 ? std::log10(concentration) : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -93,7 +113,7 @@ CalibrationFit fitCalibration(CalibrationModel model, std::span<const Calibratio
                               CalibrationWeighting weighting) {
     CalibrationFit fit;
     fit.model = model;
-    fit.weighting = model == CalibrationModel::Nernstian ? CalibrationWeighting::None : weighting;
+    fit.weighting = calibrationModelRow(model).logAbscissa() ? CalibrationWeighting::None : weighting;
     struct Point {
         double x, y, w;
     };
@@ -284,7 +304,7 @@ double centredAbscissa(const CalibrationFit& fit, double y) {
     const auto [c0, c1, c2] = fit.centred;
     // A curvature too small to matter against the slope over the standards' span is a line.
     const double span = std::max(fit.maxX - fit.minX, 0.0);
-    if (fit.model != CalibrationModel::Quadratic || std::fabs(c2) * span <= 1e-12 * std::fabs(c1))
+    if (fit.coefficients() < 3 || std::fabs(c2) * span <= 1e-12 * std::fabs(c1))
         return c1 != 0.0 ? (y - c0) / c1 : std::numeric_limits<double>::quiet_NaN();
     const double disc = c1 * c1 - 4.0 * c2 * (c0 - y);
     if (disc < 0.0) return std::numeric_limits<double>::quiet_NaN();
@@ -305,7 +325,8 @@ UnknownResult readUnknown(const CalibrationFit& fit, double meanResponse, std::i
     const double b = fit.slopeAt(fit.meanX + u0);  // slope at the found abscissa
     if (!std::isfinite(u0) || b == 0.0) return u;
     const double x0 = fit.meanX + u0;
-    const auto back = [&](double x) { return fit.model == CalibrationModel::Nernstian ? std::pow(10.0, x) : x; };
+    const bool logAbscissa = calibrationModelRow(fit.model).logAbscissa();
+    const auto back = [&](double x) { return logAbscissa ? std::pow(10.0, x) : x; };
     u.valid = true;
     u.concentration = back(x0);
     u.extrapolated = x0 < fit.minX || x0 > fit.maxX;

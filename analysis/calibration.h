@@ -26,6 +26,31 @@ enum class CalibrationModel : std::uint8_t {
     Quadratic,  ///< response = intercept + slope × c + curvature × c², for a response that bends
 };
 
+/// How a model makes the abscissa of its fit from a concentration.
+enum class CalibrationAbscissa : std::uint8_t {
+    Concentration,       ///< c itself
+    Log10Concentration,  ///< log10 c, defined for c > 0 only; such a fit is always unweighted
+};
+
+/// One row of the table of calibration models: what names, writes and draws a model. The method
+/// file, the Peaks window's list, the calibration plot, the CSV, the JSON and the report all read
+/// it; the fit is the polynomial of `coefficients` terms in the row's abscissa.
+struct CalibrationModelRow {
+    CalibrationModel model;
+    const char* name;      ///< as every file, list and page writes it ("Linear")
+    const char* equation;  ///< UTF-8, "response = intercept + slope × c"
+    int coefficients;      ///< 2: intercept and slope; 3: and the curvature
+    CalibrationAbscissa abscissa;
+
+    bool logAbscissa() const { return abscissa == CalibrationAbscissa::Log10Concentration; }
+};
+
+/// Every calibration model, in the order the Peaks window lists them.
+std::span<const CalibrationModelRow> calibrationModels();
+
+/// The row of a model.
+const CalibrationModelRow& calibrationModelRow(CalibrationModel model);
+
 /// How much each standard counts in the fit. Weights apply where the abscissa is the
 /// concentration (linear and quadratic models); the Nernstian model is always unweighted.
 enum class CalibrationWeighting : std::uint8_t {
@@ -73,8 +98,8 @@ struct CalibrationFit {
     double responseAt(double x) const;
     /// The slope of the fitted response at abscissa x (the slope itself for a straight line).
     double slopeAt(double x) const;
-    /// Number of fitted coefficients: 3 for the parabola, else 2.
-    int coefficients() const { return model == CalibrationModel::Quadratic ? 3 : 2; }
+    /// Number of fitted coefficients, as the model's row has them.
+    int coefficients() const { return calibrationModelRow(model).coefficients; }
 };
 
 /// The abscissa of a concentration under the model (c, or log10 c); NaN for c ≤ 0 when Nernstian.

@@ -92,20 +92,20 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
     const QFontMetricsF fm(painter.font(), painter.device());
     const double line = fm.height();
     const CalibrationPlotRanges r = calibrationPlotRanges(s);
-    const bool nernst = s.fit.model == CalibrationModel::Nernstian;
+    const bool logScale = calibrationModelRow(s.fit.model).logAbscissa();
     const double scale = 1000.0;  // responses are shown in mV or mV·s
 
     // Tick labels stand outside the frame, so no point is ever written over.
     const std::vector<double> yTicks =
         r.valid ? calibrationPlotTicks(r.yMin * scale, r.yMax * scale, 5) : std::vector<double>{};
     std::vector<double> xTicks;
-    if (r.valid && nernst) {
+    if (r.valid && logScale) {
         for (double d = std::ceil(r.xMin); d <= r.xMax; d += 1.0) xTicks.push_back(d);
         if (xTicks.size() < 2) xTicks = calibrationPlotTicks(r.xMin, r.xMax, 3);
     } else if (r.valid) {
         xTicks = calibrationPlotTicks(r.xMin, r.xMax, 4);
     }
-    const auto xText = [&](double x) { return significant(nernst ? std::pow(10.0, x) : x, 3); };
+    const auto xText = [&](double x) { return significant(logScale ? std::pow(10.0, x) : x, 3); };
     double labelWidth = 0;
     for (double t : yTicks) labelWidth = std::max(labelWidth, fm.horizontalAdvance(significant(t, 4)));
     const QRectF frame = area.adjusted(labelWidth + line * 0.6, line * 1.3, -line * 0.8, -line * 2.4);
@@ -142,7 +142,7 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
     }
     painter.drawText(
         QRectF(frame.left(), frame.bottom() + tick + line, frame.width(), line), Qt::AlignHCenter | Qt::AlignTop,
-        (nernst ? QStringLiteral("Concentration, log scale (") : QStringLiteral("Concentration (")) + unit + u')');
+        (logScale ? QStringLiteral("Concentration, log scale (") : QStringLiteral("Concentration (")) + unit + u')');
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignTop,
                      (areaQuantity(settings) ? QStringLiteral("Area (mV s)") : QStringLiteral("Height (mV)")));
 
@@ -183,7 +183,8 @@ void drawCalibrationPlot(QPainter& painter, const QRectF& area, const PeakSummar
 
 QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& settings, const QString& unit) {
     QStringList lines;
-    const bool nernst = settings.model == CalibrationModel::Nernstian;
+    const CalibrationModelRow& row = calibrationModelRow(settings.model);
+    const bool logScale = row.logAbscissa();
     const bool area = areaQuantity(settings);
     // Standards the fit could not use are counted, so that a calibration of fewer standards than
     // were measured is never a surprise.
@@ -192,19 +193,16 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
                            : QStringLiteral("Left out of the fit: %1 standard%2 at concentration 0 or below (%3)")
                                  .arg(s.fit.leftOut)
                                  .arg(s.fit.leftOut == 1 ? QString() : QStringLiteral("s"))
-                                 .arg(nernst ? QStringLiteral("no logarithm")
-                                             : QStringLiteral("no weight under ") + weightingName(s.fit.weighting));
+                                 .arg(logScale ? QStringLiteral("no logarithm")
+                                               : QStringLiteral("no weight under ") + weightingName(s.fit.weighting));
     if (!s.fit.valid) {
         lines << QStringLiteral("No calibration: at least two standards of different concentration are needed.");
         if (!leftOut.isEmpty()) lines << leftOut;
         return lines;
     }
     const QString q = area ? QStringLiteral("mV s") : QStringLiteral("mV");
-    const QString per = nernst ? QStringLiteral(" per decade") : QStringLiteral(" per ") + unit;
-    QString model = nernst ? QStringLiteral("Nernstian: response = intercept + slope × log10 c")
-                    : settings.model == CalibrationModel::Quadratic
-                        ? QStringLiteral("Quadratic: response = intercept + slope × c + curvature × c²")
-                        : QStringLiteral("Linear: response = intercept + slope × c");
+    const QString per = logScale ? QStringLiteral(" per decade") : QStringLiteral(" per ") + unit;
+    QString model = QString::fromUtf8(row.name) + QStringLiteral(": ") + QString::fromUtf8(row.equation);
     if (s.fit.weighting != CalibrationWeighting::None)
         model += QStringLiteral(", weighted ") + weightingName(s.fit.weighting);
     lines << model + QStringLiteral(", %1 standards").arg(s.fit.count);
@@ -219,7 +217,7 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
         return text;
     };
     lines << coefficient(QStringLiteral("Slope"), s.fit.slope, s.fit.slopeError, q + per);
-    if (s.fit.model == CalibrationModel::Quadratic)
+    if (s.fit.coefficients() > 2)
         lines << coefficient(QStringLiteral("Curvature"), s.fit.curvature, s.fit.curvatureError,
                              q + QStringLiteral(" per (") + unit + QStringLiteral(")²"));
     QString intercept = coefficient(QStringLiteral("Intercept"), s.fit.intercept, s.fit.interceptError, q) +
@@ -228,7 +226,7 @@ QStringList calibrationText(const PeakSummary& s, const CalibrationSettings& set
         intercept += QStringLiteral(", s(y/x) ") +
                      QString::fromStdString(significantFiguresText(s.fit.residualSd * 1000, 3)) + u' ' + q;
     lines << intercept;
-    if (nernst && !area)
+    if (settings.model == CalibrationModel::Nernstian && !area)
         lines << QStringLiteral("Ideal slope at z = ") + significant(settings.charge) + QStringLiteral(" and ") +
                      significant(settings.celsius) + QStringLiteral(" °C: ") +
                      QString::fromStdString(

@@ -192,10 +192,10 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
     cells.push_back({});
     cells.push_back({"Calibration"});
     const CalibrationFit& fit = summary.fit;
+    const CalibrationModelRow& model = calibrationModelRow(fit.model);
     const bool nernst = fit.model == CalibrationModel::Nernstian;
     const bool area = method.calibration.quantity == PeakQuantity::Area;
-    constexpr std::array<const char*, 3> models = {"Linear", "Nernstian", "Quadratic"};
-    cells.push_back({"Model", models.at(static_cast<std::size_t>(fit.model))});
+    cells.push_back({"Model", model.name});
     cells.push_back({"Standards", std::to_string(fit.count)});
     cells.push_back({"Standards left out", std::to_string(fit.leftOut)});
     if (!fit.valid) {
@@ -203,11 +203,11 @@ std::vector<std::vector<std::string>> methodAndFitCells(const PeakSummary& summa
         return cells;
     }
     const std::string response = area ? "V s" : "V";
-    const std::string per = response + (nernst ? " per decade" : " per " + unit.toStdString());
+    const std::string per = response + (model.logAbscissa() ? " per decade" : " per " + unit.toStdString());
     constexpr int digits = 7;
     cells.push_back({"Slope (" + per + ")", significantText(fit.slope, digits)});
     cells.push_back({"Slope standard error (" + per + ")", significantText(fit.slopeError, digits)});
-    if (fit.model == CalibrationModel::Quadratic) {
+    if (model.coefficients > 2) {
         const std::string squared = response + " per (" + unit.toStdString() + ")²";
         cells.push_back({"Curvature (" + squared + ")", significantText(fit.curvature, digits)});
         cells.push_back({"Curvature standard error (" + squared + ")", significantText(fit.curvatureError, digits)});

@@ -32,10 +32,9 @@ QJsonObject coefficient(double value, double error) {
 
 QJsonObject calibrationJson(const PeakSummary& summary, const Verdict& verdict) {
     const CalibrationFit& fit = summary.fit;
-    constexpr std::array<const char*, 3> models = {"Linear", "Nernstian", "Quadratic"};
     constexpr std::array<const char*, 3> weightings = {"None", "1/x", "1/x^2"};
     QJsonObject c{
-        {QStringLiteral("model"), QString::fromLatin1(models.at(static_cast<std::size_t>(fit.model)))},
+        {QStringLiteral("model"), QString::fromUtf8(calibrationModelRow(fit.model).name)},
         {QStringLiteral("weighting"), QString::fromLatin1(weightings.at(static_cast<std::size_t>(fit.weighting)))},
         {QStringLiteral("standards"), static_cast<double>(fit.count)},
         {QStringLiteral("left_out"), static_cast<double>(fit.leftOut)},
@@ -47,7 +46,7 @@ QJsonObject calibrationJson(const PeakSummary& summary, const Verdict& verdict) 
     if (!fit.valid) return c;
     QJsonObject coefficients{{QStringLiteral("intercept"), coefficient(fit.intercept, fit.interceptError)},
                              {QStringLiteral("slope"), coefficient(fit.slope, fit.slopeError)}};
-    if (fit.model == CalibrationModel::Quadratic)
+    if (fit.coefficients() > 2)
         coefficients.insert(QStringLiteral("curvature"), coefficient(fit.curvature, fit.curvatureError));
     c.insert(QStringLiteral("coefficients"), coefficients);
     c.insert(QStringLiteral("r_squared"), number(fit.rSquared));

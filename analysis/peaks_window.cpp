@@ -162,7 +162,8 @@ void PeaksWindow::buildControls() {
     quantityList_->addItems({QStringLiteral("Height"), QStringLiteral("Area")});
     modelList_ = new QComboBox(settingsBox);
     modelList_->setObjectName(QStringLiteral("modelList"));
-    modelList_->addItems({QStringLiteral("Linear"), QStringLiteral("Nernstian"), QStringLiteral("Quadratic")});
+    for (const CalibrationModelRow& row : calibrationModels())
+        modelList_->addItem(QString::fromUtf8(row.name), static_cast<int>(row.model));
     weightingList_ = new QComboBox(settingsBox);
     weightingList_->setObjectName(QStringLiteral("weightingList"));
     weightingList_->addItems({QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x²")});
@@ -351,7 +352,7 @@ void PeaksWindow::showSettings(const PeaksSettings& s) {
     polarityList_->setCurrentIndex(static_cast<int>(e.polarity));
     noPeakFactorEdit_->setText(numberText(e.noPeakFactor));
     quantityList_->setCurrentIndex(static_cast<int>(s.calibration.quantity));
-    modelList_->setCurrentIndex(static_cast<int>(s.calibration.model));
+    modelList_->setCurrentIndex(std::max(0, modelList_->findData(static_cast<int>(s.calibration.model))));
     weightingList_->setCurrentIndex(static_cast<int>(s.calibration.weighting));
     chargeEdit_->setText(numberText(s.calibration.charge));
     temperatureEdit_->setText(numberText(s.calibration.celsius));
@@ -377,7 +378,7 @@ void PeaksWindow::onSettingsEdited() {
     e.polarity = static_cast<PeakPolarity>(std::max(0, polarityList_->currentIndex()));
     if (const auto f = numberOf(noPeakFactorEdit_); f && *f >= 0) e.noPeakFactor = *f;
     s.calibration.quantity = static_cast<PeakQuantity>(std::max(0, quantityList_->currentIndex()));
-    s.calibration.model = static_cast<CalibrationModel>(std::max(0, modelList_->currentIndex()));
+    s.calibration.model = static_cast<CalibrationModel>(modelList_->currentData().toInt());
     s.calibration.weighting = static_cast<CalibrationWeighting>(std::max(0, weightingList_->currentIndex()));
     if (const auto z = numberOf(chargeEdit_); z && *z != 0) s.calibration.charge = *z;
     if (const auto t = numberOf(temperatureEdit_); t && *t > -273.15) s.calibration.celsius = *t;

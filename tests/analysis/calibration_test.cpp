@@ -1,5 +1,6 @@
 // Replicate statistics and calibration against figures worked out by hand.
 #include "analysis/calibration.h"
+#include "analysis/analysis_method.h"
 #include "analysis/calibration_plot.h"
 #include "analysis/number_text.h"
 
@@ -260,4 +261,53 @@ TEST(Calibration, TheTextGivesEveryCoefficientWithItsErrorAndItsSignificantZeros
                            QStringLiteral("Slope 450.00 mV per mg/L ± 350 (standard error)"),
                            QStringLiteral("Curvature 750.00 mV per (mg/L)² ± 112 (standard error)"),
                            QStringLiteral("Intercept 950.00 mV ± 218 (standard error), r² 0.99871, s(y/x) 224 mV")}));
+}
+
+// Each model is one row: the method file writes its name and reads it back in any case, the fit
+// takes the row's coefficients in the row's abscissa, and the calibration text gives its equation.
+TEST(Calibration, EveryModelTravelsByItsRow) {
+    ASSERT_EQ(calibrationModels().size(), 3u);
+    for (const CalibrationModelRow& row : calibrationModels()) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(&calibrationModelRow(row.model), &row);
+        AnalysisMethod method;
+        method.calibration.model = row.model;
+        QString written;
+        for (const auto& [key, value] : methodEntries(method))
+            if (key == QStringLiteral("Calibration")) written = value;
+        EXPECT_EQ(written, QString::fromUtf8(row.name));
+        const AnalysisMethod fallback;  // Linear
+        QStringList problems;
+        const AnalysisMethod read = readMethodEntries(
+            [&](const QString& key) { return key == QStringLiteral("Calibration") ? written.toUpper() : QString(); },
+            fallback, &problems);
+        EXPECT_EQ(read.calibration.model, row.model);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+        // Concentrations 1, 10, 100, 1000 with a response that is exact in the row's abscissa.
+        std::vector<CalibrationPoint> standards;
+        for (double c : {1.0, 10.0, 100.0, 1000.0}) {
+            const double x = calibrationAbscissa(row.model, c);
+            EXPECT_EQ(x, row.logAbscissa() ? std::log10(c) : c);
+            standards.push_back({c, 0.5 + 0.25 * x + (row.coefficients > 2 ? 0.125 * x * x : 0.0)});
+        }
+        PeakSummary summary;
+        summary.fit = fitCalibration(row.model, standards);
+        ASSERT_TRUE(summary.fit.valid);
+        EXPECT_EQ(summary.fit.coefficients(), row.coefficients);
+        EXPECT_NEAR(summary.fit.slopeAt(0.0), 0.25, 1e-9);
+        EXPECT_NEAR(readUnknown(summary.fit, standards[2].response, 1).concentration, 100.0, 1e-6);
+        CalibrationSettings settings;
+        settings.model = row.model;
+        EXPECT_TRUE(
+            calibrationText(summary, settings, QStringLiteral("mg/L"))
+                .front()
+                .startsWith(QString::fromUtf8(row.name) + QStringLiteral(": ") + QString::fromUtf8(row.equation)));
+    }
+    // A name that is no row's is told with every row's name.
+    QStringList problems;
+    readMethodEntries(
+        [](const QString& key) { return key == QStringLiteral("Calibration") ? QStringLiteral("Cubic") : QString(); },
+        AnalysisMethod{}, &problems);
+    EXPECT_EQ(problems, QStringList{QStringLiteral("Calibration: \"Cubic\" is none of Linear/Nernstian/Quadratic")});
 }
