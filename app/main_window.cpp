@@ -221,7 +221,8 @@ void MainWindow::shutDown() {
         dialogs().showError(this, error.text());
     }
 
-    instrument_.closePort();
+    // A stop that had not reached the rig may get through only now, as the port closes.
+    if (const QString notice = instrument_.closePort(); !notice.isEmpty()) dialogs().showNotice(this, notice);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "base/ini_file.h"
 #include "base/settings_location.h"
+#include "cli/cli_status.h"
 #include "instrument/calibration.h"
 #include "measurement/measurement_setup.h"
 #include "measurement/units.h"
@@ -25,6 +26,10 @@ SettingsInstrument::SettingsInstrument(const QString& settingsFile)
     : session_(settingsFile, calibrationFileFor(settingsFile)) {
     session_.setCurrentUnit(unitIndex(CurrentUnits, readMeasurementSetup(IniFile(settingsFile)).currentUnits));
     session_.openPort();
+}
+
+SettingsInstrument::~SettingsInstrument() {
+    if (const QString notice = session_.closePort(); !notice.isEmpty()) reportMessage(notice);
 }
 
 }  // namespace quendra::cli

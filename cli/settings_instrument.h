@@ -15,6 +15,11 @@ class SettingsInstrument {
 public:
     /// Opens the port driver; see error().
     explicit SettingsInstrument(const QString& settingsFile);
+    /// Closes the port; a stop that had not reached the rig and gets through now is said on
+    /// standard error.
+    ~SettingsInstrument();
+    SettingsInstrument(const SettingsInstrument&) = delete;
+    SettingsInstrument& operator=(const SettingsInstrument&) = delete;
 
     /// Empty when the port is open; otherwise the port and why it did not open.
     QString error() const { return session_.portError(); }

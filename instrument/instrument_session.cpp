@@ -16,7 +16,10 @@ InstrumentSession::InstrumentSession(QString settingsFile, QString calibrationFi
     reloadCalibration();
 }
 
-InstrumentSession::~InstrumentSession() { closePort(); }
+InstrumentSession::~InstrumentSession() {
+    // Whoever is to hear of a safe state sent at the end closes the port before.
+    closePort();
+}
 
 void InstrumentSession::reloadCalibration() { instrument_.Calibration.load(IniFile(calibrationFile_)); }
 
@@ -49,12 +52,13 @@ bool InstrumentSession::retryPort() {
     return working;
 }
 
-void InstrumentSession::closePort() {
-    if (!openedPort_) return;
+QString InstrumentSession::closePort() {
+    if (!openedPort_) return {};
     // The last chance for a stop that had not reached the rig.
     instrument_.sendPendingSafeState();
     CloseTVicPort();
     openedPort_ = false;
+    return instrument_.takeSafeStateNotice();
 }
 
 QStringList InstrumentSession::modulesNotReady() {

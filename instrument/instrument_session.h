@@ -55,8 +55,9 @@ public:
     /// and working afterwards. Nothing is tried when the driver was closed since the last open.
     bool retryPort();
     /// Closes the port driver when this session opened it; a port opened by someone else stays.
-    /// A stop that had not reached the rig is sent once more first.
-    void closePort();
+    /// A stop that had not reached the rig is sent once more first: when it gets through now, what
+    /// the operator is to be told of it (Instrument::takeSafeStateNotice()); empty otherwise.
+    QString closePort();
     /// The port and why it did not open; empty when it opened.
     QString portError() const { return portError_; }
 

@@ -306,6 +306,32 @@ TEST(RealPortRun, AFailingRigEndsTheRunByNameAndIsLeftSafeWhereItAnswers) {
     }
 }
 
+// A stop that did not reach the rig, and no module test before the program ends: the port's
+// closing sends it, and the operator hears that it got through, or hears nothing while the rig
+// is still away.
+TEST(RealPortRun, AKeptStopThatGetsThroughAsThePortClosesIsTold) {
+    constexpr double kFailAt = 1.25;
+    constexpr double kBackAt = 3.25;
+    constexpr std::uint16_t kStopValves = 0x0001;
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "the cable is put back" : "the cable stays out");
+        RigUnderPort under(rigSettings());
+        under.offAt = kFailAt;
+        if (back) under.onAt = kBackAt;
+        RigKernel* kernel = nullptr;
+        QString notice = QStringLiteral("port not closed");
+        const Outcome pp = measure([&] { return ppdev(under, &kernel); }, *under.clock, 5.0,
+                                   [&](quendra::cli::SettingsInstrument& rig) {
+                                       under.clock->set(kBackAt + 0.1);
+                                       notice = rig.session().closePort();
+                                   });
+        EXPECT_TRUE(pp.message.contains(QStringLiteral("may still be on"))) << pp.message.toStdString();
+        EXPECT_EQ(notice.startsWith(QStringLiteral("The rig answers again.")), back) << notice.toStdString();
+        if (!back) EXPECT_EQ(notice, QString());
+        EXPECT_EQ(under.leftSafe(kStopValves), back);
+    }
+}
+
 TEST(RealPortRun, APortThatCannotReadBackIsNamedWhenNoModuleAnswers) {
     RigUnderPort under(rigSettings());
     RigKernel* kernel = nullptr;
