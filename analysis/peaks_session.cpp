@@ -36,13 +36,12 @@ bool PeaksSession::update(const MeasurementView& view) {
     }
     const bool newStart = view.startText != last_.startText;
     pointsStored_ = n > 0;
-    const bool redo = stale_ || newStart || n < static_cast<std::int64_t>(saved_.size()) ||
-                      view.period != last_.period || view.cycleTime != last_.cycleTime ||
-                      view.unitFactor != last_.unitFactor || view.decimals != last_.decimals ||
-                      view.asSaved != last_.asSaved;
+    const bool redo = stale_ || newStart || n < taken_ || view.period != last_.period ||
+                      view.cycleTime != last_.cycleTime || view.unitFactor != last_.unitFactor ||
+                      view.decimals != last_.decimals || view.asSaved != last_.asSaved;
     // Nothing new: the table stays as it is (a cut-off last cycle is not evaluated again each
     // time it is asked, which would rebuild the table under an edit).
-    if (!redo && n == static_cast<std::int64_t>(saved_.size()) && view.running == last_.running) return false;
+    if (!redo && n == taken_ && view.running == last_.running) return false;
     const bool hadRows = !results_.empty();
     if (redo) {
         if (newStart && view.running) {
@@ -51,23 +50,36 @@ bool PeaksSession::update(const MeasurementView& view) {
             recordCheck_ = {};
         }
         saved_.clear();
+        taken_ = 0;
         results_.clear();
         stale_ = false;
     }
     last_ = view;
     last_.values = {};
 
-    // Only points not yet converted are written and read as the file would.
-    if (n > static_cast<std::int64_t>(saved_.size())) {
-        const auto from = static_cast<std::int64_t>(saved_.size());
-        const std::span<const double> fresh = view.values.subspan(saved_.size());
-        const std::vector<double> added = view.asSaved ? std::vector<double>(fresh.begin(), fresh.end())
-                                                       : valuesAsSaved(fresh, view.unitFactor, view.decimals);
-        saved_.insert(saved_.end(), added.begin(), added.end());
-        if (view.startText == missingStart_)
-            for (auto i = std::lower_bound(missing_.begin(), missing_.end(), from); i != missing_.end() && *i < n; ++i)
-                saved_[static_cast<std::size_t>(*i)] = std::numeric_limits<double>::quiet_NaN();
+    // Values a file gave, with no point of theirs to mark missing, are evaluated where they are:
+    // no copy of a big measurement is made. Otherwise only the points not yet taken are written
+    // and read as the file would, and the missing ones marked.
+    const bool ownMissing = view.startText == missingStart_ && !missing_.empty();
+    if (redo) copied_ = !view.asSaved || ownMissing;
+    if (n > taken_) {
+        const std::int64_t from = taken_;
+        taken_ = n;
+        if (copied_) {
+            const std::span<const double> fresh = view.values.subspan(saved_.size());
+            if (view.asSaved)
+                saved_.insert(saved_.end(), fresh.begin(), fresh.end());
+            else {
+                const std::vector<double> added = valuesAsSaved(fresh, view.unitFactor, view.decimals);
+                saved_.insert(saved_.end(), added.begin(), added.end());
+            }
+            if (view.startText == missingStart_)
+                for (auto i = std::lower_bound(missing_.begin(), missing_.end(), from); i != missing_.end() && *i < n;
+                     ++i)
+                    saved_[static_cast<std::size_t>(*i)] = std::numeric_limits<double>::quiet_NaN();
+        }
     }
+    const std::span<const double> evaluated = copied_ ? std::span<const double>(saved_) : view.values;
 
     // A cut-off last cycle is evaluated once the run is over; it is replaced when the run goes on.
     if (!results_.empty() && results_.back().has(kIncomplete)) results_.pop_back();
@@ -77,7 +89,7 @@ bool PeaksSession::update(const MeasurementView& view) {
     const std::size_t before = results_.size();
     if (upTo > done) {
         const std::vector<PeakResult> added =
-            evaluateCycles(saved_, view.period, view.cycleTime, done, upTo, settings_.evaluation);
+            evaluateCycles(evaluated, view.period, view.cycleTime, done, upTo, settings_.evaluation);
         results_.insert(results_.end(), added.begin(), added.end());
         qCDebug(lcAnalysis) << "peaks of cycles" << done << "to" << upTo - 1 << "evaluated";
     }

@@ -29,7 +29,7 @@ struct MeasurementView {
     QString startMoment;             ///< the same moment as ISO 8601 with offset; empty in older files
     bool running = false;            ///< the last cycle may still grow
     /// The values are the ones a data file holds (an opened file): taken as they are, not
-    /// written and read again at `decimals`.
+    /// written and read again at `decimals`, and evaluated where they are, without a copy.
     bool asSaved = false;
     /// V, the larger end of the signal axis from zero (signalAxisBound): the converter range the
     /// "clipped" flag is judged by. None: no such flag.
@@ -108,7 +108,13 @@ private:
     SampleTable samples_;
     std::vector<PeakResult> results_;
     PeakSummary summary_;
-    std::vector<double> saved_;          ///< the values as the data file keeps them, so far
+    /// The values as the data file keeps them, so far, when they are not the view's own (see
+    /// copied_).
+    std::vector<double> saved_;
+    std::int64_t taken_ = 0;  ///< points of the measurement taken so far
+    /// The values evaluated are saved_: the view's were not as saved, or points of them are
+    /// missing. Decided when everything is evaluated again.
+    bool copied_ = true;
     std::vector<std::int64_t> missing_;  ///< ascending indexes of points without a value
     QString missingStart_;               ///< the start of the measurement they belong to
     MeasurementView last_;               ///< of the last update, without its values

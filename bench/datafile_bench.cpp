@@ -15,7 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,7 +81,29 @@ void BM_ReadDataFile(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadDataFile)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick of the read: the same file by a plain loop of std::getline and std::from_chars into
+// a vector, the header lines read as values that fail (goal: the read at least twice as fast).
+void BM_ReadByGetlineAndFromChars(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto volts = signal(static_cast<std::size_t>(state.range(0)));
+    const QString path = dir.filePath(QStringLiteral("bench.qnd"));
+    quendra::writeDataFile(path, contents(volts));
+    for (auto _ : state) {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        std::vector<double> values;
+        std::string line;
+        while (std::getline(in, line)) {
+            double v = 0.0;
+            std::from_chars(line.data(), line.data() + line.size(), v);
+            values.push_back(v);
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadByGetlineAndFromChars)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A measurement saved as one record, the data file and its samples file, and the samples file read
 // back with its tie to the data file checked.

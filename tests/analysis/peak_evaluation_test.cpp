@@ -296,6 +296,33 @@ TEST(PeakEvaluation, LiveEqualsReopened) {
         SCOPED_TRACE(i);
         EXPECT_EQ(bits(rows[i]), bits(after[i]));
     }
+
+    // The table of an opened file takes the file's values where they are, also while they grow,
+    // and a point marked missing is evaluated as one.
+    for (const bool withMissing : {false, true}) {
+        SCOPED_TRACE(withMissing);
+        std::vector<double> expectedValues = reopened;
+        PeaksSession session;
+        if (withMissing) {
+            expectedValues[5] = std::numeric_limits<double>::quiet_NaN();
+            session.setMissingPoints({5}, QStringLiteral("opened"));
+        }
+        const std::vector<PeakResult> expected = evaluateMeasurement(expectedValues, period, kCycle, {});
+        MeasurementView view;
+        view.period = period;
+        view.cycleTime = kCycle;
+        view.asSaved = true;
+        view.startText = QStringLiteral("opened");
+        view.running = true;
+        for (const std::size_t n : {reopened.size() / 3, reopened.size() / 2, reopened.size()}) {
+            view.values = std::span<const double>(reopened.data(), n);
+            session.update(view);
+        }
+        view.running = false;
+        session.update(view);
+        ASSERT_EQ(session.results().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(bits(session.results()[i]), bits(expected[i]));
+    }
 }
 
 TEST(PeakEvaluation, PointsWithoutAValueMakeAGapNotAZero) {
