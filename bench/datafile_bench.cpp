@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,17 @@ void BM_DataTableText(benchmark::State& state) {
     source.signalUnit = QStringLiteral("mV");
     quendra::DataTextModel model;
     model.setTable({}, source);
-    for (auto _ : state) benchmark::DoNotOptimize(model.text("\r\n", true));
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+    for (auto _ : state) {
+        const std::optional<std::string> text = model.text("\r\n", true);
+        size = text->size();
+        capacity = text->capacity();
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // The storage the text asked for, per byte of text (goal: at most 1.5; a text grown by
+    // doubling holds up to twice, and both its last storages while it grows).
+    state.counters["storage_per_byte"] = static_cast<double>(capacity) / static_cast<double>(size);
 }
 BENCHMARK(BM_DataTableText)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 

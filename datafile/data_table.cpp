@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include <algorithm>
+
 namespace quendra {
 
 DataTableLines::DataTableLines(const DataTableColumns& columns, const DataTableSource& source)
@@ -57,6 +59,18 @@ bool appendTableText(std::string& out, std::size_t count,
                      const std::function<void(std::string&, std::size_t)>& appendLine, std::string_view lineEnd,
                      bool endAfterLast, const LineProgress& progress, std::size_t step) {
     if (step == 0) step = 1;
+    // Room for every line at once, judged by the first and the last (the time only grows) with a
+    // sign to spare: a text grown by doubling would hold its old and its new storage together.
+    // Room never written to costs no memory.
+    if (count > 0) {
+        std::string probe;
+        appendLine(probe, 0);
+        std::size_t longest = probe.size();
+        probe.clear();
+        appendLine(probe, count - 1);
+        longest = std::max(longest, probe.size());
+        out.reserve(out.size() + count * (longest + 1 + lineEnd.size()));
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (progress && i % step == 0 && !progress(i, count)) return false;
         appendLine(out, i);
