@@ -63,12 +63,12 @@ ReadCriteria readCriteriaTexts(const CriteriaTexts& t) {
 AcceptanceDialog::AcceptanceDialog(QWidget* parent, const AcceptanceCriteria& criteria, const QString& unit)
     : QDialog(parent) {
     setObjectName(QStringLiteral("acceptanceDialog"));
-    setWindowTitle(QStringLiteral("Acceptance criteria"));
+    setWindowTitle(tr("Acceptance criteria"));
     const auto edit = [this](const char* name, const std::optional<double>& value) {
         auto* e = new QLineEdit(criterionText(value), this);
         e->setObjectName(QString::fromLatin1(name));
         e->setMaximumWidth(90);
-        e->setPlaceholderText(QStringLiteral("not checked"));
+        e->setPlaceholderText(tr("not checked"));
         return e;
     };
     nernstSlopeMinEdit = edit("nernstSlopeMinEdit", criteria.nernstSlopeMin);
@@ -86,7 +86,7 @@ AcceptanceDialog::AcceptanceDialog(QWidget* parent, const AcceptanceCriteria& cr
     const auto range = [&](const QString& label, QLineEdit* low, QLineEdit* high) {
         grid->addWidget(new QLabel(label, this), row, 0);
         grid->addWidget(low, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("to"), this), row, 2);
+        grid->addWidget(new QLabel(tr("to"), this), row, 2);
         grid->addWidget(high, row, 3);
         ++row;
     };
@@ -95,13 +95,12 @@ AcceptanceDialog::AcceptanceDialog(QWidget* parent, const AcceptanceCriteria& cr
         grid->addWidget(value, row, 1);
         ++row;
     };
-    range(QStringLiteral("Nernstian slope × z (mV per decade)"), nernstSlopeMinEdit, nernstSlopeMaxEdit);
-    range(QStringLiteral("Slope of the other models (response per unit)"), slopeMinEdit, slopeMaxEdit);
-    limit(QStringLiteral("Minimum r²"), minRSquaredEdit);
-    limit(QStringLiteral("Maximum replicate RSD (%)"), maxRsdEdit);
-    range(QStringLiteral("QC recovery (%)"), qcRecoveryLowEdit, qcRecoveryHighEdit);
-    limit(QStringLiteral("Maximum blank (%1)").arg(unit.isEmpty() ? QStringLiteral("concentration unit") : unit),
-          maxBlankEdit);
+    range(tr("Nernstian slope × z (mV per decade)"), nernstSlopeMinEdit, nernstSlopeMaxEdit);
+    range(tr("Slope of the other models (response per unit)"), slopeMinEdit, slopeMaxEdit);
+    limit(tr("Minimum r²"), minRSquaredEdit);
+    limit(tr("Maximum replicate RSD (%)"), maxRsdEdit);
+    range(tr("QC recovery (%)"), qcRecoveryLowEdit, qcRecoveryHighEdit);
+    limit(tr("Maximum blank (%1)").arg(unit.isEmpty() ? tr("concentration unit") : unit), maxBlankEdit);
 
     problemLabel = new QLabel(this);
     problemLabel->setObjectName(QStringLiteral("acceptanceProblemLabel"));
@@ -111,7 +110,7 @@ AcceptanceDialog::AcceptanceDialog(QWidget* parent, const AcceptanceCriteria& cr
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("An empty field is not checked."), this));
+    layout->addWidget(new QLabel(tr("An empty field is not checked."), this));
     layout->addLayout(grid);
     layout->addWidget(problemLabel);
     layout->addWidget(buttons);
@@ -145,7 +144,7 @@ void AcceptanceDialog::check() {
 }
 
 void PeaksWindow::addAcceptanceButton(QWidget* box, QGridLayout* grid, int row) {
-    acceptanceButton_ = new QPushButton(QStringLiteral("Acce&ptance criteria..."), box);
+    acceptanceButton_ = new QPushButton(tr("Acce&ptance criteria..."), box);
     acceptanceButton_->setObjectName(QStringLiteral("acceptanceButton"));
     grid->addWidget(acceptanceButton_, row, 0, 1, 4, Qt::AlignLeft);
     connect(acceptanceButton_, &QPushButton::clicked, this, &PeaksWindow::onAcceptanceClicked);

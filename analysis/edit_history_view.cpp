@@ -4,15 +4,19 @@
 #include "analysis/iso_time.h"
 #include "analysis/sample_cells.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 
 namespace quendra {
 
 EditHistoryTable::EditHistoryTable(QWidget* parent) : QTableWidget(0, 5, parent) {
     setObjectName(QStringLiteral("historyTable"));
-    setAccessibleName(QStringLiteral("Edit history"));
-    setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Operator"), QStringLiteral("Change"),
-                               QStringLiteral("Old value"), QStringLiteral("New value")});
+    setAccessibleName(QCoreApplication::translate("quendra::EditHistoryTable", "Edit history"));
+    setHorizontalHeaderLabels({QCoreApplication::translate("quendra::EditHistoryTable", "Time"),
+                               QCoreApplication::translate("quendra::EditHistoryTable", "Operator"),
+                               QCoreApplication::translate("quendra::EditHistoryTable", "Change"),
+                               QCoreApplication::translate("quendra::EditHistoryTable", "Old value"),
+                               QCoreApplication::translate("quendra::EditHistoryTable", "New value")});
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);

@@ -97,7 +97,7 @@ PeaksWindow::PeaksWindow(QWidget* parent, Source source, PeaksSession& session)
 
 void PeaksWindow::setUp() {
     setObjectName(QStringLiteral("Peaks"));
-    setWindowTitle(QStringLiteral("Peaks"));
+    setWindowTitle(tr("Peaks"));
     buildControls();
     const IniFile ini(settingsFilePath(kSettingsFile));
     defaults_ = readPeaksSettings(ini);
@@ -130,7 +130,7 @@ PeaksWindow::~PeaksWindow() {
 }
 
 void PeaksWindow::buildControls() {
-    auto* settingsBox = new QGroupBox(QStringLiteral("Evaluation"), this);
+    auto* settingsBox = new QGroupBox(tr("Evaluation"), this);
     auto* grid = new QGridLayout(settingsBox);
     startFromEdit_ = numberEdit(settingsBox, QStringLiteral("startFromEdit"));
     startToEdit_ = numberEdit(settingsBox, QStringLiteral("startToEdit"));
@@ -138,52 +138,52 @@ void PeaksWindow::buildControls() {
     endToEdit_ = numberEdit(settingsBox, QStringLiteral("endToEdit"));
     windowFromEdit_ = numberEdit(settingsBox, QStringLiteral("windowFromEdit"));
     windowToEdit_ = numberEdit(settingsBox, QStringLiteral("windowToEdit"));
-    windowFromEdit_->setPlaceholderText(QStringLiteral("auto"));
-    windowToEdit_->setPlaceholderText(QStringLiteral("auto"));
+    windowFromEdit_->setPlaceholderText(tr("auto"));
+    windowToEdit_->setPlaceholderText(tr("auto"));
     int row = 0;
-    for (auto [label, from, to] : {std::tuple{"Start baseline (s)", startFromEdit_, startToEdit_},
-                                   std::tuple{"End baseline (s)", endFromEdit_, endToEdit_},
-                                   std::tuple{"Peak window (s)", windowFromEdit_, windowToEdit_}}) {
-        auto* caption = new QLabel(QString::fromUtf8(label), settingsBox);
+    for (auto [label, from, to] : {std::tuple{QT_TR_NOOP("Start baseline (s)"), startFromEdit_, startToEdit_},
+                                   std::tuple{QT_TR_NOOP("End baseline (s)"), endFromEdit_, endToEdit_},
+                                   std::tuple{QT_TR_NOOP("Peak window (s)"), windowFromEdit_, windowToEdit_}}) {
+        auto* caption = new QLabel(tr(label), settingsBox);
         caption->setBuddy(from);
-        to->setAccessibleName(caption->text() + QStringLiteral(", to"));
+        to->setAccessibleName(tr("%1, to").arg(caption->text()));
         grid->addWidget(caption, row, 0);
         grid->addWidget(from, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("to"), settingsBox), row, 2);
+        grid->addWidget(new QLabel(tr("to"), settingsBox), row, 2);
         grid->addWidget(to, row, 3);
         ++row;
     }
     polarityList_ = new QComboBox(settingsBox);
     polarityList_->setObjectName(QStringLiteral("polarityList"));
-    polarityList_->addItems({QStringLiteral("Automatic"), QStringLiteral("Positive"), QStringLiteral("Negative")});
+    polarityList_->addItems({tr("Automatic"), tr("Positive"), tr("Negative")});
     noPeakFactorEdit_ = numberEdit(settingsBox, QStringLiteral("noPeakFactorEdit"));
     quantityList_ = new QComboBox(settingsBox);
     quantityList_->setObjectName(QStringLiteral("quantityList"));
-    quantityList_->addItems({QStringLiteral("Height"), QStringLiteral("Area")});
+    quantityList_->addItems({tr("Height"), tr("Area")});
     modelList_ = new QComboBox(settingsBox);
     modelList_->setObjectName(QStringLiteral("modelList"));
     for (const CalibrationModelRow& row : calibrationModels())
-        modelList_->addItem(QString::fromUtf8(row.name), static_cast<int>(row.model));
+        modelList_->addItem(tr(row.name), static_cast<int>(row.model));
     weightingList_ = new QComboBox(settingsBox);
     weightingList_->setObjectName(QStringLiteral("weightingList"));
-    weightingList_->addItems({QStringLiteral("None"), QStringLiteral("1/x"), QStringLiteral("1/x²")});
+    weightingList_->addItems({tr("None"), QStringLiteral("1/x"), QStringLiteral("1/x²")});
     chargeEdit_ = numberEdit(settingsBox, QStringLiteral("chargeEdit"));
     temperatureEdit_ = numberEdit(settingsBox, QStringLiteral("temperatureEdit"));
     unitEdit_ = numberEdit(settingsBox, QStringLiteral("unitEdit"));
     methodNameEdit_ = new QLineEdit(settingsBox);
     methodNameEdit_->setObjectName(QStringLiteral("methodNameEdit"));
-    methodNameEdit_->setToolTip(QStringLiteral("The laboratory's name for the method, as results name it"));
-    marksCheck_ = new QCheckBox(QStringLiteral("Mark peaks on the graph"), settingsBox);
+    methodNameEdit_->setToolTip(tr("The laboratory's name for the method, as results name it"));
+    marksCheck_ = new QCheckBox(tr("Mark peaks on the graph"), settingsBox);
     marksCheck_->setObjectName(QStringLiteral("marksCheck"));
     const std::pair<const char*, QWidget*> right[] = {
-        {"Polarity", polarityList_},       {"No peak below (× noise)", noPeakFactorEdit_},
-        {"Quantity", quantityList_},       {"Calibration", modelList_},
-        {"Charge z", chargeEdit_},         {"Temperature (°C)", temperatureEdit_},
-        {"Concentration unit", unitEdit_}, {"Weighting", weightingList_},
-        {"Method name", methodNameEdit_}};
+        {QT_TR_NOOP("Polarity"), polarityList_},       {QT_TR_NOOP("No peak below (× noise)"), noPeakFactorEdit_},
+        {QT_TR_NOOP("Quantity"), quantityList_},       {QT_TR_NOOP("Calibration"), modelList_},
+        {QT_TR_NOOP("Charge z"), chargeEdit_},         {QT_TR_NOOP("Temperature (°C)"), temperatureEdit_},
+        {QT_TR_NOOP("Concentration unit"), unitEdit_}, {QT_TR_NOOP("Weighting"), weightingList_},
+        {QT_TR_NOOP("Method name"), methodNameEdit_}};
     int r = 0, c = 4;
     for (const auto& [label, widget] : right) {
-        auto* caption = new QLabel(QString::fromUtf8(label), settingsBox);
+        auto* caption = new QLabel(tr(label), settingsBox);
         caption->setBuddy(widget);
         grid->addWidget(caption, r, c);
         grid->addWidget(widget, r, c + 1);
@@ -193,23 +193,23 @@ void PeaksWindow::buildControls() {
         }
     }
     grid->addWidget(marksCheck_, 3, 0, 1, 4);
-    keepFlaggedCheck_ = new QCheckBox(QStringLiteral("Calibrate with clipped, gap and drift rows"), settingsBox);
+    keepFlaggedCheck_ = new QCheckBox(tr("Calibrate with clipped, gap and drift rows"), settingsBox);
     keepFlaggedCheck_->setObjectName(QStringLiteral("keepFlaggedCheck"));
     grid->addWidget(keepFlaggedCheck_, 3, 4, 1, 4);
     addAcceptanceButton(settingsBox, grid, 4);
 
-    auto* sequenceBox = new QGroupBox(QStringLiteral("Sequence"), this);
+    auto* sequenceBox = new QGroupBox(tr("Sequence"), this);
     auto* sequenceLayout = new QVBoxLayout(sequenceBox);
     sequenceTable_ = new QTableWidget(0, kSequenceColumns, sequenceBox);
     sequenceTable_->setObjectName(QStringLiteral("sequenceTable"));
-    sequenceTable_->setAccessibleName(QStringLiteral("Sequence"));
+    sequenceTable_->setAccessibleName(tr("Sequence"));
     sequenceTable_->setHorizontalHeaderLabels(sequenceHeaders());
     sequenceTable_->horizontalHeader()->setStretchLastSection(true);
     fitHeaderTexts(*sequenceTable_);
     sequenceTable_->setItemDelegate(new SampleCellDelegate(sequenceTable_, {kSequenceType}));
-    addSequenceButton_ = new QPushButton(QStringLiteral("&Add"), sequenceBox);
+    addSequenceButton_ = new QPushButton(tr("&Add"), sequenceBox);
     addSequenceButton_->setObjectName(QStringLiteral("addSequenceButton"));
-    removeSequenceButton_ = new QPushButton(QStringLiteral("&Remove"), sequenceBox);
+    removeSequenceButton_ = new QPushButton(tr("&Remove"), sequenceBox);
     removeSequenceButton_->setObjectName(QStringLiteral("removeSequenceButton"));
     auto* sequenceButtons = new QHBoxLayout;
     sequenceButtons->addWidget(addSequenceButton_);
@@ -221,7 +221,7 @@ void PeaksWindow::buildControls() {
 
     resultTable_ = new QTableWidget(this);
     resultTable_->setObjectName(QStringLiteral("resultTable"));
-    resultTable_->setAccessibleName(QStringLiteral("Peak table"));
+    resultTable_->setAccessibleName(tr("Peak table"));
     resultTable_->verticalHeader()->hide();
     // The sample columns of the peak table are followed by those that edit the row's sample.
     rowEditColumn_ =
@@ -245,13 +245,13 @@ void PeaksWindow::buildControls() {
     calibrationLabel_->setTextFormat(Qt::RichText);
     plotBox_ = new CalibrationPlotBox(session_, this);
 
-    copyButton_ = new QPushButton(QStringLiteral("&Copy"), this);
+    copyButton_ = new QPushButton(tr("&Copy"), this);
     copyButton_->setObjectName(QStringLiteral("copyButton"));
-    saveCsvButton_ = new QPushButton(QStringLiteral("&Save CSV..."), this);
+    saveCsvButton_ = new QPushButton(tr("&Save CSV..."), this);
     saveCsvButton_->setObjectName(QStringLiteral("saveCsvButton"));
-    saveResultsButton_ = new QPushButton(QStringLiteral("Save r&esults..."), this);
+    saveResultsButton_ = new QPushButton(tr("Save r&esults..."), this);
     saveResultsButton_->setObjectName(QStringLiteral("saveResultsButton"));
-    closeButton_ = new QPushButton(QStringLiteral("C&lose"), this);
+    closeButton_ = new QPushButton(tr("C&lose"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
 
     // The window fits a small screen and keeps every part usable at any size: the evaluation
@@ -271,9 +271,9 @@ void PeaksWindow::buildControls() {
         box->setTitle(QString());
         box->setFlat(true);
     }
-    pages->addTab(settingsScroll, QStringLiteral("Eval&uation"));
-    pages->addTab(sequenceBox, QStringLiteral("Se&quence"));
-    pages->addTab(historyBox, QStringLiteral("Edit &history"));
+    pages->addTab(settingsScroll, tr("Eval&uation"));
+    pages->addTab(sequenceBox, tr("Se&quence"));
+    pages->addTab(historyBox, tr("Edit &history"));
     auto* bottom = new QSplitter(Qt::Horizontal, this);
     bottom->setObjectName(QStringLiteral("bottomSplitter"));
     auto* calibrationScroll = new QScrollArea(this);
@@ -563,7 +563,7 @@ void PeaksWindow::onCopyClicked() {
 void PeaksWindow::onSaveCsvClicked() {
     const AnalysisMethod method = session_.settings().method();
     const QString path =
-        dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"), csvFileName_, true);
+        dialogs().getSaveFileName(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), csvFileName_, true);
     if (path.isEmpty()) return;
     csvFileName_ = path;
     try {
@@ -576,8 +576,8 @@ void PeaksWindow::onSaveCsvClicked() {
 }
 
 void PeaksWindow::onSaveResultsClicked() {
-    const QString path = dialogs().getSaveFileName(this, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
-                                                   resultsFileName_, true);
+    const QString path =
+        dialogs().getSaveFileName(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), resultsFileName_, true);
     if (path.isEmpty()) return;
     resultsFileName_ = path;
     const AnalysisMethod method = session_.settings().method();

@@ -20,22 +20,21 @@
 namespace quendra {
 
 void PeaksWindow::addDayControls(QWidget* box, QBoxLayout* row, QWidget* settingsBox, QGridLayout* grid, int gridRow) {
-    auto* label = new QLabel(QStringLiteral("QC every"), box);
+    auto* label = new QLabel(tr("QC every"), box);
     qcEverySpin_ = new QSpinBox(box);
     qcEverySpin_->setObjectName(QStringLiteral("qcEverySpin"));
     qcEverySpin_->setRange(0, static_cast<int>(kMaxReplicates));
-    qcEverySpin_->setSpecialValueText(QStringLiteral("none"));
+    qcEverySpin_->setSpecialValueText(tr("none"));
     qcEverySpin_->setValue(5);
     label->setBuddy(qcEverySpin_);
-    qcEverySpin_->setSuffix(QStringLiteral(" samples"));
-    qcRuleButton_ = new QPushButton(QStringLiteral("&Insert QC"), box);
+    qcEverySpin_->setSuffix(tr(" samples"));
+    qcRuleButton_ = new QPushButton(tr("&Insert QC"), box);
     qcRuleButton_->setObjectName(QStringLiteral("qcRuleButton"));
-    qcRuleButton_->setToolTip(QStringLiteral(
-        "Write the first QC check line of the sequence after every so many samples, and after the last ones"));
-    stopAtEndCheck_ = new QCheckBox(QStringLiteral("S&top at the end of the sequence"), settingsBox);
+    qcRuleButton_->setToolTip(
+        tr("Write the first QC check line of the sequence after every so many samples, and after the last ones"));
+    stopAtEndCheck_ = new QCheckBox(tr("S&top at the end of the sequence"), settingsBox);
     stopAtEndCheck_->setObjectName(QStringLiteral("stopAtEndCheck"));
-    stopAtEndCheck_->setToolTip(
-        QStringLiteral("Run stops, with its stop sequence, when the sequence's last cycle ends"));
+    stopAtEndCheck_->setToolTip(tr("Run stops, with its stop sequence, when the sequence's last cycle ends"));
     row->addWidget(label);
     row->addWidget(qcEverySpin_);
     row->addWidget(qcRuleButton_);
@@ -44,10 +43,10 @@ void PeaksWindow::addDayControls(QWidget* box, QBoxLayout* row, QWidget* setting
 }
 
 void PeaksWindow::addReprocessButton(QWidget* parent, QBoxLayout* buttons) {
-    applyMethodButton_ = new QPushButton(QStringLiteral("Apply &method to files..."), parent);
+    applyMethodButton_ = new QPushButton(tr("Apply &method to files..."), parent);
     applyMethodButton_->setObjectName(QStringLiteral("applyMethodButton"));
     applyMethodButton_->setToolTip(
-        QStringLiteral("Save this method with other measurements, each change recorded in their edit history"));
+        tr("Save this method with other measurements, each change recorded in their edit history"));
     buttons->insertWidget(1, applyMethodButton_);
     connect(applyMethodButton_, &QPushButton::clicked, this, &PeaksWindow::onApplyMethodClicked);
 }
@@ -76,8 +75,8 @@ void PeaksWindow::onQcRuleClicked() {
     if (check != sequence.end()) {
         rule.check = *check;
     } else if (rule.check.name.isEmpty() && rule.every > 0) {
-        dialogs().showError(this, QStringLiteral("The sequence has no QC check line to repeat: add one with its "
-                                                 "nominal concentration, of type QC check."));
+        dialogs().showError(this, tr("The sequence has no QC check line to repeat: add one with its "
+                                     "nominal concentration, of type QC check."));
         return;
     }
     const std::vector<SequenceEntry> ruled = applyQcRule(sequence, rule);
@@ -89,8 +88,7 @@ void PeaksWindow::onQcRuleClicked() {
 }
 
 void PeaksWindow::onApplyMethodClicked() {
-    const QStringList paths =
-        dialogs().getOpenFileNames(this, QStringLiteral("Data Files (*.qnd);;All Files (*)"), dataFile_);
+    const QStringList paths = dialogs().getOpenFileNames(this, tr("Data Files (*.qnd);;All Files (*)"), dataFile_);
     if (paths.isEmpty()) return;
     const AnalysisMethod method = session_.settings().method();
     QStringList told;
@@ -98,24 +96,22 @@ void PeaksWindow::onApplyMethodClicked() {
         const QString name = QFileInfo(path).fileName();
         // The measurement in hand keeps its method with its own Save, edits and all.
         if (!dataFile_.isEmpty() && QFileInfo(path) == QFileInfo(dataFile_)) {
-            told << QStringLiteral("%1: the measurement in hand; saving it keeps its method").arg(name);
+            told << tr("%1: the measurement in hand; saving it keeps its method").arg(name);
             continue;
         }
         try {
             const OpenedMeasurement m = openMeasurement(path);
             if (!m.samples.problems.empty()) {
-                told << QStringLiteral(
-                            "%1: not changed: its samples file holds lines that cannot be used, which "
-                            "saving would drop")
+                told << tr("%1: not changed: its samples file holds lines that cannot be used, which "
+                           "saving would drop")
                             .arg(name);
                 continue;
             }
             for (const QString& line : m.samples.record.lines()) told << name + QStringLiteral(": ") + line;
             const std::int64_t records = saveMethodInto(m, method, editor_);
-            told << (records == 0 ? QStringLiteral("%1: keeps this method already").arg(name)
-                                  : QStringLiteral("%1: method saved, %2 recorded in its edit history")
-                                        .arg(name, records == 1 ? QStringLiteral("1 change")
-                                                                : QStringLiteral("%1 changes").arg(records)));
+            told << (records == 0 ? tr("%1: keeps this method already").arg(name)
+                                  : tr("%1: method saved, %2 recorded in its edit history")
+                                        .arg(name, records == 1 ? tr("1 change") : tr("%1 changes").arg(records)));
         } catch (const IoError& error) {
             told << name + QStringLiteral(": ") + error.text();
         }

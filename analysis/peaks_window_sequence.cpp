@@ -9,6 +9,7 @@
 #include "dialogs/operator_dialogs.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -17,17 +18,21 @@ namespace quendra {
 
 namespace {
 
-const QString kSequenceFilter = QStringLiteral("Sequence files (*.%1);;All files (*)").arg(kSequenceFileSuffix);
+/// The sequence files' filter of the file dialogs, in the operator's language.
+QString sequenceFilter() {
+    return QCoreApplication::translate("quendra::PeaksWindow", "Sequence files (*.%1);;All files (*)")
+        .arg(kSequenceFileSuffix);
+}
 
 }  // namespace
 
 void PeaksWindow::addSequenceFileButtons(QWidget* box, QBoxLayout* buttons) {
-    saveSequenceButton_ = new QPushButton(QStringLiteral("Sa&ve sequence..."), box);
+    saveSequenceButton_ = new QPushButton(tr("Sa&ve sequence..."), box);
     saveSequenceButton_->setObjectName(QStringLiteral("saveSequenceButton"));
-    saveSequenceButton_->setToolTip(QStringLiteral("Save the sequence, its unit and the method to a file of its own"));
-    loadSequenceButton_ = new QPushButton(QStringLiteral("Loa&d sequence..."), box);
+    saveSequenceButton_->setToolTip(tr("Save the sequence, its unit and the method to a file of its own"));
+    loadSequenceButton_ = new QPushButton(tr("Loa&d sequence..."), box);
     loadSequenceButton_->setObjectName(QStringLiteral("loadSequenceButton"));
-    loadSequenceButton_->setToolTip(QStringLiteral("Take the sequence of a sequence file"));
+    loadSequenceButton_->setToolTip(tr("Take the sequence of a sequence file"));
     buttons->addWidget(saveSequenceButton_);
     buttons->addWidget(loadSequenceButton_);
     connect(saveSequenceButton_, &QPushButton::clicked, this, &PeaksWindow::onSaveSequenceClicked);
@@ -35,7 +40,8 @@ void PeaksWindow::addSequenceFileButtons(QWidget* box, QBoxLayout* buttons) {
 }
 
 void PeaksWindow::onSaveSequenceClicked() {
-    const QString path = dialogs().getSaveFileName(this, kSequenceFilter, kSequenceFileSuffix, sequenceFileName_, true);
+    const QString path =
+        dialogs().getSaveFileName(this, sequenceFilter(), kSequenceFileSuffix, sequenceFileName_, true);
     if (path.isEmpty()) return;
     sequenceFileName_ = path;
     try {
@@ -46,7 +52,7 @@ void PeaksWindow::onSaveSequenceClicked() {
 }
 
 void PeaksWindow::onLoadSequenceClicked() {
-    const QString path = dialogs().getOpenFileName(this, kSequenceFilter, sequenceFileName_);
+    const QString path = dialogs().getOpenFileName(this, sequenceFilter(), sequenceFileName_);
     if (path.isEmpty()) return;
     sequenceFileName_ = path;
     std::vector<SampleFileProblem> problems;
@@ -59,22 +65,21 @@ void PeaksWindow::onLoadSequenceClicked() {
     }
     // A sequence that drives a day's runs is taken whole or not at all, as quendra-cli run takes it.
     if (!problems.empty()) {
-        dialogs().showError(
-            this, sampleFileProblemText(path, problems, true) + QStringLiteral("\nThe sequence was not loaded."));
+        dialogs().showError(this, sampleFileProblemText(path, problems, true) + tr("\nThe sequence was not loaded."));
         return;
     }
     const SampleTable& now = session_.samples();
     const QString name = QFileInfo(path).fileName();
     if (!now.sequence.empty() && now.sequence != file.sequence &&
-        dialogs().askYesNo(this, QStringLiteral("Replace the %1 line(s) of the sequence with the %2 of %3?")
+        dialogs().askYesNo(this, tr("Replace the %1 line(s) of the sequence with the %2 of %3?")
                                      .arg(now.sequence.size())
                                      .arg(file.sequence.size())
                                      .arg(name)) != OperatorDialogs::Yes)
         return;
     const bool takeMethod =
         file.method && file.method != now.method &&
-        dialogs().askYesNo(this, QStringLiteral("%1 also holds a method (%2) other than this measurement's (%3). "
-                                                "Evaluate the measurement by it?")
+        dialogs().askYesNo(this, tr("%1 also holds a method (%2) other than this measurement's (%3). "
+                                    "Evaluate the measurement by it?")
                                      .arg(name, methodName(file.method->calibration),
                                           methodName(session_.settings().calibration))) == OperatorDialogs::Yes;
     // Rows that still hold what the old sequence gave them follow the new one; rows typed after

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -133,9 +134,13 @@ void SampleCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 }
 
 QStringList sequenceHeaders() {
-    return {QStringLiteral("Sample"), QStringLiteral("Concentration"), QStringLiteral("Replicates"),
-            QStringLiteral("Type"),   QStringLiteral("Dilution"),      QStringLiteral("Pause"),
-            QStringLiteral("Comment")};
+    return {QCoreApplication::translate("quendra::PeaksWindow", "Sample"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Concentration"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Replicates"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Type"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Dilution"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Pause"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Comment")};
 }
 
 void showSequenceCells(QTableWidget& table, const std::vector<SequenceEntry>& sequence) {
@@ -192,7 +197,8 @@ TypedCells<std::vector<SequenceEntry>> readSequenceCells(const QTableWidget& tab
 }
 
 QStringList rowEditHeaders() {
-    return {QStringLiteral("Type"), QStringLiteral("Dilution"), QStringLiteral("Excluded because")};
+    return {QCoreApplication::translate("quendra::PeaksWindow", "Type"),
+            QCoreApplication::translate("quendra::PeaksWindow", "Dilution"), QStringLiteral("Excluded because")};
 }
 
 void showRowEditCells(QTableWidget& table, int first, const PeaksSession& session) {

@@ -33,6 +33,53 @@
     </message>
 </context>
 <context>
+    <name>quendra::AcceptanceDialog</name>
+    <message>
+        <source>Acceptance criteria</source>
+        <translation>Akzeptanzkriterien</translation>
+    </message>
+    <message>
+        <source>not checked</source>
+        <translation>nicht geprüft</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Nernstian slope × z (mV per decade)</source>
+        <translation>Nernst-Steigung × z (mV pro Dekade)</translation>
+    </message>
+    <message>
+        <source>Slope of the other models (response per unit)</source>
+        <translation>Steigung der anderen Modelle (Signal pro Einheit)</translation>
+    </message>
+    <message>
+        <source>Minimum r²</source>
+        <translation>Mindest-r²</translation>
+    </message>
+    <message>
+        <source>Maximum replicate RSD (%)</source>
+        <translation>Höchste RSD der Wiederholungen (%)</translation>
+    </message>
+    <message>
+        <source>QC recovery (%)</source>
+        <translation>QC-Wiederfindung (%)</translation>
+    </message>
+    <message>
+        <source>Maximum blank (%1)</source>
+        <translation>Höchster Blindwert (%1)</translation>
+    </message>
+    <message>
+        <source>concentration unit</source>
+        <translation>Konzentrationseinheit</translation>
+    </message>
+    <message>
+        <source>An empty field is not checked.</source>
+        <translation>Ein leeres Feld wird nicht geprüft.</translation>
+    </message>
+</context>
+<context>
     <name>quendra::DataTextWindow</name>
     <message>
         <source>View data text</source>
@@ -216,6 +263,33 @@
     <message>
         <source>Port driver: </source>
         <translation>Porttreiber: </translation>
+    </message>
+</context>
+<context>
+    <name>quendra::EditHistoryTable</name>
+    <message>
+        <source>Edit history</source>
+        <translation>Änderungsprotokoll</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Bediener</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
+    </message>
+    <message>
+        <source>Old value</source>
+        <translation>Alter Wert</translation>
+    </message>
+    <message>
+        <source>New value</source>
+        <translation>Neuer Wert</translation>
     </message>
 </context>
 <context>
@@ -796,6 +870,307 @@
     <message>
         <source>Text of the program for valves and pumps</source>
         <translation>Text des Programms für Ventile und Pumpen</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::PeaksWindow</name>
+    <message>
+        <source>Acce&amp;ptance criteria...</source>
+        <translation>Akzeptan&amp;zkriterien...</translation>
+    </message>
+    <message>
+        <source>Peaks</source>
+        <translation>Peaks</translation>
+    </message>
+    <message>
+        <source>Evaluation</source>
+        <translation>Auswertung</translation>
+    </message>
+    <message>
+        <source>auto</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>Start baseline (s)</source>
+        <translation>Basislinie Anfang (s)</translation>
+    </message>
+    <message>
+        <source>End baseline (s)</source>
+        <translation>Basislinie Ende (s)</translation>
+    </message>
+    <message>
+        <source>Peak window (s)</source>
+        <translation>Peakfenster (s)</translation>
+    </message>
+    <message>
+        <source>%1, to</source>
+        <translation>%1, bis</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Positive</source>
+        <translation>Positiv</translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation>Negativ</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Fläche</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Nernstian</source>
+        <translation>Nernst</translation>
+    </message>
+    <message>
+        <source>Quadratic</source>
+        <translation>Quadratisch</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>The laboratory's name for the method, as results name it</source>
+        <translation>Der Name des Labors für die Methode, wie ihn die Ergebnisse nennen</translation>
+    </message>
+    <message>
+        <source>Mark peaks on the graph</source>
+        <translation>Peaks in der Grafik markieren</translation>
+    </message>
+    <message>
+        <source>Polarity</source>
+        <translation>Polarität</translation>
+    </message>
+    <message>
+        <source>No peak below (× noise)</source>
+        <translation>Kein Peak unter (× Rauschen)</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Messgröße</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Charge z</source>
+        <translation>Ladung z</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Temperatur (°C)</translation>
+    </message>
+    <message>
+        <source>Concentration unit</source>
+        <translation>Konzentrationseinheit</translation>
+    </message>
+    <message>
+        <source>Weighting</source>
+        <translation>Gewichtung</translation>
+    </message>
+    <message>
+        <source>Method name</source>
+        <translation>Methodenname</translation>
+    </message>
+    <message>
+        <source>Calibrate with clipped, gap and drift rows</source>
+        <translation>Mit abgeschnittenen, lückenhaften und driftenden Zeilen kalibrieren</translation>
+    </message>
+    <message>
+        <source>Sequence</source>
+        <translation>Sequenz</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Peak table</source>
+        <translation>Peaktabelle</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save CSV...</source>
+        <translation>CSV &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>Save r&amp;esults...</source>
+        <translation>E&amp;rgebnisse speichern...</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Eval&amp;uation</source>
+        <translation>&amp;Auswertung</translation>
+    </message>
+    <message>
+        <source>Se&amp;quence</source>
+        <translation>Se&amp;quenz</translation>
+    </message>
+    <message>
+        <source>Edit &amp;history</source>
+        <translation>Änderungs&amp;protokoll</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>QC every</source>
+        <translation>QC alle</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source> samples</source>
+        <translation> Proben</translation>
+    </message>
+    <message>
+        <source>&amp;Insert QC</source>
+        <translation>QC ei&amp;nfügen</translation>
+    </message>
+    <message>
+        <source>Write the first QC check line of the sequence after every so many samples, and after the last ones</source>
+        <translation>Die erste QC-Kontrollzeile der Sequenz nach je so vielen Proben und nach den letzten einfügen</translation>
+    </message>
+    <message>
+        <source>S&amp;top at the end of the sequence</source>
+        <translation>Am Ende der Sequenz s&amp;toppen</translation>
+    </message>
+    <message>
+        <source>Run stops, with its stop sequence, when the sequence's last cycle ends</source>
+        <translation>Die Messung stoppt mit ihrer Stoppsequenz, wenn der letzte Zyklus der Sequenz endet</translation>
+    </message>
+    <message>
+        <source>Apply &amp;method to files...</source>
+        <translation>&amp;Methode auf Dateien anwenden...</translation>
+    </message>
+    <message>
+        <source>Save this method with other measurements, each change recorded in their edit history</source>
+        <translation>Diese Methode mit anderen Messungen speichern, jede Änderung in deren Änderungsprotokoll festgehalten</translation>
+    </message>
+    <message>
+        <source>The sequence has no QC check line to repeat: add one with its nominal concentration, of type QC check.</source>
+        <translation>Die Sequenz hat keine QC-Kontrollzeile zum Wiederholen: fügen Sie eine mit ihrer Sollkonzentration vom Typ QC-Kontrolle hinzu.</translation>
+    </message>
+    <message>
+        <source>Data Files (*.qnd);;All Files (*)</source>
+        <translation>Datendateien (*.qnd);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1: the measurement in hand; saving it keeps its method</source>
+        <translation>%1: die aktuelle Messung; beim Speichern behält sie ihre Methode</translation>
+    </message>
+    <message>
+        <source>%1: not changed: its samples file holds lines that cannot be used, which saving would drop</source>
+        <translation>%1: nicht geändert: ihre Probendatei enthält unbrauchbare Zeilen, die beim Speichern verloren gingen</translation>
+    </message>
+    <message>
+        <source>%1: keeps this method already</source>
+        <translation>%1: hat diese Methode bereits</translation>
+    </message>
+    <message>
+        <source>%1: method saved, %2 recorded in its edit history</source>
+        <translation>%1: Methode gespeichert, %2 im Änderungsprotokoll festgehalten</translation>
+    </message>
+    <message>
+        <source>1 change</source>
+        <translation>1 Änderung</translation>
+    </message>
+    <message>
+        <source>%1 changes</source>
+        <translation>%1 Änderungen</translation>
+    </message>
+    <message>
+        <source>Sequence files (*.%1);;All files (*)</source>
+        <translation>Sequenzdateien (*.%1);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve sequence...</source>
+        <translation>Seq&amp;uenz speichern...</translation>
+    </message>
+    <message>
+        <source>Save the sequence, its unit and the method to a file of its own</source>
+        <translation>Die Sequenz, ihre Einheit und die Methode in eine eigene Datei speichern</translation>
+    </message>
+    <message>
+        <source>Loa&amp;d sequence...</source>
+        <translation>Sequenz &amp;laden...</translation>
+    </message>
+    <message>
+        <source>Take the sequence of a sequence file</source>
+        <translation>Die Sequenz einer Sequenzdatei übernehmen</translation>
+    </message>
+    <message>
+        <source>
+The sequence was not loaded.</source>
+        <translation>
+Die Sequenz wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>Replace the %1 line(s) of the sequence with the %2 of %3?</source>
+        <translation>Die %1 Zeile(n) der Sequenz durch die %2 aus %3 ersetzen?</translation>
+    </message>
+    <message>
+        <source>%1 also holds a method (%2) other than this measurement's (%3). Evaluate the measurement by it?</source>
+        <translation>%1 enthält auch eine Methode (%2), die von der dieser Messung (%3) abweicht. Die Messung danach auswerten?</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Probe</translation>
+    </message>
+    <message>
+        <source>Concentration</source>
+        <translation>Konzentration</translation>
+    </message>
+    <message>
+        <source>Replicates</source>
+        <translation>Wiederholungen</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Dilution</source>
+        <translation>Verdünnung</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QTabBar>
 #include <QTranslator>
 
+#include "analysis/acceptance_dialog.h"
+#include "analysis/peaks_window.h"
 #include "datafile/data_text_window.h"
 #include "graph/graph_colors_dialog.h"
 #include "instrument/device_setup_window.h"
@@ -94,7 +97,12 @@ void collectWindowTexts(QWidget* w, QStringList& out) {
         collectUntranslated(name + QStringLiteral(" tip"), c->toolTip(), out);
         collectUntranslated(name + QStringLiteral(" status tip"), c->statusTip(), out);
         if (auto* l = qobject_cast<QLabel*>(c)) collectUntranslated(name, l->text(), out);
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) collectUntranslated(name, b->text(), out);
+        // A dialog's standard buttons (OK, Cancel) are Qt's own texts, which Qt's translation
+        // translates.
+        auto* box = qobject_cast<QDialogButtonBox*>(c->parentWidget());
+        auto* b = qobject_cast<QAbstractButton*>(c);
+        if (b && !(box && box->standardButton(b) != QDialogButtonBox::NoButton))
+            collectUntranslated(name, b->text(), out);
         if (auto* g = qobject_cast<QGroupBox*>(c)) collectUntranslated(name, g->title(), out);
         if (auto* t = qobject_cast<QTabBar*>(c))
             for (int i = 0; i < t->count(); ++i) {
@@ -112,7 +120,7 @@ void collectWindowTexts(QWidget* w, QStringList& out) {
 QList<QWidget*> translatedWindows() {
     return {quendra::mainWindow,          quendra::aboutDialog,    quendra::printReportDialog,
             quendra::printProgressWindow, quendra::dataTextWindow, quendra::graphColorsDialog,
-            quendra::deviceSetupWindow,   quendra::pumpWindow};
+            quendra::deviceSetupWindow,   quendra::pumpWindow,     quendra::peaksWindow};
 }
 
 // With a pseudo translation in force every window shows nothing but translated texts: a text
@@ -141,6 +149,10 @@ TEST(Translations, EveryTextOfTheWindowsGoesThroughTheTranslation) {
                             untranslated);
     }
     for (QWidget* w : translatedWindows()) collectWindowTexts(w, untranslated);
+    {
+        quendra::AcceptanceDialog acceptance(quendra::peaksWindow, quendra::AcceptanceCriteria{}, QString());
+        collectWindowTexts(&acceptance, untranslated);
+    }
     quendra::destroyWindows();
     QCoreApplication::removeTranslator(&pseudo);
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(u'\n').toStdString();
@@ -193,6 +205,9 @@ TEST(Translations, TheWindowsShowGermanUnderTheGermanTranslation) {
         {quendra::printReportDialog, "Button2", "&Drucken"},
         {quendra::printReportDialog, "Button3", "&Abbrechen"},
         {quendra::aboutDialog, "AboutBox", "Info"},
+        {quendra::peaksWindow, "acceptanceButton", "Akzeptan&zkriterien..."},
+        {quendra::peaksWindow, "saveResultsButton", "E&rgebnisse speichern..."},
+        {quendra::peaksWindow, "marksCheck", "Peaks in der Grafik markieren"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
