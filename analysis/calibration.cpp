@@ -27,11 +27,12 @@ namespace {
 
 // A model's name stays as it is in files and on the command line; the Peaks window shows it translated.
 constexpr std::array<CalibrationModelRow, 3> kModels = {{
-    {CalibrationModel::Linear, QT_TRANSLATE_NOOP("quendra::PeaksWindow", "Linear"), "response = intercept + slope × c", 2, CalibrationAbscissa::Concentration},
-    {CalibrationModel::Nernstian, QT_TRANSLATE_NOOP("quendra::PeaksWindow", "Nernstian"), "response = intercept + slope × log10 c", 2,
-     CalibrationAbscissa::Log10Concentration},
-    {CalibrationModel::Quadratic, QT_TRANSLATE_NOOP("quendra::PeaksWindow", "Quadratic"), "response = intercept + slope × c + curvature × c²", 3,
-     CalibrationAbscissa::Concentration},
+    {CalibrationModel::Linear, QT_TRANSLATE_NOOP("quendra::PeaksWindow", "Linear"), "response = intercept + slope × c",
+     2, CalibrationAbscissa::Concentration},
+    {CalibrationModel::Nernstian, QT_TRANSLATE_NOOP("quendra::PeaksWindow", "Nernstian"),
+     "response = intercept + slope × log10 c", 2, CalibrationAbscissa::Log10Concentration},
+    {CalibrationModel::Quadratic, QT_TRANSLATE_NOOP("quendra::PeaksWindow", "Quadratic"),
+     "response = intercept + slope × c + curvature × c²", 3, CalibrationAbscissa::Concentration},
 }};
 
 }  // namespace

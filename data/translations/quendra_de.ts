@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
@@ -947,7 +947,7 @@
         <translation>Keine</translation>
     </message>
     <message>
-        <source>The laboratory's name for the method, as results name it</source>
+        <source>The laboratory&apos;s name for the method, as results name it</source>
         <translation>Der Name des Labors für die Methode, wie ihn die Ergebnisse nennen</translation>
     </message>
     <message>
@@ -1067,7 +1067,7 @@
         <translation>Am Ende der Sequenz s&amp;toppen</translation>
     </message>
     <message>
-        <source>Run stops, with its stop sequence, when the sequence's last cycle ends</source>
+        <source>Run stops, with its stop sequence, when the sequence&apos;s last cycle ends</source>
         <translation>Die Messung stoppt mit ihrer Stoppsequenz, wenn der letzte Zyklus der Sequenz endet</translation>
     </message>
     <message>
@@ -1141,7 +1141,7 @@ Die Sequenz wurde nicht geladen.</translation>
         <translation>Die %1 Zeile(n) der Sequenz durch die %2 aus %3 ersetzen?</translation>
     </message>
     <message>
-        <source>%1 also holds a method (%2) other than this measurement's (%3). Evaluate the measurement by it?</source>
+        <source>%1 also holds a method (%2) other than this measurement&apos;s (%3). Evaluate the measurement by it?</source>
         <translation>%1 enthält auch eine Methode (%2), die von der dieser Messung (%3) abweicht. Die Messung danach auswerten?</translation>
     </message>
     <message>
