@@ -1,4 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
@@ -684,6 +684,122 @@
         <source>Zoom</source>
         <translation>Zoom</translation>
     </message>
+    <message>
+        <source>No potentiostat is chosen in Device setup. A measurement without one would store values that nobody measured; choose the potentiostat that is fitted, then start again.</source>
+        <translation>In der Geräteeinstellung ist kein Potentiostat gewählt. Eine Messung ohne ihn würde Werte speichern, die niemand gemessen hat; wählen Sie den eingebauten Potentiostaten und starten Sie erneut.</translation>
+    </message>
+    <message>
+        <source>A measurement is running. Stop it before you begin a new one: its points and its valve, pump and current programs run on one time line.</source>
+        <translation>Eine Messung läuft. Stoppen Sie sie, bevor Sie eine neue beginnen: ihre Punkte und ihre Ventil-, Pumpen- und Stromprogramme laufen auf einer Zeitachse.</translation>
+    </message>
+    <message>
+        <source>The measurement holds %1 %2 of %3 missing %4: the computer held the acquisition up, and those points were not taken.</source>
+        <translation>Die Messung enthält %1 %2 mit %3 fehlenden %4: der Computer hat die Erfassung aufgehalten, und diese Punkte wurden nicht aufgenommen.</translation>
+    </message>
+    <message>
+        <source>gap</source>
+        <translation>Lücke</translation>
+    </message>
+    <message>
+        <source>gaps</source>
+        <translation>Lücken</translation>
+    </message>
+    <message>
+        <source>point</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>points</source>
+        <translation>Punkten</translation>
+    </message>
+    <message>
+        <source>Gap of %1 at %2</source>
+        <translation>Lücke von %1 bei %2</translation>
+    </message>
+    <message>
+        <source>The measurement was interrupted for %1 and stopped at %2: the points of that time could not be taken.</source>
+        <translation>Die Messung wurde für %1 unterbrochen und bei %2 gestoppt: die Punkte dieser Zeit konnten nicht aufgenommen werden.</translation>
+    </message>
+    <message>
+        <source>The converter stopped answering at %1; the measurement was stopped.</source>
+        <translation>Der Wandler antwortet seit %1 nicht mehr; die Messung wurde gestoppt.</translation>
+    </message>
+    <message>
+        <source>The measurement holds %1 points, the most one measurement can hold, and was stopped at %2.</source>
+        <translation>Die Messung enthält %1 Punkte, das Höchste, was eine Messung fassen kann, und wurde bei %2 gestoppt.</translation>
+    </message>
+    <message>
+        <source>The rig stopped answering at %1: %2</source>
+        <translation>Der Messplatz antwortet seit %1 nicht mehr: %2</translation>
+    </message>
+    <message>
+        <source>The %1 stopped answering at %2: %3</source>
+        <translation>%1 antwortet seit %2 nicht mehr: %3</translation>
+    </message>
+    <message>
+        <source>The stop could not be confirmed by the rig: the valves, the pump and the galvanostat may still be on. They are switched off as soon as the rig answers again (Device setup, the next Run, or the next start of the program); until then, switch the rig off or close the valves and stop the pump by hand.</source>
+        <translation>Der Messplatz hat den Stopp nicht bestätigt: Ventile, Pumpe und Galvanostat sind womöglich noch eingeschaltet. Sie werden ausgeschaltet, sobald der Messplatz wieder antwortet (Geräteeinstellung, der nächste Start oder der nächste Programmstart); bis dahin schalten Sie den Messplatz aus oder schließen Sie die Ventile und stoppen Sie die Pumpe von Hand.</translation>
+    </message>
+    <message>
+        <source>The timer gave no reading</source>
+        <translation>Der Zeitgeber lieferte keinen Wert</translation>
+    </message>
+    <message>
+        <source>no two reads of its count agreed</source>
+        <translation>keine zwei Lesungen seines Zählerstands stimmten überein</translation>
+    </message>
+    <message>
+        <source>The timer stopped counting</source>
+        <translation>Der Zeitgeber zählt nicht mehr</translation>
+    </message>
+    <message>
+        <source>its count stood still while the computer's clock went on</source>
+        <translation>sein Zählerstand stand still, während die Uhr des Computers weiterlief</translation>
+    </message>
+    <message>
+        <source>The timer's count went back</source>
+        <translation>Der Zählerstand des Zeitgebers ging zurück</translation>
+    </message>
+    <message>
+        <source>by %1 (was the timer module reset?)</source>
+        <translation>um %1 (wurde das Zeitgebermodul zurückgesetzt?)</translation>
+    </message>
+    <message>
+        <source>The timer lost time</source>
+        <translation>Der Zeitgeber hat Zeit verloren</translation>
+    </message>
+    <message>
+        <source>%1 against the computer's clock (did it stop and start again?)</source>
+        <translation>%1 gegenüber der Uhr des Computers (hat er angehalten und wieder begonnen?)</translation>
+    </message>
+    <message>
+        <source>The timer's count jumped ahead</source>
+        <translation>Der Zählerstand des Zeitgebers sprang vor</translation>
+    </message>
+    <message>
+        <source>%1 more than the computer's clock allows</source>
+        <translation>%1 mehr, als die Uhr des Computers zulässt</translation>
+    </message>
+    <message>
+        <source>bit %1 of the timer's count was read wrong</source>
+        <translation>Bit %1 des Zählerstands des Zeitgebers wurde falsch gelesen</translation>
+    </message>
+    <message>
+        <source>%1 at %2: %3. The rig's clock cannot be trusted: the measurement was stopped, and nothing read since was stored. Check the timer module and the cable to the rig.</source>
+        <translation>%1 bei %2: %3. Der Uhr des Messplatzes ist nicht zu trauen: die Messung wurde gestoppt, und nichts seitdem Gelesene wurde gespeichert. Prüfen Sie das Zeitgebermodul und das Kabel zum Messplatz.</translation>
+    </message>
+    <message>
+        <source>The bus is unreliable at %1: %2. Check the cable to the rig and its plugs; the measurement was stopped, and nothing read since was stored.</source>
+        <translation>Der Bus ist bei %1 unzuverlässig: %2. Prüfen Sie das Kabel zum Messplatz und seine Stecker; die Messung wurde gestoppt, und nichts seitdem Gelesene wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The port is too slow at %1: every pass of the acquisition (a reading of the timer and one of the converter) takes %2, longer than the period of %3, so the points could not be taken at their times; the measurement was stopped. Choose a period of at least %4.</source>
+        <translation>Der Port ist bei %1 zu langsam: jeder Durchgang der Erfassung (eine Lesung des Zeitgebers und eine des Wandlers) dauert %2, länger als die Periode von %3, sodass die Punkte nicht zu ihren Zeiten aufgenommen werden konnten; die Messung wurde gestoppt. Wählen Sie eine Periode von mindestens %4.</translation>
+    </message>
+    <message>
+        <source>There is no memory left for more points; the measurement was stopped at %1.</source>
+        <translation>Es ist kein Speicher für weitere Punkte frei; die Messung wurde bei %1 gestoppt.</translation>
+    </message>
 </context>
 <context>
     <name>quendra::ParameterPanel</name>
@@ -947,7 +1063,7 @@
         <translation>Keine</translation>
     </message>
     <message>
-        <source>The laboratory&apos;s name for the method, as results name it</source>
+        <source>The laboratory's name for the method, as results name it</source>
         <translation>Der Name des Labors für die Methode, wie ihn die Ergebnisse nennen</translation>
     </message>
     <message>
@@ -1067,7 +1183,7 @@
         <translation>Am Ende der Sequenz s&amp;toppen</translation>
     </message>
     <message>
-        <source>Run stops, with its stop sequence, when the sequence&apos;s last cycle ends</source>
+        <source>Run stops, with its stop sequence, when the sequence's last cycle ends</source>
         <translation>Die Messung stoppt mit ihrer Stoppsequenz, wenn der letzte Zyklus der Sequenz endet</translation>
     </message>
     <message>
@@ -1141,7 +1257,7 @@ Die Sequenz wurde nicht geladen.</translation>
         <translation>Die %1 Zeile(n) der Sequenz durch die %2 aus %3 ersetzen?</translation>
     </message>
     <message>
-        <source>%1 also holds a method (%2) other than this measurement&apos;s (%3). Evaluate the measurement by it?</source>
+        <source>%1 also holds a method (%2) other than this measurement's (%3). Evaluate the measurement by it?</source>
         <translation>%1 enthält auch eine Methode (%2), die von der dieser Messung (%3) abweicht. Die Messung danach auswerten?</translation>
     </message>
     <message>

@@ -25,6 +25,8 @@
 #include "graph/graph_colors_dialog.h"
 #include "instrument/device_setup_window.h"
 #include "instrument/pump_window.h"
+#include "measurement/run_control.h"
+#include "measurement/stop_messages.h"
 #include "report/print_progress_window.h"
 #include "report/print_report_dialog.h"
 
@@ -213,6 +215,10 @@ TEST(Translations, TheWindowsShowGermanUnderTheGermanTranslation) {
         SCOPED_TRACE(c.control);
         EXPECT_EQ(captionOf(c.window, QString::fromLatin1(c.control)).toStdString(), c.german);
     }
+    // The core's texts that reach the operator through a window: the run's status and why it ended.
+    EXPECT_EQ(quendra::runPattern(quendra::kRunning, false).status.toStdString(), "Messung läuft");
+    EXPECT_EQ(quendra::converterStoppedMessage(1.5).toStdString(),
+              "Der Wandler antwortet seit 1.5 s nicht mehr; die Messung wurde gestoppt.");
     quendra::destroyWindows();
     QCoreApplication::removeTranslator(&german);
 }
