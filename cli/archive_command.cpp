@@ -12,6 +12,7 @@
 #include "archive/archive_entry.h"
 #include "archive/archive_settings.h"
 #include "archive/archive_store.h"
+#include "archive/qc_archive.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 
@@ -86,6 +87,38 @@ std::optional<QDate> dayOption(const QCommandLineParser& parser, const QCommandL
     return day;
 }
 
+/// The baseline and rules of archive chart from its options; an empty text when they hold, else
+/// what is wrong with them.
+QString chartSettings(const QCommandLineParser& parser, const QCommandLineOption& baseline,
+                      const QCommandLineOption& mean, const QCommandLineOption& sd, const QCommandLineOption& rules,
+                      QcChartSettings* chart) {
+    bool ok = true;
+    if (parser.isSet(baseline)) {
+        chart->baselineCount = parser.value(baseline).toInt(&ok);
+        if (!ok || chart->baselineCount < 2)
+            return QStringLiteral("archive chart: --baseline takes a count of 2 or more");
+    }
+    if (parser.isSet(mean) != parser.isSet(sd)) return QStringLiteral("archive chart: --mean and --sd go together");
+    if (parser.isSet(mean)) {
+        bool sdOk = false;
+        const QcBaseline set{parser.value(mean).toDouble(&ok), parser.value(sd).toDouble(&sdOk)};
+        if (!ok || !sdOk || !set.valid())
+            return QStringLiteral("archive chart: --mean takes a number and --sd one above zero");
+        chart->setBaseline = set;
+    }
+    if (parser.isSet(rules)) {
+        chart->rules.clear();
+        for (const QString& name : parser.value(rules).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const std::optional<WestgardRule> rule = westgardRuleNamed(name);
+            if (!rule)
+                return QStringLiteral("archive chart: no rule \"%1\" (1-2s, 1-3s, 2-2s, R-4s, 4-1s, 10-x)")
+                    .arg(name.trimmed());
+            chart->rules.push_back(*rule);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 int archiveCommand(const QStringList& arguments) {
@@ -99,10 +132,14 @@ int archiveCommand(const QStringList& arguments) {
         "the program, is recorded as a new version beside the old one.\n\n"
         "archive query selects results (each file's newest version; --all-versions for all) and writes them as "
         "CSV or, with --json, as JSON to standard output. archive export writes every result (or those the "
-        "criteria select) as CSV for a laboratory information system, to --output or standard output."));
+        "criteria select) as CSV for a laboratory information system, to --output or standard output.\n\n"
+        "archive chart --qc MATERIAL writes the material's control chart as CSV: each result in the order "
+        "measured with its deviation, the mean and the 1, 2 and 3 SD limits (of the first --baseline results, "
+        "20 unless told, or the lab's --mean and --sd) and the Westgard rules it breaks (all, or --rules)."));
     parser.addHelpOption();
-    parser.addPositionalArgument(kCommand, QStringLiteral("The command."),
-                                 QStringLiteral("archive import FILE.qnd... | archive query | archive export"));
+    parser.addPositionalArgument(
+        kCommand, QStringLiteral("The command."),
+        QStringLiteral("archive import FILE.qnd... | archive query | archive export | archive chart"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the archive, the method and the laboratory"));
     const QCommandLineOption file(QStringLiteral("archive"), QStringLiteral("Use this SQLite archive file."),
                                   QStringLiteral("FILE"));
@@ -122,11 +159,24 @@ int archiveCommand(const QStringList& arguments) {
     const QCommandLineOption allVersions(QStringLiteral("all-versions"),
                                          QStringLiteral("Every version of a file, not only its newest."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON instead of CSV."));
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("export: write the CSV to this file (standard output without it)."),
-                                    QStringLiteral("FILE.csv"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        QStringLiteral("export, chart: write the CSV to this file (standard output without it)."),
+        QStringLiteral("FILE.csv"));
+    const QCommandLineOption baseline(QStringLiteral("baseline"),
+                                      QStringLiteral("chart: the mean and SD of the first N results (20)."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption mean(QStringLiteral("mean"), QStringLiteral("chart: the lab's mean, with --sd."),
+                                  QStringLiteral("VALUE"));
+    const QCommandLineOption sd(QStringLiteral("sd"),
+                                QStringLiteral("chart: the lab's standard deviation, with --mean."),
+                                QStringLiteral("VALUE"));
+    const QCommandLineOption rules(QStringLiteral("rules"),
+                                   QStringLiteral("chart: the rules judged, \",\" between them (all of them)."),
+                                   QStringLiteral("1-2s,1-3s,..."));
     const QCommandLineOption acceptCut = acceptCutOption();
-    parser.addOptions({settings, file, sample, from, to, method, status, qc, allVersions, json, output, acceptCut});
+    parser.addOptions({settings, file, sample, from, to, method, status, qc, allVersions, json, output, baseline, mean,
+                       sd, rules, acceptCut});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -134,8 +184,9 @@ int archiveCommand(const QStringList& arguments) {
     }
     const QStringList positional = parser.positionalArguments().mid(1);
     const QString action = positional.value(0);
-    if (action != QStringLiteral("import") && action != QStringLiteral("query") && action != QStringLiteral("export"))
-        return usageError(QStringLiteral("archive: say import, query or export"), kCommand);
+    if (action != QStringLiteral("import") && action != QStringLiteral("query") && action != QStringLiteral("export") &&
+        action != QStringLiteral("chart"))
+        return usageError(QStringLiteral("archive: say import, query, export or chart"), kCommand);
     if (action == QStringLiteral("import") && positional.size() < 2)
         return usageError(QStringLiteral("archive import: no data file named"), kCommand);
     if (action != QStringLiteral("import") && positional.size() > 1)
@@ -150,6 +201,12 @@ int archiveCommand(const QStringList& arguments) {
     query.status = parser.value(status);
     query.qcMaterial = parser.value(qc);
     query.latestVersionsOnly = !parser.isSet(allVersions);
+    QcChartSettings chart;
+    if (action == QStringLiteral("chart")) {
+        if (query.qcMaterial.isEmpty()) return usageError(QStringLiteral("archive chart: say --qc MATERIAL"), kCommand);
+        const QString wrong = chartSettings(parser, baseline, mean, sd, rules, &chart);
+        if (!wrong.isEmpty()) return usageError(wrong, kCommand);
+    }
 
     const std::optional<QString> settingsPath = chosenSettingsFile(parser, settings);
     if (!settingsPath) return kWorkFailed;
@@ -157,11 +214,13 @@ int archiveCommand(const QStringList& arguments) {
         const std::unique_ptr<ArchiveDatabase> archive = openArchive(*settingsPath, parser.value(file));
         if (action == QStringLiteral("import"))
             return importFiles(*archive, positional.mid(1), *settingsPath, parser.isSet(acceptCut));
-        const std::vector<ArchivedRow> rows = queryArchive(*archive, query);
-        const QByteArray text = parser.isSet(json) && action == QStringLiteral("query")
-                                    ? QJsonDocument(archiveRowsJson(rows)).toJson(QJsonDocument::Indented)
-                                    : archiveRowsCsv(rows);
-        if (action == QStringLiteral("export") && parser.isSet(output)) {
+        const QByteArray text =
+            action == QStringLiteral("chart")
+                ? qcChartCsv(archivedQcChart(*archive, query.qcMaterial, chart, query.from, query.to))
+            : parser.isSet(json) && action == QStringLiteral("query")
+                ? QJsonDocument(archiveRowsJson(queryArchive(*archive, query))).toJson(QJsonDocument::Indented)
+                : archiveRowsCsv(queryArchive(*archive, query));
+        if (action != QStringLiteral("query") && parser.isSet(output)) {
             writeOutput(parser.value(output),
                         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
         } else {

@@ -3,6 +3,7 @@
 #include "archive/archive_recorder.h"
 #include "archive/archive_settings.h"
 #include "archive/archive_store.h"
+#include "archive/qc_archive.h"
 #include "base/ini_file.h"
 #include "tests/archive/postgres_server.h"
 #include "tests/test_support.h"
@@ -200,6 +201,41 @@ TEST_P(Archive, TwoRigsWriteOneArchiveAtOnce) {
     ArchiveDatabase a(settings);
     EXPECT_EQ(archivedMeasurementCount(a), 50);
     EXPECT_EQ(count(a, QStringLiteral("SELECT COUNT(*) FROM method")), 1);
+}
+
+// A QC material's control chart is made of its results in the archive in the order measured,
+// each file's newest version only, and judged against the lab's baseline.
+TEST_P(Archive, AQcMaterialsChartHoldsItsNewestResultsInTheOrderMeasured) {
+    ArchiveDatabase a(settings);
+    const double values[] = {1.0, 1.2, 0.8, 1.0, 1.9};
+    for (int day = 4; day >= 0; --day) {  // recorded out of order: the chart follows the time measured
+        ArchiveEntry e = entry(QStringLiteral("/lab/day%1.qnd").arg(day), QStringLiteral("d"),
+                               QStringLiteral("2027-01-0%1").arg(day + 1));
+        e.results[2].reportedValue = values[day];
+        e.results[2].nominal = 1.0;
+        recordMeasurement(a, e);
+    }
+    ArchiveEntry again =
+        entry(QStringLiteral("/lab/day2.qnd"), QStringLiteral("new data"), QStringLiteral("2027-01-03"));
+    again.results[2].reportedValue = 1.1;
+    recordMeasurement(a, again);
+
+    QcChartSettings lab;
+    lab.setBaseline = QcBaseline{1.0, 0.2};
+    const QcChart chart = archivedQcChart(a, QStringLiteral("QC low"), lab);
+    EXPECT_EQ(chart.unit, QStringLiteral("mg/L"));
+    EXPECT_EQ(chart.nominal, 1.0);
+    ASSERT_EQ(chart.points.size(), 5u);
+    EXPECT_EQ(chart.points[0].label, QStringLiteral("/lab/day0.qnd"));
+    EXPECT_EQ(chart.points[2].label, QStringLiteral("/lab/day2.qnd (version 2)"));
+    EXPECT_DOUBLE_EQ(chart.points[2].value, 1.1);
+    EXPECT_EQ(chart.points[0].measuredAt,
+              QDateTime::fromString(QStringLiteral("2027-01-01T09:30:00+01:00"), Qt::ISODate));
+    EXPECT_EQ(chart.points[4].brokenText(), QStringLiteral("1-2s, 1-3s"));
+    EXPECT_TRUE(chart.points[3].broken.empty());
+    EXPECT_EQ(archivedQcChart(a, QStringLiteral("QC low"), lab, QDate(2027, 1, 2), QDate(2027, 1, 3)).points.size(),
+              2u);
+    EXPECT_TRUE(archivedQcChart(a, QStringLiteral("QC high"), lab).points.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, Archive,

@@ -5,6 +5,7 @@ Usage: cli_test.py QUENDRA_CLI TEST_DATA_FOLDER
 """
 import contextlib
 import csv
+import io
 import json
 import math
 import os
@@ -1299,8 +1300,27 @@ class Archive(unittest.TestCase):
         self.assertEqual(len(table), len(rows))
         self.assertEqual(table[0]["file"], self.data)
 
+    def test_chart_writes_a_qc_materials_results_with_their_limits_and_rules(self):
+        self.assertEqual(self.archive("import", self.data).returncode, 0)
+        r = self.archive("chart", "--qc", "QC", "--mean", "0.5", "--sd", "0.125")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        table = list(csv.DictReader(io.StringIO(r.stdout, newline="")))
+        self.assertEqual(len(table), 1)
+        self.assertEqual(table[0]["label"], self.data)
+        self.assertEqual((table[0]["mean"], table[0]["minus_3sd"], table[0]["plus_3sd"]), ("0.5", "0.125", "0.875"))
+        # The short run finds no QC peak: a missed result, on the chart without a value or a verdict.
+        self.assertEqual((table[0]["value"], table[0]["z"], table[0]["status"]), ("", "", ""))
+        # A single result gives no SD of its own: no limits, nothing judged.
+        r = self.archive("chart", "--qc", "QC")
+        self.assertEqual(list(csv.DictReader(io.StringIO(r.stdout, newline="")))[0]["mean"], "")
+        self.assertEqual(self.archive("chart", "--qc", "no such material").stdout.count("\n"), 1)
+
     def test_wrong_use_gives_status_2_and_an_unreachable_archive_status_1(self):
-        for args, said in [(["frobnicate"], "say import, query or export"),
+        for args, said in [(["frobnicate"], "say import, query, export or chart"),
+                           (["chart"], "say --qc MATERIAL"),
+                           (["chart", "--qc", "QC", "--mean", "1"], "--mean and --sd go together"),
+                           (["chart", "--qc", "QC", "--mean", "1", "--sd", "0"], "one above zero"),
+                           (["chart", "--qc", "QC", "--rules", "1-3s,2of3-2s"], 'no rule "2of3-2s"'),
                            (["import"], "no data file named"),
                            (["query", "--from", "5.1.27"], "YYYY-MM-DD")]:
             with self.subTest(args=args):
