@@ -2,6 +2,7 @@
 
 #include "analysis/number_text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace quendra {
@@ -41,6 +42,25 @@ QString Verdict::reasonText() const { return reasons.join(QStringLiteral("; "));
 
 QString criterionNumber(double value) { return QString::fromStdString(significantText(value, 4)); }
 
+namespace {
+
+// The measured value to 4 digits, or as many more as it takes to read on the side of the limit it crossed:
+// 58.9996 against a low end of 59 is "58.9996", not "59", which would read as inside.
+QString measuredNumber(double value, const std::optional<double>& low, const std::optional<double>& high) {
+    const bool under = low && value < *low;
+    const bool over = high && value > *high;
+    std::string text = significantText(value, 4);
+    for (int digits = 5; digits <= 17 && (under || over); ++digits) {
+        double shown = value;
+        std::from_chars(text.data(), text.data() + text.size(), shown);
+        if ((under && shown < *low) || (over && shown > *high)) break;
+        text = significantText(value, digits);
+    }
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
 void checkRange(Verdict& v, const QString& what, double value, const std::optional<double>& low,
                 const std::optional<double>& high, const QString& unit) {
     if (!low && !high) return;
@@ -54,7 +74,7 @@ void checkRange(Verdict& v, const QString& what, double value, const std::option
         allowed = QStringLiteral("below %1").arg(criterionNumber(*low));
     else
         allowed = QStringLiteral("above %1").arg(criterionNumber(*high));
-    v.reasons << what + u' ' + criterionNumber(value) + unit + u' ' + allowed + unit;
+    v.reasons << what + u' ' + measuredNumber(value, low, high) + unit + u' ' + allowed + unit;
 }
 
 Verdict checkCalibration(const CalibrationFit& fit, const AcceptanceCriteria& c, double charge, bool heights) {

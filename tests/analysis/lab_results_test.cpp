@@ -148,6 +148,11 @@ TEST(Acceptance, CalibrationCriteria) {
         {"anion", -0.0592, -1, true, ""},
         {"anion read as a cation", -0.0592, 1, true, "slope × z -59.2 mV per decade outside 55 to 62 mV per decade"},
         {"areas have no Nernstian slope", 0.001, 1, false, ""},
+        // Rounded to 4 digits these would read as the limit itself.
+        {"just below the low end", 0.0549996, 1, true,
+         "slope × z 54.9996 mV per decade outside 55 to 62 mV per decade"},
+        {"just above the high end", 0.06200004, 1, true,
+         "slope × z 62.00004 mV per decade outside 55 to 62 mV per decade"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
