@@ -150,6 +150,7 @@ QJsonObject peaksJson(std::span<const PeakResult> results, const PeakSummary& su
         {QStringLiteral("quantity_unit"), source.quantityUnit},
         {QStringLiteral("analyst"), text(source.analyst)},
         {QStringLiteral("program_version"), text(source.programVersion)},
+        {QStringLiteral("record"), text(source.record)},
         {QStringLiteral("method"), methodObject},
         {QStringLiteral("calibration"), calibrationJson(summary, lab.calibration)},
         {QStringLiteral("limits"), limitsJson(lab.limits)},

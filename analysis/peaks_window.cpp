@@ -582,9 +582,10 @@ void PeaksWindow::onSaveResultsClicked() {
     resultsFileName_ = path;
     const AnalysisMethod method = session_.settings().method();
     const LabEvaluation lab = labEvaluation(session_.results(), session_.summary(), method.calibration);
-    const ResultsSource source =
+    ResultsSource source =
         resultsSource(QFileInfo(dataFile_).fileName(), measurementStart(startMoment_, startText_), method,
                       session_.samples().unit, readLaboratory(IniFile(settingsFilePath(kSettingsFile))).operatorName);
+    source.record = session_.recordCheck().stateKey();
     try {
         // The byte-order mark lets spreadsheets that guess the encoding read names as UTF-8.
         writeFileAtomically(path, resultsCsv(lab, source, true));

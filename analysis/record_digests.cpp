@@ -200,6 +200,16 @@ RecordCheck checkRecordBeside(const QString& dataFile, const RecordDigests& foun
     }
 }
 
+QString RecordCheck::stateKey() const {
+    switch (state) {
+    case State::Unbound: return QStringLiteral("unbound");
+    case State::Bound: return QStringLiteral("bound");
+    case State::Changed: return QStringLiteral("changed");
+    case State::NoSamplesFile: break;
+    }
+    return QStringLiteral("none");
+}
+
 QStringList RecordCheck::lines() const {
     QStringList out;
     if (state == State::Unbound)

@@ -77,6 +77,9 @@ struct RecordCheck {
     /// The record on the results pages: lines(), or the line saying that it is bound.
     QStringList reportLines() const;
     bool changed() const { return state == State::Changed; }
+    /// The state in one word, as the results table and the JSON form give it: "bound", "unbound",
+    /// "changed", or "none" without samples file.
+    QString stateKey() const;
 };
 
 /// Checks the samples file `samplesBytes` of the data file `dataFile` against the digests it

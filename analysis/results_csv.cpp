@@ -42,7 +42,8 @@ const std::vector<std::string>& resultsColumns() {
                                                      "comment",
                                                      "nominal",
                                                      "injected_at",
-                                                     "warnings"};
+                                                     "warnings",
+                                                     "record"};
     return columns;
 }
 
@@ -111,7 +112,8 @@ void LabResultsTable::add(const LabEvaluation& evaluation, const ResultsSource& 
                          g.comment.toStdString(),
                          g.concentration ? shortestText(*g.concentration) : std::string(),
                          injected.join(u' ').toStdString(),
-                         r.warnings.join(QStringLiteral("; ")).toStdString()});
+                         r.warnings.join(QStringLiteral("; ")).toStdString(),
+                         source.record.toStdString()});
     }
 }
 

@@ -25,6 +25,7 @@ struct ResultsSource {
     QString quantityUnit = {};    ///< of quantity_mean: "V" for heights, "V s" for areas
     /// measuredAt was read from an older file's start text alone: it may be off by the zone or the day.
     bool measuredAtApproximate = false;
+    QString record = {};  ///< RecordCheck::stateKey() of the measurement evaluated
 };
 
 /// The source of the results of a measurement evaluated by `method`: its name in words, its

@@ -128,9 +128,10 @@ int peaksCommand(const QStringList& arguments) {
             const OpenedMeasurement m = openForCommand(path, parser.isSet(acceptCut));
             const MeasurementPeaks f = evaluateForCommand(m, choice);
             if (files.size() > 1 && !parser.isSet(json)) writeOut(path + u'\n');
-            const ResultsSource source =
+            ResultsSource source =
                 resultsSource(QFileInfo(path).fileName(), measurementStart(m.startMoment, m.startText), f.method,
                               f.samples.unit, analyst);
+            source.record = f.record.stateKey();
             if (base) {
                 const QString tableFile = *base + QStringLiteral(".peaks.csv");
                 writeOutput(tableFile, peakCsvText(f.results, f.summary, f.samples.unit, f.method));

@@ -57,15 +57,16 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
     groups[1].injectionTimes = {30.0};
     const LabEvaluation e = evaluateLab(groups, {}, fit, AcceptanceCriteria{}, 1, true);
     const QDateTime at(QDate(2026, 3, 14), QTime(9, 5, 0), QTimeZone(3600));
-    const ResultsSource source{QStringLiteral("Río 1.qnd"),
-                               at,
-                               QStringLiteral("Linear, height"),
-                               QStringLiteral("mg/L"),
-                               QStringLiteral("Ana"),
-                               QStringLiteral("NO3 ISE"),
-                               QStringLiteral("0123456789ab"),
-                               QStringLiteral("1.0"),
-                               QStringLiteral("V")};
+    ResultsSource source{QStringLiteral("Río 1.qnd"),
+                         at,
+                         QStringLiteral("Linear, height"),
+                         QStringLiteral("mg/L"),
+                         QStringLiteral("Ana"),
+                         QStringLiteral("NO3 ISE"),
+                         QStringLiteral("0123456789ab"),
+                         QStringLiteral("1.0"),
+                         QStringLiteral("V")};
+    source.record = QStringLiteral("changed");
 
     const std::string withBom = resultsCsv(e, source, true);
     ASSERT_EQ(withBom.substr(0, 3), "\xEF\xBB\xBF");
@@ -109,7 +110,8 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
                                               "",
                                               "",
                                               "",
-                                              ""};
+                                              "",
+                                              "changed"};
     EXPECT_EQ(rows[1], unknown);
     EXPECT_EQ(rows[2], (std::vector<std::string>{"Río 1.qnd",
                                                  "2026-03-14T09:05:00+01:00",
@@ -140,7 +142,8 @@ TEST(LabResults, CsvReadsBackColumnByColumn) {
                                                  "lot 17",
                                                  "2",
                                                  "2026-03-14T09:05:30+01:00",
-                                                 ""}));
+                                                 "",
+                                                 "changed"}));
 }
 
 TEST(LabResults, TheMethodVersionFollowsEveryKeyOfTheMethod) {

@@ -282,6 +282,8 @@ class Run(unittest.TestCase):
         r = self.run_cli("peaks", out)
         self.assertNotIn("digest", r.stderr)
         self.assertNotIn("outside the program", r.stderr)
+        # The results for a LIMS carry the record's state beside each row.
+        self.assertEqual(json.loads(self.run_cli("peaks", out, "--json").stdout)[0]["record"], "bound")
         with open(out + ".samples", newline="", encoding="utf-8") as f:
             samples = f.read()
         with open(out, newline="", encoding="utf-8") as f:
@@ -298,6 +300,10 @@ class Run(unittest.TestCase):
                 self.assertIn("%s: %s was changed outside the program: it does not match the digest kept with the "
                               "measurement" % (out, section), r.stderr)
                 self.assertIn("Height (V)", r.stdout, "the table is still shown")
+                results = os.path.join(self.dir, "results.csv")
+                self.run_cli("peaks", out, "--results", results)
+                with open(results, newline="", encoding="utf-8") as f:
+                    self.assertEqual({row["record"] for row in csv.DictReader(f)}, {"changed"})
                 exported = self.run_cli("export", out, "--csv", "--output-dir", self.dir)
                 self.assertIn("%s was changed outside the program" % section, exported.stderr)
                 with open(path, "w", newline="", encoding="utf-8") as f:
@@ -944,7 +950,7 @@ class Peaks(unittest.TestCase):
                                    "rsd_percent", "found", "low_95", "high_95", "unit", "dilution", "reported",
                                    "recovery_percent", "status", "reasons", "qualifier", "reported_value", "lod",
                                    "loq", "quantity_unit", "analyst", "method_name", "method_version",
-                                   "program_version", "comment", "nominal", "injected_at", "warnings"])
+                                   "program_version", "comment", "nominal", "injected_at", "warnings", "record"])
         self.assertEqual(len(rows), 1 + 2 * 3)  # the file named twice gives its three groups twice
         table = [dict(zip(rows[0], row)) for row in rows[1:4]]
         for row in table:
@@ -956,6 +962,7 @@ class Peaks(unittest.TestCase):
             self.assertEqual(row["unit"], "mg/L")
             self.assertEqual(row["low_95"], "")  # two standards leave no spread for an interval
             self.assertEqual(row["high_95"], "")
+            self.assertEqual(row["record"], "unbound")  # a samples file written by hand keeps no digests
         self.assertEqual([r["sample"] for r in table], ["Low", "High", "'=QC"])
         self.assertEqual([r["type"] for r in table], ["standard", "standard", "qc"])
         self.assertEqual([r["dilution"] for r in table], ["1", "1", "2"])
@@ -994,7 +1001,7 @@ class Peaks(unittest.TestCase):
         r = run("peaks", path, "--json")
         self.assertEqual(r.returncode, 0, r.stderr)
         [m] = json.loads(r.stdout)  # nothing else on standard output
-        self.assertEqual(m["file"], "m.qnd")
+        self.assertEqual((m["file"], m["record"]), ("m.qnd", "unbound"))
         self.assertEqual(m["method"]["Calibration"], "Quadratic")
         self.assertEqual(m["method"]["Start baseline to"], 5)
         self.assertRegex(m["method"]["version"], r"^[0-9a-f]{12}$")
