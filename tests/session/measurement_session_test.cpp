@@ -200,7 +200,16 @@ TEST(MeasurementSession, LimitsEndTheRunAtTheirBound) {
     cycles.cycles = 2;
     RunLimits duration;
     duration.duration = 1.5;
-    for (const Case& c : {Case{"two cycles of 2 s", cycles, 8}, Case{"1.5 s", duration, 3}}) {
+    RunLimits sequence;
+    sequence.sequenceCycles = 3;
+    RunLimits cyclesBeforeSequence = sequence;
+    cyclesBeforeSequence.cycles = 2;
+    RunLimits sequenceBeforeCycles = sequence;
+    sequenceBeforeCycles.cycles = 5;
+    for (const Case& c : {Case{"two cycles of 2 s", cycles, 8}, Case{"1.5 s", duration, 3},
+                          Case{"a sequence of three cycles", sequence, 12},
+                          Case{"--cycles 2 before the sequence's end", cyclesBeforeSequence, 8},
+                          Case{"the sequence's end before --cycles 5", sequenceBeforeCycles, 12}}) {
         SCOPED_TRACE(c.name);
         SessionRig rig;
         ASSERT_TRUE(rig.session->start(c.limits));
