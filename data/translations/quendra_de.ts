@@ -5,7 +5,7 @@
     <name>quendra::AboutDialog</name>
     <message>
         <source>About</source>
-        <translation>Info</translation>
+        <translation>Über</translation>
     </message>
     <message>
         <source>Version 1.0</source>
@@ -174,7 +174,7 @@
     </message>
     <message>
         <source>Device setup</source>
-        <translation>Geräteeinstellung</translation>
+        <translation>Geräte einrichten</translation>
     </message>
     <message>
         <source>Device test</source>
@@ -198,11 +198,11 @@
     </message>
     <message>
         <source>Valve controller</source>
-        <translation>Ventilsteuerung</translation>
+        <translation>Ventile</translation>
     </message>
     <message>
         <source>Pump controller</source>
-        <translation>Pumpensteuerung</translation>
+        <translation>Pumpe</translation>
     </message>
     <message>
         <source>Potential range</source>
@@ -323,11 +323,11 @@
     </message>
     <message>
         <source>Valve line color</source>
-        <translation>Ventillinienfarbe</translation>
+        <translation>Ventillinie</translation>
     </message>
     <message>
         <source>Background color</source>
-        <translation>Hintergrundfarbe</translation>
+        <translation>Hintergrund</translation>
     </message>
     <message>
         <source>Main graph</source>
@@ -335,15 +335,15 @@
     </message>
     <message>
         <source>Current line color</source>
-        <translation>Stromlinienfarbe</translation>
+        <translation>Stromlinie</translation>
     </message>
     <message>
         <source>Pump line color</source>
-        <translation>Pumpenlinienfarbe</translation>
+        <translation>Pumpenlinie</translation>
     </message>
     <message>
         <source>Signal line color</source>
-        <translation>Signallinienfarbe</translation>
+        <translation>Signallinie</translation>
     </message>
     <message>
         <source>&amp;Close</source>
