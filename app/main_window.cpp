@@ -1,14 +1,19 @@
 #include "app/main_window.h"
 
+#include "analysis/peaks_window.h"
 #include "app/about_dialog.h"
 #include "app/anchors.h"
 #include "app/app_icon.h"
 #include "app/graph_panel.h"
 #include "app/help_location.h"
 #include "app/help_window.h"
+#include "app/journal_status.h"
 #include "app/main_actions.h"
+#include "app/measurement_graph.h"
 #include "app/parameter_panel.h"
 #include "app/program_windows.h"
+#include "app/report_command.h"
+#include "app/run_readouts.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
 #include "base/settings_location.h"
@@ -18,6 +23,7 @@
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
 #include "instrument/pump_window.h"
+#include "report/report_printer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,18 +74,9 @@ MainWindow::MainWindow(InstrumentSession& instrument, MeasurementSession& sessio
     acquisitionTimer_ = new QTimer(this);
     acquisitionTimer_->setObjectName(QStringLiteral("Timer1"));
     acquisitionTimer_->setInterval(110);
-    redrawTimer_ = new QTimer(this);
-    redrawTimer_->setObjectName(QStringLiteral("Timer2"));
-    redrawTimer_->setInterval(100);
-    gapStatusTimer_ = new QTimer(this);
-    gapStatusTimer_->setObjectName(QStringLiteral("GapStatusTimer"));
-    gapStatusTimer_->setSingleShot(true);
-    gapStatusTimer_->setInterval(10000);
-    journalWarningLabel_ = new QLabel(statusBar_);
-    journalWarningLabel_->setObjectName(QStringLiteral("journalWarningLabel"));
-    journalWarningLabel_->setStyleSheet(QStringLiteral("color: #c00000"));
-    journalWarningLabel_->hide();
-    statusBar_->addPermanentWidget(journalWarningLabel_);
+    graphs_ = new MeasurementGraph(*graph_, *parameters_, session_, *statusBar_, this);
+    readouts_ = new RunReadouts(*graph_, session_, graphs_->view(), this);
+    journalStatus_ = new JournalStatus(*this, *statusBar_, session_);
 
     // The parameter panel keeps its width and follows the height; the graph panel follows both.
     auto* clientAnchors = new Anchors(central);
@@ -143,21 +140,12 @@ void MainWindow::connectHandlers() {
     connect(parameters_, &ParameterPanel::keyPressed, this, &MainWindow::onKeyDown);
 
     connect(graph_, &GraphPanel::zeroLineDoubleClicked, this, &MainWindow::setZeroLine);
-    connect(graph_, &GraphPanel::frameRepainted, this, &MainWindow::requestRedraw);
-    connect(graph_, &GraphPanel::graphPressed, this, &MainWindow::onSignalGraphMouseDown);
-    connect(graph_, &GraphPanel::graphMoved, this, &MainWindow::onSignalGraphMouseMove);
-    connect(graph_, &GraphPanel::graphReleased, this, &MainWindow::onSignalGraphMouseUp);
-    connect(graph_, &GraphPanel::graphDoubleClicked, this, &MainWindow::onSignalGraphDoubleClicked);
     connect(graph_, &GraphPanel::valveClicked, this, &MainWindow::onValveClicked);
 
     connect(acquisitionTimer_, &QTimer::timeout, this, &MainWindow::acquisitionTick);
     connectMeasurementRun();
     connect(&session_, &MeasurementSession::savedChanged, this, &MainWindow::showFileCaption);
     connect(&session_, &MeasurementSession::fileChanged, this, &MainWindow::showFileCaption);
-    connect(&session_, &MeasurementSession::journalErrorChanged, this, &MainWindow::showJournalHealth);
-    // Nothing is left to guard: a failure of the journal no longer matters.
-    connect(&session_, &MeasurementSession::journalClosed, journalWarningLabel_, &QWidget::hide);
-    connect(redrawTimer_, &QTimer::timeout, this, &MainWindow::onRedrawTick);
 }
 
 // ---- Start and close -------------------------------------------------------------------------
@@ -198,9 +186,10 @@ void MainWindow::onFirstShown() {
     activated_ = true;
     if (startMaximized_) showMaximized();
     drawGraph();
-    view_.Zooming = false;
-    view_.Zoomed = false;
-    view_.CursorShown = false;
+    GraphView& view = graphs_->view();
+    view.Zooming = false;
+    view.Zoomed = false;
+    view.CursorShown = false;
 }
 
 void MainWindow::shutDown() {
@@ -209,7 +198,7 @@ void MainWindow::shutDown() {
     // The application closes its remaining windows as it quits; the Pump window's speeds are
     // stored only when the operator closes that window.
     if (pumpWindow) pumpWindow->endWithProgram();
-    if (view_.Zoomed) restoreZoomedAxes();
+    if (graphs_->view().Zoomed) graphs_->restoreZoomedAxes();
     IniFile ini(settingsPath_);
     try {
         ini.writeBool(kSetup, QStringLiteral("Window maximized"), isMaximized());
@@ -257,6 +246,25 @@ void MainWindow::setCaption(const QString& fileName) {
 }
 
 // ---- Small handlers ----------------------------------------------------------------------------
+
+// ---- The graphs, the journal and printing, each in a part of its own -----------------------------
+
+GraphView& MainWindow::graphView() { return graphs_->view(); }
+void MainWindow::applyAxes() { graphs_->applyAxes(); }
+void MainWindow::drawGraph() { graphs_->drawGraph(); }
+void MainWindow::requestRedraw() { graphs_->requestRedraw(); }
+
+void MainWindow::offerJournalRecovery() {
+    if (!journalStatus_->offerRecovery()) return;
+    // The samples the journal kept: its sequence, unit, rows, method and edit history.
+    if (peaksWindow) peaksWindow->setSamples(session_.peaks().samples());
+    drawGraph();
+    showStartText();
+}
+
+void MainWindow::print() { printMeasurement(*this, session_, setupOfControls(), *parameters_, settingsPath_); }
+
+void MainWindow::onPrinterSetup() { dialogs().printerSetup(this, reportPrinter()); }
 
 void MainWindow::onAbout() { dialogs().execModal(*aboutDialog); }
 

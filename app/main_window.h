@@ -31,11 +31,12 @@ class QTimer;
 
 namespace quendra {
 class GraphPanel;
-class IniFile;
 class InstrumentSession;
+class JournalStatus;
 class MainActions;
+class MeasurementGraph;
 class ParameterPanel;
-struct ReportTexts;
+class RunReadouts;
 
 /// The main window: toolbar, the parameter panel with the time programs, the graph panel with the
 /// status fields, the status bar and the menu. It draws the measurement in hand, asks the operator
@@ -46,9 +47,9 @@ struct ReportTexts;
 /// measurement; the controls, the state and the handlers are private (tests find the controls by
 /// object name). The handlers of each subsystem are defined in the file of that subsystem:
 /// main_window.cpp (start, settings, small handlers), main_window_run.cpp (run control, the
-/// run's news), main_window_axes.cpp and main_window_graph.cpp (axes, drawing, zoom and cursor),
-/// main_window_file.cpp (file commands), main_window_journal.cpp (crash journal),
-/// main_window_print.cpp (report printing), main_window_setup.cpp (the setup).
+/// run's news), main_window_file.cpp (file commands), main_window_setup.cpp (the setup). The graphs
+/// are drawn by MeasurementGraph (measurement_graph.h), the journal's health and recovery shown by
+/// JournalStatus (journal_status.h), the report printed by printMeasurement (report_command.h).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -77,7 +78,7 @@ public:
     /// The measurement holds points that no file holds.
     bool holdsUnsavedPoints() const { return session_.holdsUnsavedPoints(); }
     /// How the signal graph shows the measurement: scales, live line, zoom and cursor.
-    GraphView& graphView() { return view_; }
+    GraphView& graphView();
     /// The settings asked for a maximized window at start.
     bool startsMaximized() const { return startMaximized_; }
 
@@ -174,17 +175,6 @@ private:
     void onRunPointStored(qint32 index, double time, double value);
     void onRunStopped(const QString& message);
 
-    // ---- Axes, drawing, zoom and cursor (main_window_axes.cpp, main_window_graph.cpp) ----------
-    void onRedrawTick();
-    void drawValves();
-    void drawPoint(double time, double value);
-    void onSignalGraphMouseDown(Qt::MouseButton button, int x, int y);
-    void onSignalGraphMouseMove(int x, int y);
-    void onSignalGraphMouseUp(Qt::MouseButton button, int x, int y);
-    void onSignalGraphDoubleClicked();
-    /// Puts back the axis bounds the zoom kept.
-    void restoreZoomedAxes();
-
     // ---- File commands (main_window_file.cpp) -------------------------------------------------
     void onExit();
     /// The caption: "Quendra", "Quendra [name]", or "Quendra [name]*" when points were stored
@@ -193,15 +183,7 @@ private:
     /// The Run button's tips and the run time field name the start of the measurement.
     void showStartText();
 
-    // ---- Crash journal (main_window_journal.cpp) ------------------------------------------------
-    /// Shows a failure of the journal once when it begins, keeps the status bar on it while it
-    /// lasts and clears it when the journal is written again.
-    void showJournalHealth(const QString& error);
-
-    // ---- Report printing (main_window_print.cpp) ----------------------------------------------
     void onPrinterSetup();
-    /// The texts of the printed report: the setup as the controls hold it, the file, the start.
-    ReportTexts reportTexts() const;
 
     // ---- Parts of the window --------------------------------------------------------------------
     InstrumentSession& instrument_;
@@ -211,15 +193,12 @@ private:
     ParameterPanel* parameters_ = nullptr;  // "Panel1"
     GraphPanel* graph_ = nullptr;           // "Panel2"
     QStatusBar* statusBar_ = nullptr;       // "StatusBar"
-    /// Shown in the status bar while the journal cannot be created or written.
-    QLabel* journalWarningLabel_ = nullptr;
+    MeasurementGraph* graphs_ = nullptr;
+    JournalStatus* journalStatus_ = nullptr;
     QTimer* acquisitionTimer_ = nullptr;  // "Timer1", the acquisition tick, 110 ms
-    QTimer* redrawTimer_ = nullptr;       // "Timer2", redraw requests, 100 ms
-    QTimer* gapStatusTimer_ = nullptr;    // how long the news of a gap stays in the status bar
+    RunReadouts* readouts_ = nullptr;
 
     // ---- State -----------------------------------------------------------------------------
-    /// How the signal graph shows the record: scales, live line, zoom and cursor.
-    GraphView view_;
     bool startMaximized_ = false;
     bool activated_ = false;
     bool closing_ = false;
@@ -229,9 +208,6 @@ private:
     /// The file names last confirmed in the open and the save dialog (each dialog offers its own).
     QString openDialogFileName_;
     QString saveDialogFileName_;
-    /// The last live reading shown while paused (V), for the zero-line command.
-    double livePotential_ = 0.0;
-    bool livePotentialShown_ = false;
 };
 
 }  // namespace quendra

@@ -4,8 +4,10 @@
 #include "analysis/peaks_window.h"
 #include "app/graph_panel.h"
 #include "app/main_actions.h"
+#include "app/measurement_graph.h"
 #include "app/parameter_panel.h"
 #include "app/program_windows.h"
+#include "app/run_readouts.h"
 #include "dialogs/operator_dialogs.h"
 #include "instrument/device_setup_window.h"
 #include "instrument/instrument_session.h"
@@ -25,7 +27,7 @@
 namespace quendra {
 
 void MainWindow::showRunPattern(std::int32_t runState) {
-    const RunPattern pattern = runPattern(runState, view_.Zoomed);
+    const RunPattern pattern = runPattern(runState, graphs_->view().Zoomed);
     actions_->showRunPattern(pattern);
     graph_->setStatus(pattern.status);
     actions_->showDeviceSetupAvailable(runState == kStopped);
@@ -45,52 +47,22 @@ RunLimits sequenceLimits() {
 }  // namespace
 
 void MainWindow::connectMeasurementRun() {
-    const MeasurementRun& run = session_.run();
     connect(&session_, &MeasurementSession::stateChanged, this, &MainWindow::onRunStateChanged);
     connect(&session_, &MeasurementSession::pointStored, this, &MainWindow::onRunPointStored);
-    connect(&run, &MeasurementRun::pointShown, this,
-            [this](const QString& time, const QString& signal, const QString& number) {
-                graph_->setTimeReadout(time);
-                graph_->setSignalReadout(signal);
-                graph_->setPointReadout(number);
-            });
-    connect(&run, &MeasurementRun::valvesApplied, this, [this](std::uint16_t mask) { graph_->showValveMask(mask); });
-    connect(&run, &MeasurementRun::livePotential, this, [this](double volts, const QString& text) {
-        // Without a reading the zero-line command has no live value to take.
-        livePotential_ = volts;
-        livePotentialShown_ = std::isfinite(volts);
-        graph_->setSignalReadout(text);
-    });
-    connect(&run, &MeasurementRun::clockNotCounting, this,
-            [this] { graph_->setPointReadout(QStringLiteral("No clock")); });
-    connect(&session_, &MeasurementSession::gapStored, this, [this](double firstTime, qint64 count) {
-        graph_->setStatus(gapStatusText(static_cast<double>(count) * record().Period, firstTime));
-        gapStatusTimer_->start();
-    });
-    connect(gapStatusTimer_, &QTimer::timeout, this, [this] {
-        if (runState() != kStopped) graph_->setStatus(runPattern(runState(), view_.Zoomed).status);
-    });
-    connect(&run, &MeasurementRun::converterTimeouts, this, [this](int count) {
-        graph_->setStatus(count > 0 ? QStringLiteral("Converter timeout")
-                                    : runPattern(runState(), view_.Zoomed).status);
-    });
     connect(&session_, &MeasurementSession::stopped, this, &MainWindow::onRunStopped);
 }
 
 void MainWindow::onRunPointStored(qint32, double time, double value) {
     // After New during a run the points belong to the run again.
     if (graph_->runTime().isEmpty()) graph_->setRunTime(QStringLiteral("Run time: ") + record().StartText);
-    drawPoint(time, value - record().ZeroLine);
+    graphs_->drawPoint(time, value - record().ZeroLine);
 }
 
 void MainWindow::onRunStateChanged(RunStates state) { showRunPattern(state); }
 
 void MainWindow::onRunStopped(const QString& message) {
     acquisitionTimer_->stop();
-    graph_->setStatus(QString());
-    graph_->clearReadouts();
-    if (view_.Zoomed) graph_->setStatus(QStringLiteral("Zoom"));
-    gapStatusTimer_->stop();
+    readouts_->clear();
     const MeasurementRecord& r = record();
     const std::vector<PointGap> gaps = pointGaps(r.Points.times(), r.Points.values(), r.Period);
     const QString told =
@@ -132,13 +104,12 @@ void MainWindow::run() {
     }
     if (!session_.saved() && !askDataNotSaved()) return;
 
-    livePotentialShown_ = false;
     acquisitionTimer_->start();
     session_.start(sequenceLimits(), device, runDrive());
     showStartText();
     drawGraph();
     // The redraw may have continued the line from old points: the live line starts afresh.
-    view_.restartLiveLine();
+    graphs_->view().restartLiveLine();
 }
 
 void MainWindow::markUnsaved() {
@@ -149,8 +120,7 @@ void MainWindow::markUnsaved() {
 
 void MainWindow::pause() {
     if (runState() != kRunning) return;
-    if (!session_.pause()) return;
-    livePotentialShown_ = false;
+    session_.pause();
 }
 
 void MainWindow::stop() {
@@ -159,9 +129,9 @@ void MainWindow::stop() {
 }
 
 void MainWindow::setZeroLine() {
-    const std::optional<double> live =
-        runState() == kPaused && livePotentialShown_ ? std::optional<double>(livePotential_) : std::nullopt;
-    const std::optional<double> cursor = view_.CursorShown ? std::optional<double>(view_.CursorValue) : std::nullopt;
+    const std::optional<double> live = readouts_->livePotential();
+    const GraphView& view = graphs_->view();
+    const std::optional<double> cursor = view.CursorShown ? std::optional<double>(view.CursorValue) : std::nullopt;
     const std::optional<double> zero = zeroLineValue(record(), runState(), cursor, live);
     if (zero) parameters_->setZeroText(zeroLineText(record(), *zero));
 }

@@ -1,6 +1,6 @@
-// Graph drawing, the redraw timer, zoom and cursor of the main window. The drawing itself is in
-// the graph core; this file reads the panels, calls it and shows the canvases.
-#include "app/main_window.h"
+// The graphs of the main window: drawing, the redraw timer, the axes' scales, zoom and cursor.
+// The drawing itself is in the graph core; this reads the panels, calls it and shows the canvases.
+#include "app/measurement_graph.h"
 
 #include "app/graph_panel.h"
 #include "app/parameter_panel.h"
@@ -15,6 +15,7 @@
 #include "graph/valve_graph.h"
 #include "graph/zoom_cursor.h"
 #include "measurement/run_control.h"
+#include "session/measurement_session.h"
 
 #include <QStatusBar>
 #include <QTimer>
@@ -33,17 +34,33 @@ GraphColors graphColors() { return graphColorsDialog ? graphColorsDialog->colors
 
 }  // namespace
 
-void MainWindow::requestRedraw() {
+MeasurementGraph::MeasurementGraph(GraphPanel& graph, ParameterPanel& parameters, const MeasurementSession& session,
+                                   QStatusBar& statusBar, QObject* parent)
+    : QObject(parent), graph_(&graph), parameters_(&parameters), session_(session), statusBar_(&statusBar) {
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setObjectName(QStringLiteral("Timer2"));
+    redrawTimer_->setInterval(100);
+    connect(redrawTimer_, &QTimer::timeout, this, [this] {
+        redrawTimer_->stop();
+        drawGraph();
+    });
+    connect(graph_, &GraphPanel::frameRepainted, this, &MeasurementGraph::requestRedraw);
+    connect(graph_, &GraphPanel::graphPressed, this, &MeasurementGraph::onMouseDown);
+    connect(graph_, &GraphPanel::graphMoved, this, &MeasurementGraph::onMouseMove);
+    connect(graph_, &GraphPanel::graphReleased, this, &MeasurementGraph::onMouseUp);
+    connect(graph_, &GraphPanel::graphDoubleClicked, this, &MeasurementGraph::onDoubleClicked);
+}
+
+const MeasurementRecord& MeasurementGraph::record() const { return session_.record(); }
+
+RunStates MeasurementGraph::runState() const { return session_.state(); }
+
+void MeasurementGraph::requestRedraw() {
     // A request while one is pending changes nothing: the redraw comes 100 ms after the first.
     if (!redrawTimer_->isActive()) redrawTimer_->start();
 }
 
-void MainWindow::onRedrawTick() {
-    redrawTimer_->stop();
-    drawGraph();
-}
-
-void MainWindow::drawGraph() {
+void MeasurementGraph::drawGraph() {
     applyAxes();
     parameters_->followSignalUnit();
     const MeasurementRecord& r = record();
@@ -67,7 +84,7 @@ void MainWindow::drawGraph() {
     signalGraph.showCanvas();
 }
 
-void MainWindow::drawValves() {
+void MeasurementGraph::drawValves() {
     const MeasurementRecord& r = record();
     const int rowEnd = session_.valveRowEnd();
     const bool show = parameters_->showsValves();
@@ -81,7 +98,7 @@ void MainWindow::drawValves() {
     valveGraph.showCanvas();
 }
 
-void MainWindow::drawPoint(double time, double value) {
+void MeasurementGraph::drawPoint(double time, double value) {
     const MeasurementRecord& r = record();
     // One point or none: the point just stored is the first of the measurement.
     PaintBox& signalGraph = graph_->signalGraph();
@@ -89,7 +106,7 @@ void MainWindow::drawPoint(double time, double value) {
     signalGraph.showCanvas();
 }
 
-void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
+void MeasurementGraph::onMouseDown(Qt::MouseButton button, int x, int y) {
     const MeasurementRecord& r = record();
     const int height = graph_->signalGraph().height();
     if ((button == Qt::RightButton || button == Qt::LeftButton) && !axesReadable(r, view_)) {
@@ -126,7 +143,7 @@ void MainWindow::onSignalGraphMouseDown(Qt::MouseButton button, int x, int y) {
     graph_->signalGraph().showCanvas();
 }
 
-void MainWindow::onSignalGraphMouseMove(int x, int y) {
+void MeasurementGraph::onMouseMove(int x, int y) {
     if (!view_.Zooming) return;
     const MeasurementRecord& r = record();
     QImage& canvas = graph_->signalGraph().canvas();
@@ -140,7 +157,7 @@ void MainWindow::onSignalGraphMouseMove(int x, int y) {
                                      parameters_->signalUnitName()));
 }
 
-void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
+void MeasurementGraph::onMouseUp(Qt::MouseButton, int x, int y) {
     if (!view_.Zooming) return;
     view_.Zooming = false;
     if (!isZoomRectangle(view_.ZoomRect)) return;
@@ -164,7 +181,7 @@ void MainWindow::onSignalGraphMouseUp(Qt::MouseButton, int x, int y) {
     graph_->clearReadouts();
 }
 
-void MainWindow::onSignalGraphDoubleClicked() {
+void MeasurementGraph::onDoubleClicked() {
     graph_->setStatus(QString());
     if (runState() != kStopped) graph_->setStatus(runPattern(runState(), false).status);
     graph_->clearReadouts();
@@ -174,6 +191,23 @@ void MainWindow::onSignalGraphDoubleClicked() {
     } else {
         drawGraph();
     }
+}
+
+void MeasurementGraph::applyAxes() {
+    AxisTexts texts = parameters_->axisTexts();
+    texts.width = graph_->signalGraph().width();
+    texts.height = graph_->signalGraph().height();
+    // The bounds are the session's (the same texts give the same bounds): only the scales of
+    // this graph are taken here.
+    MeasurementAxes axes = record();
+    const AxisLabelsChanged changed = scaleAxes(texts, axes, view_);
+    if (changed.time) graph_->showTimeLabels(texts.timeMin, texts.timeMax);
+    if (changed.signal) graph_->showSignalLabels(texts.signalMin, texts.signalMax);
+    parameters_->checkedRunTiming();
+}
+
+void MeasurementGraph::restoreZoomedAxes() {
+    parameters_->showAxisBounds(view_.SavedXMinText, view_.SavedXMaxText, view_.SavedYMinText, view_.SavedYMaxText);
 }
 
 }  // namespace quendra
