@@ -1348,7 +1348,7 @@ Die Sequenz wurde nicht geladen.</translation>
     </message>
     <message>
         <source>Draw grid</source>
-        <translation>Gitter zeichnen</translation>
+        <translation>Gitter</translation>
     </message>
     <message>
         <source>Peaks page</source>
@@ -1372,7 +1372,7 @@ Die Sequenz wurde nicht geladen.</translation>
     </message>
     <message>
         <source>Printer font</source>
-        <translation>Druckerschrift</translation>
+        <translation>Schrift</translation>
     </message>
     <message>
         <source>Change &amp;font</source>
@@ -1380,7 +1380,7 @@ Die Sequenz wurde nicht geladen.</translation>
     </message>
     <message>
         <source>Printer setup</source>
-        <translation>Druckereinrichtung</translation>
+        <translation>Einrichtung</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
@@ -1439,7 +1439,7 @@ Die Sequenz wurde nicht geladen.</translation>
     </message>
     <message>
         <source>Set speed %1</source>
-        <translation>Drehzahl %1 setzen</translation>
+        <translation>Drehzahl %1</translation>
     </message>
     <message>
         <source>Stop pump</source>
