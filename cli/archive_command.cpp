@@ -12,6 +12,7 @@
 #include "archive/archive_entry.h"
 #include "archive/archive_settings.h"
 #include "archive/archive_store.h"
+#include "archive/calibration_trend.h"
 #include "archive/qc_archive.h"
 #include "base/ini_file.h"
 #include "base/io_error.h"
@@ -135,11 +136,14 @@ int archiveCommand(const QStringList& arguments) {
         "criteria select) as CSV for a laboratory information system, to --output or standard output.\n\n"
         "archive chart --qc MATERIAL writes the material's control chart as CSV: each result in the order "
         "measured with its deviation, the mean and the 1, 2 and 3 SD limits (of the first --baseline results, "
-        "20 unless told, or the lab's --mean and --sd) and the Westgard rules it breaks (all, or --rules)."));
+        "20 unless told, or the lab's --mean and --sd) and the Westgard rules it breaks (all, or --rules).\n\n"
+        "archive trend writes the calibrations of the measurements (of one --method and one --rig, or all) as CSV in "
+        "the order measured: model, slope (per charge for Nernstian), intercept, r², LOD and "
+        "whether they met the acceptance limits, \"warning\" where they did not."));
     parser.addHelpOption();
     parser.addPositionalArgument(
         kCommand, QStringLiteral("The command."),
-        QStringLiteral("archive import FILE.qnd... | archive query | archive export | archive chart"));
+        QStringLiteral("archive import FILE.qnd... | archive query | archive export | archive chart | archive trend"));
     const QCommandLineOption settings = settingsOption(QStringLiteral("the archive, the method and the laboratory"));
     const QCommandLineOption file(QStringLiteral("archive"), QStringLiteral("Use this SQLite archive file."),
                                   QStringLiteral("FILE"));
@@ -161,7 +165,7 @@ int archiveCommand(const QStringList& arguments) {
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON instead of CSV."));
     const QCommandLineOption output(
         QStringLiteral("output"),
-        QStringLiteral("export, chart: write the CSV to this file (standard output without it)."),
+        QStringLiteral("export, chart, trend: write the CSV to this file (standard output without it)."),
         QStringLiteral("FILE.csv"));
     const QCommandLineOption baseline(QStringLiteral("baseline"),
                                       QStringLiteral("chart: the mean and SD of the first N results (20)."),
@@ -174,9 +178,11 @@ int archiveCommand(const QStringList& arguments) {
     const QCommandLineOption rules(QStringLiteral("rules"),
                                    QStringLiteral("chart: the rules judged, \",\" between them (all of them)."),
                                    QStringLiteral("1-2s,1-3s,..."));
+    const QCommandLineOption rig(QStringLiteral("rig"), QStringLiteral("trend: calibrations on this rig."),
+                                 QStringLiteral("RIG"));
     const QCommandLineOption acceptCut = acceptCutOption();
     parser.addOptions({settings, file, sample, from, to, method, status, qc, allVersions, json, output, baseline, mean,
-                       sd, rules, acceptCut});
+                       sd, rules, rig, acceptCut});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -185,8 +191,8 @@ int archiveCommand(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments().mid(1);
     const QString action = positional.value(0);
     if (action != QStringLiteral("import") && action != QStringLiteral("query") && action != QStringLiteral("export") &&
-        action != QStringLiteral("chart"))
-        return usageError(QStringLiteral("archive: say import, query, export or chart"), kCommand);
+        action != QStringLiteral("chart") && action != QStringLiteral("trend"))
+        return usageError(QStringLiteral("archive: say import, query, export, chart or trend"), kCommand);
     if (action == QStringLiteral("import") && positional.size() < 2)
         return usageError(QStringLiteral("archive import: no data file named"), kCommand);
     if (action != QStringLiteral("import") && positional.size() > 1)
@@ -215,7 +221,9 @@ int archiveCommand(const QStringList& arguments) {
         if (action == QStringLiteral("import"))
             return importFiles(*archive, positional.mid(1), *settingsPath, parser.isSet(acceptCut));
         const QByteArray text =
-            action == QStringLiteral("chart")
+            action == QStringLiteral("trend")
+                ? calibrationTrendCsv(archivedCalibrationTrend(*archive, query.method, parser.value(rig)))
+            : action == QStringLiteral("chart")
                 ? qcChartCsv(archivedQcChart(*archive, query.qcMaterial, chart, query.from, query.to))
             : parser.isSet(json) && action == QStringLiteral("query")
                 ? QJsonDocument(archiveRowsJson(queryArchive(*archive, query))).toJson(QJsonDocument::Indented)

@@ -3,6 +3,7 @@
 #include "archive/archive_recorder.h"
 #include "archive/archive_settings.h"
 #include "archive/archive_store.h"
+#include "archive/calibration_trend.h"
 #include "archive/qc_archive.h"
 #include "base/ini_file.h"
 #include "tests/archive/postgres_server.h"
@@ -236,6 +237,50 @@ TEST_P(Archive, AQcMaterialsChartHoldsItsNewestResultsInTheOrderMeasured) {
     EXPECT_EQ(archivedQcChart(a, QStringLiteral("QC low"), lab, QDate(2027, 1, 2), QDate(2027, 1, 3)).points.size(),
               2u);
     EXPECT_TRUE(archivedQcChart(a, QStringLiteral("QC high"), lab).points.empty());
+}
+
+// An ion-selective electrode's calibrations over time per method and rig: the slope per charge
+// as the acceptance limits take it, and a warning where a calibration left them.
+TEST_P(Archive, AnElectrodesCalibrationsFormItsTrendWithAWarningWhereTheyLeftTheLimits) {
+    ArchiveDatabase a(settings);
+    auto calibrated = [&](int day, const QString& rig, double slope, const char* status) {
+        ArchiveEntry e = entry(QStringLiteral("/lab/cal%1.qnd").arg(day), QStringLiteral("d"),
+                               QStringLiteral("2027-01-0%1").arg(day));
+        e.rig = rig;
+        e.method = QJsonObject{{QStringLiteral("name"), QStringLiteral("Nitrate")}, {QStringLiteral("Charge"), -1}};
+        e.methodDigest = methodDigest(e.method);
+        auto coefficient = [](double v) { return QJsonObject{{QStringLiteral("value"), v}}; };
+        e.calibration = QJsonObject{
+            {QStringLiteral("model"), QStringLiteral("Nernstian")},
+            {QStringLiteral("valid"), true},
+            {QStringLiteral("coefficients"), QJsonObject{{QStringLiteral("slope"), coefficient(slope)},
+                                                         {QStringLiteral("intercept"), coefficient(0.2)}}},
+            {QStringLiteral("r_squared"), 0.999},
+            {QStringLiteral("acceptance"),
+             QJsonObject{
+                 {QStringLiteral("status"), QString::fromUtf8(status)},
+                 {QStringLiteral("reasons"), QJsonArray{QString::fromUtf8(*status == 'p' ? "" : "slope low")}}}}};
+        e.limits = QJsonObject{{QStringLiteral("available"), true}, {QStringLiteral("lod"), 0.01}};
+        recordMeasurement(a, e);
+    };
+    calibrated(3, QStringLiteral("rig A"), -0.054, "fail");
+    calibrated(1, QStringLiteral("rig A"), -0.059, "pass");
+    calibrated(2, QStringLiteral("rig B"), -0.058, "pass");
+    const auto trend = archivedCalibrationTrend(a, QStringLiteral("Nitrate"), QStringLiteral("rig A"));
+    ASSERT_EQ(trend.size(), 2u);
+    EXPECT_EQ(trend[0].label, QStringLiteral("/lab/cal1.qnd"));
+    EXPECT_DOUBLE_EQ(*trend[0].slopePerCharge, 59);
+    EXPECT_TRUE(trend[0].accepted);
+    EXPECT_DOUBLE_EQ(*trend[1].slopePerCharge, 54);
+    EXPECT_FALSE(trend[1].accepted);
+    EXPECT_EQ(archivedCalibrationTrend(a, QStringLiteral("Nitrate")).size(), 3u);
+    EXPECT_EQ(archivedCalibrationTrend(a, QString()).size(), 3u);
+    EXPECT_TRUE(archivedCalibrationTrend(a, QStringLiteral("Nitrite")).empty());
+    const QStringList lines = QString::fromUtf8(calibrationTrendCsv(trend)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("2027-01-01T09:30:00.000+01:00,/lab/cal1.qnd,rig A,Nitrate,Nernstian,-0.059,59,0.2,"
+                             "0.999,0.01,pass,,"));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",fail,slope low,warning"))) << lines[2].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(, Archive,

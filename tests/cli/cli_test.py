@@ -1322,8 +1322,20 @@ class Archive(unittest.TestCase):
         self.assertEqual(list(csv.DictReader(io.StringIO(r.stdout, newline="")))[0]["mean"], "")
         self.assertEqual(self.archive("chart", "--qc", "no such material").stdout.count("\n"), 1)
 
+    def test_trend_writes_each_calibration_of_a_method(self):
+        self.assertEqual(self.archive("import", self.data).returncode, 0)
+        r = self.archive("trend", "--rig", "rig 2")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        table = list(csv.DictReader(io.StringIO(r.stdout, newline="")))
+        self.assertEqual([(row["label"], row["rig"]) for row in table], [(self.data, "rig 2")])
+        # One standard gives no calibration: outside the limits, and said.
+        self.assertEqual((table[0]["acceptance"], table[0]["trend"]), ("fail", "warning"))
+        self.assertIn("no calibration", table[0]["reasons"])
+        self.assertEqual(self.archive("trend", "--rig", "rig 9").stdout.count("\n"), 1)
+        self.assertEqual(self.archive("trend", "--method", "Nitrite").stdout.count("\n"), 1)
+
     def test_wrong_use_gives_status_2_and_an_unreachable_archive_status_1(self):
-        for args, said in [(["frobnicate"], "say import, query, export or chart"),
+        for args, said in [(["frobnicate"], "say import, query, export, chart or trend"),
                            (["chart"], "say --qc MATERIAL"),
                            (["chart", "--qc", "QC", "--mean", "1"], "--mean and --sd go together"),
                            (["chart", "--qc", "QC", "--mean", "1", "--sd", "0"], "one above zero"),
