@@ -37,7 +37,14 @@ void startLogging(OtherMessages others) {
     qInstallMessageHandler(writeMessage);
 }
 
+namespace {
+bool verboseLogs = false;
+}  // namespace
+
+bool verboseLogging() { return verboseLogs; }
+
 void setVerboseLogging(bool verbose) {
+    verboseLogs = verbose;
     QLoggingCategory::setFilterRules(verbose ? QStringLiteral("quendra.*=true") : QString());
 }
 

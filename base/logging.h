@@ -20,6 +20,8 @@ void startLogging(OtherMessages others);
 /// Turns the debug and info messages of every Quendra category on (or back off). Rules in
 /// QT_LOGGING_RULES still take precedence, so a category can be silenced or picked out there.
 void setVerboseLogging(bool verbose);
+/// What setVerboseLogging() was last given (false before it).
+bool verboseLogging();
 
 /// "--verbose", the switch both programs take for setVerboseLogging().
 QCommandLineOption verboseOption();

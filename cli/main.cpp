@@ -70,7 +70,8 @@ int main(int argc, char* argv[]) {
         description += QStringLiteral("  %1  %2\n").arg(QLatin1String(c.name), -8).arg(QLatin1String(c.summary));
     description += QStringLiteral(
         "\n'quendra-cli COMMAND --help' tells the options of a command.\n"
-        "Exit status: 0 done, 1 a file, the rig or a measurement failed, 2 wrong usage.");
+        "Exit status: 0 done, 1 a file, the rig or a measurement failed, 2 wrong usage, 128 + N a run stopped by "
+        "signal N (130 Ctrl+C), its file written.");
     parser.setApplicationDescription(description);
     parser.addHelpOption();
     parser.addVersionOption();

@@ -10,9 +10,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace quendra::cli {
 
 void writeOutput(const QString& path, std::string_view bytes) {
+    if (path == kStandardOutput) {
+        writeBytes(stdout, bytes);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw IoError(errno, QStringLiteral("cannot write to standard output").toStdString());
+        return;
+    }
     try {
         writeFileAtomically(path, bytes);
     } catch (const IoError& error) {

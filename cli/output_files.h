@@ -13,7 +13,11 @@ class QCommandLineParser;
 
 namespace quendra::cli {
 
-/// Writes one output file atomically; a failure throws IoError naming the file and the reason.
+/// The name that stands for standard output where a command writes a file ("--csv -").
+inline const QString kStandardOutput = QStringLiteral("-");
+
+/// Writes one output file atomically, or to standard output when `path` is kStandardOutput; a
+/// failure throws IoError naming the file and the reason.
 void writeOutput(const QString& path, std::string_view bytes);
 
 /// The names of the files a command writes for its inputs: the input's name without its

@@ -1,5 +1,7 @@
 #include "cli/progress_line.h"
 
+#include <algorithm>
+
 namespace quendra::cli {
 
 namespace {
@@ -24,6 +26,8 @@ void ProgressLine::pointStored(std::int64_t count, const QString& signal) {
     signal_ = signal;
 }
 
+void ProgressLine::setEnd(double seconds) { endSeconds_ = seconds; }
+
 void ProgressLine::interrupt() {
     if (!terminal_ || shownWidth_ == 0) return;
     std::fputc('\n', out_);
@@ -42,19 +46,32 @@ void ProgressLine::finish() {
     }
 }
 
-QString ProgressLine::text(std::int64_t elapsedMs, std::int64_t points, const QString& signal) {
-    const std::int64_t seconds = elapsedMs / 1000;
-    QString line = QStringLiteral("%1:%2:%3  %4 points")
-                       .arg(seconds / 3600)
-                       .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                       .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                       .arg(points);
+namespace {
+
+QString clockText(std::int64_t ms) {
+    const std::int64_t seconds = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString ProgressLine::text(std::int64_t elapsedMs, std::int64_t points, const QString& signal,
+                           std::int64_t remainingMs) {
+    QString line = QStringLiteral("%1  %2 points").arg(clockText(elapsedMs)).arg(points);
     if (!signal.isEmpty()) line += QStringLiteral("  last ") + signal;
+    // Rounded up, so that the line never says 0:00:00 while the run still goes on.
+    if (remainingMs >= 0) line += QStringLiteral("  ") + clockText(remainingMs + 999) + QStringLiteral(" left");
     return line;
 }
 
 void ProgressLine::show() {
-    const QString line = text(elapsed_.elapsed(), points_, signal_);
+    const std::int64_t elapsed = elapsed_.elapsed();
+    const std::int64_t remaining =
+        endSeconds_ < 0 ? -1 : std::max<std::int64_t>(0, static_cast<std::int64_t>(endSeconds_ * 1000.0) - elapsed);
+    const QString line = text(elapsed, points_, signal_, remaining);
     const QByteArray bytes = line.toLocal8Bit();
     if (terminal_) {
         // Blanks over what a longer line before left standing.

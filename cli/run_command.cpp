@@ -1,5 +1,6 @@
 // quendra-cli run: a measurement on the rig that the settings name, without any window.
 #include "archive/archive_recorder.h"
+#include "base/logging.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/output_files.h"
@@ -134,8 +135,13 @@ int runCommand(const QStringList& arguments) {
         "goes on at its times; --stop-on-gap ends it at the first gap instead.\n\n"
         "The period must be a number from 1 ms to 3600 s, the cycle time one from the period to 1000000 s; "
         "settings with others are refused before anything runs.\n\n"
-        "Progress goes to standard error. Exit status: 0 the file was written, 1 the settings, the port, the "
-        "instrument or a file failed (or the run ended on a fault; the file is written all the same), 2 wrong usage."));
+        "\"--csv -\" writes the points to standard output; the data file needs a name (its samples file and its "
+        "lock go beside it), so \"--output -\" is refused.\n\n"
+        "Progress (with the time left where --duration or --cycles ends the run) goes to standard error when it "
+        "is a terminal, and with --verbose also when it is not; --quiet says nothing but problems.\n\n"
+        "Exit status: 0 the file was written, 1 the settings, the port, the instrument or a file failed (or the "
+        "run ended on a fault; the file is written all the same), 2 wrong usage, 128 + the signal's number "
+        "(130 SIGINT, 143 SIGTERM, 129 SIGHUP) the run was stopped by that signal and the file written."));
     parser.addHelpOption();
     parser.addPositionalArgument(
         kCommand, QStringLiteral("The command."),
@@ -166,7 +172,10 @@ int runCommand(const QStringList& arguments) {
                        "[Sequence] names the sample of each cycle and whose [Method] (else the [Peaks] settings) is "
                        "how the run is evaluated; written beside the data file as FILE.qnd.samples."),
         QStringLiteral("FILE"));
-    parser.addOptions({settings, duration, cycles, stopOnGap, output, csv, samples, overwrite});
+    const QCommandLineOption quiet(QStringLiteral("quiet"),
+                                   QStringLiteral("Say nothing but problems: no progress, no notices, no closing "
+                                                  "line."));
+    parser.addOptions({settings, duration, cycles, stopOnGap, output, csv, samples, overwrite, quiet});
     if (!parser.parse(arguments)) return usageError(parser.errorText(), kCommand);
     if (parser.isSet(QStringLiteral("help"))) {
         writeOut(parser.helpText());
@@ -177,6 +186,10 @@ int runCommand(const QStringList& arguments) {
                           kCommand);
     if (!parser.isSet(output) || parser.value(output).isEmpty())
         return usageError(QStringLiteral("run: --output FILE.qnd is required"), kCommand);
+    if (parser.value(output) == kStandardOutput)
+        return usageError(QStringLiteral("run: --output - is refused: the data file needs a name, its samples file "
+                                         "and its lock go beside it (--csv - writes the points to standard output)"),
+                          kCommand);
     if (parser.isSet(duration) && parser.isSet(cycles))
         return usageError(QStringLiteral("run: --duration and --cycles exclude each other"), kCommand);
 
@@ -211,10 +224,12 @@ int runCommand(const QStringList& arguments) {
     }
     // Found out before the measurement, not after it. The locks last until the files are written,
     // so a second run with the same output cannot report a measurement that the first replaces.
-    if (sameFileAs(csvPath, outputPath) || sameFileAs(csvPath, sampleFileName(outputPath)))
+    if (csvPath != kStandardOutput &&
+        (sameFileAs(csvPath, outputPath) || sameFileAs(csvPath, sampleFileName(outputPath))))
         return usageError(QStringLiteral("run: --csv names the file of --output or its samples file"), kCommand);
     // The samples file of the output goes with it: one left there is replaced, or removed, too.
-    const QString outputs[] = {outputPath, csvPath, sampleFileName(outputPath)};
+    const QString outputs[] = {outputPath, csvPath == kStandardOutput ? QString() : csvPath,
+                               sampleFileName(outputPath)};
     OutputLock outputLocks[std::size(outputs)];
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         const QString& path = outputs[i];
@@ -263,7 +278,10 @@ int runCommand(const QStringList& arguments) {
     session.setup().setSetup(setup);
     if (runSamples) session.setSamples(*runSamples);
     const MeasurementJournal& journal = session.journal();
-    ProgressLine progress(stderr, ::isatty(STDERR_FILENO) != 0);
+    // Progress is for a person at a terminal: a pipe or a cron mail gets it only when asked for.
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    const bool talk = !parser.isSet(quiet) && (terminal || verboseLogging());
+    ProgressLine progress(stderr, terminal);
     QObject::connect(&session.run(), &MeasurementRun::pointShown, &progress,
                      [&progress, &session](const QString&, const QString& signal, const QString&) {
                          progress.pointStored(session.record().Points.count(), signal);
@@ -274,9 +292,9 @@ int runCommand(const QStringList& arguments) {
                          reportMessage(gapStatusText(static_cast<double>(count) * session.record().Period, firstTime));
                      });
     StopSignals stopSignals;
-    bool stopRequested = false;
-    QObject::connect(&stopSignals, &StopSignals::received, &session, [&session, &stopRequested](int) {
-        stopRequested = true;
+    int stopSignal = 0;
+    QObject::connect(&stopSignals, &StopSignals::received, &session, [&session, &stopSignal](int signal) {
+        stopSignal = signal;
         session.stop();
     });
     QEventLoop loop;
@@ -300,12 +318,16 @@ int runCommand(const QStringList& arguments) {
                      });
 
     // Told once, before the measurement: the run goes on without real time all the same.
-    if (const QString notice = realTimeNotice(); !notice.isEmpty()) reportMessage(notice);
-    progress.start();
+    if (const QString notice = realTimeNotice(); !notice.isEmpty() && talk) reportMessage(notice);
     if (!session.start(limits)) running = false;
+    if (limits.duration)
+        progress.setEnd(*limits.duration);
+    else if (limits.cycles)
+        progress.setEnd(*limits.cycles * session.record().CycleTime);
+    if (talk) progress.start();
     if (running) loop.exec();
     session.flushJournal();
-    progress.finish();
+    if (talk) progress.finish();
 
     const std::int32_t points = session.record().Points.count();
     try {
@@ -338,12 +360,14 @@ int runCommand(const QStringList& arguments) {
                                       .arg(runEndMessage(fault, gaps, missing)));
         return kWorkFailed;
     }
-    reportMessage(QStringLiteral("%1: %2 written%3")
-                      .arg(outputPath)
-                      .arg(pointsText(points))
-                      .arg(stopRequested ? QStringLiteral(" (stopped by a signal)") : QString()));
+    if (!parser.isSet(quiet))
+        reportMessage(QStringLiteral("%1: %2 written%3")
+                          .arg(outputPath)
+                          .arg(pointsText(points))
+                          .arg(stopSignal != 0 ? QStringLiteral(" (stopped by a signal)") : QString()));
     if (!gapsTold.isEmpty()) reportMessage(gapsTold);
-    return kSuccess;
+    // A script tells a run cut short by a signal from a complete one, as a shell tells it.
+    return stopSignal != 0 ? 128 + stopSignal : kSuccess;
 }
 
 }  // namespace quendra::cli

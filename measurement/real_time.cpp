@@ -7,9 +7,15 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+namespace {
+/// The limits file the package installs (it grants kRealTimeLimitsLine).
+constexpr const char* kRealTimeLimitsFile = "/etc/security/limits.d/95-quendra.conf";
+}  // namespace
 #include <thread>
 
 namespace quendra {
@@ -71,6 +77,13 @@ bool enterRealTime() {
 
 QString realTimeNotice() {
     if (!realTimeWanted() || realTimeAllowed()) return QString();
+    // The package installs the limits file: what is left is to be in the group.
+    if (std::FILE* installed = std::fopen(kRealTimeLimitsFile, "r")) {
+        std::fclose(installed);
+        return QStringLiteral(
+            "Real-time scheduling is not allowed for this user, so a busy computer can hold the measurement up and "
+            "leave gaps. To allow it, join the group lp (sudo adduser $USER lp) and log in again.");
+    }
     return QStringLiteral(
                "Real-time scheduling is not allowed for this user, so a busy computer can hold the "
                "measurement up and leave gaps. To allow it, put the line \"%1\" into a file in "

@@ -368,7 +368,7 @@ class Run(unittest.TestCase):
             self.assertIn(out + ": another run is writing it", second.stderr)
             first.send_signal(signal.SIGINT)
             err = self.finish(first)
-            self.assertEqual(first.returncode, 0, err)
+            self.assertEqual(first.returncode, 128 + signal.SIGINT, err)
         self.assertFalse(os.path.exists(out + ".lock"))
         self.assertGreater(len(data_values(out)), 0)
 
@@ -430,7 +430,8 @@ class Run(unittest.TestCase):
             self.wait_for(child, "no points reached the journal", self.journal_grows())
             child.send_signal(stop)
             err = self.finish(child)
-            self.assertEqual(child.returncode, 0, err)
+            # Told apart from a complete run as a shell tells it: 128 + the signal's number.
+            self.assertEqual(child.returncode, 128 + stop, err)
         self.assertIn("stopped by a signal", err)
 
         values = data_values(out)
@@ -444,6 +445,23 @@ class Run(unittest.TestCase):
         # and nothing after them.
         writes = bus_writes(trace)
         self.assertEqual(writes[-5:], [(116, 192), (112, 0x03), (114, 0), (113, 0), (129, 0)])
+
+    def test_standard_output_quiet_and_no_progress_in_a_pipe(self):
+        out = os.path.join(self.dir, "piped.qnd")
+        # "-" is standard output for the points, and no name for the data file.
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out, "--csv", "-")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "-")))
+        rows = list(csv.reader(r.stdout.splitlines()))
+        self.assertEqual(len(rows) - 1, len(data_values(out)))
+        # Standard error is a pipe here: the closing line, no progress lines and no notice.
+        self.assertEqual(r.stderr.splitlines(), ["quendra-cli: %s: %d points written" % (out, len(rows) - 1)])
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", out, "--overwrite",
+                         "--quiet")
+        self.assertEqual((r.returncode, r.stderr, r.stdout), (0, "", ""))
+        r = self.run_cli("run", "--settings", self.settings(), "--cycles", "1", "--output", "-")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("--output - is refused", r.stderr)
 
     def test_a_period_or_cycle_time_a_run_cannot_use_is_refused_before_it_runs(self):
         cases = [
@@ -540,7 +558,7 @@ class Run(unittest.TestCase):
 
     def test_a_run_held_up_for_periods_leaves_missing_points_and_goes_on(self):
         status, err, out, table, took = self.held_up_run()
-        self.assertEqual(status, 0, err)
+        self.assertEqual(status, 128 + signal.SIGINT, err)
         self.assertIn("stopped by a signal", err)  # not ended by the hold-up
         self.assertIn("Gap of ", err)
         with open(out, newline="", encoding="utf-8") as f:
