@@ -159,7 +159,7 @@ public:
         const double minimumGap = row * 0.4;
         const auto bands = columnBands(widths, minimumGap, area_.width(), 1);
         for (std::size_t b = 0; b < bands.size(); ++b) {
-            const std::vector<std::size_t> band = bands[b];
+            const std::vector<std::size_t>& band = bands[b];
             double used = 0;
             for (const std::size_t c : band) used += widths[c];
             const double gap =
@@ -167,7 +167,7 @@ public:
             if (b > 0) space(0.5);
             const auto headerIndex = static_cast<std::ptrdiff_t>(blocks_.size());
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                const QStringList cells = rows[i];
+                const QStringList& cells = rows[i];
                 const QColor colour = i == 0 ? QColor(Qt::black) : rowColour(i - 1);
                 const bool header = i == 0;
                 blocks_.push_back({row,

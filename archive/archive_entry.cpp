@@ -69,7 +69,7 @@ ArchiveEntry archiveEntry(const OpenedMeasurement& measurement, const Measuremen
     e.recordState = recordStateName(peaks.record);
     if (!peaks.samples.history.isEmpty()) e.historyHead = peaks.samples.history.back();
     e.programVersion = json.value(QStringLiteral("program_version")).toString();
-    for (const QJsonValue& v : json.value(QStringLiteral("results")).toArray()) {
+    for (const QJsonValue v : json.value(QStringLiteral("results")).toArray()) {
         const QJsonObject r = v.toObject();
         ArchivedResult a;
         a.sample = r.value(QStringLiteral("sample")).toString();

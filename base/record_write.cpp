@@ -30,7 +30,7 @@ constexpr std::string_view kNoteMagic = "Quendra record 1";
 constexpr std::string_view kNotePrefix = ".quendra-commit-";
 constexpr std::string_view kNoteTemporaryPrefix = ".quendra-tmp-";
 /// A note is a few paths: anything larger is none of ours.
-constexpr off_t kMaxNoteBytes = 64 * 1024;
+constexpr off_t kMaxNoteBytes = off_t{64} * 1024;
 /// A record temporary older than this that no note names is left over: no save takes that long.
 constexpr std::time_t kAbandonedAfterSeconds = 3600;
 

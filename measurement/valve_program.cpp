@@ -14,7 +14,7 @@ constexpr int kRowSpacing = 14;
 constexpr int kMaxEntries = kValveGraphEntries - 1;  // entry 5000 always stays 0
 constexpr int kGroupPasses = 10;
 /// Text bound of one valve's expanded list, so that long items cannot take the memory either.
-constexpr qsizetype kMaxValveChars = 4 * 1024 * 1024;
+constexpr qsizetype kMaxValveChars = qsizetype{4} * 1024 * 1024;
 
 const QString kLabels[kValveCount] = {QStringLiteral("V1="),  QStringLiteral("V2="),  QStringLiteral("V3="),
                                       QStringLiteral("V4="),  QStringLiteral("V5="),  QStringLiteral("V6="),

@@ -2,7 +2,7 @@
 # Installs what building, running and testing Quendra needs on Debian 12, from Debian's packages.
 # Only missing packages are installed, so a second run costs a few seconds.
 # clang and its sanitizer run-time build the sanitized tests (scripts/sanitize.sh) and the fuzz
-# targets; clang-format lays the code out (.clang-format); "setup.sh fuzz" adds the coverage tools of
+# targets; clang-format lays the code out (.clang-format), clang-tidy checks it (.clang-tidy); "setup.sh fuzz" adds the coverage tools of
 # scripts/fuzz_coverage.sh.
 set -euo pipefail
 
@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation locales
   xvfb xauth poppler-utils python3
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file lintian
 )
 if [ "${1:-}" = fuzz ]; then
