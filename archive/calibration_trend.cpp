@@ -26,7 +26,7 @@ CalibrationTrendPoint calibrationTrendPoint(const QJsonObject& calibration, cons
     const QJsonObject acceptance = calibration.value(QStringLiteral("acceptance")).toObject();
     p.accepted = acceptance.value(QStringLiteral("status")).toString() == QStringLiteral("pass");
     QStringList reasons;
-    for (const QJsonValue& r : acceptance.value(QStringLiteral("reasons")).toArray()) reasons << r.toString();
+    for (const QJsonValue r : acceptance.value(QStringLiteral("reasons")).toArray()) reasons << r.toString();
     p.reasons = reasons.join(QStringLiteral("; "));
     if (!calibration.value(QStringLiteral("valid")).toBool()) return p;
     p.model = calibration.value(QStringLiteral("model")).toString();
