@@ -1,9 +1,9 @@
 #include "analysis/peaks_session.h"
 
-#include "analysis/analysis_log.h"
 #include "analysis/converter_range.h"
 #include "analysis/sample_edits.h"
 #include "analysis/saved_values.h"
+#include "base/log_categories.h"
 #include "measurement/measurement_record.h"
 
 #include <algorithm>

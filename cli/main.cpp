@@ -1,6 +1,6 @@
 // quendra-cli: measurements, exports and file information without any window.
+#include "base/log_categories.h"
 #include "base/logging.h"
-#include "cli/cli_log.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 

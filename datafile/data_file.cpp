@@ -3,11 +3,11 @@
 #include "base/atomic_file.h"
 #include "base/file_reading.h"
 #include "base/io_error.h"
+#include "base/log_categories.h"
 #include "base/numbers.h"
 #include "base/record_write.h"
 #include "base/text_encoding.h"
 #include "datafile/bulk_numbers.h"
-#include "datafile/datafile_log.h"
 #include "measurement/point_gaps.h"
 #include "measurement/setup_fields.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/file_reading.h"
 #include "base/io_error.h"
+#include "base/log_categories.h"
 #include "datafile/data_file.h"
-#include "datafile/datafile_log.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #include "instrument/ppdev_port.h"
 
-#include "instrument/instrument_log.h"
+#include "base/log_categories.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "instrument/vicport.h"
 
 #include "base/ini_file.h"
+#include "base/log_categories.h"
 #include "base/settings_location.h"
 #include "instrument/bus_trace.h"
 #include "instrument/direct_port.h"
-#include "instrument/instrument_log.h"
 #include "instrument/port_driver.h"
 #include "instrument/ppdev_port.h"
 #include "instrument/simulated_rig.h"

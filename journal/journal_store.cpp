@@ -1,7 +1,7 @@
 #include "journal/journal_store.h"
 
 #include "base/io_error.h"
-#include "journal/journal_log.h"
+#include "base/log_categories.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "journal/measurement_journal.h"
 
 #include "base/io_error.h"
-#include "journal/journal_log.h"
+#include "base/log_categories.h"
 
 #include <pthread.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "measurement/measurement_run.h"
 
+#include "base/log_categories.h"
 #include "instrument/bus_lock.h"
 #include "instrument/device_ops.h"
-#include "measurement/measurement_log.h"
 #include "measurement/real_time.h"
 #include "measurement/run_control.h"
 #include "measurement/stop_messages.h"

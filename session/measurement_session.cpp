@@ -3,6 +3,7 @@
 #include "analysis/opened_measurement.h"
 #include "analysis/sample_table.h"
 #include "base/io_error.h"
+#include "base/log_categories.h"
 #include "base/numbers.h"
 #include "datafile/data_file.h"
 #include "datafile/file_setup.h"
@@ -18,7 +19,6 @@
 #include "measurement/stop_messages.h"
 #include "measurement/units.h"
 #include "measurement/valve_program.h"
-#include "session/session_log.h"
 
 #include <QFileInfo>
 #include <QTimer>

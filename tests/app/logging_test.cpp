@@ -1,12 +1,6 @@
 // The logging categories of every layer and the switch both programs share.
 #include "base/logging.h"
-#include "analysis/analysis_log.h"
-#include "app/app_log.h"
-#include "cli/cli_log.h"
-#include "datafile/datafile_log.h"
-#include "instrument/instrument_log.h"
-#include "journal/journal_log.h"
-#include "measurement/measurement_log.h"
+#include "base/log_categories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,0 @@
-#include "datafile/datafile_log.h"
-
-namespace quendra {
-
-Q_LOGGING_CATEGORY(lcDatafile, "quendra.datafile", QtWarningMsg)
-
-}  // namespace quendra
