@@ -31,25 +31,25 @@ void JournalStatus::showHealth(const QString& error) {
     if (error.isEmpty()) {
         if (warningLabel_->isHidden()) return;
         warningLabel_->hide();
-        statusBar_.showMessage(QStringLiteral("The crash journal is written again"), 10000);
+        statusBar_.showMessage(tr("The crash journal is written again"), 10000);
         return;
     }
-    const QString status = QStringLiteral("Crash journal not written: ") + error;
+    const QString status = tr("Crash journal not written: ") + error;
     if (warningLabel_->isHidden()) {
         // Told once when the failure begins; the status bar shows it for as long as it lasts.
         dialogs().showNotice(
             &window_,
-            QStringLiteral("The crash journal could not be written at %1 (%2); its folder is %3.\n\n"
-                           "The measurement goes on, but until the journal can be written again, a crash "
-                           "of the program loses the points that no file holds. The status bar shows "
-                           "this while it lasts.")
+            tr("The crash journal could not be written at %1 (%2); its folder is %3.\n\n"
+               "The measurement goes on, but until the journal can be written again, a crash "
+               "of the program loses the points that no file holds. The status bar shows "
+               "this while it lasts.")
                 .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), error, session_.journal().directory()));
         warningLabel_->show();
     }
     if (warningLabel_->text() != status) {
         warningLabel_->setText(status);
-        warningLabel_->setToolTip(QStringLiteral("The measurement is not protected against a crash of the "
-                                                 "program. Journal folder: ") +
+        warningLabel_->setToolTip(tr("The measurement is not protected against a crash of the "
+                                     "program. Journal folder: ") +
                                   session_.journal().directory());
     }
 }
@@ -66,8 +66,7 @@ bool JournalStatus::offerRecovery() {
             // Nothing readable is left unsaved, but the damage may have held points: it stays for a
             // closer look, where no later start asks about it again.
             const QString aside = keepJournalAside(orphan->file);
-            if (!aside.isEmpty())
-                statusBar_.showMessage(QStringLiteral("A damaged crash journal was kept as ") + aside, 30000);
+            if (!aside.isEmpty()) statusBar_.showMessage(tr("A damaged crash journal was kept as ") + aside, 30000);
         }
     }
     if (offered.empty()) return false;
@@ -88,10 +87,9 @@ bool JournalStatus::offerRecovery() {
     // Yes recovers the newest; the others are asked about at the next start.
     std::optional<OrphanJournal> orphan = takeLeftJournal(offered.back());
     if (!orphan) {
-        dialogs().showError(
-            &window_,
-            QStringLiteral("The measurement could not be recovered: another program has taken up its journal %1.")
-                .arg(shownInQuestion(offered.back().path, 200)));
+        dialogs().showError(&window_,
+                            tr("The measurement could not be recovered: another program has taken up its journal %1.")
+                                .arg(shownInQuestion(offered.back().path, 200)));
         return false;
     }
     session_.recover(std::move(*orphan));

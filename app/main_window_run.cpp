@@ -54,7 +54,7 @@ void MainWindow::connectMeasurementRun() {
 
 void MainWindow::onRunPointStored(qint32, double time, double value) {
     // After New during a run the points belong to the run again.
-    if (graph_->runTime().isEmpty()) graph_->setRunTime(QStringLiteral("Run time: ") + record().StartText);
+    if (graph_->runTime().isEmpty()) graph_->setRunTime(tr("Run time: ") + record().StartText);
     graphs_->drawPoint(time, value - record().ZeroLine);
 }
 

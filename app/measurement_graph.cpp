@@ -26,8 +26,9 @@ namespace quendra {
 
 namespace {
 
-const QString kNoScaleHint =
-    QStringLiteral("An axis whose two bounds are equal has no scale: no read-out or zoom until they differ");
+const char* const kNoScaleHint =
+    QT_TRANSLATE_NOOP("quendra::MeasurementGraph",
+                      "An axis whose two bounds are equal has no scale: no read-out or zoom until they differ");
 
 /// The colours of the colours dialog, read at every drawing.
 GraphColors graphColors() { return graphColorsDialog ? graphColorsDialog->colors() : GraphColors{}; }
@@ -111,12 +112,12 @@ void MeasurementGraph::onMouseDown(Qt::MouseButton button, int x, int y) {
     const int height = graph_->signalGraph().height();
     if ((button == Qt::RightButton || button == Qt::LeftButton) && !axesReadable(r, view_)) {
         // Through an axis without a scale every position reads as infinite.
-        statusBar_->showMessage(kNoScaleHint, 5000);
+        statusBar_->showMessage(tr(kNoScaleHint), 5000);
         return;
     }
     if (button == Qt::RightButton) {
         view_.SavedStatus = graph_->status();
-        graph_->setStatus(QStringLiteral("Zoom"));
+        graph_->setStatus(tr("Zoom"));
         view_.Zooming = true;
         graph_->setTimeReadout(readout(timeAtPixel(r, view_, x), r.TimeDecimals + 1, parameters_->timeUnitName()));
         graph_->setSignalReadout(
@@ -164,7 +165,7 @@ void MeasurementGraph::onMouseUp(Qt::MouseButton, int x, int y) {
     // All four texts from the scales before the zoom; each change only requests the redraw.
     const std::optional<ZoomTexts> zoom = zoomTexts(record(), view_, x, y, graph_->signalGraph().height());
     if (!zoom) {
-        statusBar_->showMessage(kNoScaleHint, 5000);
+        statusBar_->showMessage(tr(kNoScaleHint), 5000);
         return;
     }
     const ZoomTexts& texts = *zoom;
@@ -177,7 +178,7 @@ void MeasurementGraph::onMouseUp(Qt::MouseButton, int x, int y) {
     }
     parameters_->showAxisBounds(texts.xMin, texts.xMax, texts.yMin, texts.yMax);
     view_.Zoomed = true;
-    graph_->setStatus(view_.SavedStatus.isEmpty() ? QStringLiteral("Zoom") : view_.SavedStatus);
+    graph_->setStatus(view_.SavedStatus.isEmpty() ? tr("Zoom") : view_.SavedStatus);
     graph_->clearReadouts();
 }
 

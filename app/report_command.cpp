@@ -14,6 +14,7 @@
 #include "report/report_printer.h"
 #include "session/measurement_session.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPrinter>
 
@@ -41,8 +42,8 @@ void printMeasurement(QWidget& window, const MeasurementSession& session, const 
     QPrinter& printer = reportPrinter();
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         const QString name =
-            dialogs().getSaveFileName(&window, QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"),
-                                      proposedPdfName(session.fileName()), true);
+            dialogs().getSaveFileName(&window, QCoreApplication::translate("quendra::MainWindow", "PDF files (*.pdf)"),
+                                      QStringLiteral("pdf"), proposedPdfName(session.fileName()), true);
         if (name.isEmpty()) return;
         printer.setOutputFileName(name);
     }

@@ -32,8 +32,7 @@ RunReadouts::RunReadouts(GraphPanel& graph, const MeasurementSession& session, c
         livePotential_ = std::isfinite(volts) ? std::optional<double>(volts) : std::nullopt;
         graph_.setSignalReadout(text);
     });
-    connect(&run, &MeasurementRun::clockNotCounting, this,
-            [this] { graph_.setPointReadout(QStringLiteral("No clock")); });
+    connect(&run, &MeasurementRun::clockNotCounting, this, [this] { graph_.setPointReadout(tr("No clock")); });
     connect(&session, &MeasurementSession::gapStored, this, [this](double firstTime, qint64 count) {
         graph_.setStatus(gapStatusText(static_cast<double>(count) * session_.record().Period, firstTime));
         gapStatusTimer_->start();
@@ -42,7 +41,7 @@ RunReadouts::RunReadouts(GraphPanel& graph, const MeasurementSession& session, c
         if (session_.state() != kStopped) graph_.setStatus(runStatus());
     });
     connect(&run, &MeasurementRun::converterTimeouts, this,
-            [this](int count) { graph_.setStatus(count > 0 ? QStringLiteral("Converter timeout") : runStatus()); });
+            [this](int count) { graph_.setStatus(count > 0 ? tr("Converter timeout") : runStatus()); });
 }
 
 std::optional<double> RunReadouts::livePotential() const {
@@ -52,7 +51,7 @@ std::optional<double> RunReadouts::livePotential() const {
 void RunReadouts::clear() {
     graph_.setStatus(QString());
     graph_.clearReadouts();
-    if (view_.Zoomed) graph_.setStatus(QStringLiteral("Zoom"));
+    if (view_.Zoomed) graph_.setStatus(tr("Zoom"));
     gapStatusTimer_->stop();
 }
 

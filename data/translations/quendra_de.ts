@@ -417,6 +417,37 @@
     </message>
 </context>
 <context>
+    <name>quendra::JournalStatus</name>
+    <message>
+        <source>The crash journal is written again</source>
+        <translation>Das Absturzjournal wird wieder geschrieben</translation>
+    </message>
+    <message>
+        <source>Crash journal not written: </source>
+        <translation>Absturzjournal nicht geschrieben: </translation>
+    </message>
+    <message>
+        <source>The crash journal could not be written at %1 (%2); its folder is %3.
+
+The measurement goes on, but until the journal can be written again, a crash of the program loses the points that no file holds. The status bar shows this while it lasts.</source>
+        <translation>Das Absturzjournal konnte um %1 nicht geschrieben werden (%2); sein Ordner ist %3.
+
+Die Messung läuft weiter, aber bis das Journal wieder geschrieben werden kann, verliert ein Absturz des Programms die Punkte, die noch keine Datei enthält. Die Statusleiste zeigt dies, solange es andauert.</translation>
+    </message>
+    <message>
+        <source>The measurement is not protected against a crash of the program. Journal folder: </source>
+        <translation>Die Messung ist nicht gegen einen Absturz des Programms geschützt. Journalordner: </translation>
+    </message>
+    <message>
+        <source>A damaged crash journal was kept as </source>
+        <translation>Ein beschädigtes Absturzjournal wurde aufbewahrt als </translation>
+    </message>
+    <message>
+        <source>The measurement could not be recovered: another program has taken up its journal %1.</source>
+        <translation>Die Messung konnte nicht wiederhergestellt werden: ein anderes Programm hat ihr Journal %1 übernommen.</translation>
+    </message>
+</context>
+<context>
     <name>quendra::MainActions</name>
     <message>
         <source>Setup</source>
@@ -668,6 +699,21 @@
     <message>
         <source>: paused for the sample change</source>
         <translation>: angehalten für den Probenwechsel</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::MeasurementGraph</name>
+    <message>
+        <source>An axis whose two bounds are equal has no scale: no read-out or zoom until they differ</source>
+        <translation>Eine Achse mit zwei gleichen Grenzen hat keinen Maßstab: kein Ablesen und kein Zoom, bis sie sich unterscheiden</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 <context>
@@ -1448,6 +1494,21 @@ Die Sequenz wurde nicht geladen.</translation>
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>quendra::RunReadouts</name>
+    <message>
+        <source>No clock</source>
+        <translation>Keine Uhr</translation>
+    </message>
+    <message>
+        <source>Converter timeout</source>
+        <translation>Wandler-Timeout</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 </TS>
