@@ -2,6 +2,7 @@
 
 #include "app/app_icon.h"
 #include "base/settings_location.h"
+#include "dialogs/named_widgets.h"
 #include "instrument/calibration.h"
 #include "instrument/port_status.h"
 #include "measurement/real_time.h"
@@ -12,35 +13,25 @@
 
 namespace quendra {
 
-namespace {
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text = QString()) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-}  // namespace
-
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("About"));
     auto* layout = new QVBoxLayout(this);
-    programIcon_ = label(this, QStringLiteral("ProgramIcon"));
+    programIcon_ = namedLabel(this, QStringLiteral("ProgramIcon"));
     programIcon_->setPixmap(quendra::appIcon().pixmap(48, 48));
-    productName_ = label(this, QStringLiteral("ProductName"), QStringLiteral("Quendra"));
+    productName_ = namedLabel(this, QStringLiteral("ProductName"), QStringLiteral("Quendra"));
     QFont big = productName_->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     productName_->setFont(big);
-    version_ = label(this, QStringLiteral("Version"), tr("Version 1.0"));
-    settingsFolder_ = label(this, QStringLiteral("SettingsFolder"));
+    version_ = namedLabel(this, QStringLiteral("Version"), tr("Version 1.0"));
+    settingsFolder_ = namedLabel(this, QStringLiteral("SettingsFolder"));
     settingsFolder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    settingsFiles_ = label(this, QStringLiteral("SettingsFiles"));
+    settingsFiles_ = namedLabel(this, QStringLiteral("SettingsFiles"));
     settingsFiles_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     settingsFiles_->setWordWrap(true);
-    portDriver_ = label(this, QStringLiteral("PortDriver"));
-    realTime_ = label(this, QStringLiteral("RealTime"));
+    portDriver_ = namedLabel(this, QStringLiteral("PortDriver"));
+    realTime_ = namedLabel(this, QStringLiteral("RealTime"));
     realTime_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     realTime_->setWordWrap(true);
     okButton_ = new QPushButton(tr("OK"), this);

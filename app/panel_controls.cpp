@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include "dialogs/named_widgets.h"
 
 namespace quendra::panel {
 
@@ -16,8 +17,7 @@ QFont arial(int pixels) {
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
+    QLabel* l = namedLabel(parent, name, text);
     l->setFont(arial(12));
     return place(l, x, y, w, 16);
 }
@@ -32,11 +32,8 @@ QLineEdit* edit(QWidget* parent, const QString& name, const QString& hint, int x
 
 QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items, const QString& hint, int x, int y,
                     int w) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
+    QComboBox* c = quendra::pickList(parent, name, items);
     c->setFont(arial(12));
-    c->addItems(items);
-    c->setCurrentIndex(-1);  // nothing selected until the settings select an entry
     c->setStatusTip(hint);
     return place(c, x, y, w, 21);
 }

@@ -2,6 +2,7 @@
 
 #include "base/io_error.h"
 #include "base/numbers.h"
+#include "dialogs/named_widgets.h"
 #include "dialogs/operator_dialogs.h"
 #include "dialogs/placement.h"
 #include "instrument/instrument_session.h"
@@ -40,21 +41,6 @@ const char* const kNoConverterReading = QT_TRANSLATE_NOOP("quendra::DeviceSetupW
 /// The client height the window's controls need; the port-driver line sits below it.
 constexpr int kDesignHeight = 217;
 constexpr int kPortLineHeight = 18;
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QComboBox* pickList(QWidget* parent, const QString& name, const QStringList& items) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    c->setEditable(false);
-    c->setCurrentIndex(-1);
-    return c;
-}
 
 QLineEdit* edit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -143,30 +129,30 @@ void DeviceSetupWindow::buildControls() {
     pageFrame_->lower();
 
     testPage_ = page(this, QStringLiteral("Panel1"));
-    potentiostatLabel_ = label(testPage_, QStringLiteral("Label1"), tr("Potentiostat"));
+    potentiostatLabel_ = namedLabel(testPage_, QStringLiteral("Label1"), tr("Potentiostat"));
     potentiostatList_ = pickList(testPage_, QStringLiteral("ComboBox1"), potentiostatItems());
-    potentiostatState_ = label(testPage_, QStringLiteral("Label2"), QString());
-    timerLabel_ = label(testPage_, QStringLiteral("Label3"), tr("Timer"));
+    potentiostatState_ = namedLabel(testPage_, QStringLiteral("Label2"), QString());
+    timerLabel_ = namedLabel(testPage_, QStringLiteral("Label3"), tr("Timer"));
     timerList_ = pickList(testPage_, QStringLiteral("ComboBox2"), {tr("none"), QStringLiteral("RZ418")});
-    timerState_ = label(testPage_, QStringLiteral("Label4"), QString());
-    valveControllerLabel_ = label(testPage_, QStringLiteral("Label5"), tr("Valve controller"));
+    timerState_ = namedLabel(testPage_, QStringLiteral("Label4"), QString());
+    valveControllerLabel_ = namedLabel(testPage_, QStringLiteral("Label5"), tr("Valve controller"));
     valveControllerList_ = pickList(testPage_, QStringLiteral("ComboBox3"), {tr("none"), QStringLiteral("WEC-650")});
-    valveControllerState_ = label(testPage_, QStringLiteral("Label6"), QString());
-    pumpControllerLabel_ = label(testPage_, QStringLiteral("Label7"), tr("Pump controller"));
+    valveControllerState_ = namedLabel(testPage_, QStringLiteral("Label6"), QString());
+    pumpControllerLabel_ = namedLabel(testPage_, QStringLiteral("Label7"), tr("Pump controller"));
     pumpControllerList_ = pickList(testPage_, QStringLiteral("ComboBox4"), {tr("none"), QStringLiteral("LUD-74")});
-    pumpControllerState_ = label(testPage_, QStringLiteral("Label8"), QString());
+    pumpControllerState_ = namedLabel(testPage_, QStringLiteral("Label8"), QString());
 
     potentialPage_ = page(this, QStringLiteral("Panel2"));
-    potentialRangeLabel_ = label(potentialPage_, QStringLiteral("Label9"), tr("Potential range"));
+    potentialRangeLabel_ = namedLabel(potentialPage_, QStringLiteral("Label9"), tr("Potential range"));
     potentialRangeList_ =
         pickList(potentialPage_, QStringLiteral("ComboBox5"),
                  {QStringLiteral("5 V"), QStringLiteral("2 V"), QStringLiteral("0.5 V"), QStringLiteral("0.2 V")});
-    potentialZeroLabel_ = label(potentialPage_, QStringLiteral("Label10"), tr("Zero (-100..100)"));
+    potentialZeroLabel_ = namedLabel(potentialPage_, QStringLiteral("Label10"), tr("Zero (-100..100)"));
     potentialZeroEdit_ = edit(potentialPage_, QStringLiteral("Edit1"));
-    potentialFactorLabel_ = label(potentialPage_, QStringLiteral("Label11"), tr("Factor (0.9..1.1)"));
+    potentialFactorLabel_ = namedLabel(potentialPage_, QStringLiteral("Label11"), tr("Factor (0.9..1.1)"));
     potentialFactorEdit_ = edit(potentialPage_, QStringLiteral("Edit2"));
-    readPotentialLabel_ = label(potentialPage_, QStringLiteral("Label13"), tr("Read potential"));
-    potentialReading_ = label(potentialPage_, QStringLiteral("Panel4"), kNoReading);
+    readPotentialLabel_ = namedLabel(potentialPage_, QStringLiteral("Label13"), tr("Read potential"));
+    potentialReading_ = namedLabel(potentialPage_, QStringLiteral("Panel4"), kNoReading);
     potentialReading_->setAlignment(Qt::AlignCenter);
     potentialReading_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     potentialReading_->setAutoFillBackground(true);
@@ -176,16 +162,16 @@ void DeviceSetupWindow::buildControls() {
     potentialReading_->setPalette(silver);
 
     currentPage_ = page(this, QStringLiteral("Panel3"));
-    currentRangeLabel_ = label(currentPage_, QStringLiteral("Label12"), tr("Current range"));
+    currentRangeLabel_ = namedLabel(currentPage_, QStringLiteral("Label12"), tr("Current range"));
     currentRangeList_ =
         pickList(currentPage_, QStringLiteral("ComboBox6"),
                  {QStringLiteral("1 mA"), QStringLiteral("100 uA"), QStringLiteral("10 uA"), QStringLiteral("1 uA"),
                   QStringLiteral("100 nA"), QStringLiteral("10 nA"), QStringLiteral("1 nA")});
-    currentZeroLabel_ = label(currentPage_, QStringLiteral("Label14"), tr("Zero (-100..100)"));
+    currentZeroLabel_ = namedLabel(currentPage_, QStringLiteral("Label14"), tr("Zero (-100..100)"));
     currentZeroEdit_ = edit(currentPage_, QStringLiteral("Edit4"));
-    currentFactorLabel_ = label(currentPage_, QStringLiteral("Label15"), tr("Factor (0.9..1.1)"));
+    currentFactorLabel_ = namedLabel(currentPage_, QStringLiteral("Label15"), tr("Factor (0.9..1.1)"));
     currentFactorEdit_ = edit(currentPage_, QStringLiteral("Edit5"));
-    setCurrentLabel_ = label(currentPage_, QStringLiteral("Label16"), tr("Set current"));
+    setCurrentLabel_ = namedLabel(currentPage_, QStringLiteral("Label16"), tr("Set current"));
     setCurrentEdit_ = edit(currentPage_, QStringLiteral("Edit3"));
     // A screen reader names each field by the label beside it.
     for (auto [caption, field] : {std::pair<QLabel*, QWidget*>{potentialRangeLabel_, potentialRangeList_},
@@ -216,7 +202,7 @@ void DeviceSetupWindow::buildControls() {
     closeButton_->setObjectName(QStringLiteral("Button1"));
     closeButton_->setDefault(true);
 
-    portDriverLine_ = label(this, QStringLiteral("PortDriverLabel"), QString());
+    portDriverLine_ = namedLabel(this, QStringLiteral("PortDriverLabel"), QString());
     portDriverLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     portDriverLine_->setWordWrap(true);
     portDriverLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include "base/io_error.h"
 #include "base/numbers.h"
 #include "base/settings_location.h"
+#include "dialogs/named_widgets.h"
 #include "dialogs/operator_dialogs.h"
 #include "dialogs/placement.h"
 #include "graph/graph_colors.h"
@@ -47,7 +48,7 @@ void placeInPreview(QWidget* w, const QRect& r) {
 
 // A label at least `w` wide, and as wide as its text needs in the font it is shown in.
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = 40) {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = namedLabel(parent, QString(), text);
     l->setGeometry(x, y, std::max(w, l->sizeHint().width()), 16);
     return l;
 }
